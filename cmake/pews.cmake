@@ -1,0 +1,38 @@
+# Warnings are errors on our own targets only.
+function(pews_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# One library per folder: every .cpp of the folder except main.cpp. DEPS are the layers below.
+function(pews_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  pews_set_warnings(${name})
+endfunction()
+
+# A program executable named as the system names it, from the folder's main-file.
+function(pews_program name main)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${main})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  pews_set_warnings(${name})
+endfunction()
+
+# One test executable per folder of tests/: every *_test.cpp in it.
+function(pews_tests name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} pews_test_support GTest::gmock GTest::gtest_main)
+  pews_set_warnings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                       PROPERTIES ENVIRONMENT "PEWS_BIN=${CMAKE_BINARY_DIR}/bin"
+                       DISCOVERY_TIMEOUT 60)
+endfunction()

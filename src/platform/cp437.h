@@ -1,0 +1,30 @@
+#pragma once
+// The PC character set at the edge: CP437 bytes inside, Unicode only in the terminal console and
+// snapshots. One table of 256 glyphs, both directions built from it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pews {
+
+// The glyph of a CP437 byte as UTF-8 (control codes as their PC pictures, NUL a blank).
+std::string_view Cp437ToUtf8(uint8_t code);
+// A CP437 text as UTF-8.
+std::string Cp437TextToUtf8(std::string_view text);
+// The CP437 byte of one Unicode code point, when the PC set has it.
+std::optional<uint8_t> Utf8ToCp437(char32_t code_point);
+// A UTF-8 text as CP437; characters the PC set lacks become "?".
+std::string Utf8TextToCp437(std::string_view text);
+
+// Box characters the programs draw. On screen: keep.
+inline constexpr char kSingleLine = '\xC4';  // 196
+inline constexpr char kDoubleLine = '\xCD';  // 205
+inline constexpr char kVerticalDouble = '\xBA';
+inline constexpr char kTopLeftDouble = '\xC9';
+inline constexpr char kTopRightDouble = '\xBB';
+inline constexpr char kBottomLeftDouble = '\xC8';
+inline constexpr char kBottomRightDouble = '\xBC';
+
+}  // namespace pews

@@ -1,0 +1,89 @@
+#pragma once
+// DOS-like files over a directory: random-access files by record length, sequential output,
+// deletion with wildcards, case-insensitive names and drive letters mapped to directories.
+// Every failure is a RunTimeError with the BASIC error number and the caller's statement.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pews {
+
+using Here = std::source_location;
+
+// A diskette drive: a directory and how many bytes its files may take.
+struct Drive {
+  std::filesystem::path directory;
+  int64_t capacity = 1457664;
+};
+
+// OPEN name FOR RANDOM AS #n LEN = record_length.
+class RandomFile {
+ public:
+  virtual ~RandomFile() = default;
+  // GET #n, record: exactly RecordLength() bytes; a record beyond the end is all NUL bytes.
+  // REQUIRES: record >= 1 (0 or less throws error 63).
+  virtual std::string Get(int record, Here line = Here::current()) = 0;
+  // PUT #n, record: `bytes` padded with blanks or cut to RecordLength(); writing beyond the end
+  // extends the file (the gap NUL bytes). Written through to the file at once.
+  virtual void Put(int record, std::string_view bytes, Here line = Here::current()) = 0;
+  // LOF(n): the file's length in bytes.
+  virtual int64_t Length() const = 0;
+  // Whole records in the file: Length() / RecordLength().
+  int RecordCount() const { return static_cast<int>(Length() / RecordLength()); }
+  virtual int RecordLength() const = 0;
+  // Makes what was written safe on the disk (fsync).
+  virtual void Flush(Here line = Here::current()) = 0;
+  // The name as the program opened it.
+  virtual const std::string& Name() const = 0;
+};
+
+// OPEN name FOR OUTPUT / APPEND: bytes written in order.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void Write(std::string_view bytes, Here line = Here::current()) = 0;
+  virtual void Close(Here line = Here::current()) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens `name` for random access; a file that does not exist is created empty. Error 64 for a
+  // bad name, 71 for a drive whose directory is missing, 76 for a missing directory.
+  virtual std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
+                                                 Here line = Here::current()) = 0;
+  // Opens `name` for sequential output, created anew (append = false) or added to.
+  virtual std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append,
+                                                 Here line = Here::current()) = 0;
+  // OPEN FOR INPUT, read whole: the bytes of an existing file; error 53 when it is missing.
+  virtual std::string ReadAll(std::string_view name, Here line = Here::current()) = 0;
+  // KILL pattern: deletes every file matching the pattern ("*" and "?" in the last part);
+  // error 53 when nothing matches.
+  virtual void Delete(std::string_view pattern, Here line = Here::current()) = 0;
+  // NAME old AS new. Error 53 when `from` is missing, 58 when `to` exists.
+  virtual void Rename(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
+  // Whether a file of that name exists (case-insensitive).
+  virtual bool Exists(std::string_view name) = 0;
+  // FILES pattern: the names (as stored) of the matching files, sorted.
+  virtual std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) = 0;
+  // Bytes still free on the drive of `name` (capacity less what its files take); for a name
+  // without a drive letter, what the file system reports.
+  virtual int64_t FreeSpace(std::string_view name, Here line = Here::current()) = 0;
+  // The path a DOS name stands for: drive letter mapped, an existing file matched without regard
+  // to case, otherwise the name as written. Throws 64 for a name that cannot be a file's.
+  virtual std::filesystem::path Resolve(std::string_view name, Here line = Here::current()) = 0;
+};
+
+// The real files: names relative to `working_directory`, drives "A:" and "B:" (or any letter)
+// mapped as given.
+std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
+                                         std::map<char, Drive> drives);
+
+}  // namespace pews

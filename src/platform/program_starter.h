@@ -1,0 +1,49 @@
+#pragma once
+// Starting a program by name: the running program is replaced by the named one, which receives
+// the COMMON block. The block is passed here as its COMMON.BLK text so that this layer does not
+// depend on what the block holds.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace pews {
+
+class Console;
+
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // Writes `common_blk` to COMMON.BLK in the working directory and replaces the process with
+  // the executable `program` beside the running one. Returns only in tests. Error 53 when the
+  // program does not exist.
+  virtual void Start(std::string_view program, const std::string& common_blk,
+                     Here line = Here::current()) = 0;
+  // Whether an executable of that name is there to be started.
+  virtual bool Exists(std::string_view program) const = 0;
+};
+
+// The real starter: executables in `bin_directory`, the block written into `working_directory`;
+// `console` leaves full-screen mode before execv.
+std::unique_ptr<ProgramStarter> MakeExecStarter(std::filesystem::path bin_directory,
+                                                std::filesystem::path working_directory,
+                                                Console& console);
+
+// For tests: records each start; programs named in `present` (all when empty) exist.
+class RecordingStarter : public ProgramStarter {
+ public:
+  struct Start_ {
+    std::string program;
+    std::string common_blk;
+  };
+  void Start(std::string_view program, const std::string& common_blk, Here line) override;
+  bool Exists(std::string_view program) const override;
+  std::vector<Start_> starts;
+  std::vector<std::string> present;
+};
+
+}  // namespace pews
