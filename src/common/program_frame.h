@@ -1,0 +1,47 @@
+#pragma once
+// The start and end of every program: the start-up sequence, StartProgram, the shut-down
+// sequence, and the real main that builds the machine from PEWS.INI and COMMON.BLK.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/common_block.h"
+#include "platform/machine.h"
+
+namespace pews {
+
+// What the start-up sequence gives a program.
+struct StartUp {
+  std::string Month, Day, Year;  // TodayDate split into two-character parts
+  std::string ChurchName;        // when asked for
+};
+
+// Steps 3-5: splits TodayDate, reads the church name from `church_file` (skipped when empty).
+// Step 1 (EnterKeyCode 0 ends at once) is done by ProgramMain before the program runs.
+StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::string& church_file);
+
+// Writes the block and starts `program` in place of the running one; then throws ProgramHandOff
+// so that the caller stops (in tests the starter only records). Error 53 when it is missing.
+[[noreturn]] void StartProgram(Machine& m, std::string_view program, const CommonBlock& common,
+                               Here line = Here::current());
+
+// The normal end: blanks `row` (79 spaces, colour 15 on the current background), shows
+// "-- RETURNING TO MASTER MENU --" (or `message`) at column 25, starts `menu`.
+[[noreturn]] void ShutDown(Machine& m, const CommonBlock& common, std::string_view menu, int row,
+                           std::string_view message = "-- RETURNING TO MASTER MENU --");
+
+using ProgramFunction = std::function<void(Machine&, CommonBlock&)>;
+
+// Runs `program` in-process on `m` with `common` as a menu would: a zero EnterKeyCode ends at once
+// (touching nothing); ProgramHandOff and SessionEnded end the run normally. Returns the name of
+// the program started at the end, or "" when none was.
+std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& program);
+
+// The executables' main: `argv[1]` is the COMMON.BLK path; no argument, or a block whose
+// EnterKeyCode is 0, ends at once with status 0. Reads PEWS.INI from the working directory for
+// drives, printer and clock; chooses the terminal or the script console by stdin. A damaged block
+// prints a clear message and exits with status 2.
+int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program);
+
+}  // namespace pews
