@@ -1,0 +1,130 @@
+#include "common/number_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pews {
+namespace {
+
+struct CentsCase {
+  const char* picture;
+  int64_t cents;
+  const char* expected;
+};
+
+TEST(NumberPicture, AmountsInCents) {
+  // clang-format off
+  const CentsCase cases[] = {
+      // The report amount picture: 12 positions, "$" floating left of the digits.
+      {"$$######,.##",     123456, "   $1,234.56"},
+      {"$$######,.##",          0, "       $0.00"},
+      {"$$######,.##",          5, "       $0.05"},
+      {"$$######,.##",   99999999, " $999,999.99"},
+      {"$$######,.##",    -123456, "  $-1,234.56"},
+      {"$$######,.##",  100000000, "%$1,000,000.00"},
+      {"$$######,.##",    -999999, "  $-9,999.99"},
+      {"$$#######,.##", 100000000, "$1,000,000.00"},
+      // Without the dollar sign; a leading blank is text before the field.
+      {"######,.##",       99999, "    999.99"},
+      {"######,.##",   100000000, "%1,000,000.00"},
+      {" #####,.##",      260000, "  2,600.00"},
+      {" #####,.##",     -260000, " -2,600.00"},
+      {"#####,.##",       123456, " 1,234.56"},
+      // Text after the field stays.
+      {"$$######,.## ",      100, "       $1.00 "},
+      // Fewer decimals than cents: half away from zero.
+      {"#####",              250, "    3"},
+      {"#####",              249, "    2"},
+      {"#####",             -250, "   -3"},
+      {"#####",              -40, "    0"},  // rounds to zero: no minus sign
+      {"###.#",             1235, " 12.4"},
+      {"###.#",            -1235, "-12.4"},
+      {"##.##",            12345, "%123.45"},
+      {".##",                 50, ".50"},
+      // Trailing sign positions.
+      {"####.##-",         -2000, "  20.00-"},
+      {"####.##-",          2000, "  20.00 "},
+      {"###.##+",          -2000, " 20.00-"},
+      {"###.##+",           2000, " 20.00+"},
+  };
+  // clang-format on
+  for (const CentsCase& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.cents));
+    EXPECT_EQ(FormatPicture(c.picture, c.cents), c.expected);
+  }
+}
+
+struct WholeCase {
+  const char* picture;
+  int64_t value;
+  const char* expected;
+};
+
+TEST(NumberPicture, WholeNumbers) {
+  // clang-format off
+  const WholeCase cases[] = {
+      {"####",      7, "   7"},
+      {"####",   9999, "9999"},
+      {"#####", 12345, "12345"},
+      {"#####",123456, "%123456"},
+      {"#####",     0, "    0"},
+      {"#####",    -5, "   -5"},
+      {"##",      -10, "%-10"},
+      {"+###",     10, " +10"},
+      {"+###",    -20, " -20"},
+      {"+###",      0, "  +0"},
+      {"+###",   1000, "%+1000"},
+      {"#####,",  12345, "12,345"},
+  };
+  // clang-format on
+  for (const WholeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
+    EXPECT_EQ(FormatWhole(c.picture, c.value), c.expected);
+  }
+}
+
+struct DoubleCase {
+  const char* picture;
+  double value;
+  const char* expected;
+};
+
+TEST(NumberPicture, AveragesAndPercentages) {
+  // clang-format off
+  const DoubleCase cases[] = {
+      {"####.#-",        -20.0, "  20.0-"},
+      {"####.#-",        15.44, "  15.4 "},
+      {"####.#-",        15.45, "  15.5 "},  // held as 15.4499..., rounds as written
+      {"####.#-",      -15.45, "  15.5-"},
+      {"####.#-",      99999.0, "%99999.0 "},
+      {"$$######,.##",  12.345, "      $12.35"},
+      {"$$######,.##", 1234.5, "   $1,234.50"},
+      {"$$######,.##",  -0.001, "       $0.00"},
+      {"+###",           -33.5, " -34"},
+      {"+###",            33.4, " +33"},
+      {"######.##",     1234.5, "  1234.50"},
+      {"######.##",       -3.0, "    -3.00"},
+  };
+  // clang-format on
+  for (const DoubleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
+    EXPECT_EQ(FormatPicture(c.picture, c.value), c.expected);
+  }
+}
+
+TEST(NumberPicture, AppendsToTheLineInHand) {
+  std::string line = "TOTAL: ";
+  AppendPicture(line, "$$######,.##", int64_t{150});
+  AppendWhole(line, " ####", 42);
+  line += "*";
+  EXPECT_EQ(line, "TOTAL:        $1.50   42*");
+}
+
+TEST(NumberPicture, PictureWithoutFieldIsText) {
+  EXPECT_EQ(FormatPicture("  ++", int64_t{5}), "  ++");
+}
+
+}  // namespace
+}  // namespace pews
