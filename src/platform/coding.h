@@ -40,8 +40,9 @@ std::string SingleToText(float v);
 std::string DoubleToText(double v);
 // STR$ of a whole number: " 123" or "-123".
 std::string IntegerToText(int64_t v);
-// VAL: leading blanks skipped, an optional sign, digits with one ".", an optional exponent; stops
-// at the first character that cannot continue the number; 0 when there is none.
+// VAL: blanks (and tabs, line feeds) skipped anywhere, an optional sign, digits with one ".", an
+// optional exponent (E or D); "&H" and "&O" give a 16-bit integer; stops at the first character
+// that cannot continue the number; 0 when there is none. An overflow gives the largest double.
 double TextValue(std::string_view text);
 // VAL of a field of whole cents, exactly: blanks anywhere (BASIC's VAL skips them), a sign,
 // digits; stops at anything else. Values beyond int64 are clamped.

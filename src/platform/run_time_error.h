@@ -24,6 +24,7 @@ inline constexpr int kErrDeviceIo = 57;
 inline constexpr int kErrFileAlreadyExists = 58;
 inline constexpr int kErrDiskFull = 61;
 inline constexpr int kErrBadFileName = 64;
+inline constexpr int kErrTooManyFiles = 67;
 inline constexpr int kErrDeviceUnavailable = 68;
 inline constexpr int kErrPermissionDenied = 70;
 inline constexpr int kErrDiskNotReady = 71;

@@ -12,7 +12,7 @@ namespace pews {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenPages = 4;
-inline constexpr int kPageBytes = 4096;                                  // On screen memory: keep.
+inline constexpr int kPageBytes = 4096;                                   // On screen memory: keep.
 inline constexpr int kPageImageBytes = kScreenRows * kScreenColumns * 2;  // 4000
 
 // Byte offset of cell (row, column), both from 1, of `page`: character, then attribute.
@@ -41,7 +41,8 @@ class TextScreen {
   int Background() const { return background_; }
   uint8_t Attribute() const { return MakeAttribute(foreground_, background_); }
 
-  // LOCATE row, column (both from 1). Out-of-range values are clamped to the screen.
+  // LOCATE row, column (both from 1), anywhere on the screen, also outside the printing area.
+  // Out-of-range values are clamped to the screen.
   void Locate(int row, int column);
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
@@ -52,16 +53,24 @@ class TextScreen {
   // past column 80 the text goes on at column 1 of the next row, and below the printing area the
   // area scrolls up one row (the new row blank in the current colours). Control characters are
   // written as their glyphs, except 13 (to column 1 of the next row) and 7 (ignored).
+  // A character written into column 80 leaves the cursor on column 80 with the wrap pending: the
+  // move to the next row (and any scroll) happens only when more output follows, so a full row
+  // printed with ";" never scrolls, and a full row followed by NewLine advances one row, not two.
+  // Below the area on row 25 (VIEW PRINT 1 TO 24), a wrap or new line stays on row 25 at column
+  // 1: such text is written in place and the area is never moved.
   void Print(std::string_view text);
   // PRINT with no ";": to column 1 of the next row, scrolling the printing area when needed.
   void NewLine();
+  // True after a character went into column 80 and no output has followed yet.
+  bool WrapPending() const { return wrap_pending_; }
   // PRINT TAB(column): blanks to `column`; a column that the cursor has passed moves to the next
   // row first.
   void Tab(int column);
 
   // CLS: the printing area blank in the current colours, cursor at its first row, column 1.
   void Cls();
-  // VIEW PRINT top TO bottom; ResetPrintArea is VIEW PRINT (rows 1-25).
+  // VIEW PRINT top TO bottom (clamped to the screen); the cursor goes to the area's first row,
+  // column 1. ResetPrintArea is VIEW PRINT (rows 1-25).
   void SetPrintArea(int top, int bottom);
   void ResetPrintArea() { SetPrintArea(1, kScreenRows); }
   int PrintAreaTop() const { return area_top_; }
@@ -73,7 +82,7 @@ class TextScreen {
   // The 80 characters of a row of page 0 as CP437 bytes, for tests and snapshots.
   std::string RowText(int row) const;
 
-  // Writes one cell of page 0 without moving the cursor.
+  // Writes one cell of page 0 without moving the cursor; a cell off the screen is ignored.
   void PutCell(int row, int column, uint8_t character, uint8_t attribute);
 
   // BSAVE / BLOAD of page 0: the 4000-byte screen image.
@@ -81,7 +90,9 @@ class TextScreen {
   void LoadImage(const std::array<uint8_t, kPageImageBytes>& image);
 
  private:
+  void AdvanceRow();
   void ScrollArea();
+  void BlankRow(int row, uint8_t attribute);
 
   std::array<uint8_t, kScreenPages * kPageBytes> memory_{};
   int foreground_ = 7;
@@ -91,6 +102,7 @@ class TextScreen {
   int area_top_ = 1;
   int area_bottom_ = kScreenRows;
   bool cursor_visible_ = true;
+  bool wrap_pending_ = false;
 };
 
 }  // namespace pews

@@ -1,0 +1,10 @@
+#include "platform/keys.h"
+
+namespace pews {
+
+std::string KeyText(Key key) {
+  if (key.IsExtended()) return std::string{'\0', static_cast<char>(key.scan)};
+  return std::string(1, static_cast<char>(key.code));
+}
+
+}  // namespace pews
