@@ -16,14 +16,14 @@ inline constexpr const char* kPewsIni = "PEWS.INI";
 
 struct InstallationSettings {
   // [installation]
-  std::string DataPath;          // data_path
-  std::string SystemPath;        // system_path
-  std::string ContribYear;       // contribution_year
+  std::string DataPath;     // data_path
+  std::string SystemPath;   // system_path
+  std::string ContribYear;  // contribution_year
   std::string InstallOptions = "00";
   std::string DataFileOption = "1";
   std::string DataFileOverride = "0";
   std::string CodeCounts;
-  std::string Today;             // MMDDYY or empty
+  std::string Today;  // MMDDYY or empty
   bool Monochrome = false;
   // [printer]
   std::string PrinterTarget = "printer.txt";
@@ -31,15 +31,29 @@ struct InstallationSettings {
   std::map<char, Drive> Drives;  // 'A', 'B'
 };
 
-// Parses INI text: [sections], key = value, ";" or "#" comments (also after a value). Unknown keys
-// are ignored. On a malformed line, `error` gets a message naming the line.
+// Parses INI text: [sections], key = value, ";" or "#" comments (on a line of their own, or after
+// a value following a blank, so "|lp -d x;y" keeps its ";"); a value in double quotes is taken as
+// it stands. Keys and sections are matched without regard to case; unknown ones are ignored.
+// [drives] takes a letter (`a = floppy-a/`) and its capacity (`a_capacity = 1457664`); drive
+// directories stay as written. On a malformed line or a value that cannot be used (a year that
+// is not four digits, `today` not six digits, `monochrome` not yes/no, a capacity not a number,
+// a drive with a capacity and no directory), `error` gets a message naming the first such line
+// ("PEWS.INI line 7: ..."), else is cleared; the other lines are still read.
 InstallationSettings ParseSettings(const std::string& text, std::string* error);
 
-// Reads `directory`/PEWS.INI; nothing when it is missing or unreadable, with `error` saying why.
+// Makes relative drive directories relative to the installation `installation`.
+void ResolveDriveDirectories(InstallationSettings& settings,
+                             const std::filesystem::path& installation);
+
+// Reads `directory`/PEWS.INI (the name matched without regard to case), with drive directories
+// resolved against `directory`. Nothing when it is missing, unreadable or malformed, with `error`
+// saying why and naming the file.
 std::optional<InstallationSettings> LoadSettings(const std::filesystem::path& directory,
                                                  std::string* error);
 
-// The text of a PEWS.INI holding `settings`, with the comments of a new installation.
+// The text of a PEWS.INI holding `settings`, with the comments of a new installation: sections
+// [installation], [printer], [drives], each comment from column 30. Values that blanks or comment
+// signs would change are written in double quotes, so ParseSettings gives `settings` back.
 std::string FormatSettings(const InstallationSettings& settings);
 
 }  // namespace pews

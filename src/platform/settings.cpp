@@ -1,0 +1,270 @@
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace pews {
+
+namespace {
+
+constexpr std::string_view kSpaces = " \t";
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(kSpaces);
+  return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of "key = value ; comment": a comment starts at ";" or "#" at the value's start or
+// after a blank, so "|lp -d x;y" keeps its ";". A value in double quotes is taken as it stands
+// (blanks, ";", "#" and quotes included) up to the first quote that only a comment follows.
+// Nothing when there is no such quote.
+std::optional<std::string> ValueOf(std::string_view raw) {
+  std::string_view text = Trim(raw);
+  if (!text.empty() && text.front() == '"') {
+    // The closing quote is the first one followed by nothing but a comment.
+    for (size_t close = text.find('"', 1); close != std::string_view::npos;
+         close = text.find('"', close + 1)) {
+      const std::string_view rest = Trim(text.substr(close + 1));
+      if (rest.empty() || rest.front() == ';' || rest.front() == '#') {
+        return std::string(text.substr(1, close - 1));
+      }
+    }
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] == ';' || text[i] == '#') &&
+        (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) {
+      text = text.substr(0, i);
+      break;
+    }
+  }
+  return std::string(Trim(text));
+}
+
+// A value written so that ValueOf gives it back: quoted when blanks at its ends, a quote at its
+// start or a comment sign would change it.
+std::string Quoted(const std::string& value) {
+  bool quote =
+      !value.empty() && (value.front() == ' ' || value.back() == ' ' || value.front() == '"' ||
+                         value.front() == ';' || value.front() == '#' || value.front() == '\t' ||
+                         value.back() == '\t');
+  for (size_t i = 1; i < value.size() && !quote; ++i) {
+    quote = (value[i] == ';' || value[i] == '#') && (value[i - 1] == ' ' || value[i - 1] == '\t');
+  }
+  return quote ? "\"" + value + "\"" : value;
+}
+
+std::string LineError(int line, const std::string& what) {
+  return std::string(kPewsIni) + " line " + std::to_string(line) + ": " + what;
+}
+
+// One "key = value" of a section; false with `problem` set when the value cannot be used.
+bool Apply(InstallationSettings& s, const std::string& section, const std::string& key,
+           const std::string& value, std::string* problem) {
+  if (section == "installation") {
+    if (key == "data_path") {
+      s.DataPath = value;
+    } else if (key == "system_path") {
+      s.SystemPath = value;
+    } else if (key == "contribution_year") {
+      if (!value.empty() && !(value.size() == 4 && AllDigits(value))) {
+        *problem = "contribution_year must be four digits";
+        return false;
+      }
+      s.ContribYear = value;
+    } else if (key == "install_options") {
+      s.InstallOptions = value;
+    } else if (key == "data_file_option") {
+      s.DataFileOption = value;
+    } else if (key == "data_file_override") {
+      s.DataFileOverride = value;
+    } else if (key == "code_counts") {
+      s.CodeCounts = value;
+    } else if (key == "today") {
+      if (!value.empty() && !(value.size() == 6 && AllDigits(value))) {
+        *problem = "today must be empty or six digits MMDDYY";
+        return false;
+      }
+      s.Today = value;
+    } else if (key == "monochrome") {
+      const std::string answer = Lower(value);
+      if (answer == "yes" || answer == "true" || answer == "1") {
+        s.Monochrome = true;
+      } else if (answer == "no" || answer == "false" || answer == "0" || answer.empty()) {
+        s.Monochrome = false;
+      } else {
+        *problem = "monochrome must be yes or no";
+        return false;
+      }
+    }
+  } else if (section == "printer") {
+    if (key == "target") s.PrinterTarget = value;
+  } else if (section == "drives") {
+    const bool is_letter = !key.empty() && key[0] >= 'a' && key[0] <= 'z';
+    if (is_letter && key.size() == 1) {
+      s.Drives[static_cast<char>(std::toupper(key[0]))].directory = value;
+    } else if (is_letter && key.substr(1) == "_capacity") {
+      // A capacity in bytes; anything beyond 18 digits is no diskette anyone has.
+      if (!AllDigits(value) || value.size() > 18) {
+        *problem = key + " must be a number of bytes";
+        return false;
+      }
+      s.Drives[static_cast<char>(std::toupper(key[0]))].capacity = std::stoll(value);
+    }
+  }
+  return true;
+}
+
+// "key = value" padded so that the comment starts in column 30.
+std::string Entry(const std::string& key, const std::string& value, const char* comment) {
+  std::string line = key + " =";
+  if (!value.empty()) line += " " + Quoted(value);
+  if (comment != nullptr) {
+    line.resize(std::max<size_t>(line.size() + 1, 29), ' ');
+    line += "; ";
+    line += comment;
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+InstallationSettings ParseSettings(const std::string& text, std::string* error) {
+  InstallationSettings settings;
+  std::string section;
+  std::string first_problem;
+  auto note = [&](int line, const std::string& what) {
+    if (first_problem.empty()) first_problem = LineError(line, what);
+  };
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      const size_t close = line.find(']');
+      const std::optional<std::string> rest =
+          close == std::string_view::npos ? std::nullopt : ValueOf(line.substr(close + 1));
+      if (!rest || !rest->empty()) {
+        note(number, "a section name must stand alone in [ ]");
+        continue;
+      }
+      section = Lower(Trim(line.substr(1, close - 1)));
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos || Trim(line.substr(0, equals)).empty()) {
+      note(number, "expected key = value");
+      continue;
+    }
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::optional<std::string> value = ValueOf(line.substr(equals + 1));
+    if (!value) {
+      note(number, "a quoted value must end with \" before any comment");
+      continue;
+    }
+    std::string problem;
+    if (!Apply(settings, section, key, *value, &problem)) note(number, problem);
+  }
+  for (const auto& [letter, drive] : settings.Drives) {
+    if (drive.directory.empty()) {
+      if (first_problem.empty()) {
+        first_problem = std::string(kPewsIni) + ": drive " + letter + " has no directory";
+      }
+    }
+  }
+  if (error != nullptr) *error = first_problem;
+  return settings;
+}
+
+void ResolveDriveDirectories(InstallationSettings& settings,
+                             const std::filesystem::path& installation) {
+  for (auto& [letter, drive] : settings.Drives) {
+    if (drive.directory.is_relative()) drive.directory = installation / drive.directory;
+  }
+}
+
+std::optional<InstallationSettings> LoadSettings(const std::filesystem::path& directory,
+                                                 std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<InstallationSettings> {
+    if (error != nullptr) *error = why;
+    return std::nullopt;
+  };
+  // As every name of the installation, PEWS.INI is found without regard to case.
+  std::filesystem::path path = directory / kPewsIni;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    const std::string wanted = Lower(kPewsIni);
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (Lower(it->path().filename().string()) == wanted) {
+        path = it->path();
+        break;
+      }
+    }
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (!std::filesystem::exists(path, ec)) {
+      return fail(std::string(kPewsIni) + " not found in " + directory.string());
+    }
+    return fail(std::string(kPewsIni) + " cannot be read: " + path.string());
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return fail(std::string(kPewsIni) + " cannot be read: " + path.string());
+  std::string problem;
+  InstallationSettings settings = ParseSettings(text, &problem);
+  if (!problem.empty()) return fail(problem + " (" + path.string() + ")");
+  ResolveDriveDirectories(settings, directory);
+  if (error != nullptr) error->clear();
+  return settings;
+}
+
+std::string FormatSettings(const InstallationSettings& s) {
+  std::string out = "[installation]\n";
+  out +=
+      Entry("data_path", s.DataPath, "DataPath: empty = the installation itself, else e.g. data/");
+  out += Entry("system_path", s.SystemPath, "SystemPath: likewise");
+  out += Entry("contribution_year", s.ContribYear, "ContribYear");
+  out += Entry("install_options", s.InstallOptions,
+               "first character 1 = full member file; last character 1 = ledger journal");
+  out += Entry("data_file_option", s.DataFileOption, "DataFileOption");
+  out += Entry("data_file_override", s.DataFileOverride, "DataFileOverride");
+  out += Entry("code_counts", s.CodeCounts, "CodeCounts, 22 characters");
+  out += Entry("today", s.Today, "MMDDYY; empty = the computer's date");
+  out += Entry("monochrome", s.Monochrome ? "yes" : "no",
+               "yes = monochrome adapter (VideoSegment B000)");
+  out += "[printer]\n";
+  out += Entry("target", s.PrinterTarget, "a file to append print jobs to, or |command");
+  out += "[drives]\n";
+  for (const auto& [letter, drive] : s.Drives) {
+    const std::string key(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+    out += Entry(key, drive.directory.string(), nullptr);
+    out += Entry(key + "_capacity", std::to_string(drive.capacity), nullptr);
+  }
+  return out;
+}
+
+}  // namespace pews

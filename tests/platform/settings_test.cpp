@@ -1,0 +1,206 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace pews {
+namespace {
+
+// PEWS.INI of a new installation, written out by hand.
+const char kNewInstallation[] =
+    "[installation]\n"
+    "data_path =                  ; DataPath: empty = the installation itself, else e.g. data/\n"
+    "system_path =                ; SystemPath: likewise\n"
+    "contribution_year = 2026     ; ContribYear\n"
+    "install_options = 00         ; first character 1 = full member file; last character 1 = "
+    "ledger journal\n"
+    "data_file_option = 1         ; DataFileOption\n"
+    "data_file_override = 0       ; DataFileOverride\n"
+    "code_counts =                ; CodeCounts, 22 characters\n"
+    "today =                      ; MMDDYY; empty = the computer's date\n"
+    "monochrome = no              ; yes = monochrome adapter (VideoSegment B000)\n"
+    "[printer]\n"
+    "target = printer.txt         ; a file to append print jobs to, or |command\n"
+    "[drives]\n"
+    "a = floppy-a/\n"
+    "a_capacity = 1457664\n"
+    "b = floppy-b/\n"
+    "b_capacity = 1457664\n";
+
+InstallationSettings NewInstallation() {
+  InstallationSettings s;
+  s.ContribYear = "2026";
+  s.Drives['A'] = Drive{"floppy-a/", 1457664};
+  s.Drives['B'] = Drive{"floppy-b/", 1457664};
+  return s;
+}
+
+void ExpectSame(const InstallationSettings& a, const InstallationSettings& b) {
+  EXPECT_EQ(a.DataPath, b.DataPath);
+  EXPECT_EQ(a.SystemPath, b.SystemPath);
+  EXPECT_EQ(a.ContribYear, b.ContribYear);
+  EXPECT_EQ(a.InstallOptions, b.InstallOptions);
+  EXPECT_EQ(a.DataFileOption, b.DataFileOption);
+  EXPECT_EQ(a.DataFileOverride, b.DataFileOverride);
+  EXPECT_EQ(a.CodeCounts, b.CodeCounts);
+  EXPECT_EQ(a.Today, b.Today);
+  EXPECT_EQ(a.Monochrome, b.Monochrome);
+  EXPECT_EQ(a.PrinterTarget, b.PrinterTarget);
+  ASSERT_EQ(a.Drives.size(), b.Drives.size());
+  for (const auto& [letter, drive] : a.Drives) {
+    SCOPED_TRACE(letter);
+    ASSERT_TRUE(b.Drives.count(letter));
+    EXPECT_EQ(drive.directory, b.Drives.at(letter).directory);
+    EXPECT_EQ(drive.capacity, b.Drives.at(letter).capacity);
+  }
+}
+
+TEST(Settings, NewInstallationIsWrittenInTheFixedLayout) {
+  EXPECT_EQ(FormatSettings(NewInstallation()), kNewInstallation);
+}
+
+TEST(Settings, FixedLayoutReadsBack) {
+  std::string error = "stale";
+  const InstallationSettings s = ParseSettings(kNewInstallation, &error);
+  EXPECT_EQ(error, "");
+  ExpectSame(s, NewInstallation());
+}
+
+TEST(Settings, EveryFieldReadsWithCommentsCaseAndLineEnds) {
+  const std::string text =
+      "; a comment line\r\n"
+      "# another\r\n"
+      "[Installation]\r\n"
+      "DATA_PATH = data/ ; the data\r\n"
+      "system_path=sys/\r\n"
+      "contribution_year = 1999\r\n"
+      "install_options = 11\r\n"
+      "data_file_option = 0\r\n"
+      "data_file_override = 1\r\n"
+      "code_counts = 0102030405060708091011\r\n"
+      "today = 070499   # fixed day\r\n"
+      "monochrome = Yes\r\n"
+      "colour = blue\r\n"  // unknown keys are ignored
+      "[unknown]\r\n"
+      "target = elsewhere.txt\r\n"
+      "[PRINTER]\r\n"
+      "target = |lp -d office;x # the office printer\r\n"
+      "[drives]\r\n"
+      "A = /media/usb\r\n"
+      "a_capacity = 200\r\n"
+      "b = floppy-b/\r\n";
+  std::string error;
+  const InstallationSettings s = ParseSettings(text, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(s.DataPath, "data/");
+  EXPECT_EQ(s.SystemPath, "sys/");
+  EXPECT_EQ(s.ContribYear, "1999");
+  EXPECT_EQ(s.InstallOptions, "11");
+  EXPECT_EQ(s.DataFileOption, "0");
+  EXPECT_EQ(s.DataFileOverride, "1");
+  EXPECT_EQ(s.CodeCounts, "0102030405060708091011");
+  EXPECT_EQ(s.Today, "070499");
+  EXPECT_TRUE(s.Monochrome);
+  EXPECT_EQ(s.PrinterTarget, "|lp -d office;x");
+  ASSERT_EQ(s.Drives.size(), 2u);
+  EXPECT_EQ(s.Drives.at('A').directory, "/media/usb");
+  EXPECT_EQ(s.Drives.at('A').capacity, 200);
+  EXPECT_EQ(s.Drives.at('B').directory, "floppy-b/");
+  EXPECT_EQ(s.Drives.at('B').capacity, 1457664);  // the diskette's size unless given
+}
+
+TEST(Settings, AwkwardValuesSurviveFormatAndParse) {
+  InstallationSettings s = NewInstallation();
+  s.PrinterTarget = "|lp -d office # tray 2";
+  s.DataPath = " data/";
+  s.SystemPath = "\"sys\"/";
+  s.CodeCounts = "#01";
+  s.Today = "010226";
+  s.Monochrome = true;
+  s.Drives['A'].directory = "/mnt/usb stick/";
+  s.Drives['A'].capacity = 720 * 1024;
+  std::string error;
+  const InstallationSettings back = ParseSettings(FormatSettings(s), &error);
+  EXPECT_EQ(error, "");
+  ExpectSame(back, s);
+}
+
+TEST(Settings, BadLinesAreNamedByNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[installation]\njust words\n", "PEWS.INI line 2: expected key = value"},
+      {"[installation\n", "PEWS.INI line 1: a section name must stand alone in [ ]"},
+      {"\n\n= 5\n", "PEWS.INI line 3: expected key = value"},
+      {"[installation]\ncontribution_year = 26\n",
+       "PEWS.INI line 2: contribution_year must be four digits"},
+      {"[installation]\ntoday = 13/01/26\n",
+       "PEWS.INI line 2: today must be empty or six digits MMDDYY"},
+      {"[installation]\nmonochrome = perhaps\n", "PEWS.INI line 2: monochrome must be yes or no"},
+      {"[drives]\na = x/\na_capacity = lots\n",
+       "PEWS.INI line 3: a_capacity must be a number of bytes"},
+      {"[printer]\ntarget = \"|lp\n",
+       "PEWS.INI line 2: a quoted value must end with \" before "
+       "any comment"},
+      {"[drives]\nb_capacity = 100\n", "PEWS.INI: drive B has no directory"},
+      // The first problem is the one reported.
+      {"x\ny\n", "PEWS.INI line 1: expected key = value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    ParseSettings(c.text, &error);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pews-settings-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SettingsFile, MissingFileIsAClearMessage) {
+  std::string error;
+  EXPECT_FALSE(LoadSettings(dir_, &error).has_value());
+  EXPECT_EQ(error, "PEWS.INI not found in " + dir_.string());
+}
+
+TEST_F(SettingsFile, NameMatchesWithoutCaseAndDrivesResolveAgainstTheInstallation) {
+  Write("pews.ini",
+        "[installation]\ncontribution_year = 2025\n"
+        "[drives]\na = floppy-a/\nb = /media/stick\n");
+  std::string error = "stale";
+  const std::optional<InstallationSettings> s = LoadSettings(dir_, &error);
+  ASSERT_TRUE(s.has_value()) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(s->ContribYear, "2025");
+  EXPECT_EQ(s->Drives.at('A').directory, dir_ / "floppy-a/");
+  EXPECT_EQ(s->Drives.at('B').directory, "/media/stick");
+}
+
+TEST_F(SettingsFile, MalformedFileGivesNoSettingsAndNamesTheLine) {
+  Write("PEWS.INI", "[installation]\nmonochrome = maybe\n");
+  std::string error;
+  EXPECT_FALSE(LoadSettings(dir_, &error).has_value());
+  EXPECT_EQ(error.rfind("PEWS.INI line 2: monochrome must be yes or no", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace pews
