@@ -1,0 +1,230 @@
+#include "formats/contributions.h"
+
+#include <algorithm>
+#include <set>
+
+#include "formats/field_text.h"
+#include "platform/coding.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+constexpr size_t kSlotsLength = kSlotsPerBlock * kSlotLength;  // 126
+
+[[noreturn]] void BadChain(Here line = Here::current()) {
+  throw RunTimeError{kErrBadRecordNumber, line};
+}
+
+bool HoldsEntries(RandomFile& memcon, int record) {
+  return MemconBlock::Decode(memcon.Get(record)).HoldsEntries();
+}
+
+}  // namespace
+
+ContributionSlot ContributionSlot::Decode(std::string_view slot) {
+  const std::string s = FitRecord(slot, kSlotLength);
+  return {s.substr(0, 5), s.substr(5, 2), s.substr(7, 8), s.substr(15, 6)};
+}
+
+std::string ContributionSlot::Encode() const {
+  return Fit(TransactionNumber, 5) + Fit(AccountCode, 2) + Fit(Amount, 8) + Fit(Date, 6);
+}
+
+int ContributionSlot::Transaction() const {
+  return static_cast<int>(FieldValue(TransactionNumber));
+}
+int ContributionSlot::Code() const { return static_cast<int>(FieldValue(AccountCode)); }
+int64_t ContributionSlot::Cents() const { return FieldValue(Amount); }
+
+MemconBlock MemconBlock::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kMemconRecordLength);
+  MemconBlock b;
+  for (int i = 0; i < kSlotsPerBlock; ++i) {
+    b.Slots[i] = ContributionSlot::Decode(std::string_view(r).substr(kSlotLength * i, kSlotLength));
+  }
+  b.NextBlock = r.substr(kSlotsLength, 5);
+  return b;
+}
+
+std::string MemconBlock::Encode() const {
+  std::string r;
+  r.reserve(kMemconRecordLength);
+  for (const ContributionSlot& s : Slots) r += s.Encode();
+  r += Fit(NextBlock, 5);
+  return r;
+}
+
+int MemconBlock::Next() const { return static_cast<int>(FieldValue(NextBlock)); }
+
+int MemconBlock::UsedSlots() const {
+  int used = 0;
+  while (used < kSlotsPerBlock && Slots[used].InUse()) ++used;
+  return used;
+}
+
+bool MemconBlock::HoldsEntries() const {
+  return std::any_of(Slots.begin(), Slots.end(),
+                     [](const ContributionSlot& s) { return s.InUse(); });
+}
+
+MemconHeader MemconHeader::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kMemconRecordLength);
+  return {r.substr(0, kSlotsLength), r.substr(kSlotsLength, 5)};
+}
+
+std::string MemconHeader::Encode() const {
+  return FitRecord(Blank, kSlotsLength) + Fit(BlockNumber, 5);
+}
+
+int MemconHeader::Value() const {
+  const int64_t v = FieldValue(BlockNumber);
+  return v <= 0 ? kFirstBlock : static_cast<int>(std::min<int64_t>(v, kLastBlock));
+}
+
+int ReadBlockNumber(RandomFile& memcon) {
+  if (memcon.RecordCount() < 1) return kFirstBlock;
+  return MemconHeader::Decode(memcon.Get(1)).Value();
+}
+
+std::vector<ChainBlock> ReadChain(RandomFile& memcon, int first_block) {
+  std::vector<ChainBlock> chain;
+  // A chain cannot have more blocks than the file has records; more means it loops.
+  const int most = std::max(memcon.RecordCount(), 1);
+  for (int record = first_block; record != 0;) {
+    if (record < kFirstBlock) BadChain();
+    if (static_cast<int>(chain.size()) >= most) BadChain();
+    ChainBlock block{record, MemconBlock::Decode(memcon.Get(record))};
+    const int next = block.Block.Next();
+    chain.push_back(std::move(block));
+    record = next < 0 ? 0 : next;
+  }
+  return chain;
+}
+
+ContributionHistory ReadContributionHistory(RandomFile& memcon, const EnvelopeIndexEntry& entry) {
+  ContributionHistory history;
+  if (entry.FirstContribution == 0) return history;
+  const std::vector<ChainBlock> chain = ReadChain(memcon, entry.FirstContribution);
+  if (chain.empty()) return history;
+  int current = chain.front().Block.Slots[0].Transaction();
+  int64_t total = 0;
+  bool any = false;
+  auto complete = [&history](int64_t t) {
+    ++history.TransactionCount;
+    history.LastTotals.push_back(t);
+    if (history.LastTotals.size() > 6) history.LastTotals.erase(history.LastTotals.begin());
+  };
+  for (const ChainBlock& b : chain) {
+    // The slots up to the last one whose last character is not blank.
+    int last = kSlotsPerBlock;
+    while (last > 0 && IsBlank(b.Block.Slots[last - 1].Date.substr(5, 1))) --last;
+    for (int i = 0; i < last; ++i) {
+      const ContributionSlot& slot = b.Block.Slots[i];
+      if (slot.Transaction() == current || slot.Cancelled()) {
+        total += slot.Cents();
+      } else {
+        complete(total);
+        current = slot.Transaction();
+        total = slot.Cents();
+      }
+      any = true;
+    }
+  }
+  if (any) complete(total);
+  return history;
+}
+
+void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEntry& entry,
+                        int entry_record, int transaction_number,
+                        const std::vector<ContributionLine>& lines, std::string_view date,
+                        int& block_number) {
+  if (transaction_number < 1 || transaction_number > kLastTransactionNumber) {
+    throw FieldOverflow{{"TRANSACTION NUMBERS ARE USED UP (AT MOST 99999)"}};
+  }
+  std::vector<ContributionSlot> slots;
+  for (const ContributionLine& line : lines) {
+    if (line.AccountCode < 1 || line.AccountCode > 99) {
+      throw FieldOverflow{{"ACCOUNT CODE " + std::to_string(line.AccountCode) + " IS NOT 01-99"}};
+    }
+    slots.push_back({ZeroPadded(transaction_number, 5), ZeroPadded(line.AccountCode, 2),
+                     AmountText(line.Amount), Fit(date, 6)});
+  }
+  if (slots.empty()) return;
+
+  int allocation = std::max(block_number, kFirstBlock);
+  std::set<int> planned;  // records this filing writes
+  // The first record after `from` that neither holds entries nor is planned.
+  auto free_record_after = [&](int from) {
+    int record = from + 1;
+    while (record <= kLastBlock && (planned.count(record) > 0 || HoldsEntries(memcon, record))) {
+      ++record;
+    }
+    return record;
+  };
+
+  // 1.-2. The block to continue: the chain's last block, or the record of a new chain.
+  std::vector<ChainBlock> blocks;
+  const bool new_chain = entry.FirstContribution == 0;
+  if (!new_chain) {
+    std::vector<ChainBlock> chain = ReadChain(memcon, entry.FirstContribution);
+    ChainBlock last = std::move(chain.back());
+    for (int i = last.Block.UsedSlots(); i < kSlotsPerBlock; ++i) last.Block.Slots[i] = {};
+    blocks.push_back(std::move(last));
+  } else {
+    int record = allocation;
+    if (HoldsEntries(memcon, record)) record = free_record_after(record);
+    if (record > kLastChainStart) {
+      throw FileFull{{"CONTRIBUTION FILE FULL: NO NEW ENVELOPE CAN BE STARTED (RECORD " +
+                      std::to_string(record) + " ABOVE 32767)"}};
+    }
+    allocation = record;
+    blocks.push_back({record, MemconBlock{}});
+  }
+  planned.insert(blocks.back().Record);
+
+  // 3. The slots in order, a new block after the allocation number when one fills.
+  int used = blocks.back().Block.UsedSlots();
+  for (const ContributionSlot& slot : slots) {
+    if (used == kSlotsPerBlock) {
+      const int record = free_record_after(allocation);
+      if (record > kLastBlock) {
+        throw FileFull{{"CONTRIBUTION FILE FULL: NO ROOM FOR MORE BLOCKS (AT MOST 99999)"}};
+      }
+      allocation = record;
+      blocks.back().Block.NextBlock = ZeroPadded(record, 5);
+      blocks.push_back({record, MemconBlock{}});
+      planned.insert(record);
+      used = 0;
+    }
+    blocks.back().Block.Slots[used++] = slot;
+  }
+  // 4. The last block ends the chain.
+  blocks.back().Block.NextBlock = "00000";
+
+  // New blocks first, so that no write leaves a link to a record not yet written.
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) memcon.Put(b->Record, b->Block.Encode());
+  if (new_chain) {
+    std::string bytes = env_ndx.Get(entry_record);
+    EncodeInt16(bytes.data() + 4, static_cast<int16_t>(blocks.front().Record));
+    env_ndx.Put(entry_record, bytes);
+    entry.FirstContribution = blocks.front().Record;
+  }
+  // The allocation number never falls below a record in use, so the header covers every block.
+  for (const ChainBlock& b : blocks) allocation = std::max(allocation, b.Record);
+  block_number = allocation;
+}
+
+void WriteCounters(RandomFile& journal, int last_journal_record, int last_transaction,
+                   RandomFile& memcon, int block_number) {
+  JournalHeader header = ReadJournalHeader(journal);
+  header.LastJournalRecord = last_journal_record;
+  header.LastTransaction = last_transaction;
+  const std::string journal_bytes = header.Encode();
+  const std::string memcon_bytes =
+      MemconHeader{std::string(126, ' '), NumberText(block_number, 5)}.Encode();
+  journal.Put(1, journal_bytes);
+  memcon.Put(1, memcon_bytes);
+}
+
+}  // namespace pews

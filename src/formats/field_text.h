@@ -1,0 +1,42 @@
+#pragma once
+// Numbers and texts as the fields of the shared data files hold them, and the two refusals that
+// a writer raises instead of writing a field or a record that the file cannot hold.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pews {
+
+// A write that was refused before anything reached the disk; `message` is fit for the message row.
+struct Refusal {
+  std::string message;
+};
+// The file can take no more records (MEMCON.DAT's block numbers, a chain start beyond what
+// ENV.NDX can point to).
+struct FileFull : Refusal {};
+// A number that does not fit its text field (an amount of more digits than the field has).
+struct FieldOverflow : Refusal {};
+
+// `text` left-aligned in `width` characters: padded with blanks or cut (LSET).
+std::string Fit(std::string_view text, size_t width);
+// `record` made exactly `length` bytes: padded with NUL bytes (as a read beyond the end gives) or
+// cut. Decoders use it so that a short record never reads outside its bytes.
+std::string FitRecord(std::string_view record, size_t length);
+// VAL of a whole-number text field: blanks skipped, a sign, digits; blank or garbage reads 0.
+int64_t FieldValue(std::string_view text);
+// True when every byte is a blank or NUL.
+bool IsBlank(std::string_view text);
+
+// `value` zero-padded to `width` digits ("00042"); a negative value as "-" and width - 1 digits.
+// Throws FieldOverflow when it needs more characters than `width`.
+std::string ZeroPadded(int64_t value, int width);
+// An amount of cents as the 8-character amount text ("00001250"). Throws FieldOverflow.
+std::string AmountText(int64_t cents);
+// STR$ of `value` left-aligned in `width` characters (" 42   "). When the text is one character
+// too long, its leading blank is dropped (the rightmost `width` characters); a value whose digits
+// do not fit throws FieldOverflow.
+std::string NumberText(int64_t value, int width);
+
+}  // namespace pews

@@ -1,0 +1,28 @@
+#pragma once
+// Where the shared data files are and which of the optional files an installation uses, as plain
+// values taken from the COMMON block (DataPath, SystemPath, InstallOptions).
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pews {
+
+struct FileSet {
+  std::string data_path;          // DataPath: prefix of the member, contribution and spool files
+  std::string system_path;        // SystemPath: prefix of MAS.NDX, NAM.NDX, ENV.NDX, ENVNY.NDX
+  bool full_member_file = false;  // first character of InstallOptions "1": MASFL.DAT
+  bool ledger_journal = false;    // last character of InstallOptions "1": TRANSDAT.DAT
+
+  static FileSet From(std::string data_path, std::string system_path,
+                      std::string_view install_options) {
+    FileSet set{std::move(data_path), std::move(system_path), false, false};
+    set.full_member_file = !install_options.empty() && install_options.front() == '1';
+    set.ledger_journal = !install_options.empty() && install_options.back() == '1';
+    return set;
+  }
+  std::string Data(std::string_view name) const { return data_path + std::string(name); }
+  std::string System(std::string_view name) const { return system_path + std::string(name); }
+};
+
+}  // namespace pews

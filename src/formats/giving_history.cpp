@@ -1,0 +1,73 @@
+#include "formats/giving_history.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "formats/field_text.h"
+#include "platform/coding.h"
+
+namespace pews {
+
+std::string GivingHistoryName(const FileSet& set, std::string_view year) {
+  return set.Data("giv" + std::string(year) + ".dat");
+}
+
+GivingHistoryHeader GivingHistoryHeader::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kGivingHistoryRecordLength);
+  return {static_cast<int>(FieldValue(r.substr(0, 6))),
+          {r.substr(6, 2), r.substr(8, 2), r.substr(10, 2)},
+          r.substr(12)};
+}
+
+std::string GivingHistoryHeader::Encode() const {
+  return NumberText(MemberCount, 6) + Fit(PledgeCodes[0], 2) + Fit(PledgeCodes[1], 2) +
+         Fit(PledgeCodes[2], 2) + FitRecord(Rest, 21);
+}
+
+GivingHistoryRecord GivingHistoryRecord::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kGivingHistoryRecordLength);
+  GivingHistoryRecord g;
+  g.Unused = DecodeInt16(r.data());
+  g.MemberNumber = DecodeInt16(r.data() + 2);
+  g.AmountBytes = r.substr(4, 28);
+  for (int k = 0; k < 3; ++k) g.Pledge[k] = DecodeMbfSingle(g.AmountBytes.data() + 4 * k);
+  for (int k = 0; k < 4; ++k) g.Giving[k] = DecodeMbfSingle(g.AmountBytes.data() + 12 + 4 * k);
+  g.Frequency = r.substr(32, 1);
+  return g;
+}
+
+std::string GivingHistoryRecord::Encode() const {
+  std::string r(kGivingHistoryRecordLength, ' ');
+  EncodeInt16(r.data(), static_cast<int16_t>(Unused));
+  EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
+  std::string amounts = FitRecord(AmountBytes, 28);
+  auto put = [&amounts](size_t offset, float value) {
+    // Bytes that already hold the value stay as they are.
+    if (DecodeMbfSingle(amounts.data() + offset) != value)
+      EncodeMbfSingle(amounts.data() + offset, value);
+  };
+  for (int k = 0; k < 3; ++k) put(4 * k, Pledge[k]);
+  for (int k = 0; k < 4; ++k) put(12 + 4 * k, Giving[k]);
+  r.replace(4, 28, amounts);
+  r.replace(32, 1, Fit(Frequency, 1));
+  return r;
+}
+
+GivingHistory ReadGivingHistory(RandomFile& file) {
+  GivingHistory history;
+  if (file.RecordCount() < 1) return history;
+  history.Header = GivingHistoryHeader::Decode(file.Get(1));
+  const int last = std::min(history.Header.MemberCount + 1, file.RecordCount());
+  for (int record = 2; record <= last; ++record) {
+    history.Members.push_back(GivingHistoryRecord::Decode(file.Get(record)));
+  }
+  return history;
+}
+
+void WriteGivingHistory(RandomFile& file, const GivingHistory& history) {
+  file.Put(1, history.Header.Encode());
+  int record = 2;
+  for (const GivingHistoryRecord& g : history.Members) file.Put(record++, g.Encode());
+}
+
+}  // namespace pews

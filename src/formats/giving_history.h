@@ -1,0 +1,56 @@
+#pragma once
+// The yearly history files "giv" + year + ".dat" (33-byte records) in the data directory: one per
+// closed contribution year, with each member's pledges and giving of that year.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/file_set.h"
+#include "platform/files.h"
+
+namespace pews {
+
+// On disk: keep.
+inline constexpr int kGivingHistoryRecordLength = 33;
+
+// DataPath + "giv" + the four-digit year + ".dat".
+std::string GivingHistoryName(const FileSet& set, std::string_view year);
+
+// Record 1: 33 bytes.
+//   1-6 MemberCount (text number)  7-12 PledgeCodes(1..3), two digits each  13-33 kept
+struct GivingHistoryHeader {
+  int MemberCount = 0;
+  std::array<std::string, 3> PledgeCodes{"  ", "  ", "  "};
+  std::string Rest = std::string(21, ' ');
+  static GivingHistoryHeader Decode(std::string_view record);
+  std::string Encode() const;  // exactly 33 bytes; throws FieldOverflow past 6 characters
+};
+
+// Records 2 and up, one per member: 33 bytes.
+//   1-2 Unused (integer, kept)  3-4 MemberNumber (integer)  5-16 Pledge(1..3): MBF singles, cents
+//   17-32 Giving(1..4): MBF singles, cents (pledge categories 1-3, then all other accounts)
+//   33 Frequency
+struct GivingHistoryRecord {
+  int Unused = 0;
+  int MemberNumber = 0;
+  std::array<float, 3> Pledge{};
+  std::array<float, 4> Giving{};
+  std::string Frequency = " ";
+  std::string AmountBytes = std::string(28, '\0');  // as read; kept while the values are
+  static GivingHistoryRecord Decode(std::string_view record);
+  std::string Encode() const;  // exactly 33 bytes
+};
+
+struct GivingHistory {
+  GivingHistoryHeader Header;
+  std::vector<GivingHistoryRecord> Members;
+};
+// Reads the header and the member records 2..MemberCount + 1, never beyond the end of the file.
+// Throws RunTimeError on a file error.
+GivingHistory ReadGivingHistory(RandomFile& file);
+// Writes the header and the records 2 and up.
+void WriteGivingHistory(RandomFile& file, const GivingHistory& history);
+
+}  // namespace pews

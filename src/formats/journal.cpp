@@ -1,0 +1,100 @@
+#include "formats/journal.h"
+
+#include <algorithm>
+
+#include "formats/field_text.h"
+#include "platform/coding.h"
+
+namespace pews {
+namespace {
+
+struct Place {
+  std::string JournalRecord::*field;
+  size_t offset;
+  size_t width;
+};
+
+// clang-format off
+const Place kPlaces[] = {
+    {&JournalRecord::PostingDate, 0, 6},    {&JournalRecord::ContributionDate, 6, 6},
+    {&JournalRecord::Reference, 12, 6},     {&JournalRecord::Amount, 18, 8},
+    {&JournalRecord::DebitAccount, 26, 6},  {&JournalRecord::CreditAccount, 32, 6},
+    {&JournalRecord::CheckNumber, 38, 5},   {&JournalRecord::Description, 43, 20},
+    {&JournalRecord::TransactionNumber, 63, 5}, {&JournalRecord::Kind, 68, 1},
+    {&JournalRecord::Rest, 69, 4},
+};
+// clang-format on
+
+}  // namespace
+
+std::string JournalName(const FileSet& set) {
+  return set.Data(set.ledger_journal ? kTransdatDat : kTransconDat);
+}
+
+JournalHeader JournalHeader::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kJournalRecordLength);
+  return {static_cast<int>(FieldValue(r.substr(0, 6))),
+          static_cast<int>(FieldValue(r.substr(6, 6))), r.substr(12)};
+}
+
+std::string JournalHeader::Encode() const {
+  return NumberText(LastJournalRecord, 6) + NumberText(LastTransaction, 6) + FitRecord(Rest, 61);
+}
+
+JournalRecord JournalRecord::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kJournalRecordLength);
+  JournalRecord j;
+  for (const Place& p : kPlaces) j.*p.field = r.substr(p.offset, p.width);
+  return j;
+}
+
+std::string JournalRecord::Encode() const {
+  std::string r(kJournalRecordLength, ' ');
+  for (const Place& p : kPlaces) r.replace(p.offset, p.width, Fit(this->*p.field, p.width));
+  return r;
+}
+
+int64_t JournalRecord::AmountCents() const { return FieldValue(Amount); }
+
+std::string EnvelopeDescription(int envelope) { return "ENV:" + IntegerToText(envelope); }
+
+JournalRecord ContributionJournalRecord(std::string_view today, std::string_view date,
+                                        int64_t cents, int account_code,
+                                        std::string_view check_number, std::string_view description,
+                                        int transaction_number) {
+  if (transaction_number < 0 || transaction_number > kLastTransactionNumber) {
+    throw FieldOverflow{{"TRANSACTION NUMBERS ARE USED UP (AT MOST 99999)"}};
+  }
+  JournalRecord j;
+  j.PostingDate = Fit(today, 6);
+  j.ContributionDate = Fit(date, 6);
+  j.Reference = "000000";
+  j.Amount = AmountText(cents);
+  j.DebitAccount = "100000";
+  j.CreditAccount = "2008" + ZeroPadded(account_code, 2);
+  j.CheckNumber = Fit(check_number, 5);
+  j.Description = Fit(description, 20);
+  j.TransactionNumber = NumberText(transaction_number, 5);
+  j.Kind = std::string(1, kContributionKind);
+  return j;
+}
+
+JournalHeader ReadJournalHeader(RandomFile& journal) {
+  if (journal.RecordCount() < 1) return {};
+  return JournalHeader::Decode(journal.Get(1));
+}
+
+void WriteJournalHeader(RandomFile& journal, const JournalHeader& header) {
+  journal.Put(1, header.Encode());
+}
+
+std::vector<JournalRecord> ReadJournalRecords(RandomFile& journal) {
+  const int last = std::min(ReadJournalHeader(journal).LastJournalRecord, journal.RecordCount());
+  std::vector<JournalRecord> records;
+  for (int record = 2; record <= last; ++record) {
+    records.push_back(JournalRecord::Decode(journal.Get(record)));
+  }
+  return records;
+}
+
+}  // namespace pews

@@ -1,0 +1,280 @@
+#include "formats/member_files.h"
+
+#include <algorithm>
+
+#include "formats/field_text.h"
+#include "platform/coding.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+// A named field: its offset from 0 and its width. On disk: keep.
+struct Place {
+  std::string MemberRecord::*field;
+  size_t offset;
+  size_t width;
+};
+
+// clang-format off
+const Place kMasconPlaces[] = {
+    {&MemberRecord::MemberNumber, 0, 5},     {&MemberRecord::Title, 5, 15},
+    {&MemberRecord::LastName, 20, 30},       {&MemberRecord::FirstName, 50, 12},
+    {&MemberRecord::MiddleInitial, 62, 1},   {&MemberRecord::AddressLine1, 63, 25},
+    {&MemberRecord::AddressLine2, 88, 25},   {&MemberRecord::City, 113, 15},
+    {&MemberRecord::State, 128, 2},          {&MemberRecord::Zip, 130, 9},
+    {&MemberRecord::EnvelopeNumber, 139, 4},
+};
+const Place kMasflMainPlaces[] = {
+    {&MemberRecord::MemberNumber, 0, 5},     {&MemberRecord::Title, 9, 4},
+    {&MemberRecord::LastName, 13, 30},       {&MemberRecord::FirstName, 43, 12},
+    {&MemberRecord::MiddleInitial, 55, 1},   {&MemberRecord::AddressLine1, 56, 25},
+    {&MemberRecord::AddressLine2, 81, 25},   {&MemberRecord::City, 106, 15},
+    {&MemberRecord::State, 121, 2},          {&MemberRecord::Zip, 123, 9},
+    {&MemberRecord::EnvelopeNumber, 150, 4}, {&MemberRecord::SeasonalStreet, 300, 25},
+    {&MemberRecord::SeasonalCity, 325, 15},  {&MemberRecord::SeasonalFrom, 340, 4},
+};
+const Place kMasflContinuationPlaces[] = {
+    {&MemberRecord::HouseholdLinks, 159, 65}, {&MemberRecord::RelationCode, 224, 2},
+    {&MemberRecord::Sex, 228, 1},             {&MemberRecord::SeasonalState, 303, 2},
+    {&MemberRecord::SeasonalZip, 305, 9},     {&MemberRecord::SeasonalTo, 314, 4},
+    {&MemberRecord::PreferredName, 333, 10},
+};
+// clang-format on
+
+template <size_t N>
+void Read(MemberRecord& m, const std::string& bytes, const Place (&places)[N]) {
+  for (const Place& p : places) m.*p.field = bytes.substr(p.offset, p.width);
+}
+
+template <size_t N>
+void Write(const MemberRecord& m, std::string& bytes, const Place (&places)[N]) {
+  for (const Place& p : places) bytes.replace(p.offset, p.width, Fit(m.*p.field, p.width));
+}
+
+int Int16At(const std::string& bytes, size_t offset) { return DecodeInt16(bytes.data() + offset); }
+
+void PutInt16At(std::string& bytes, size_t offset, int value) {
+  EncodeInt16(bytes.data() + offset, static_cast<int16_t>(value));
+}
+
+// The first LEN(key) characters of an index key compared with the key, by character code.
+int CompareHead(const NameIndexEntry& entry, std::string_view key) {
+  std::string head = entry.NameKey.substr(0, key.size());
+  return std::string_view(head).compare(key);
+}
+
+}  // namespace
+
+MemberIndexEntry MemberIndexEntry::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kMasNdxRecordLength);
+  return {Int16At(r, 0), Int16At(r, 2), r.substr(4, 5)};
+}
+
+std::string MemberIndexEntry::Encode() const {
+  std::string r(kMasNdxRecordLength, ' ');
+  PutInt16At(r, 0, MemberPresent);
+  PutInt16At(r, 2, MemberRecord);
+  r.replace(4, 5, FitRecord(Rest, 5));
+  return r;
+}
+
+NameIndexEntry NameIndexEntry::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kNamNdxRecordLength);
+  return {r.substr(0, kNameKeyLength), Int16At(r, kNameKeyLength)};
+}
+
+std::string NameIndexEntry::Encode() const {
+  std::string r = Fit(NameKey, kNameKeyLength);
+  r.resize(kNamNdxRecordLength);
+  PutInt16At(r, kNameKeyLength, MemberNumber);
+  return r;
+}
+
+MemberRecord MemberRecord::DecodeMascon(std::string_view record) {
+  MemberRecord m;
+  m.Main = FitRecord(record, kMasconRecordLength);
+  Read(m, m.Main, kMasconPlaces);
+  return m;
+}
+
+MemberRecord MemberRecord::DecodeMasfl(std::string_view main, std::string_view continuation) {
+  MemberRecord m;
+  m.FullMemberFile = true;
+  m.Main = FitRecord(main, kMasflRecordLength);
+  m.Continuation = FitRecord(continuation, kMasflRecordLength);
+  Read(m, m.Main, kMasflMainPlaces);
+  Read(m, m.Continuation, kMasflContinuationPlaces);
+  return m;
+}
+
+MemberRecord MemberRecord::Blank(bool full_member_file) {
+  if (full_member_file) {
+    return DecodeMasfl(std::string(kMasflRecordLength, ' '), std::string(kMasflRecordLength, ' '));
+  }
+  return DecodeMascon(std::string(kMasconRecordLength, ' '));
+}
+
+std::string MemberRecord::EncodeMascon() const {
+  std::string r = Main.size() == kMasconRecordLength ? Main : Fit(Main, kMasconRecordLength);
+  Write(*this, r, kMasconPlaces);
+  return r;
+}
+
+std::string MemberRecord::EncodeMasflMain() const {
+  std::string r = Main.size() == kMasflRecordLength ? Main : Fit(Main, kMasflRecordLength);
+  Write(*this, r, kMasflMainPlaces);
+  return r;
+}
+
+std::string MemberRecord::EncodeMasflContinuation() const {
+  std::string r = Continuation.size() == kMasflRecordLength ? Continuation
+                                                            : Fit(Continuation, kMasflRecordLength);
+  Write(*this, r, kMasflContinuationPlaces);
+  return r;
+}
+
+int MemberRecord::MemberNumberValue() const { return static_cast<int>(FieldValue(MemberNumber)); }
+int MemberRecord::EnvelopeValue() const { return static_cast<int>(FieldValue(EnvelopeNumber)); }
+int MemberRecord::HouseholdHead() const {
+  return static_cast<int>(FieldValue(std::string_view(HouseholdLinks).substr(0, 5)));
+}
+int MemberRecord::Relation() const {
+  const int code = static_cast<int>(FieldValue(RelationCode));
+  return code > 14 ? code - 14 : code;
+}
+bool MemberRecord::UsesPreferredName() const { return FieldValue(RelationCode) > 14; }
+std::string MemberRecord::AddressFirstName() const {
+  return UsesPreferredName() ? PreferredName : FirstName;
+}
+
+bool InSeason(const MemberRecord& member, std::string_view today) {
+  if (!member.FullMemberFile || FieldValue(member.SeasonalTo) <= 0) return false;
+  const std::string day = Fit(today.substr(0, std::min<size_t>(4, today.size())), 4);
+  const std::string from = Fit(member.SeasonalFrom, 4);
+  const std::string to = Fit(member.SeasonalTo, 4);
+  if (from <= to) return from <= day && day <= to;
+  return day >= from || day <= to;
+}
+
+MailingAddress AddressOn(const MemberRecord& member, std::string_view today) {
+  if (InSeason(member, today)) {
+    return {true,
+            member.SeasonalStreet,
+            std::string(25, ' '),
+            member.SeasonalCity,
+            member.SeasonalState,
+            member.SeasonalZip};
+  }
+  return {false, member.AddressLine1, member.AddressLine2, member.City, member.State, member.Zip};
+}
+
+std::string PrintedZip(std::string_view zip) {
+  const std::string z = Fit(zip, 9);
+  std::string out = z.substr(0, 5);
+  if (FieldValue(z.substr(5, 4)) != 0) out += "-" + z.substr(5, 4);
+  return out;
+}
+
+MemberFiles MemberFiles::Open(FileSystem& files, const FileSet& set) {
+  MemberFiles m;
+  m.FullMemberFile = set.full_member_file;
+  m.MasNdx = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
+  m.NamNdx = files.OpenRandom(set.System(kNamNdx), kNamNdxRecordLength);
+  m.MemberFile = set.full_member_file ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
+                                      : files.OpenRandom(set.Data(kMasconDat), kMasconRecordLength);
+  return m;
+}
+
+std::optional<MemberIndexEntry> ReadMemberEntry(RandomFile& mas_ndx, int member_number) {
+  if (member_number < 1) return std::nullopt;
+  MemberIndexEntry entry = MemberIndexEntry::Decode(mas_ndx.Get(member_number));
+  if (!entry.Present()) return std::nullopt;
+  return entry;
+}
+
+MemberRecord ReadMemberRecord(const MemberFiles& files, int member_record) {
+  if (files.FullMemberFile) {
+    std::string continuation = files.MemberFile->Get(member_record + 1);
+    return MemberRecord::DecodeMasfl(files.MemberFile->Get(member_record), continuation);
+  }
+  return MemberRecord::DecodeMascon(files.MemberFile->Get(member_record));
+}
+
+void WriteMemberRecord(const MemberFiles& files, int member_record, const MemberRecord& member) {
+  if (files.FullMemberFile) {
+    files.MemberFile->Put(member_record, member.EncodeMasflMain());
+    files.MemberFile->Put(member_record + 1, member.EncodeMasflContinuation());
+  } else {
+    files.MemberFile->Put(member_record, member.EncodeMascon());
+  }
+}
+
+std::optional<MemberRecord> FindMember(const MemberFiles& files, int member_number) {
+  std::optional<MemberIndexEntry> entry = ReadMemberEntry(*files.MasNdx, member_number);
+  if (!entry) return std::nullopt;
+  return ReadMemberRecord(files, entry->MemberRecord);
+}
+
+void WriteMemberEnvelope(const MemberFiles& files, int member_record, int envelope) {
+  // Only the record that holds the envelope number is read and written back.
+  std::string bytes = files.MemberFile->Get(member_record);
+  const size_t offset = files.FullMemberFile ? 150 : 139;
+  const std::string digits = ZeroPadded(envelope < 0 ? 0 : envelope % 10000, 4);
+  bytes.replace(offset, 4, digits);
+  files.MemberFile->Put(member_record, bytes);
+}
+
+std::string NameSearchKey(std::string_view last_name, std::string_view first_name) {
+  std::string key = Fit(last_name, 4);
+  if (!first_name.empty() && first_name[0] != ' ') key += first_name[0];
+  if (first_name.size() > 2 && first_name[2] != ' ') key += first_name[2];
+  return key;
+}
+
+std::string NameKey(std::string_view last_name, std::string_view first_name) {
+  return Fit(NameSearchKey(last_name, first_name), kNameKeyLength);
+}
+
+std::vector<NameMatch> FindMembersByName(const MemberFiles& files, int name_index_count,
+                                         std::string_view search_key) {
+  std::vector<NameMatch> matches;
+  if (name_index_count < 1 || search_key.empty()) return matches;
+  RandomFile& nam = *files.NamNdx;
+  auto entry = [&nam](int record) { return NameIndexEntry::Decode(nam.Get(record)); };
+  int low = 1;
+  int high = name_index_count;
+  int mid = (low + high) / 2;
+  int match = 0;
+  if (CompareHead(entry(1), search_key) == 0) {
+    match = 1;
+  } else {
+    if (CompareHead(entry(high), search_key) == 0) {
+      mid = high;
+    } else {
+      // Entries low and high do not begin with the key; each turn narrows the range, so the
+      // search ends even over an index out of order.
+      while (true) {
+        const int order = CompareHead(entry(mid), search_key);
+        if (order == 0) break;
+        if (order < 0) low = mid;
+        if (order > 0) high = mid;
+        mid = (low + high) / 2;
+        if (mid == low || mid == high) return matches;
+      }
+    }
+    while (mid > 1 && CompareHead(entry(mid - 1), search_key) == 0) --mid;
+    match = mid;
+  }
+  for (int record = match; record <= name_index_count; ++record) {
+    const NameIndexEntry e = entry(record);
+    if (CompareHead(e, search_key) != 0) break;
+    std::optional<MemberIndexEntry> member = ReadMemberEntry(*files.MasNdx, e.MemberNumber);
+    if (!member) continue;
+    matches.push_back(
+        {record, e.MemberNumber, *member, ReadMemberRecord(files, member->MemberRecord)});
+  }
+  return matches;
+}
+
+}  // namespace pews

@@ -1,0 +1,176 @@
+#pragma once
+// The member number index MAS.NDX, the name index NAM.NDX and the two member files (MASFL.DAT,
+// two 345-byte records per member; MASCON.DAT, one 143-byte record), read through one set of
+// field names so that no program depends on which member file is in use.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/file_set.h"
+#include "platform/files.h"
+
+namespace pews {
+
+// On disk: keep.
+inline constexpr const char* kMasNdx = "MAS.NDX";
+inline constexpr const char* kNamNdx = "NAM.NDX";
+inline constexpr const char* kMasflDat = "MASFL.DAT";
+inline constexpr const char* kMasconDat = "MASCON.DAT";
+inline constexpr int kMasNdxRecordLength = 9;
+inline constexpr int kNamNdxRecordLength = 9;
+inline constexpr int kMasflRecordLength = 345;
+inline constexpr int kMasconRecordLength = 143;
+inline constexpr int kNameKeyLength = 7;
+
+// MAS.NDX: 9-byte records, record k for member number k.
+//   1-2 MemberPresent (0 = no such member)  3-4 MemberRecord  5-9 kept unchanged
+struct MemberIndexEntry {
+  int MemberPresent = 0;
+  int MemberRecord = 0;
+  std::string Rest = std::string(5, ' ');
+  bool Present() const { return MemberPresent != 0; }
+  static MemberIndexEntry Decode(std::string_view record);  // short input padded with NUL
+  std::string Encode() const;                               // exactly 9 bytes
+};
+
+// NAM.NDX: 9-byte records in ascending NameKey order (by character code).
+//   1-7 NameKey  8-9 MemberNumber
+struct NameIndexEntry {
+  std::string NameKey = std::string(kNameKeyLength, ' ');
+  int MemberNumber = 0;
+  static NameIndexEntry Decode(std::string_view record);
+  std::string Encode() const;  // exactly 9 bytes
+};
+
+// A member's record in either member file. Decode keeps every byte it read in `Main` (and
+// `Continuation`); Encode writes the named fields over those bytes, so unused bytes survive.
+// Fields that only MASFL.DAT has are empty with MASCON.DAT.
+//
+// MASFL.DAT main record R (345 bytes):
+//   1-5 MemberNumber  6-9 codes (kept)  10-13 Title  14-43 LastName  44-55 FirstName
+//   56 MiddleInitial  57-81 AddressLine1  82-106 AddressLine2  107-121 City  122-123 State
+//   124-132 Zip  133-150 kept  151-154 EnvelopeNumber  155-300 kept  301-325 SeasonalStreet
+//   326-340 SeasonalCity  341-344 SeasonalFrom (MMDD)  345 kept
+// MASFL.DAT continuation record R + 1 (345 bytes):
+//   1-159 kept  160-224 HouseholdLinks (1-5 the head's member number)  225-226 RelationCode
+//   227-228 codes (kept)  229 Sex  230-303 kept  304-305 SeasonalState  306-314 SeasonalZip
+//   315-318 SeasonalTo (MMDD, 0 = none)  319-333 kept  334-343 PreferredName  344-345 kept
+// MASCON.DAT record R (143 bytes):
+//   1-5 MemberNumber  6-20 Title  21-50 LastName  51-62 FirstName  63 MiddleInitial
+//   64-88 AddressLine1  89-113 AddressLine2  114-128 City  129-130 State  131-139 Zip
+//   140-143 EnvelopeNumber
+struct MemberRecord {
+  bool FullMemberFile = false;  // decoded from MASFL.DAT
+  std::string MemberNumber;
+  std::string Title;
+  std::string LastName;
+  std::string FirstName;
+  std::string MiddleInitial;
+  std::string AddressLine1;
+  std::string AddressLine2;
+  std::string City;
+  std::string State;
+  std::string Zip;
+  std::string EnvelopeNumber;  // four digits, "0000" = no envelope
+  // MASFL.DAT only.
+  std::string SeasonalStreet;
+  std::string SeasonalCity;
+  std::string SeasonalFrom;
+  std::string HouseholdLinks;
+  std::string RelationCode;
+  std::string Sex;
+  std::string SeasonalState;
+  std::string SeasonalZip;
+  std::string SeasonalTo;
+  std::string PreferredName;
+  // The bytes as read (blank for a new record).
+  std::string Main;
+  std::string Continuation;
+
+  static MemberRecord DecodeMascon(std::string_view record);
+  static MemberRecord DecodeMasfl(std::string_view main, std::string_view continuation);
+  // A blank record of the given file with every field blank.
+  static MemberRecord Blank(bool full_member_file);
+  std::string EncodeMascon() const;             // exactly 143 bytes
+  std::string EncodeMasflMain() const;          // exactly 345 bytes
+  std::string EncodeMasflContinuation() const;  // exactly 345 bytes
+
+  int MemberNumberValue() const;
+  int EnvelopeValue() const;
+  // The head of household's member number (characters 1-5 of HouseholdLinks), 0 = none.
+  int HouseholdHead() const;
+  // RelationCode's value less 14 when it is above 14.
+  int Relation() const;
+  // RelationCode above 14: PreferredName stands for FirstName in addresses.
+  bool UsesPreferredName() const;
+  std::string AddressFirstName() const;
+};
+
+// The mailing address lines of a member.
+struct MailingAddress {
+  bool Seasonal = false;
+  std::string Street1;
+  std::string Street2;
+  std::string City;
+  std::string State;
+  std::string Zip;
+};
+// Whether the seasonal address applies on `today` (MMDDYY, characters 1-4 compared as MMDD):
+// SeasonalTo above 0 and today within SeasonalFrom..SeasonalTo, both ends included, the season
+// running over the turn of the year when SeasonalFrom > SeasonalTo.
+bool InSeason(const MemberRecord& member, std::string_view today);
+MailingAddress AddressOn(const MemberRecord& member, std::string_view today);
+// The ZIP code as printed: the first five characters, then "-" and the last four when their
+// value is not zero.
+std::string PrintedZip(std::string_view zip);
+
+// The three member files of an installation, open.
+struct MemberFiles {
+  std::unique_ptr<RandomFile> MasNdx;
+  std::unique_ptr<RandomFile> NamNdx;
+  std::unique_ptr<RandomFile> MemberFile;  // MASFL.DAT or MASCON.DAT
+  bool FullMemberFile = false;
+  // Opens SystemPath + MAS.NDX and NAM.NDX and DataPath + the member file in use. Throws
+  // RunTimeError for a bad name or a missing drive or directory.
+  static MemberFiles Open(FileSystem& files, const FileSet& set);
+};
+
+// Reads MAS.NDX record `member_number`. Empty when the number is below 1 or the member is not
+// present (MemberPresent 0). Throws RunTimeError on a file error.
+std::optional<MemberIndexEntry> ReadMemberEntry(RandomFile& mas_ndx, int member_number);
+// Reads the member at `member_record` of the member file in use (R and R + 1 with MASFL.DAT).
+// Throws RunTimeError 63 for a record number below 1.
+MemberRecord ReadMemberRecord(const MemberFiles& files, int member_record);
+// Writes the record back at `member_record` (both records with MASFL.DAT).
+void WriteMemberRecord(const MemberFiles& files, int member_record, const MemberRecord& member);
+// Finds member `member_number`: its MAS.NDX entry, then its record. Empty when not present.
+std::optional<MemberRecord> FindMember(const MemberFiles& files, int member_number);
+// Replaces the EnvelopeNumber of the member at `member_record` by `envelope` as four digits (the
+// last four of the zero-padded number; 0 gives "0000") and writes the record back; no other byte
+// changes.
+void WriteMemberEnvelope(const MemberFiles& files, int member_record, int envelope);
+
+// The search key of a name: the first four characters of the last name padded with blanks to
+// four, then the first character of the first name unless blank, then its third character unless
+// blank ("X   AN" for X, ANN; "X   " with no first name).
+std::string NameSearchKey(std::string_view last_name, std::string_view first_name);
+// The key stored in NAM.NDX for a name: the search key padded with blanks to seven characters.
+std::string NameKey(std::string_view last_name, std::string_view first_name);
+
+struct NameMatch {
+  int IndexRecord = 0;   // NAM.NDX entry number
+  int MemberNumber = 0;  // MAS.NDX record
+  MemberIndexEntry Entry;
+  MemberRecord Member;
+};
+// The members whose NAM.NDX key begins with `search_key`, in index order: binary search over
+// entries 1..name_index_count for an entry that begins with the key, step back to the first such
+// entry, then a forward scan while entries begin with it. Entries whose member is not present are
+// skipped. Reads only; throws RunTimeError on a file error.
+std::vector<NameMatch> FindMembersByName(const MemberFiles& files, int name_index_count,
+                                         std::string_view search_key);
+
+}  // namespace pews
