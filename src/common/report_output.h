@@ -1,0 +1,247 @@
+#pragma once
+// Report output: the choice of display, printer or data file; the report channel that writes a
+// report statement by statement to "SCRN:", "LPT1:" or a data file, with page headings, page
+// pauses and form feeds, the [F1] abort, the printer-fault retry and the end mark; the printer
+// pitch sequences and the restart question. What differs from report to report is a parameter
+// (ReportStyle, PageHeading, OutputQuestion), not a copy of the routine.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/common_block.h"
+#include "common/error_handler.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+
+namespace pews {
+
+// OutputChoice: "D" display, "P" printer, "F" data file.
+enum class OutputDevice { kDisplay, kPrinter, kFile };
+
+// Where a report goes: the device and, for a data file, the name to open (the data path already
+// put in front where the data-file rule says so).
+struct ReportTarget {
+  OutputDevice Device = OutputDevice::kDisplay;
+  std::string FileName;
+};
+
+// Whether a data file may be chosen: DataFileOverride non-zero, or DataFileOption "1".
+bool DataFilesAllowed(const CommonBlock& common);
+// The name a typed data-file name is opened by: as typed when DataFileOverride is non-zero;
+// DataPath + name when DataFileOption is "1"; otherwise as typed.
+std::string DataFileName(const CommonBlock& common, std::string_view typed);
+
+// The [D/P/F] question of a report's options window (or of a screen row), and the file name.
+struct OutputQuestion {
+  int Row = 0;  // where the question starts
+  int Column = 0;
+  int Scheme = kSchemeWindow;  // colours: role 1 text on role 2, role 3 keys, role 5 answers
+  bool DrawQuestion = true;    // false when the window already shows it
+  std::string_view Question = "Display, Printer, or data File ";
+  std::string_view Prompt = "[D/P/F]:";
+  int AnswerColumn = 0;  // where the default stands, the cursor on it, and the key shown
+  char Default = 'D';    // [ENTER] takes it
+  bool RefuseFileWhenNotAllowed = false;  // "F" ignored when DataFilesAllowed is false
+  // The file name: "Enter file name: " at (FileRow, FileColumn), then the default name and
+  // underscores to FileWidth; the name is typed at the start of that field.
+  int FileRow = 0;
+  int FileColumn = 0;
+  std::string_view DefaultFile;
+  int FileWidth = 30;
+  bool BackspaceReturnsToDevice = false;  // else backspace at the start abandons
+};
+
+// Asks the device: the question in role 1 and ShowPrompt(Prompt); the default in role 5 at
+// AnswerColumn with the cursor on it; keys upper-cased until D, P, F, [ENTER] (the default) or
+// [ESC]; the chosen letter shown. For "F": "Enter file name: ", the default name and underscores
+// in role 3, the name typed at the start of the field (EnterText); an empty answer keeps
+// DefaultFile; the result goes through DataFileName. Nothing on [ESC] (at either question) and
+// on backspace at the start of the name, unless BackspaceReturnsToDevice, which blanks the name
+// row and asks the device again. Leaves the colours as it found them.
+std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
+                                         const OutputQuestion& question);
+
+// Text entry of up to `width` characters at (row, column): the first key clears the field to
+// underscores (so a shown default goes), typed keys are echoed in `foreground` on `background`,
+// backspace takes one back. [ENTER] returns the text (possibly empty); [ESC] returns nothing;
+// backspace with nothing typed sets *stepped_back and returns nothing.
+std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
+                                     int background, bool* stepped_back);
+
+// The per-program differences of the report channel.
+struct ReportStyle {
+  int Scheme = kSchemeReport;  // report colours on the display: role 1 on role 2; keys role 3
+  // The [F1] hint, and the row where the abort question and the printer-fault line stand.
+  int HintRow = 25;
+  int HintColumn = 28;
+  int HintScheme = kSchemeMenu;
+  std::string_view HintKey = "[F1] ";
+  std::string_view HintText = "to abort printing";
+  bool MonochromeHint = false;     // black on white when VideoSegment is B000
+  bool RestrictPrintArea = false;  // printing area rows 1-24 while printing, so the hint stays
+  std::string_view AbortQuestion = "Abort printing? ";
+  std::string_view AbortPrompt = "[Y/N]: _";
+  bool AbortedMarkOnAnyChannel = false;  // else only on the printer
+  // Display page pause: "-- [ENTER] to continue or [ESC] to abort --" at (PauseRow,
+  // PauseColumn); [ENTER] clears rows ClearFromRow-25.
+  int PauseRow = 25;
+  int PauseColumn = 20;
+  int ClearFromRow = 6;
+  bool HeadingAfterEscape = false;  // [ESC] at the pause still writes the heading
+  // Display end mark "-- END OF REPORT... [ENTER] to continue --" at (EndRow, EndColumn).
+  int EndRow = 25;
+  int EndColumn = 19;
+  // Paper end mark: an empty line, the mark at EndMarkColumn, a form feed.
+  std::string_view EndMark = "-- END OF REPORT --";
+  int EndMarkColumn = 30;
+  // The rule under the heading: 196 on the display, "-" on paper and in files.
+  int DisplayRuleWidth = 79;
+  int PrinterRuleWidth = 79;
+  int FileRuleWidth = 79;
+};
+
+// The top of a page: the church name centred (from column 40 minus half its length, rounded),
+// on paper and in files only unless ChurchOnDisplay; TitleLine's items at their columns and
+// "Page" + the page number at PageColumn (none when 0); a rule; ColumnLines; the rule again; an
+// empty line when EmptyLineAfter.
+struct HeadingItem {
+  int Column = 1;
+  std::string Text;
+};
+struct PageHeading {
+  std::string ChurchName;
+  bool ChurchOnDisplay = false;
+  bool EmptyLineAfterChurch = false;
+  std::vector<HeadingItem> TitleLine;
+  std::string PageWord = "Page";
+  int PageColumn = 0;
+  bool RuleAfterTitle = true;
+  std::vector<std::vector<HeadingItem>> ColumnLines;
+  bool RuleAfterColumns = true;
+  bool EmptyLineAfter = true;
+};
+
+// The report channel. One output statement is built with Tab/Text/Cents/... and sent by Line
+// (PRINT #n, ...) or Send (PRINT #n, ...;); it goes to the device as one write. While [F1] is
+// armed, the key is polled before each statement and runs AbortDialogue. On the printer each
+// statement goes through WithPrinterRetry (fault line on HintRow, any key writes the same
+// statement again, [ESC] throws GoHome). Columns count from 1 as BASIC's print position: an item
+// at a column the line has passed moves to the next line first.
+class ReportChannel {
+ public:
+  // Opens the channel: "SCRN:" (the screen at the cursor in the report colours), "LPT1:" or the
+  // data file (created anew). Throws RunTimeError when the file cannot be created.
+  ReportChannel(Machine& m, const CommonBlock& common, ReportTarget target, ReportStyle style,
+                Here line = Here::current());
+  // Ends a printer job still open (what was printed stays printed, as on paper); a file is
+  // closed. Errors here are not reported: the program is already going home.
+  ~ReportChannel();
+  ReportChannel(const ReportChannel&) = delete;
+  ReportChannel& operator=(const ReportChannel&) = delete;
+
+  OutputDevice Device() const { return target_.Device; }
+  bool OnDisplay() const { return target_.Device == OutputDevice::kDisplay; }
+  bool OnPrinter() const { return target_.Device == OutputDevice::kPrinter; }
+  const ReportStyle& Style() const { return style_; }
+
+  // The page state the reports test and set. LineCount starts above every page limit, so the
+  // first line starts page 1.
+  int PageNumber = 0;
+  int LineCount = 100;
+  bool ReportAbandoned = false;
+
+  // Arms [F1] and shows its hint; restricts the printing area when the style says so; sets the
+  // report colours.
+  void StartPrinting();
+  // Disarms [F1]: blanks the hint row (79 blanks, black on black or black on white), the printing
+  // area back to rows 1-25.
+  void EndPrinting();
+  bool Armed() const { return armed_; }
+
+  // Starts a page: on the display the screen cleared for the first page, the pause before a
+  // later one ([ESC] sets ReportAbandoned and returns false); on paper and in files a form feed
+  // before every page but the first. Then the heading; PageNumber + 1, LineCount 0.
+  bool NewPage(const PageHeading& heading, Here line = Here::current());
+  // The end mark, then Close. Display: at EndRow/EndColumn, waiting for [ENTER]. Paper and
+  // files: CR LF, blanks to EndMarkColumn, the mark, CR LF, then character 12. [F1] stays armed
+  // until EndPrinting.
+  void EndReport(Here line = Here::current());
+  // Closes the channel without an end mark: the printer job ended, the file closed.
+  void Close(Here line = Here::current());
+  bool IsOpen() const { return open_; }
+
+  // Building one statement.
+  ReportChannel& Tab(int column);
+  ReportChannel& Text(std::string_view text);
+  ReportChannel& Repeat(char c, int count);  // STRING$(count, c)
+  ReportChannel& Cents(std::string_view picture, int64_t cents);
+  ReportChannel& Value(std::string_view picture, double value);
+  ReportChannel& Whole(std::string_view picture, int64_t value);
+  // Sends the statement, ending the line (CR LF; a new row on the display).
+  void Line(Here line = Here::current());
+  // Sends the statement, leaving the line open.
+  void Send(Here line = Here::current());
+  // PRINT #n, text.
+  void WriteLine(std::string_view text, Here line = Here::current()) { Text(text).Line(line); }
+  void EmptyLine(Here line = Here::current()) { Line(line); }
+  // CHR$(12) as a statement of its own; nothing on the display.
+  void FormFeed(Here line = Here::current());
+  // Bytes as they stand (escape sequences), as a statement of their own; not on the display.
+  void Raw(std::string_view bytes, Here line = Here::current());
+  // A rule: `display_char` on the display, `paper_char` elsewhere, as wide as the style says
+  // for the device; a statement ending its line.
+  void Rule(char paper_char, uint8_t display_char, Here line = Here::current());
+  // The report foreground on the display (a highlighted total); nothing elsewhere. Role of the
+  // report scheme; ReportColours() sets role 1 on role 2 again.
+  void Colour(int role);
+  void ReportColours();
+  // The print position of the line in hand (1 at the start of a line).
+  int Column() const { return column_; }
+
+  // "Abort printing? [Y/N]": run when [F1] is taken while armed, before the statement in hand
+  // is written. "N" re-arms (the hint shown again) and returns, so the statement follows. "Y"
+  // drops the statement in hand, writes an empty line, "** REPORT ABORTED **" at column 30 and a
+  // form feed (on the printer, or on any channel with AbortedMarkOnAnyChannel), closes the
+  // channel and throws GoHome.
+  void AbortDialogue(Here line = Here::current());
+
+ private:
+  void Emit(bool end_line, Here line);
+  void Deliver(std::string_view bytes, Here line);
+  void ShowHint();
+  void BlankHintRow();
+  void ClearReportArea();
+  void WriteHeading(const PageHeading& heading, Here line);
+
+  Machine& m_;
+  const CommonBlock& common_;
+  ReportTarget target_;
+  ReportStyle style_;
+  std::unique_ptr<OutputFile> file_;
+  std::string statement_;  // the statement in hand, reused
+  int column_ = 1;
+  bool open_ = false;
+  bool job_open_ = false;
+  int statement_column_ = 1;  // the print position where the statement in hand began
+  bool armed_ = false;
+};
+
+// The narrow pitch for a printer that takes the escape sequences ("Y" in the third character of
+// SYSFL.DAT record 29): ESC "(s16.66h0B", otherwise character 15; back to normal: ESC "E", or
+// character 18. On the printer: keep.
+std::string_view NarrowPitch(bool escape_sequences);
+std::string_view NormalPitch(bool escape_sequences);
+
+// "Restart printing of report? [Y/N]: _" on `row` from column 1 (the row blanked before and
+// after, 79 blanks): true for "Y".
+bool AskRestart(Machine& m, const CommonBlock& common, int row, std::string_view question,
+                int scheme = kSchemeEntry);
+
+// The centring column of a heading text: 40 minus half its length, rounded, at least 1.
+int CentredColumn(std::string_view text);
+
+}  // namespace pews

@@ -1,0 +1,383 @@
+#include "common/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/error_handler.h"
+#include "platform/run_time_error.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Colours that tell the roles apart: scheme s, role r is colour (s + r) % 16, background 1.
+CommonBlock ReportCommon() {
+  CommonBlock common;
+  common.EnterKeyCode = 13;
+  common.EscapeKeyCode = 27;
+  common.BackspaceKeyCode = 8;
+  for (int s = 0; s <= 10; ++s) {
+    for (int r = 0; r <= 7; ++r) common.ColourTable[s][r] = static_cast<int16_t>((s + r) % 16);
+    common.ColourTable[s][kRoleBackground] = 1;
+  }
+  common.DataPath = "B:";
+  common.DataFileOption = "1";
+  return common;
+}
+
+// Fails the write number `fail_at` (from 1) `failures` times with error 27, then forwards.
+class FailingPrinter : public Printer {
+ public:
+  FailingPrinter(Printer& target, int fail_at, int failures)
+      : target_(target), fail_at_(fail_at), failures_(failures) {}
+  void Write(std::string_view bytes, std::source_location line) override {
+    ++writes_;
+    if (writes_ >= fail_at_ && failures_ > 0) {
+      --failures_;
+      throw RunTimeError{kErrOutOfPaper, line};
+    }
+    target_.Write(bytes, line);
+  }
+  void EndJob(std::source_location line) override { target_.EndJob(line); }
+
+ private:
+  Printer& target_;  // outlives this
+  int fail_at_;
+  int failures_;
+  int writes_ = 0;
+};
+
+PageHeading SmallHeading() {
+  PageHeading h;
+  h.ChurchName = "FIRST CHURCH";  // 12 characters: from column 34
+  h.TitleLine = {{2, "12/22/26"}, {28, "PLEDGE COMPARISON REPORT"}};
+  h.PageColumn = 72;
+  h.ColumnLines = {{{2, "Env"}, {28, "Pledge"}}};
+  return h;
+}
+
+// SmallHeading on paper, page n, made from its layout.
+std::string PaperHeading(int page) {
+  return Blanks(33) + "FIRST CHURCH\r\n" +                        //
+         " 12/22/26" + Blanks(18) + "PLEDGE COMPARISON REPORT" +  // columns 2-9, 28-51
+         Blanks(20) + "Page " + std::to_string(page) + "\r\n" +   // column 72
+         std::string(79, '-') + "\r\n" +                          //
+         " Env" + Blanks(23) + "Pledge\r\n" +                     // columns 2, 28
+         std::string(79, '-') + "\r\n" +                          //
+         "\r\n";
+}
+
+const std::string kPaperEnd = "\r\n" + Blanks(29) + "-- END OF REPORT --\r\n\f";
+const std::string kPaperAborted = "\r\n" + Blanks(29) + "** REPORT ABORTED **\r\n\f";
+
+TEST(ReportOutput, DataFileRule) {
+  struct Case {
+    float override_flag;
+    const char* option;
+    const char* typed;
+    bool allowed;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, "1", "PLDCOMP.TXT", true, "B:PLDCOMP.TXT"},
+      {1, "1", "PLDCOMP.TXT", true, "PLDCOMP.TXT"},
+      {1, "0", "A:OUT.TXT", true, "A:OUT.TXT"},
+      {0, "0", "OUT.TXT", false, "OUT.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CommonBlock common = ReportCommon();
+    common.DataFileOverride = c.override_flag;
+    common.DataFileOption = c.option;
+    EXPECT_EQ(DataFilesAllowed(common), c.allowed);
+    EXPECT_EQ(DataFileName(common, c.typed), c.name);
+  }
+}
+
+OutputQuestion WindowQuestion() {
+  OutputQuestion q;
+  q.Row = 15;
+  q.Column = 15;
+  q.AnswerColumn = 55;
+  q.FileRow = 19;
+  q.FileColumn = 15;
+  q.DefaultFile = "PLDCOMP.TXT";
+  return q;
+}
+
+TEST(ReportOutput, ChooseOutputAnswers) {
+  struct Case {
+    const char* keys;
+    std::optional<OutputDevice> device;  // nothing: abandoned
+    const char* file;
+  };
+  const Case cases[] = {
+      {"{ENTER}", OutputDevice::kDisplay, ""},
+      {"xp", OutputDevice::kPrinter, ""},  // other keys ignored, lower case taken
+      {"D", OutputDevice::kDisplay, ""},
+      {"F{ENTER}", OutputDevice::kFile, "B:PLDCOMP.TXT"},  // empty name: the default
+      {"Fmine.txt{ENTER}", OutputDevice::kFile, "B:mine.txt"},
+      {"Fab{BS}{BS}c{ENTER}", OutputDevice::kFile, "B:c"},
+      {"{ESC}", std::nullopt, ""},
+      {"Fab{ESC}", std::nullopt, ""},
+      {"F{BS}", std::nullopt, ""},  // backspace at the start of the name abandons
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys);
+    const CommonBlock common = ReportCommon();
+    std::optional<ReportTarget> target = ChooseOutput(tm.machine(), common, WindowQuestion());
+    ASSERT_EQ(target.has_value(), c.device.has_value());
+    if (!target) continue;
+    EXPECT_EQ(target->Device, *c.device);
+    EXPECT_EQ(target->FileName, c.file);
+  }
+}
+
+TEST(ReportOutput, ChooseOutputScreen) {
+  TestMachine tm("F");
+  const CommonBlock common = ReportCommon();
+  EXPECT_THROW(ChooseOutput(tm.machine(), common, WindowQuestion()), SessionEnded);
+  EXPECT_EQ(tm.Row(15), Blanks(14) + "Display, Printer, or data File [D/P/F]: F");
+  EXPECT_EQ(tm.Row(19), Blanks(14) + "Enter file name: PLDCOMP.TXT" + std::string(19, '_'));
+  // The default answer stands in the input colour of the window scheme.
+  EXPECT_EQ(tm.screen().AttributeAt(15, 55), MakeAttribute(common.Colour(kSchemeWindow, 5), 1));
+}
+
+TEST(ReportOutput, ChooseOutputRefusesFilesAndStepsBack) {
+  CommonBlock closed = ReportCommon();
+  closed.DataFileOption = "0";
+  OutputQuestion refusing = WindowQuestion();
+  refusing.RefuseFileWhenNotAllowed = true;
+  TestMachine tm("F{ENTER}");
+  std::optional<ReportTarget> target = ChooseOutput(tm.machine(), closed, refusing);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->Device, OutputDevice::kDisplay);
+
+  OutputQuestion back = WindowQuestion();
+  back.Default = 'P';
+  back.BackspaceReturnsToDevice = true;
+  TestMachine tm2("F{BS}{ENTER}");
+  target = ChooseOutput(tm2.machine(), ReportCommon(), back);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->Device, OutputDevice::kPrinter);
+  EXPECT_EQ(tm2.Row(19), "");  // the name prompt went with the step back
+}
+
+// Writes a report of `lines` lines with a page every `per_page` lines.
+void WriteReport(ReportChannel& out, int lines, int per_page) {
+  for (int i = 1; i <= lines; ++i) {
+    if (out.LineCount >= per_page && !out.NewPage(SmallHeading())) return;
+    out.Tab(5).Text("L").Whole("##", i).Line();
+    ++out.LineCount;
+  }
+}
+
+TEST(ReportOutput, OnePageOnThePrinter) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  {
+    ReportChannel out(tm.machine(), common, {OutputDevice::kPrinter, ""}, ReportStyle{});
+    out.StartPrinting();
+    WriteReport(out, 2, 50);
+    out.EndReport();
+    out.EndPrinting();
+  }
+  EXPECT_EQ(tm.printer().text, PaperHeading(1) + "    L 1\r\n    L 2\r\n" + kPaperEnd);
+  EXPECT_EQ(tm.printer().jobs, 1);
+}
+
+TEST(ReportOutput, LaterPagesStartWithAFormFeed) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "REPORT.TXT"}, ReportStyle{});
+  out.StartPrinting();
+  WriteReport(out, 3, 2);
+  out.EndReport();
+  EXPECT_EQ(tm.temp().ReadFile("REPORT.TXT"), PaperHeading(1) + "    L 1\r\n    L 2\r\n" + "\f" +
+                                                  PaperHeading(2) + "    L 3\r\n" + kPaperEnd);
+  EXPECT_EQ(out.PageNumber, 2);
+  EXPECT_EQ(tm.printer().text, "");
+}
+
+TEST(ReportOutput, TabulationAsBasicPrintsIt) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "TABS.TXT"}, ReportStyle{});
+  out.Tab(3).Text("ABCDEFGHIJ").Tab(8).Text("X").Line();  // column 8 passed: next line first
+  out.Tab(0).Text("Y").Tab(2).Text("Z").Line();           // TAB(0) is column 1; 2 is where it is
+  out.Text("AB").Send();
+  EXPECT_EQ(out.Column(), 3);
+  out.Tab(5).Text("C").Line();  // the line left open goes on
+  out.Raw(NarrowPitch(true));
+  out.Raw(NarrowPitch(false));
+  out.Raw(NormalPitch(true));
+  out.Raw(NormalPitch(false));
+  out.Close();
+  EXPECT_EQ(tm.temp().ReadFile("TABS.TXT"),
+            "  ABCDEFGHIJ\r\n       X\r\nYZ\r\nAB  C\r\n\x1b(s16.66h0B\x0f\x1b"
+            "E\x12");
+}
+
+TEST(ReportOutput, F1ThenNoContinuesWhereItStopped) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kPrinter, ""}, ReportStyle{});
+  out.StartPrinting();
+  WriteReport(out, 1, 50);
+  tm.SetKeys("{F1}N");
+  out.Tab(5).Text("L 2").Line();
+  out.Tab(5).Text("L 3").Line();
+  out.EndReport();
+  EXPECT_EQ(tm.printer().text, PaperHeading(1) + "    L 1\r\n    L 2\r\n    L 3\r\n" + kPaperEnd);
+  // The hint is back on row 25 and [F1] armed again.
+  EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");
+  EXPECT_EQ(tm.screen().AttributeAt(25, 28),
+            MakeAttribute(common.Colour(kSchemeMenu, kRoleHighlight), 0));
+  EXPECT_TRUE(out.Armed());
+}
+
+TEST(ReportOutput, F1ThenYesEndsWithTheAbortedMark) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kPrinter, ""}, ReportStyle{});
+  out.StartPrinting();
+  WriteReport(out, 1, 50);
+  out.Text("half a line ").Send();
+  tm.SetKeys("{F1}Y");
+  EXPECT_THROW(out.Tab(40).Text("never printed").Line(), GoHome);
+  EXPECT_EQ(tm.printer().text, PaperHeading(1) + "    L 1\r\nhalf a line " + kPaperAborted);
+  EXPECT_EQ(tm.printer().jobs, 1);
+  EXPECT_FALSE(out.IsOpen());
+  EXPECT_FALSE(out.Armed());
+  EXPECT_EQ(tm.Row(25), "");  // the question went with the answer
+}
+
+TEST(ReportOutput, AbortedMarkOnlyOnPaperUnlessAsked) {
+  const CommonBlock common = ReportCommon();
+  {
+    TestMachine tm;
+    ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "A.TXT"}, ReportStyle{});
+    out.StartPrinting();
+    out.WriteLine("ONE");
+    tm.SetKeys("{F1}Y");
+    EXPECT_THROW(out.WriteLine("TWO"), GoHome);
+    EXPECT_EQ(tm.temp().ReadFile("A.TXT"), "ONE\r\n");
+  }
+  {
+    TestMachine tm;
+    ReportStyle statements;
+    statements.AbortedMarkOnAnyChannel = true;
+    statements.AbortPrompt = "[Y/N] _";
+    ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "A.TXT"}, statements);
+    out.StartPrinting();
+    out.WriteLine("ONE");
+    tm.SetKeys("{F1}{SNAP}Y");
+    EXPECT_THROW(out.WriteLine("TWO"), GoHome);
+    EXPECT_EQ(tm.temp().ReadFile("A.TXT"), "ONE\r\n" + kPaperAborted);
+    EXPECT_NE(tm.snapshots().find("Abort printing? [Y/N] _"), std::string::npos);
+  }
+}
+
+Machine WithPrinter(Machine& base, Printer& printer) {
+  return Machine{base.screen, base.console, base.files,     printer,
+                 base.clock,  base.starter, base.monochrome};
+}
+
+TEST(ReportOutput, PrinterFaultRepeatsTheSameStatement) {
+  TestMachine tm;
+  FailingPrinter failing(tm.printer(), 2, 1);  // the second statement fails once
+  Machine m = WithPrinter(tm.machine(), failing);
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(m, common, {OutputDevice::kPrinter, ""}, ReportStyle{});
+  out.StartPrinting();
+  out.WriteLine("FIRST");
+  tm.SetKeys("{SNAP} ");
+  out.WriteLine("SECOND");
+  out.WriteLine("THIRD");
+  out.Close();
+  EXPECT_EQ(tm.printer().text, "FIRST\r\nSECOND\r\nTHIRD\r\n");
+  EXPECT_NE(
+      tm.snapshots().find("PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING"),
+      std::string::npos);
+  EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");  // the hint is back
+}
+
+TEST(ReportOutput, EscapeAtAPrinterFaultGoesHome) {
+  TestMachine tm;
+  FailingPrinter failing(tm.printer(), 2, 1);
+  Machine m = WithPrinter(tm.machine(), failing);
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(m, common, {OutputDevice::kPrinter, ""}, ReportStyle{});
+  out.WriteLine("FIRST");
+  tm.SetKeys("{ESC}");
+  EXPECT_THROW(out.WriteLine("SECOND"), GoHome);
+  EXPECT_EQ(tm.printer().text, "FIRST\r\n");
+}
+
+TEST(ReportOutput, DisplayPagesPauseAndEscapeStops) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kDisplay, ""}, ReportStyle{});
+  out.StartPrinting();
+  WriteReport(out, 2, 2);
+  EXPECT_EQ(tm.Row(1), " 12/22/26" + Blanks(18) + "PLEDGE COMPARISON REPORT" + Blanks(20) +
+                           "Page 1");  // no church name on the display
+  EXPECT_EQ(tm.screen().CharAt(2, 1), 196);
+  EXPECT_EQ(tm.screen().CharAt(2, 79), 196);
+  EXPECT_EQ(tm.screen().CharAt(2, 80), ' ');
+  EXPECT_EQ(tm.Row(6), "    L 1");
+  EXPECT_EQ(tm.screen().AttributeAt(6, 5), MakeAttribute(common.Colour(kSchemeReport, 1), 1));
+  EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");
+
+  tm.SetKeys("x{ESC}");  // only [ENTER] and [ESC] end the pause
+  EXPECT_FALSE(out.NewPage(SmallHeading()));
+  EXPECT_TRUE(out.ReportAbandoned);
+  EXPECT_EQ(tm.Row(25), Blanks(19) + "-- [ENTER] to continue or [ESC] to abort --");
+  EXPECT_EQ(tm.Row(7), "    L 2");  // nothing cleared, no end mark
+  EXPECT_EQ(tm.ScreenText().find("END OF REPORT"), std::string::npos);
+  EXPECT_EQ(out.PageNumber, 1);
+}
+
+TEST(ReportOutput, DisplayEnterClearsAndGoesOn) {
+  TestMachine tm;
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kDisplay, ""}, ReportStyle{});
+  out.StartPrinting();
+  WriteReport(out, 2, 2);
+  tm.SetKeys("{ENTER}");
+  WriteReport(out, 1, 2);
+  EXPECT_EQ(out.PageNumber, 2);
+  EXPECT_EQ(tm.Row(1).substr(70), " Page 2");
+  EXPECT_EQ(tm.Row(6), "    L 1");  // the first line of page 2
+  EXPECT_EQ(tm.Row(7), "");         // page 1's second line cleared
+  EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");
+
+  tm.SetKeys("x{ENTER}");
+  out.EndReport();
+  EXPECT_EQ(tm.Row(25), Blanks(18) + "-- END OF REPORT... [ENTER] to continue --");
+  out.EndPrinting();
+  EXPECT_EQ(tm.Row(25), "");  // the hint row blanked
+}
+
+TEST(ReportOutput, RestartQuestion) {
+  TestMachine tm("qY");
+  const CommonBlock common = ReportCommon();
+  EXPECT_TRUE(AskRestart(tm.machine(), common, 21, "Restart printing of report? "));
+  EXPECT_EQ(tm.Row(21), "");
+  TestMachine no("N");
+  EXPECT_FALSE(AskRestart(no.machine(), common, 21, "Restart printing of reports? "));
+}
+
+TEST(ReportOutput, CentredColumn) {
+  EXPECT_EQ(CentredColumn("FIRST CHURCH"), 34);  // 12 characters
+  EXPECT_EQ(CentredColumn("ABC"), 39);           // 40 - 1.5, rounded up
+  EXPECT_EQ(CentredColumn(std::string(90, 'X')), 1);
+}
+
+}  // namespace
+}  // namespace pews
