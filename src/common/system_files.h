@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/common_block.h"
 #include "platform/machine.h"
@@ -27,17 +28,22 @@ inline constexpr int kSysflChartAbbreviate = 29;
 inline constexpr int kSysflReportOption = 30;
 inline constexpr int kSysflEntryOptions = 31;  // PEWCON's option letters
 inline constexpr int kSysflChartLevels = 33;
-inline constexpr int kSysflDateName1 = 36;     // 36, 37
+inline constexpr int kSysflDateName1 = 36;  // 36, 37
 
-// Reads SystemPath + SYSFL.DAT records first..last (inclusive) and closes the file. A missing
-// file or a record past its end gives blanks (never NUL bytes or garbage). Throws RunTimeError on
-// a file error.
+// Reads record `record` (from 1) of SystemPath + SYSFL.DAT and closes the file: always 6 bytes.
+// A missing file (which is not created) or a record past its end gives 6 blanks; NUL bytes in a
+// record read as blanks. Throws RunTimeError on a file error.
 std::string ReadSysflRecord(Machine& m, const CommonBlock& common, int record);
+// Records first..last (inclusive) in one opening, element 0 being record `first`; as above.
+std::vector<std::string> ReadSysflRecords(Machine& m, const CommonBlock& common, int first,
+                                          int last);
 
 // The church name: record 1 of `name` (DataPath + "church.dat", or "CHURCH.DAT" for PEWCON), each
-// byte raised by kChurchNameShift, then TrimField. A missing or short file gives "".
+// byte raised by kChurchNameShift, then TrimField. A missing file (not created) or one too short
+// to hold the whole record gives "". Throws RunTimeError on a file error.
 std::string ReadChurchName(Machine& m, const std::string& name);
-// The two address lines (records 2 and 3), trimmed; empty when missing.
+// The two address lines (records 2 and 3), NUL bytes read as blanks, trimmed; a line that is not
+// wholly in the file is empty.
 std::array<std::string, 2> ReadChurchAddress(Machine& m, const std::string& name);
 // The 40-byte record 1 that holds `name` (padded with blanks, each byte lowered by the shift):
 // what the installation tool writes.
