@@ -1,0 +1,212 @@
+// The breakdown screen: the total spread over up to ten contribution accounts, the giver's
+// pledges below, and "Is information correct?".
+
+#include <string>
+
+#include "common/field_input.h"
+#include "common/number_picture.h"
+#include "common/screen_kit.h"
+#include "contrib_entry/pewcon_steps.h"
+#include "formats/field_text.h"
+#include "platform/coding.h"
+
+namespace pews {
+namespace {
+
+// On screen: keep the rows, columns and texts.
+constexpr int kFirstLineRow = 10;  // line L on row L + 9
+constexpr int kCodeColumn = 14;    // FieldColumn of the code: typed from column 15
+constexpr int kNameColumn = 22;
+constexpr int kAmountDollar = 46;  // the "$" of the amount template
+constexpr int kAmountColumn = 47;
+constexpr int kSubtotalColumn = 61;
+
+int LineRow(int line) { return kFirstLineRow + line - 1; }
+
+void DrawLineTemplate(Machine& m, PewconRun& run, int line) {
+  const int row = LineRow(line);
+  const std::string dollar = line == 1 ? "$" : " ";
+  PrintAt(m, run, row, 10, "200.8", kRoleText);
+  PrintAt(m, run, row, 15, "__", kRoleInput);
+  PrintAt(m, run, row, 17,
+          std::string(5, ' ') + std::string(20, '_') + std::string(4, ' ') + dollar + "______.__" +
+              std::string(4, ' ') + dollar + "______.__",
+          kRoleInput);
+}
+
+void ShowPledges(Machine& m, PewconRun& run, const Contribution& c) {
+  const int n = static_cast<int>(run.PledgeAccountNames.size());
+  bool pledge_shown = false;
+  bool prepaid_shown = false;
+  for (int k = 1; k <= n && k <= 3; ++k) {
+    const int64_t pledge = c.Entry.PledgeCents(k);
+    if (pledge <= 0) continue;
+    const int column = 25 * (k - 1) + 5 + (n == 2 ? 12 : 0) + (n == 1 ? 25 : 0);
+    PrintAt(m, run, 22, column, run.PledgeAccountNames[k - 1], kRoleText);
+    PrintAt(m, run, 23, column + 5, FormatPicture("$$#####,.##", pledge), kRoleInput);
+    pledge_shown = true;
+    const int64_t prepaid = c.Entry.PrepaidCents(k);
+    if (prepaid > 0) {
+      PrintAt(m, run, 24, column + 5, FormatPicture("$$#####,.##", prepaid), kRoleInput);
+      prepaid_shown = true;
+    }
+  }
+  if (pledge_shown) {
+    const char f = c.Entry.Frequency.empty() ? ' ' : c.Entry.Frequency[0];
+    const char* label = f == 'A'   ? "Annually:"
+                        : f == 'Q' ? "Quarter:"
+                        : f == 'M' ? "Monthly:"
+                        : f == 'W' ? "Weekly:"
+                                   : "";
+    PrintAt(m, run, 23, 1, label, kRoleText);
+  }
+  if (prepaid_shown) PrintAt(m, run, 24, 1, "Prepaid:", kRoleText);
+}
+
+void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
+  FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
+  PrintAt(m, run, 3, 2, BracketedToday(run), kRoleText);
+  PrintAt(m, run, 3, 60, "Transaction #:", kRoleText);
+  PrintAt(m, run, 3, 74, IntegerToText(run.LastTransaction + 1), kRoleInput);
+  PrintAt(m, run, 4, 20, "Breakdown of $", kRoleText);
+  m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+  m.screen.Print(FormatPicture("######,.##", c.Total));
+  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  m.screen.Print(" ON ");
+  m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+  m.screen.Print(SlashedDate(c.Date));
+  std::string envelope = "Envelope #: " + c.Envelope;
+  if (run.NameSearchAllowed()) {
+    envelope += "     Name: " + c.LastName + ", " + c.FirstName + " " + c.Initial;
+  }
+  PrintAt(m, run, 5, 10, envelope, kRoleText);
+  PrintAt(m, run, 6, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 7, 10, "Account", kRoleText);
+  PrintAt(m, run, 7, 27, "Account", kRoleText);
+  PrintAt(m, run, 7, 47, "Breakdown", kRoleText);
+  PrintAt(m, run, 7, 64, "Sub-", kRoleText);
+  PrintAt(m, run, 8, 10, "Number", kRoleText);
+  PrintAt(m, run, 8, 28, "Name", kRoleText);
+  PrintAt(m, run, 8, 49, "Amount", kRoleText);
+  PrintAt(m, run, 8, 63, "Total", kRoleText);
+  for (int line = 1; line <= kBreakdownLines; ++line) DrawLineTemplate(m, run, line);
+  PrintAt(m, run, 20, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  ShowPledges(m, run, c);
+}
+
+enum class LineResult { kAccepted, kBack, kEscape };
+
+// The code of line `line`: typed, or the code accepted last on [ENTER]; it must name an account
+// that no earlier line uses.
+LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
+                     BreakdownLine& out) {
+  FieldInput& f = run.Field;
+  const int row = LineRow(line);
+  for (;;) {
+    PrintAt(m, run, row, 15, "__", kRoleInput);
+    f.FieldRow = row - 1;
+    f.FieldColumn = kCodeColumn;
+    f.FieldType = 0;
+    f.FieldWidth = 2;
+    f.MinimumLength = run.LastCode.empty() ? 2 : 2.1;
+    f.KeepsEarlierDate = !run.LastCode.empty();
+    EnterField(m, run.common, f);
+    f.KeepsEarlierDate = false;
+    if (f.Abandoned) return LineResult::kEscape;
+    if (f.SteppedBack) return LineResult::kBack;
+    std::string code = f.FieldBuffer.empty() ? run.LastCode : f.FieldBuffer;
+    if (code.size() == 1) code = "0" + code;
+    PrintAt(m, run, row, 15, code, kRoleInput);
+    const int value = static_cast<int>(FieldValue(code));
+    bool used = false;
+    for (const BreakdownLine& earlier : c.Lines) used = used || FieldValue(earlier.Code) == value;
+    const int record = used || value < 1 ? 0 : FindContributionAccount(run, value);
+    if (record == 0) {
+      ShowMessage(m, run, 21, "Invalid account number...please reenter");
+      continue;
+    }
+    out.Code = code;
+    out.AccountRecord = record;
+    const std::optional<std::string> name = ContributionAccountName(run, value);
+    PrintAt(m, run, row, kNameColumn, Fit(TrimField(name.value_or("")), 20), kRoleInput);
+    return LineResult::kAccepted;
+  }
+}
+
+void BlankLine(Machine& m, PewconRun& run, int line) { DrawLineTemplate(m, run, line); }
+
+// Steps 10.1-10.5 over the ten lines. kAccepted with the lines in `c`; kEscape for [ESC] (at line
+// 1's code: `restart` set).
+LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) {
+  FieldInput& f = run.Field;
+  c.Lines.clear();
+  int64_t subtotal = 0;
+  int line = 1;
+  while (line <= kBreakdownLines) {
+    BreakdownLine entry;
+    const LineResult code = EnterCode(m, run, line, c, entry);
+    if (code == LineResult::kEscape) {
+      restart = line == 1;
+      return LineResult::kEscape;
+    }
+    if (code == LineResult::kBack) {
+      if (line > 1) {
+        --line;
+        subtotal -= c.Lines.back().Amount;
+        c.Lines.pop_back();
+        BlankLine(m, run, line);
+      }
+      continue;
+    }
+    const int row = LineRow(line);
+    bool back_to_code = false;
+    for (;;) {
+      bool stepped_back = false;
+      const std::string amount = EnterAmount(m, run.common, f, row, kAmountDollar, &stepped_back);
+      if (stepped_back) {
+        back_to_code = true;
+        break;
+      }
+      if (amount.empty()) return LineResult::kEscape;
+      entry.Amount = TextCents(amount);
+      subtotal += entry.Amount;
+      if (subtotal <= c.Total) {
+        PrintAt(m, run, row, kSubtotalColumn, FormatPicture("######.##", subtotal), kRoleInput);
+        run.LastCode = entry.Code;
+      }
+      if (subtotal == c.Total || (subtotal < c.Total && line < kBreakdownLines)) break;
+      ShowMessage(m, run, 11, "Subtotal exceeds total amount...please reenter");
+      PrintAt(m, run, row, kAmountColumn, "______.__", kRoleInput);
+      subtotal -= entry.Amount;
+    }
+    if (back_to_code) {
+      PrintAt(m, run, row, 15, "__", kRoleInput);
+      PrintAt(m, run, row, kNameColumn, std::string(20, '_'), kRoleInput);
+      continue;
+    }
+    c.Lines.push_back(entry);
+    if (subtotal == c.Total) return LineResult::kAccepted;
+    ++line;
+  }
+  return LineResult::kAccepted;  // not reached: the tenth line is accepted only at the total
+}
+
+}  // namespace
+
+bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c) {
+  for (;;) {
+    DrawBreakdownScreen(m, run, c);
+    bool restart = false;
+    if (EnterLines(m, run, c, restart) == LineResult::kEscape) {
+      if (restart) return false;
+      continue;
+    }
+    m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+    m.screen.Locate(kPewconMessageRow, 1);
+    const bool correct = AskYesNo(m, run.common, kSchemeEntry, "Is information correct? ");
+    m.screen.Print(correct ? "Y" : "N");
+    if (correct) return true;
+  }
+}
+
+}  // namespace pews

@@ -1,0 +1,143 @@
+// The correction of a contribution: its entries cancelled in the giver's chain, the amounts
+// booked back, and the contribution taken off the deposit slip.
+
+#include <string>
+#include <vector>
+
+#include "common/field_input.h"
+#include "contrib_entry/deposit_slip.h"
+#include "contrib_entry/pewcon_steps.h"
+#include "formats/contributions.h"
+#include "formats/field_text.h"
+#include "formats/journal.h"
+#include "formats/spool.h"
+#include "platform/coding.h"
+
+namespace pews {
+namespace {
+
+constexpr int kSectionHeadRecord = 2;  // ACCOUNTS.DAT record of account 100000
+
+struct ReversalLine {
+  int Code = 0;
+  int AccountRecord = 0;
+  int64_t Amount = 0;  // the cancelled amount, negated
+  std::string Date;
+};
+
+// "Enter transaction number of contribution in error: _____". Nothing for [ESC].
+std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
+  FieldInput& f = run.Field;
+  for (;;) {
+    PrintAt(m, run, kPewconMessageRow, 2,
+            "Enter transaction number of contribution in error: _____", kRoleText);
+    f.FieldRow = kPewconMessageRow - 1;
+    f.FieldColumn = 52;
+    f.FieldType = 0;
+    f.FieldWidth = 5;
+    f.MinimumLength = 1;
+    f.KeepsEarlierDate = false;
+    EnterField(m, run.common, f);
+    if (f.Abandoned) return std::nullopt;
+    if (f.SteppedBack || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
+    return f.FieldBuffer;
+  }
+}
+
+// Cancels every slot of transaction `t` in the chain from `first_block`, writing back each block
+// that changed, and gives the reversal lines.
+std::vector<ReversalLine> CancelEntries(PewconRun& run, int first_block, int t) {
+  std::vector<ReversalLine> reversal;
+  for (ChainBlock& chain : ReadChain(*run.Files.Memcon, first_block)) {
+    bool changed = false;
+    for (ContributionSlot& slot : chain.Block.Slots) {
+      if (!slot.InUse() || slot.Transaction() != t) continue;
+      const int code = slot.Code();
+      reversal.push_back(
+          ReversalLine{code, FindContributionAccount(run, code), -slot.Cents(), slot.Date});
+      slot.Amount = kCancelledAmount;
+      changed = true;
+    }
+    if (changed) run.Files.Memcon->Put(chain.Record, chain.Block.Encode());
+    if (chain.Block.Slots[kSlotsPerBlock - 1].Transaction() > t) break;
+  }
+  return reversal;
+}
+
+void WaitForSpace(Machine& m) {
+  for (;;) {
+    const Key key = m.ReadKey();
+    if (key == CharKey(' ')) return;
+  }
+}
+
+// Takes transaction `t` off this run's deposit list, or else off the saved DEPSLIP.SPL.
+void TakeOffDepositSlip(PewconRun& run, int t) {
+  for (DepositEntry& entry : run.RunList) {
+    if (entry.TransactionNumber == t) {
+      entry.TransactionNumber = 0;
+      return;
+    }
+  }
+  CancelSavedDeposit(*run.Files.DepSlip, t);
+}
+
+// Books the reversal: each line to its account (and the ledger journal), the giving totals, and
+// the sum to account 100000.
+void BookReversal(PewconRun& run, const std::vector<ReversalLine>& reversal,
+                  const std::string& typed) {
+  const bool ledger = run.common.UsesLedgerJournal();
+  const std::string date = reversal.back().Date;
+  const int envelope_transaction = run.LastTransaction + 1;
+  std::vector<JournalRecord> journal;
+  if (ledger) {
+    for (const ReversalLine& line : reversal) {
+      journal.push_back(ContributionJournalRecord(run.common.TodayDate, date, line.Amount,
+                                                  line.Code, "     ", "CORRECTION - #" + typed,
+                                                  envelope_transaction));
+    }
+    run.LastTransaction = envelope_transaction;
+    run.LastJournalRecord = run.LastJournalRecord < 1 ? 2 : run.LastJournalRecord + 1;
+  }
+  int64_t sum = 0;
+  for (size_t i = 0; i < reversal.size(); ++i) {
+    const ReversalLine& line = reversal[i];
+    // An account deleted since the contribution was filed cannot take the amount back.
+    if (line.AccountRecord != 0) PostToAccount(run, line.AccountRecord, line.Amount, date);
+    if (ledger) {
+      run.Files.Journal->Put(run.LastJournalRecord + static_cast<int>(i), journal[i].Encode());
+    }
+    AddGivingTotal(run.GivingTotals, line.Code, line.Amount);
+    sum += line.Amount;
+  }
+  if (ledger) run.LastJournalRecord += static_cast<int>(reversal.size()) - 1;
+  PostToAccount(run, kSectionHeadRecord, sum, date);
+}
+
+}  // namespace
+
+void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
+  const std::optional<std::string> typed = AskTransaction(m, run);
+  if (!typed) return;
+  const int t = static_cast<int>(FieldValue(*typed));
+  PrintAt(m, run, kPewconMessageRow, 2, std::string(60, ' '), kRoleText);
+  PrintAt(m, run, kPewconMessageRow, 21, "* CORRECTING CONTRIBUTION ENTRY #" + *typed + " *",
+          kRoleText);
+
+  const std::vector<ReversalLine> reversal =
+      t > 0 ? CancelEntries(run, c.Entry.FirstContribution, t) : std::vector<ReversalLine>{};
+  if (reversal.empty()) {
+    PrintAt(m, run, kPewconMessageRow, 1, std::string(80, ' '), kRoleText);
+    m.Bell();
+    PrintAt(m, run, kPewconMessageRow, 15, "Invalid transaction number...[SPACE] to continue",
+            kRoleError);
+    WaitForSpace(m);
+    return;
+  }
+  TakeOffDepositSlip(run, t);
+  BookReversal(run, reversal, *typed);
+  run.LastDate.clear();
+  WriteRunCounters(run);
+}
+
+}  // namespace pews

@@ -1,0 +1,349 @@
+// The entry screen: the first key, the envelope number or the name search, the member, the total,
+// the date and the check number.
+
+#include <cstdlib>
+#include <string>
+
+#include "common/field_input.h"
+#include "common/screen_kit.h"
+#include "contrib_entry/pewcon_steps.h"
+#include "formats/env_index.h"
+#include "formats/field_text.h"
+#include "formats/member_files.h"
+#include "platform/coding.h"
+
+namespace pews {
+
+void PrintAt(Machine& m, const PewconRun& run, int row, int column, std::string_view text,
+             int role) {
+  m.screen.Color(run.Colour(role), run.Colour(kRoleBackground));
+  m.screen.Locate(row, column);
+  m.screen.Print(text);
+}
+
+void ShowMessage(Machine& m, PewconRun& run, int column, std::string_view text) {
+  m.Bell();
+  const int row = m.screen.CursorRow();
+  const int col = m.screen.CursorColumn();
+  PrintAt(m, run, kPewconMessageRow, column, text, kRoleError);
+  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.screen.Locate(row, col);
+  run.Field.MessageShown = true;
+}
+
+void EraseMessage(Machine& m, PewconRun& run) {
+  if (!run.Field.MessageShown) return;
+  const int row = m.screen.CursorRow();
+  const int col = m.screen.CursorColumn();
+  const int fg = m.screen.Foreground();
+  PrintAt(m, run, kPewconMessageRow, 1, std::string(78, ' '), kRoleText);
+  m.screen.Color(fg, run.Colour(kRoleBackground));
+  m.screen.Locate(row, col);
+  run.Field.MessageShown = false;
+}
+
+std::string BracketedToday(const PewconRun& run) {
+  return "<" + run.Month + "/" + run.Day + "/" + run.Year + ">";
+}
+
+namespace {
+
+// On screen: keep the rows, columns and texts.
+constexpr int kEnvelopeRow = 10;
+constexpr int kEnvelopeColumn = 27;
+constexpr int kNameRow = 11;
+constexpr int kLastNameColumn = 23;
+constexpr int kFirstNameColumn = 62;
+constexpr int kTotalRow = 14;
+constexpr int kDateRow = 16;
+constexpr int kCheckRow = 18;
+
+void DrawEntryScreen(Machine& m, PewconRun& run) {
+  FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
+  PrintAt(m, run, 4, 27, "MEMBERSHIP CONTRIBUTION ENTRY", kRoleText);
+  PrintAt(m, run, 5, 27, std::string(29, static_cast<char>(kSingleLine)), kRoleText);
+  PrintAt(m, run, 7, 2, BracketedToday(run), kRoleText);
+  PrintAt(m, run, 7, 60, "TRANSACTION #:" + IntegerToText(run.LastTransaction + 1), kRoleText);
+  PrintAt(m, run, 8, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, kEnvelopeRow, 10, "Envelope number: ", kRoleText);
+  if (run.NameSearchAllowed()) PrintAt(m, run, kNameRow, 11, "Name> Last: ", kRoleText);
+  PrintAt(m, run, 12, 1, std::string(79, static_cast<char>(kSingleLine)), kRoleText);
+  PrintAt(m, run, kTotalRow, 10, "Total contribution amount: ", kRoleText);
+  PrintAt(m, run, kTotalRow, 37, "$______.__", kRoleInput);
+  PrintAt(m, run, kDateRow, 10, "Date of contribution: ", kRoleText);
+  PrintAt(m, run, kDateRow, 32, "__/__/__", kRoleInput);
+  PrintAt(m, run, kCheckRow, 10, "Check number: ", kRoleText);
+  PrintAt(m, run, kCheckRow, 24, "_____", kRoleInput);
+  PrintAt(m, run, 19, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+}
+
+void DrawEnvelopeTemplates(Machine& m, PewconRun& run) {
+  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, "____ ", kRoleInput);
+  if (run.NameSearchAllowed()) {
+    PrintAt(m, run, kNameRow, kLastNameColumn, std::string(30, '_'), kRoleInput);
+    PrintAt(m, run, kNameRow, 53, "  First: ", kRoleText);
+    PrintAt(m, run, kNameRow, kFirstNameColumn, std::string(12, '_'), kRoleInput);
+  }
+  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
+}
+
+void BlankRows23And24(Machine& m, PewconRun& run) {
+  PrintAt(m, run, 23, 1, std::string(80, ' '), kRoleText);
+  PrintAt(m, run, 24, 1, std::string(80, ' '), kRoleText);
+}
+
+bool IsDigit(uint8_t code) { return code >= '0' && code <= '9'; }
+
+// Step 3: the rest of the envelope number after its first key. Returns the typed text, or
+// nothing: `restart` set for [ESC], clear for backspace out of the field.
+std::optional<std::string> EnterEnvelopeNumber(Machine& m, PewconRun& run, char first,
+                                               bool& restart) {
+  FieldInput& f = run.Field;
+  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
+  m.screen.Print(std::string(1, first));
+  f.FieldRow = kEnvelopeRow - 1;
+  f.FieldColumn = kEnvelopeColumn;
+  f.FieldType = 0;
+  f.FieldWidth = 4;
+  f.MinimumLength = 1;
+  f.StartPosition = 2;
+  f.FieldBuffer = std::string(1, first);
+  f.KeepsEarlierDate = false;
+  f.AllowsCorrection = run.LastTransaction > 0;
+  EnterFieldFrom(m, run.common, f);
+  f.AllowsCorrection = false;
+  if (f.Abandoned) {
+    restart = true;
+    return std::nullopt;
+  }
+  if (f.SteppedBack) return std::nullopt;
+  return f.FieldBuffer;
+}
+
+// The name search: the last name from its first letter, the first name, then NAM.NDX. Returns
+// the envelope number of the member taken, 0 when none was, or nothing when the clerk left a
+// field.
+std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
+  FieldInput& f = run.Field;
+  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.screen.Locate(kNameRow, kLastNameColumn);
+  m.screen.Print(std::string(1, letter));
+  f.FieldRow = kNameRow - 1;
+  f.FieldColumn = kLastNameColumn;
+  f.FieldType = 0;
+  f.FieldWidth = 30;
+  f.MinimumLength = 3;
+  f.StartPosition = 2;
+  f.FieldBuffer = std::string(1, letter);
+  f.KeepsEarlierDate = false;
+  EnterFieldFrom(m, run.common, f);
+  if (f.Abandoned || f.SteppedBack) return std::nullopt;
+  const std::string last = f.FieldBuffer;
+  f.FieldColumn = kFirstNameColumn - 1;
+  f.FieldWidth = 12;
+  f.MinimumLength = 0;
+  EnterField(m, run.common, f);
+  if (f.Abandoned || f.SteppedBack) return std::nullopt;
+  const std::string first = f.FieldBuffer;
+
+  const std::vector<NameMatch> matches = FindMembersByName(
+      run.Files.Members, static_cast<int>(run.common.NameIndexCount), NameSearchKey(last, first));
+  const std::string typed_last = Fit(last, 30);
+  const std::string typed_first = Fit(first, 12);
+  for (const NameMatch& match : matches) {
+    const MemberRecord& member = match.Member;
+    if (member.EnvelopeValue() == 0) continue;
+    const std::string member_last = Fit(member.LastName, 30);
+    const std::string member_first = Fit(member.FirstName, 12);
+    if (member_last == typed_last && member_first == typed_first) return member.EnvelopeValue();
+    if (member_last.compare(0, last.size(), last) != 0 ||
+        member_first.compare(0, first.size(), first) != 0) {
+      continue;
+    }
+    PrintAt(m, run, 23, 1,
+            Fit(member.MemberNumber, 5) + " " + member_last + member_first +
+                Fit(member.MiddleInitial, 1) + "  ENV #:" + member.EnvelopeNumber,
+            kRoleHighlight);
+    m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+    m.screen.Locate(20, 1);
+    const bool yes = AskYesNo(m, run.common, kSchemeEntry, "Correct person? ");
+    PrintAt(m, run, 23, 1, std::string(80, ' '), kRoleText);
+    PrintAt(m, run, 20, 1, std::string(80, ' '), kRoleText);
+    if (yes) return member.EnvelopeValue();
+  }
+  return 0;
+}
+
+// The envelope number text of a typed number: the rightmost four characters of its absolute
+// value as text.
+std::string EnvelopeText(std::string_view typed) {
+  const int64_t value = std::llabs(static_cast<long long>(TextCents(typed)));
+  const std::string text = IntegerToText(value);
+  return text.size() > 4 ? text.substr(text.size() - 4) : text;
+}
+
+std::string DuplicateLine(const MemberRecord& member) {
+  return Fit(member.MemberNumber, 5) + " " + TrimField(member.LastName) + " " +
+         TrimField(member.FirstName);
+}
+
+void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contribution& c) {
+  const MemberRecord& member = found.Member;
+  c.Envelope = Fit(member.EnvelopeNumber, 4);
+  c.EnvelopeRecord = found.Record;
+  c.Member = static_cast<int16_t>(found.Entry.MemberNumber);
+  c.LastName = TrimField(Fit(member.LastName, 30));
+  c.FirstName = TrimField(Fit(member.FirstName, 12));
+  c.Initial = Fit(member.MiddleInitial, 1);
+  c.Entry = found.Entry;
+  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, c.Envelope, kRoleInput);
+  if (run.NameSearchAllowed()) {
+    PrintAt(m, run, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
+    PrintAt(m, run, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);
+  }
+}
+
+}  // namespace
+
+EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
+  DrawEntryScreen(m, run);
+  for (;;) {
+    DrawEnvelopeTemplates(m, run);
+    const Key key = m.ReadKey();
+    EraseMessage(m, run);
+    if (key == kKeyEscape) return EnvelopeAnswer::kEndRun;
+    BlankRows23And24(m, run);
+    m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+    m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
+
+    std::string typed;
+    if (!key.IsExtended() && (IsDigit(key.code) || (key.code == '-' && run.LastTransaction > 0))) {
+      bool restart = false;
+      std::optional<std::string> number =
+          EnterEnvelopeNumber(m, run, static_cast<char>(key.code), restart);
+      if (restart) return EnvelopeAnswer::kRestart;
+      if (!number) continue;
+      typed = *number;
+    } else if (!key.IsExtended() && run.NameSearchAllowed() && key.code >= 'A' && key.code <= 'Z') {
+      std::optional<int> envelope = SearchByName(m, run, static_cast<char>(key.code));
+      if (!envelope) continue;
+      typed = std::to_string(*envelope);
+    } else {
+      m.Bell();
+      continue;
+    }
+
+    c = Contribution{};
+    c.Correcting = !typed.empty() && typed[0] == '-';
+    const std::string text = EnvelopeText(typed);
+    const EnvelopeSearch found =
+        text == " 0" ? EnvelopeSearch{}
+                     : FindEnvelope(*run.Files.EnvIndex, run.Files.Members,
+                                    static_cast<int>(run.common.EnvelopeIndexCount), text);
+    if (found.Duplicate()) {
+      ShowMessage(m, run, 15, "Duplicate envelope number assigned for envelope #" + text);
+      PrintAt(m, run, 23, 1, DuplicateLine(found.Member), kRoleHighlight);
+      PrintAt(m, run, 24, 1, DuplicateLine(found.OtherMember), kRoleHighlight);
+      continue;
+    }
+    if (!found.Found()) {
+      ShowMessage(m, run, 16, "MEMBER NOT FOUND OR NO ENVELOPE NUMBER ESTABLISHED");
+      continue;
+    }
+    ShowMember(m, run, found, c);
+    return EnvelopeAnswer::kFound;
+  }
+}
+
+namespace {
+
+enum class Step { kTotal, kDate, kCheck, kDone };
+
+}  // namespace
+
+bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
+  FieldInput& f = run.Field;
+  Step step = Step::kTotal;
+  while (step != Step::kDone) {
+    switch (step) {
+      case Step::kTotal: {
+        bool stepped_back = false;
+        PrintAt(m, run, kTotalRow, 37, "$______.__", kRoleInput);
+        const std::string amount = EnterAmount(m, run.common, f, kTotalRow, 37, &stepped_back);
+        if (stepped_back) {
+          PrintAt(m, run, 20, 16, std::string(30, ' '), kRoleText);
+          return false;
+        }
+        if (amount.empty()) return false;
+        c.Total = TextCents(amount);
+        step = Step::kDate;
+        break;
+      }
+      case Step::kDate: {
+        PrintAt(m, run, kDateRow, 32, "__/__/__", kRoleInput);
+        f.FieldRow = kDateRow - 1;
+        f.FieldColumn = 31;
+        f.FieldType = 1;
+        f.FieldWidth = 6;
+        f.MinimumLength = 6.1;
+        f.KeepsEarlierDate = !run.LastDate.empty();
+        EnterField(m, run.common, f);
+        f.FieldType = 0;
+        f.KeepsEarlierDate = false;
+        if (f.Abandoned) return false;
+        if (f.SteppedBack) {
+          step = Step::kTotal;
+          break;
+        }
+        c.Date = f.FieldBuffer.empty() ? run.LastDate : f.FieldBuffer;
+        run.LastDate = c.Date;
+        PrintAt(m, run, kDateRow, 32, SlashedDate(c.Date), kRoleInput);
+        step = Step::kCheck;
+        break;
+      }
+      case Step::kCheck: {
+        PrintAt(m, run, kCheckRow, 24, "_____", kRoleInput);
+        f.FieldRow = kCheckRow - 1;
+        f.FieldColumn = 23;
+        f.FieldType = 0;
+        f.FieldWidth = 5;
+        f.MinimumLength = 1.1;
+        f.KeepsEarlierDate = true;
+        EnterField(m, run.common, f);
+        f.KeepsEarlierDate = false;
+        if (f.Abandoned) return false;
+        if (f.SteppedBack) {
+          step = Step::kDate;
+          break;
+        }
+        const std::string typed = f.FieldBuffer;
+        c.Check = ZeroPadded(TextCents(typed), 5);
+        if (typed.size() == 5) {
+          PrintAt(m, run, 20, 21, " [ENTER] ", kRoleHighlight);
+          m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+          m.screen.Print("to confirm or ");
+          m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+          m.screen.Print("[ESC] ");
+          m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+          m.screen.Print("to reenter");
+          m.screen.Locate(kCheckRow, 29);
+          const Key key = m.ReadKey();
+          PrintAt(m, run, 20, 20, std::string(50, ' '), kRoleText);
+          if (key == kKeyEscape) {
+            c.Check = "00000";
+            break;  // asks the check number again
+          }
+        }
+        step = Step::kDone;
+        break;
+      }
+      case Step::kDone:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace pews

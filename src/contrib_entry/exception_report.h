@@ -1,0 +1,26 @@
+#pragma once
+// The contribution exception report: the contributions of the run that deviated by 15 % or more
+// from the giver's average and were confirmed, sorted by date and envelope.
+
+#include <string>
+#include <vector>
+
+#include "contrib_entry/pewcon.h"
+#include "contrib_entry/report_lines.h"
+
+namespace pews {
+
+// Inserts `entry` before the first entry with a later date, or with the same date and an
+// envelope text that is not smaller; otherwise appends it.
+void InsertException(std::vector<ExceptionEntry>& list, ExceptionEntry entry);
+
+// The printed report: pages of at most 50 lines after the heading, a date line before each new
+// date, the deviation as "####.#-", the end mark and a form feed.
+PrintedReport ExceptionReport(const std::string& church_name, const std::string& today,
+                              const std::vector<ExceptionEntry>& list);
+
+// At the end of the run, when the list is not empty: asks "Print contribution exception report?"
+// on row 20 and prints it (with the restart question) on "Y".
+void AskExceptionReport(Machine& m, PewconRun& run);
+
+}  // namespace pews

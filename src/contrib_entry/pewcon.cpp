@@ -1,0 +1,107 @@
+#include "contrib_entry/pewcon.h"
+
+#include "common/error_handler.h"
+#include "common/program_frame.h"
+#include "common/screen_kit.h"
+#include "common/system_files.h"
+#include "contrib_entry/deposit_slip.h"
+#include "contrib_entry/exception_report.h"
+#include "contrib_entry/pewcon_steps.h"
+#include "formats/contributions.h"
+#include "formats/field_text.h"
+#include "formats/file_set.h"
+#include "formats/journal.h"
+#include "platform/coding.h"
+
+namespace pews {
+namespace {
+
+// On disk: keep.
+constexpr const char* kAccountsDatName = "ACCOUNTS.DAT";
+constexpr int kAccountsLength = 267;
+
+FileSet PewconFileSet(const CommonBlock& common) {
+  return FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+}
+
+// Start: the date split, the church name, SYSFL.DAT's pledge accounts and option letters, the
+// files, the pledge account names and the counters.
+void StartPewcon(Machine& m, PewconRun& run) {
+  const StartUp start = StartProgramFrame(m, run.common, kChurchDatBare);
+  run.Month = start.Month;
+  run.Day = start.Day;
+  run.Year = start.Year;
+  run.ChurchName = start.ChurchName;
+  for (int record = kSysflPledgeAccount1; record < kSysflPledgeAccount1 + 3; ++record) {
+    const int64_t account = FieldValue(ReadSysflRecord(m, run.common, record));
+    if (account > 0) run.PledgeAccounts.push_back(static_cast<int>(account));
+  }
+  run.OptionLetters = UpperCase(ReadSysflRecord(m, run.common, kSysflEntryOptions));
+  OpenPewconFiles(m, run);
+  for (int account : run.PledgeAccounts) {
+    const int code = account - 200800;
+    if (code < 1 || code > 99) continue;
+    if (std::optional<std::string> name = ContributionAccountName(run, code)) {
+      run.PledgeAccountNames.push_back(Fit(*name, 20));
+    }
+  }
+  const JournalHeader header = ReadJournalHeader(*run.Files.Journal);
+  run.LastJournalRecord = header.LastJournalRecord;
+  run.LastTransaction = header.LastTransaction;
+  run.BlockNumber = ReadBlockNumber(*run.Files.Memcon);
+}
+
+// Steps 1-13, one contribution after another, until [ESC] at the first key or a full run.
+void EnterContributions(Machine& m, PewconRun& run) {
+  for (;;) {
+    Contribution c;
+    const EnvelopeAnswer answer = AskEnvelope(m, run, c);
+    if (answer == EnvelopeAnswer::kEndRun) return;
+    if (answer == EnvelopeAnswer::kRestart) continue;
+    if (c.Correcting) {
+      CorrectContribution(m, run, c);
+      continue;
+    }
+    if (!EnterAmountDateCheck(m, run, c)) continue;
+    if (!EnterBreakdown(m, run, c)) continue;
+    if (!CheckDeviation(m, run, c)) continue;
+    FileContribution(m, run, c);
+    if (static_cast<int>(run.RunList.size()) >= kRunListLimit) return;
+  }
+}
+
+}  // namespace
+
+void OpenPewconFiles(Machine& m, PewconRun& run) {
+  const FileSet set = PewconFileSet(run.common);
+  PewconFiles& f = run.Files;
+  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDatName), kAccountsLength);
+  f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
+  f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  f.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  f.Members = MemberFiles::Open(m.files, set);
+  f.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
+  f.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
+}
+
+void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }
+
+void RunPewcon(Machine& m, CommonBlock& common) {
+  PewconRun run{common};
+  RunWithErrorHandler(
+      m, kPewconHintRow,
+      [&] {
+        StartPewcon(m, run);
+        EnterContributions(m, run);
+        AskExceptionReport(m, run);
+        AskDepositSlip(m, run);
+        ClosePewconFiles(run);
+        ShutDown(m, common, "PEWS", kPewconMessageRow);
+      },
+      [&] {
+        ClosePewconFiles(run);
+        StartProgram(m, "PEWS", common);
+      });
+}
+
+}  // namespace pews

@@ -1,0 +1,73 @@
+#pragma once
+// The steps of PEWCON's dialogue, shared by the files that hold them: the entry screen, the
+// breakdown screen, filing and posting, the correction, and the printing of the end-of-run
+// reports.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contrib_entry/pewcon.h"
+#include "contrib_entry/report_lines.h"
+
+namespace pews {
+
+// On screen: keep.
+inline constexpr int kPewconMessageRow = 21;
+inline constexpr int kPewconHintRow = 24;
+inline constexpr unsigned char kSingleLine = 196;
+inline constexpr unsigned char kDoubleLine = 205;
+
+// --- screen helpers (entry_screen.cpp) ---
+// Prints `text` at (row, column) in colour role `role` on the entry background.
+void PrintAt(Machine& m, const PewconRun& run, int row, int column, std::string_view text,
+             int role);
+// Bell, `text` on row 21 from `column` in role 4, the input colour again; the next key erases it.
+void ShowMessage(Machine& m, PewconRun& run, int column, std::string_view text);
+// Blanks row 21 when a message stands there (the key that erases it has been read).
+void EraseMessage(Machine& m, PewconRun& run);
+// Today's date as "<MM/DD/YY>".
+std::string BracketedToday(const PewconRun& run);
+
+// --- the entry screen (entry_screen.cpp), steps 1-9 ---
+enum class EnvelopeAnswer { kEndRun, kRestart, kFound };
+// Steps 1-6: the entry screen, the first key, the envelope field or the name search, the
+// envelope looked up and the member shown. kEndRun for [ESC] as first key.
+EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c);
+// Steps 7-9: total, date and check number. False when the contribution starts again.
+bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c);
+
+// --- the breakdown screen (breakdown.cpp), steps 10-11 ---
+// The breakdown over up to ten accounts and "Is information correct?". False when the
+// contribution starts again.
+bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c);
+// The account record of contribution code `code` (1..99) in ACCOUNTS.DAT, 0 when there is none.
+int FindContributionAccount(PewconRun& run, int code);
+// The 20-character name of that account, or nothing when there is none.
+std::optional<std::string> ContributionAccountName(PewconRun& run, int code);
+
+// --- filing and posting (filing.cpp), steps 12-13 ---
+// The deviation check against the giver's last six transactions. False for [R].
+bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c);
+// Files the contribution in MEMCON.DAT, posts it to ACCOUNTS.DAT and the journal, and adds it to
+// the run's lists. Reopens the files after every tenth contribution.
+void FileContribution(Machine& m, PewconRun& run, const Contribution& c);
+// Posts `cents` to ACCOUNTS.DAT record `record`: CurrentBalance and the month slot of `date`.
+void PostToAccount(PewconRun& run, int record, int64_t cents, std::string_view date);
+// Rewrites the journal header and MEMCON.DAT's header with the run's counters.
+void WriteRunCounters(PewconRun& run);
+
+// --- the correction (correction.cpp) ---
+void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c);
+
+// --- files (pewcon.cpp) ---
+void OpenPewconFiles(Machine& m, PewconRun& run);
+void ClosePewconFiles(PewconRun& run);
+
+// --- printing (report_printing.cpp) ---
+// Prints the reports one after the other on LPT1: with [F1] armed (hint on row 24) and printer
+// faults retried; [F1] and "Y" prints "** REPORT ABORTED **", closes the files and throws GoHome.
+void PrintReports(Machine& m, PewconRun& run, const std::vector<PrintedReport>& reports);
+
+}  // namespace pews
