@@ -131,6 +131,11 @@ std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
     if (choice == '\r') choice = q.Default;
     const char answer[1] = {choice};
     PrintAt(screen, q.Row, q.AnswerColumn, std::string_view(answer, 1), input, background);
+    if (q.ShadeAfterChoice > 0) {
+      for (int c = q.Column; c < q.Column + q.ShadeAfterChoice && c <= kScreenColumns; ++c) {
+        screen.PutCell(q.Row, c, 176, MakeAttribute(7, 0));
+      }
+    }
     if (choice == 'D' || choice == 'P') {
       restore();
       return ReportTarget{choice == 'D' ? OutputDevice::kDisplay : OutputDevice::kPrinter, ""};

@@ -46,6 +46,9 @@ struct OutputQuestion {
   int AnswerColumn = 0;  // where the default stands, the cursor on it, and the key shown
   char Default = 'D';    // [ENTER] takes it
   bool RefuseFileWhenNotAllowed = false;  // "F" ignored when DataFilesAllowed is false
+  // When above 0: once the device is chosen, that many shade characters (176, white on black)
+  // over the question row from Column, as the question on a screen row is put away.
+  int ShadeAfterChoice = 0;
   // The file name: "Enter file name: " at (FileRow, FileColumn), then the default name and
   // underscores to FileWidth; the name is typed at the start of that field.
   int FileRow = 0;

@@ -337,7 +337,7 @@ TEST(ReportOutput, DisplayPagesPauseAndEscapeStops) {
   tm.SetKeys("x{ESC}");  // only [ENTER] and [ESC] end the pause
   EXPECT_FALSE(out.NewPage(SmallHeading()));
   EXPECT_TRUE(out.ReportAbandoned);
-  EXPECT_EQ(tm.Row(25), Blanks(19) + "-- [ENTER] to continue or [ESC] to abort --");
+  EXPECT_EQ(tm.Row(25), Blanks(19) + "--  [ENTER] to continue or [ESC] to abort --");
   EXPECT_EQ(tm.Row(7), "    L 2");  // nothing cleared, no end mark
   EXPECT_EQ(tm.ScreenText().find("END OF REPORT"), std::string::npos);
   EXPECT_EQ(out.PageNumber, 1);
@@ -362,6 +362,80 @@ TEST(ReportOutput, DisplayEnterClearsAndGoesOn) {
   EXPECT_EQ(tm.Row(25), Blanks(18) + "-- END OF REPORT... [ENTER] to continue --");
   out.EndPrinting();
   EXPECT_EQ(tm.Row(25), "");  // the hint row blanked
+}
+
+// Row `row` of the last snapshot, as UTF-8 with trailing blanks cut.
+std::string SnapshotRow(const std::string& snapshots, int row) {
+  size_t at = snapshots.rfind("=== SCREEN");
+  for (int i = 0; i < row; ++i) at = snapshots.find('\n', at) + 1;
+  std::string text = snapshots.substr(at, snapshots.find('\n', at) - at);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(ReportOutput, EntryProgramStyleUsesItsOwnRowAndMark) {
+  TestMachine tm;
+  FailingPrinter failing(tm.printer(), 2, 1);
+  Machine m = WithPrinter(tm.machine(), failing);
+  const CommonBlock common = ReportCommon();
+  ReportStyle entry;
+  entry.HintRow = 24;
+  entry.HintScheme = kSchemeEntry;
+  entry.HintText = "TO ABORT PRINTING";
+  entry.AbortQuestion = "ABORT PRINTING? ";
+  entry.EndMark = "--  END OF REPORT  --";
+  ReportChannel out(m, common, {OutputDevice::kPrinter, ""}, entry);
+  out.StartPrinting();
+  EXPECT_EQ(tm.Row(24), Blanks(27) + "[F1] TO ABORT PRINTING");
+  EXPECT_EQ(tm.screen().AttributeAt(24, 28),
+            MakeAttribute(common.Colour(kSchemeEntry, kRoleHighlight), 0));
+  out.WriteLine("ONE");
+  tm.SetKeys("{SNAP}x");
+  out.WriteLine("TWO");
+  EXPECT_EQ(SnapshotRow(tm.snapshots(), 24),
+            "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING");
+  EXPECT_EQ(SnapshotRow(tm.snapshots(), 25), "");
+  out.EndReport();
+  EXPECT_EQ(tm.printer().text, "ONE\r\nTWO\r\n\r\n" + Blanks(29) + "--  END OF REPORT  --\r\n\f");
+  tm.SetKeys("{SNAP}N");
+  out.AbortDialogue();
+  EXPECT_EQ(SnapshotRow(tm.snapshots(), 24).substr(0, 21), "ABORT PRINTING? [Y/N]");
+}
+
+TEST(ReportOutput, MonochromeHintAndPrintingArea) {
+  TestMachine tm;
+  CommonBlock common = ReportCommon();
+  common.VideoSegment = static_cast<int16_t>(kVideoSegmentMono);
+  ReportStyle chart;
+  chart.MonochromeHint = true;
+  chart.RestrictPrintArea = true;
+  ReportChannel out(tm.machine(), common, {OutputDevice::kDisplay, ""}, chart);
+  out.StartPrinting();
+  EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");
+  EXPECT_EQ(tm.screen().AttributeAt(25, 28), 0x70);
+  EXPECT_EQ(tm.screen().AttributeAt(25, 1), 0x70);
+  EXPECT_EQ(tm.screen().PrintAreaBottom(), 24);
+  out.EndPrinting();
+  EXPECT_EQ(tm.Row(25), "");
+  EXPECT_EQ(tm.screen().AttributeAt(25, 79), 0x70);
+  EXPECT_EQ(tm.screen().PrintAreaBottom(), 25);
+}
+
+TEST(ReportOutput, ShadeAfterChoicePutsTheQuestionAway) {
+  TestMachine tm("{ENTER}");
+  OutputQuestion row_question;
+  row_question.Row = 20;
+  row_question.Column = 2;
+  row_question.Scheme = kSchemeMenu;
+  row_question.Question = "Display, Printer or data File ";
+  row_question.Prompt = "[D/P/F]: ";
+  row_question.AnswerColumn = 41;
+  row_question.ShadeAfterChoice = 70;
+  ASSERT_TRUE(ChooseOutput(tm.machine(), ReportCommon(), row_question));
+  EXPECT_EQ(tm.screen().CharAt(20, 1), ' ');
+  EXPECT_EQ(tm.screen().CharAt(20, 2), 176);
+  EXPECT_EQ(tm.screen().CharAt(20, 71), 176);
+  EXPECT_EQ(tm.screen().CharAt(20, 72), ' ');
+  EXPECT_EQ(tm.screen().AttributeAt(20, 41), 0x07);
 }
 
 TEST(ReportOutput, RestartQuestion) {
