@@ -1,0 +1,143 @@
+#include "support/memory_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+std::string Upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool Matches(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (size_t i = 0; i <= name.size(); ++i) {
+      if (Matches(pattern.substr(1), name.substr(i))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern[0] != '?' && pattern[0] != name[0]) return false;
+  return Matches(pattern.substr(1), name.substr(1));
+}
+
+class MemoryRandomFile : public RandomFile {
+ public:
+  MemoryRandomFile(std::string name, std::shared_ptr<std::string> bytes, int record_length)
+      : name_(std::move(name)), bytes_(std::move(bytes)), record_length_(record_length) {}
+  std::string Get(int record, Here line) override {
+    if (record < 1) throw RunTimeError{kErrBadRecordNumber, line};
+    const size_t start = static_cast<size_t>(record - 1) * record_length_;
+    std::string out(record_length_, '\0');
+    if (start < bytes_->size()) {
+      const size_t n = std::min<size_t>(record_length_, bytes_->size() - start);
+      out.replace(0, n, bytes_->substr(start, n));
+    }
+    return out;
+  }
+  void Put(int record, std::string_view bytes, Here line) override {
+    if (record < 1) throw RunTimeError{kErrBadRecordNumber, line};
+    std::string r(bytes.substr(0, record_length_));
+    r.resize(record_length_, ' ');
+    const size_t start = static_cast<size_t>(record - 1) * record_length_;
+    if (bytes_->size() < start + record_length_) bytes_->resize(start + record_length_, '\0');
+    bytes_->replace(start, record_length_, r);
+  }
+  int64_t Length() const override { return static_cast<int64_t>(bytes_->size()); }
+  int RecordLength() const override { return record_length_; }
+  void Flush(Here) override {}
+  const std::string& Name() const override { return name_; }
+
+ private:
+  std::string name_;
+  std::shared_ptr<std::string> bytes_;
+  int record_length_;
+};
+
+class MemoryOutputFile : public OutputFile {
+ public:
+  explicit MemoryOutputFile(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
+  void Write(std::string_view bytes, Here) override { bytes_->append(bytes); }
+  void Close(Here) override {}
+
+ private:
+  std::shared_ptr<std::string> bytes_;
+};
+
+}  // namespace
+
+MemoryFiles::Stored& MemoryFiles::Find(std::string_view name) {
+  auto it = files_.find(Upper(name));
+  if (it == files_.end()) {
+    it = files_.emplace(Upper(name), Stored{std::string(name), std::make_shared<std::string>()})
+             .first;
+  }
+  return it->second;
+}
+
+std::unique_ptr<RandomFile> MemoryFiles::OpenRandom(std::string_view name, int record_length,
+                                                    Here) {
+  Stored& s = Find(name);
+  return std::make_unique<MemoryRandomFile>(s.name, s.bytes, record_length);
+}
+
+std::unique_ptr<OutputFile> MemoryFiles::OpenOutput(std::string_view name, bool append, Here) {
+  Stored& s = Find(name);
+  if (!append) s.bytes->clear();
+  return std::make_unique<MemoryOutputFile>(s.bytes);
+}
+
+std::string MemoryFiles::ReadAll(std::string_view name, Here line) {
+  if (!Exists(name)) throw RunTimeError{kErrFileNotFound, line};
+  return *Find(name).bytes;
+}
+
+void MemoryFiles::Delete(std::string_view pattern, Here line) {
+  const std::string p = Upper(pattern);
+  bool any = false;
+  for (auto it = files_.begin(); it != files_.end();) {
+    if (Matches(p, it->first)) {
+      it = files_.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  if (!any) throw RunTimeError{kErrFileNotFound, line};
+}
+
+void MemoryFiles::Rename(std::string_view from, std::string_view to, Here line) {
+  if (!Exists(from)) throw RunTimeError{kErrFileNotFound, line};
+  if (Exists(to)) throw RunTimeError{kErrFileAlreadyExists, line};
+  Stored s = Find(from);
+  files_.erase(Upper(from));
+  s.name = std::string(to);
+  files_.emplace(Upper(to), s);
+}
+
+bool MemoryFiles::Exists(std::string_view name) { return files_.count(Upper(name)) > 0; }
+
+std::vector<std::string> MemoryFiles::List(std::string_view pattern, Here) {
+  std::vector<std::string> names;
+  for (const auto& [key, s] : files_) {
+    if (Matches(Upper(pattern), key)) names.push_back(s.name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int64_t MemoryFiles::FreeSpace(std::string_view, Here) { return int64_t{1} << 40; }
+
+std::filesystem::path MemoryFiles::Resolve(std::string_view name, Here) {
+  return std::filesystem::path(std::string(name));
+}
+
+std::string& MemoryFiles::Bytes(std::string_view name) { return *Find(name).bytes; }
+
+}  // namespace pews
