@@ -70,8 +70,9 @@ std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
 
 // Text entry of up to `width` characters at (row, column): the first key clears the field to
 // underscores (so a shown default goes), typed keys are echoed in `foreground` on `background`,
-// backspace takes one back. [ENTER] returns the text (possibly empty); [ESC] returns nothing;
-// backspace with nothing typed sets *stepped_back and returns nothing.
+// backspace takes one back. [ENTER] returns the text (possibly empty), and so does the field
+// once full; [ESC] returns nothing; backspace with nothing typed sets *stepped_back and returns
+// nothing.
 std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
                                      int background, bool* stepped_back);
 
