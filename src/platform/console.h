@@ -2,12 +2,12 @@
 // The console: shows page 0 of the text screen and delivers keys. Two kinds: the terminal
 // (ncursesw) and the key script (stdin that is not a terminal).
 
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <iosfwd>
 
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -38,6 +38,10 @@ class Console {
   // Leaves full-screen mode before the process is replaced or ends; a later ReadKey enters it
   // again.
   virtual void Suspend() = 0;
+
+  // The keys not read yet, as key-script text, for the program that is started next on the same
+  // stdin; nothing for the terminal, whose keys stay in the terminal.
+  virtual std::optional<std::string> RemainingScript() const { return std::nullopt; }
 };
 
 // The key script: every character one key, line ends ignored, {NAME} one special key, {{ a "{",

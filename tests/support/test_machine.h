@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/script_console.h"
 
 namespace pews {
 
 class TempDir {
  public:
-  TempDir();  // a fresh directory under the system's temporary directory
+  TempDir();   // a fresh directory under the system's temporary directory
   ~TempDir();  // removed with everything in it
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -27,6 +28,15 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A clock fixed at one day and one time of day, both settable.
+class TestClock : public Clock {
+ public:
+  std::string TodayMmddyy() const override { return today; }
+  std::string TimeOfDay() const override { return time_of_day; }
+  std::string today = "122226";
+  std::string time_of_day = "10:30:00";
 };
 
 class TestMachine {
@@ -53,16 +63,18 @@ class TestMachine {
   std::string ScreenText() const;
   // Today's date for the clock, MMDDYY (default 122226).
   void SetToday(std::string mmddyy);
+  TestClock& clock() { return clock_; }
+  ScriptConsole& console() { return *console_; }
 
  private:
   TempDir dir_;
   std::ostringstream snapshots_;
   std::string program_;
   TextScreen screen_;
-  std::unique_ptr<Console> console_;
+  std::unique_ptr<ScriptConsole> console_;
   std::unique_ptr<FileSystem> files_;
   StringPrinter printer_;
-  std::unique_ptr<Clock> clock_;
+  TestClock clock_;
   RecordingStarter starter_;
   Machine machine_;
 };

@@ -1,0 +1,152 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "platform/run_time_error.h"
+
+namespace pews {
+
+namespace {
+
+[[noreturn]] void DeviceFault(const std::source_location& line) {
+  throw RunTimeError{kErrDeviceFault, line};
+}
+
+// Writes all of `bytes` to `fd`; false on any failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// A printer whose jobs are appended, each whole, to a file.
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
+  ~FilePrinter() override {
+    // A job never ended still reaches the paper.
+    if (!job_.empty() && Open()) WriteAll(fd_, job_);
+    Close();
+  }
+
+  void Write(std::string_view bytes, std::source_location line) override {
+    // Opening at the first write of a job finds an unwritable target before the report runs.
+    if (fd_ < 0 && !Open()) DeviceFault(line);
+    job_.append(bytes);
+  }
+
+  void EndJob(std::source_location line) override {
+    if (job_.empty()) return;
+    if (fd_ < 0 && !Open()) DeviceFault(line);
+    const bool written = WriteAll(fd_, job_);
+    Close();
+    if (!written) DeviceFault(line);  // the job stays for the next try
+    job_.clear();
+  }
+
+ private:
+  bool Open() {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::filesystem::path path_;
+  std::string job_;
+  int fd_ = -1;
+};
+
+// A printer whose jobs are fed to `/bin/sh -c command` on its standard input, one run per job,
+// in `directory`. The command's own output is discarded so it cannot disturb the screen or the
+// snapshot stream.
+class CommandPrinter : public Printer {
+ public:
+  CommandPrinter(std::string command, std::string directory)
+      : command_(std::move(command)), directory_(std::move(directory)) {}
+  ~CommandPrinter() override {
+    if (!job_.empty()) Run();
+  }
+
+  void Write(std::string_view bytes, std::source_location) override { job_.append(bytes); }
+
+  void EndJob(std::source_location line) override {
+    if (job_.empty()) return;
+    if (!Run()) DeviceFault(line);  // the job stays for the next try
+    job_.clear();
+  }
+
+ private:
+  bool Run() {
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+      ::close(pipe_fds[0]);
+      ::close(pipe_fds[1]);
+      return false;
+    }
+    if (child == 0) {
+      ::dup2(pipe_fds[0], STDIN_FILENO);
+      const int null_fd = ::open("/dev/null", O_WRONLY);
+      if (null_fd >= 0) {
+        ::dup2(null_fd, STDOUT_FILENO);
+        ::dup2(null_fd, STDERR_FILENO);
+      }
+      if (!directory_.empty() && ::chdir(directory_.c_str()) != 0) ::_exit(126);
+      ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipe_fds[0]);
+    // A command that stops reading must not kill the program with SIGPIPE.
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    const bool written = WriteAll(pipe_fds[1], job_);
+    ::close(pipe_fds[1]);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+      if (errno != EINTR) return false;
+    }
+    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  std::string command_;
+  std::string directory_;
+  std::string job_;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_directory) {
+  if (!target.empty() && target[0] == '|') {
+    return std::make_unique<CommandPrinter>(target.substr(1), std::move(working_directory));
+  }
+  std::filesystem::path path(target);
+  if (path.is_relative()) path = std::filesystem::path(working_directory) / path;
+  return std::make_unique<FilePrinter>(std::move(path));
+}
+
+void StringPrinter::Write(std::string_view bytes, std::source_location) { text.append(bytes); }
+
+void StringPrinter::EndJob(std::source_location) { ++jobs; }
+
+}  // namespace pews

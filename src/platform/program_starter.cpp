@@ -1,0 +1,144 @@
+#include "platform/program_starter.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+#include <utility>
+
+#include "platform/console.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+inline constexpr const char* kCommonBlk = "COMMON.BLK";  // On disk: keep.
+
+[[noreturn]] void FailFromErrno(int os_error, const Here& line) {
+  throw RunTimeError{ErrorNumberFromErrno(os_error), line};
+}
+
+// A program's name is a plain file name: never a path into another folder.
+bool IsPlainName(std::string_view program) {
+  return !program.empty() && program != "." && program != ".." &&
+         program.find_first_of("/\\") == std::string_view::npos &&
+         program.find('\0') == std::string_view::npos;
+}
+
+bool IsExecutable(const fs::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+class ExecStarter : public ProgramStarter {
+ public:
+  ExecStarter(fs::path bin_directory, fs::path working_directory, Console& console)
+      : bin_directory_(std::move(bin_directory)),
+        working_directory_(std::move(working_directory)),
+        console_(console) {}
+
+  void Start(std::string_view program, const std::string& common_blk, Here line) override {
+    if (!IsPlainName(program)) throw RunTimeError{kErrBadFileName, line};
+    const fs::path executable = bin_directory_ / std::string(program);
+    if (!IsExecutable(executable)) throw RunTimeError{kErrFileNotFound, line};
+    const fs::path block = fs::absolute(working_directory_ / kCommonBlk);
+    WriteBlock(block, common_blk, line);
+    // Keys the script has not used yet go on to the next program as its stdin.
+    const std::optional<std::string> keys = console_.RemainingScript();
+    console_.Suspend();
+    std::cout.flush();
+    std::fflush(nullptr);
+    if (keys) HandOnKeys(*keys, line);
+    const std::string program_name(program);
+    const std::string block_path = block.string();
+    char* const argv[] = {const_cast<char*>(program_name.c_str()),
+                          const_cast<char*>(block_path.c_str()), nullptr};
+    ::execv(executable.c_str(), argv);
+    FailFromErrno(errno, line);
+  }
+
+  bool Exists(std::string_view program) const override {
+    return IsPlainName(program) && IsExecutable(bin_directory_ / std::string(program));
+  }
+
+ private:
+  // Written beside and renamed into place, so the next program never reads half a block.
+  static void WriteBlock(const fs::path& block, const std::string& text, const Here& line) {
+    const fs::path temporary = block.string() + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) FailFromErrno(errno, line);
+    if (!WriteAll(fd, text)) {
+      const int os_error = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      FailFromErrno(os_error, line);
+    }
+    ::close(fd);
+    if (::rename(temporary.c_str(), block.c_str()) != 0) {
+      const int os_error = errno;
+      ::unlink(temporary.c_str());
+      FailFromErrno(os_error, line);
+    }
+  }
+
+  // Replaces stdin with an in-memory file holding `keys`.
+  static void HandOnKeys(const std::string& keys, const Here& line) {
+    const int fd = ::memfd_create("keys", 0);
+    if (fd < 0) FailFromErrno(errno, line);
+    if (!WriteAll(fd, keys) || ::lseek(fd, 0, SEEK_SET) != 0 || ::dup2(fd, STDIN_FILENO) < 0) {
+      const int os_error = errno;
+      ::close(fd);
+      FailFromErrno(os_error, line);
+    }
+    ::close(fd);
+  }
+
+  fs::path bin_directory_;
+  fs::path working_directory_;
+  Console& console_;  // outlives this
+};
+
+}  // namespace
+
+std::unique_ptr<ProgramStarter> MakeExecStarter(std::filesystem::path bin_directory,
+                                                std::filesystem::path working_directory,
+                                                Console& console) {
+  return std::make_unique<ExecStarter>(std::move(bin_directory), std::move(working_directory),
+                                       console);
+}
+
+void RecordingStarter::Start(std::string_view program, const std::string& common_blk, Here) {
+  starts.push_back(Start_{std::string(program), common_blk});
+}
+
+bool RecordingStarter::Exists(std::string_view program) const {
+  if (present.empty()) return true;
+  for (const std::string& name : present) {
+    if (name == program) return true;
+  }
+  return false;
+}
+
+}  // namespace pews

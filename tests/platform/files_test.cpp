@@ -1,0 +1,183 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/run_time_error.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error number `statement` throws; 0 when it throws none.
+int ErrorOf(const std::function<void()>& statement) {
+  try {
+    statement();
+  } catch (const RunTimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest() {
+    fs::create_directories(dir_.path() / "floppy-a");
+    fs::create_directories(dir_.path() / "floppy-b");
+    files_ = MakeDosFiles(dir_.path(), {{'A', Drive{"floppy-a", 200}},
+                                        {'B', Drive{dir_.path() / "floppy-b", 1457664}}});
+  }
+  std::vector<std::string> Names(const std::string& folder = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path() / folder)) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<FileSystem> files_;
+};
+
+TEST_F(FilesTest, RecordsBeyondTheEndReadAsNulBytes) {
+  dir_.WriteFile("SHORT.DAT", "ABCDEFGHIJKLM");  // one record of 10 and 3 bytes of the next
+  auto file = files_->OpenRandom("SHORT.DAT", 10);
+  EXPECT_EQ(file->Get(1), "ABCDEFGHIJ");
+  EXPECT_EQ(file->Get(2), std::string("KLM") + std::string(7, '\0'));
+  EXPECT_EQ(file->Get(40), std::string(10, '\0'));
+  EXPECT_EQ(file->Length(), 13);
+  EXPECT_EQ(file->RecordCount(), 1);
+  EXPECT_EQ(ErrorOf([&] { file->Get(0); }), kErrBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { file->Put(-1, "x"); }), kErrBadRecordNumber);
+}
+
+TEST_F(FilesTest, PutPadsCutsAndExtendsWithNulGap) {
+  auto file = files_->OpenRandom("NEW.DAT", 4);
+  file->Put(3, "ab");
+  file->Put(1, "123456");
+  EXPECT_EQ(dir_.ReadFile("NEW.DAT"), std::string("1234") + std::string(4, '\0') + "ab  ");
+  EXPECT_EQ(file->Length(), 12);
+  file->Flush();
+}
+
+TEST_F(FilesTest, NamesMatchWithoutRegardToCaseAndNewNamesStayAsWritten) {
+  dir_.WriteFile("CHURCH.DAT", "First Church");
+  dir_.WriteFile("Data/MEMCON.DAT", "0123");
+  EXPECT_EQ(files_->ReadAll("church.dat"), "First Church");
+  EXPECT_TRUE(files_->Exists("Church.Dat"));
+  EXPECT_EQ(files_->OpenRandom("data\\memcon.dat", 2)->Get(2), "23");
+  EXPECT_EQ(files_->Resolve("DATA/memcon.dat"), dir_.path() / "Data" / "MEMCON.DAT");
+
+  files_->OpenRandom("church.dat", 12)->Put(1, "Second");  // the same file, no new one
+  files_->OpenRandom("NewFile.Dat", 5);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CHURCH.DAT", "NewFile.Dat"}));
+  EXPECT_EQ(dir_.ReadFile("CHURCH.DAT"), "Second      ");
+}
+
+TEST_F(FilesTest, MissingFilesAndFolders) {
+  EXPECT_EQ(ErrorOf([&] { files_->ReadAll("NONE.DAT"); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { files_->ReadAll("nofolder/NONE.DAT"); }), kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { files_->OpenRandom("nofolder/X.DAT", 10); }), kErrPathNotFound);
+  EXPECT_FALSE(files_->Exists("NONE.DAT"));
+}
+
+TEST_F(FilesTest, BadNames) {
+  for (const std::string& name :
+       {std::string(""), std::string("A\0B", 3), std::string("AB:C"), std::string("A:..\\OUT.DAT"),
+        std::string("A:"), std::string("1:FILE")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorOf([&] { files_->OpenRandom(name, 10); }), kErrBadFileName);
+  }
+  EXPECT_EQ(ErrorOf([&] { files_->OpenRandom("C:FILE.DAT", 10); }), kErrDeviceUnavailable);
+}
+
+TEST_F(FilesTest, FullDriveRefusesTheWriteAndKeepsWhatWasWritten) {
+  auto file = files_->OpenRandom("A:MEMCON.DAT", 131);
+  file->Put(1, std::string(131, 'x'));
+  EXPECT_EQ(ErrorOf([&] { file->Put(2, std::string(131, 'y')); }), kErrDiskFull);
+  EXPECT_EQ(dir_.ReadFile("floppy-a/MEMCON.DAT"), std::string(131, 'x'));
+  file->Put(1, std::string(131, 'z'));  // rewriting in place takes no room
+  EXPECT_EQ(files_->FreeSpace("A:"), 200 - 131);
+}
+
+TEST_F(FilesTest, FullDriveCountsEveryFileOnItIncludingSequentialOutput) {
+  dir_.WriteFile("floppy-a/OLD.VER", std::string(100, 'o'));
+  auto file = files_->OpenRandom("a:memcon.dat", 131);
+  EXPECT_EQ(ErrorOf([&] { file->Put(1, "r"); }), kErrDiskFull);
+  EXPECT_EQ(file->Length(), 0);
+  auto text = files_->OpenOutput("A:REPORT.TXT", false);
+  text->Write(std::string(50, 't'));
+  EXPECT_EQ(ErrorOf([&] { text->Write(std::string(51, '!')); }), kErrDiskFull);
+  text->Close();
+  EXPECT_EQ(dir_.ReadFile("floppy-a/REPORT.TXT"), std::string(50, 't'));
+  files_->Delete("A:OLD.VER");  // room again
+  file->Put(1, "r");
+  EXPECT_EQ(file->Length(), 131);
+}
+
+TEST_F(FilesTest, DriveWithoutItsFolderIsNotReady) {
+  auto file = files_->OpenRandom("B:MEMCON.VER", 10);
+  fs::remove_all(dir_.path() / "floppy-b");
+  EXPECT_EQ(ErrorOf([&] { files_->OpenRandom("B:MEMCON.VER", 10); }), kErrDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { file->Put(1, "x"); }), kErrDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { file->Get(1); }), kErrDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { files_->Delete("B:*.*"); }), kErrDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { files_->FreeSpace("B:"); }), kErrDiskNotReady);
+  EXPECT_FALSE(files_->Exists("B:MEMCON.VER"));
+}
+
+TEST_F(FilesTest, DeleteWithWildcards) {
+  for (const char* name : {"A1.DAT", "a2.dat", "AB.DAT", "B1.DAT", "NOTES", "keep.txt"}) {
+    dir_.WriteFile(name, "x");
+  }
+  EXPECT_EQ(files_->List("A?.DAT"), (std::vector<std::string>{"A1.DAT", "AB.DAT", "a2.dat"}));
+  files_->Delete("a?.DAT");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B1.DAT", "NOTES", "keep.txt"}));
+  EXPECT_EQ(ErrorOf([&] { files_->Delete("A*.DAT"); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { files_->Delete("MISSING.DAT"); }), kErrFileNotFound);
+  files_->Delete("*.dat");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NOTES", "keep.txt"}));
+  files_->Delete("*.*");  // names without an extension too
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "floppy-a"));  // folders are not files
+}
+
+TEST_F(FilesTest, RenameAndOutput) {
+  dir_.WriteFile("OLD.TXT", "old");
+  dir_.WriteFile("TAKEN.TXT", "taken");
+  EXPECT_EQ(ErrorOf([&] { files_->Rename("GONE.TXT", "X.TXT"); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { files_->Rename("old.txt", "taken.txt"); }), kErrFileAlreadyExists);
+  files_->Rename("old.txt", "New.Txt");
+  EXPECT_EQ(dir_.ReadFile("New.Txt"), "old");
+
+  auto out = files_->OpenOutput("new.txt", true);
+  out->Write("er\r\n");
+  out->Close();
+  EXPECT_EQ(dir_.ReadFile("New.Txt"), "older\r\n");
+  out = files_->OpenOutput("NEW.TXT", false);
+  out->Write("\x0C");
+  out->Close();
+  EXPECT_EQ(dir_.ReadFile("New.Txt"), "\x0C");
+}
+
+TEST_F(FilesTest, WriteProtectedFileStillReads) {
+  dir_.WriteFile("floppy-b/MASCON.VER", "1234");
+  fs::permissions(dir_.path() / "floppy-b/MASCON.VER", fs::perms::owner_read);
+  if (::access((dir_.path() / "floppy-b/MASCON.VER").c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "running with rights that ignore file permissions";
+  }
+  auto file = files_->OpenRandom("B:MASCON.VER", 4);
+  EXPECT_EQ(file->Get(1), "1234");
+  EXPECT_EQ(ErrorOf([&] { file->Put(1, "9"); }), kErrPermissionDenied);
+}
+
+}  // namespace
+}  // namespace pews
