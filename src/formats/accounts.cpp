@@ -1,0 +1,491 @@
+#include "formats/accounts.h"
+
+#include <algorithm>
+#include <cassert>
+#include <source_location>
+
+#include "formats/journal.h"
+#include "formats/right_text.h"
+#include "formats/vendors.h"
+#include "platform/coding.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+// Offsets from 0 of the account record. On disk: keep.
+constexpr size_t kNumberAt = 0;
+constexpr size_t kNameAt = 6;
+constexpr size_t kNextByNumberAt = 26;
+constexpr size_t kNextByNameAt = 31;
+constexpr size_t kBeginningAt = 36;
+constexpr size_t kCurrentAt = 44;
+constexpr size_t kMonthsAt = 52;
+constexpr size_t kReserved1At = 148;
+constexpr size_t kReserved2At = 153;
+constexpr size_t kBudgetsAt = 158;
+constexpr size_t kReserved3At = 254;
+constexpr size_t kReserved4At = 259;
+constexpr size_t kBudgetTypeAt = 264;
+constexpr size_t kFundAt = 265;
+constexpr size_t kLinkWidth = 5;
+constexpr size_t kReservedWidth = 5;
+
+int LinkValue(std::string_view text) {
+  const int64_t v = FieldValue(text);
+  return v < 0 || v > 99999 ? -1 : static_cast<int>(v);
+}
+
+int64_t Sum(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    throw FieldOverflow{{"AMOUNT TOO LARGE FOR THE ACCOUNTS FILE"}};
+  }
+  return sum;
+}
+
+std::string ContributionNumber(int code) {
+  return IntegerToText(kContributionAccountBase + code).substr(1);
+}
+
+AccountLookup WalkNumberChain(RandomFile& accounts, std::string_view number, bool by_value) {
+  const std::string wanted = Fit(number, kAccountNumberWidth);
+  const int64_t wanted_value = FieldValue(wanted);
+  AccountLookup result;
+  ChainWalk walk(accounts, ChainWalk::Order::kNumber, SectionHeadFor(wanted));
+  while (walk.Next()) {
+    const ChainEntry& e = walk.Current();
+    const std::string& here = e.Account.AccountNumber;
+    const bool equal = by_value ? FieldValue(here) == wanted_value : here == wanted;
+    const bool greater = by_value ? FieldValue(here) > wanted_value : here > wanted;
+    if (equal) {
+      result.Found = true;
+      result.Record = e.Record;
+      result.Account = e.Account;
+      return result;
+    }
+    if (greater) {
+      result.Successor = e.Record;
+      return result;
+    }
+    result.Predecessor = e.Record;
+  }
+  return result;
+}
+
+// A run of consecutive accounts of a deletion range with no heading account among them.
+struct DeletionRun {
+  std::string First;
+  std::string Last;
+  int Predecessor = 0;  // the record before First on the number chain
+  int Successor = 0;    // Last's NextByNumber
+};
+
+// A group of consecutive records of the name chain that are all deleted.
+struct NameGroup {
+  int Predecessor = 0;  // the record before the group (0: the group starts the chain)
+  int Successor = 0;    // the NextByName of its last record
+};
+
+std::vector<DeletionRun> CutIntoRuns(RandomFile& accounts, const AccountLookup& start,
+                                     const std::string& last) {
+  std::vector<DeletionRun> runs;
+  bool open = false;
+  int previous = start.Predecessor;
+  ChainWalk walk(accounts, ChainWalk::Order::kNumber, start.Record);
+  while (walk.Next()) {
+    const ChainEntry& e = walk.Current();
+    const std::string& number = e.Account.AccountNumber;
+    if (number > last) break;
+    if (IsHeadingAccount(number)) {
+      open = false;
+    } else {
+      if (!open) runs.push_back({number, number, previous, 0});
+      open = true;
+      runs.back().Last = number;
+      runs.back().Successor = e.Account.NextByNumberValue();
+    }
+    previous = e.Record;
+    if (number == last) break;
+  }
+  return runs;
+}
+
+}  // namespace
+
+AccountsHeader AccountsHeader::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kAccountsRecordLength);
+  return {r.substr(0, 6), r.substr(6, 5), r.substr(11, 5), r.substr(16)};
+}
+std::string AccountsHeader::Encode() const {
+  return Fit(LastRecord, 6) + Fit(Reserved, 5) + Fit(FirstByName, 5) + Fit(Rest, 251);
+}
+int AccountsHeader::LastRecordValue() const {
+  return static_cast<int>(std::clamp<int64_t>(FieldValue(LastRecord), 0, 999999));
+}
+int AccountsHeader::FirstByNameValue() const { return LinkValue(FirstByName); }
+void AccountsHeader::SetLastRecord(int record) { LastRecord = RightAligned(record, 6); }
+void AccountsHeader::SetFirstByName(int record) { FirstByName = RightAligned(record, kLinkWidth); }
+
+AccountRecord::AccountRecord() {
+  MonthAmounts.fill(std::string(kAmountWidth, ' '));
+  BudgetAmounts.fill(std::string(kAmountWidth, ' '));
+}
+
+AccountRecord AccountRecord::NewAccount(std::string_view number, std::string_view name,
+                                        int next_by_number, int next_by_name) {
+  AccountRecord a;
+  a.AccountNumber = Fit(number, kAccountNumberWidth);
+  a.AccountName = Fit(name, kAccountNameWidth);
+  a.SetNextByNumber(next_by_number);
+  a.SetNextByName(next_by_name);
+  a.BeginningBalance = std::string(kAmountWidth - 1, ' ') + "0";
+  a.CurrentBalance = std::string(kAmountWidth - 1, ' ') + "0";
+  const std::string zero = std::string(kReservedWidth - 1, ' ') + "0";
+  a.Reserved1 = a.Reserved2 = a.Reserved3 = a.Reserved4 = zero;
+  a.BudgetType = "A";
+  a.FundNumber = "00";
+  return a;
+}
+
+AccountRecord AccountRecord::Decode(std::string_view record) {
+  const std::string r = FitRecord(record, kAccountsRecordLength);
+  AccountRecord a;
+  a.AccountNumber = r.substr(kNumberAt, kAccountNumberWidth);
+  a.AccountName = r.substr(kNameAt, kAccountNameWidth);
+  a.NextByNumber = r.substr(kNextByNumberAt, kLinkWidth);
+  a.NextByName = r.substr(kNextByNameAt, kLinkWidth);
+  a.BeginningBalance = r.substr(kBeginningAt, kAmountWidth);
+  a.CurrentBalance = r.substr(kCurrentAt, kAmountWidth);
+  for (size_t i = 0; i < kAmountSlots; ++i) {
+    a.MonthAmounts[i] = r.substr(kMonthsAt + kAmountWidth * i, kAmountWidth);
+    a.BudgetAmounts[i] = r.substr(kBudgetsAt + kAmountWidth * i, kAmountWidth);
+  }
+  a.Reserved1 = r.substr(kReserved1At, kReservedWidth);
+  a.Reserved2 = r.substr(kReserved2At, kReservedWidth);
+  a.Reserved3 = r.substr(kReserved3At, kReservedWidth);
+  a.Reserved4 = r.substr(kReserved4At, kReservedWidth);
+  a.BudgetType = r.substr(kBudgetTypeAt, 1);
+  a.FundNumber = r.substr(kFundAt, 2);
+  return a;
+}
+
+std::string AccountRecord::Encode() const {
+  std::string out;
+  out.reserve(kAccountsRecordLength);
+  out += Fit(AccountNumber, kAccountNumberWidth);
+  out += Fit(AccountName, kAccountNameWidth);
+  out += Fit(NextByNumber, kLinkWidth);
+  out += Fit(NextByName, kLinkWidth);
+  out += Fit(BeginningBalance, kAmountWidth);
+  out += Fit(CurrentBalance, kAmountWidth);
+  for (const std::string& slot : MonthAmounts) out += Fit(slot, kAmountWidth);
+  out += Fit(Reserved1, kReservedWidth);
+  out += Fit(Reserved2, kReservedWidth);
+  for (const std::string& slot : BudgetAmounts) out += Fit(slot, kAmountWidth);
+  out += Fit(Reserved3, kReservedWidth);
+  out += Fit(Reserved4, kReservedWidth);
+  out += Fit(BudgetType, 1);
+  out += Fit(FundNumber, 2);
+  return out;
+}
+
+int AccountRecord::NextByNumberValue() const { return LinkValue(NextByNumber); }
+int AccountRecord::NextByNameValue() const { return LinkValue(NextByName); }
+void AccountRecord::SetNextByNumber(int record) { NextByNumber = RightAligned(record, kLinkWidth); }
+void AccountRecord::SetNextByName(int record) { NextByName = RightAligned(record, kLinkWidth); }
+int64_t AccountRecord::BeginningCents() const { return FieldValue(BeginningBalance); }
+int64_t AccountRecord::CurrentCents() const { return FieldValue(CurrentBalance); }
+int64_t AccountRecord::MonthCents(int month) const {
+  assert(month >= 1 && month <= kAmountSlots);
+  return FieldValue(MonthAmounts[month - 1]);
+}
+int64_t AccountRecord::BudgetCents(int position) const {
+  assert(position >= 1 && position <= kAmountSlots);
+  return FieldValue(BudgetAmounts[position - 1]);
+}
+int AccountRecord::FundValue() const { return static_cast<int>(FieldValue(FundNumber)); }
+
+std::string BalanceText(int64_t cents) {
+  try {
+    return NumberText(cents, kAmountWidth);
+  } catch (const FieldOverflow&) {
+    throw FieldOverflow{{"ACCOUNT BALANCE TOO LARGE FOR THE ACCOUNTS FILE"}};
+  }
+}
+
+std::string SlotText(int64_t cents) {
+  const std::string text = cents > 0 ? IntegerToText(cents).substr(1) : IntegerToText(cents);
+  if (text.size() > static_cast<size_t>(kAmountWidth)) {
+    throw FieldOverflow{{"MONTH AMOUNT TOO LARGE FOR THE ACCOUNTS FILE"}};
+  }
+  return std::string(kAmountWidth - text.size(), ' ') + text;
+}
+
+int SectionHeadFor(std::string_view number) {
+  return kFirstSectionHead + (number >= "200000" ? 1 : 0) + (number >= "400000" ? 1 : 0) +
+         (number >= "800000" ? 1 : 0);
+}
+
+bool IsHeadingAccount(std::string_view number) {
+  if (number.size() != static_cast<size_t>(kAccountNumberWidth)) return false;
+  const std::string_view list = kHeadingAccounts;
+  for (size_t at = 0; at < list.size(); at += kAccountNumberWidth + 1) {
+    if (list.substr(at, kAccountNumberWidth) == number) return true;
+  }
+  return false;
+}
+
+AccountRecord ReadAccount(RandomFile& accounts, int record) {
+  return AccountRecord::Decode(accounts.Get(record));
+}
+void WriteAccount(RandomFile& accounts, int record, const AccountRecord& account) {
+  accounts.Put(record, account.Encode());
+}
+AccountsHeader ReadAccountsHeader(RandomFile& accounts) {
+  return AccountsHeader::Decode(accounts.Get(1));
+}
+void WriteAccountsHeader(RandomFile& accounts, const AccountsHeader& header) {
+  accounts.Put(1, header.Encode());
+}
+
+ChainWalk::ChainWalk(RandomFile& accounts, Order order, int first)
+    : accounts_(accounts), order_(order), next_(first), limit_(accounts.RecordCount()) {}
+
+bool ChainWalk::Next() {
+  if (next_ == 0) return false;
+  // A chain visits each record of the file once at most, and one more past its end reads blank.
+  if (next_ < kFirstSectionHead || ++steps_ > limit_ + 1) {
+    throw RunTimeError{kErrBadRecordNumber, std::source_location::current()};
+  }
+  current_.Record = next_;
+  current_.Account = ReadAccount(accounts_, next_);
+  next_ = order_ == Order::kNumber ? current_.Account.NextByNumberValue()
+                                   : current_.Account.NextByNameValue();
+  return true;
+}
+
+std::vector<ChainEntry> AccountsByNumber(RandomFile& accounts) {
+  std::vector<ChainEntry> out;
+  ChainWalk walk(accounts, ChainWalk::Order::kNumber, kFirstSectionHead);
+  while (walk.Next()) out.push_back(walk.Current());
+  return out;
+}
+
+std::vector<ChainEntry> AccountsByName(RandomFile& accounts) {
+  std::vector<ChainEntry> out;
+  ChainWalk walk(accounts, ChainWalk::Order::kName,
+                 ReadAccountsHeader(accounts).FirstByNameValue());
+  while (walk.Next()) out.push_back(walk.Current());
+  return out;
+}
+
+AccountLookup FindAccount(RandomFile& accounts, std::string_view number) {
+  return WalkNumberChain(accounts, number, false);
+}
+AccountLookup FindNumberSlot(RandomFile& accounts, std::string_view number) {
+  return WalkNumberChain(accounts, number, false);
+}
+AccountLookup FindAccountByValue(RandomFile& accounts, std::string_view number) {
+  return WalkNumberChain(accounts, number, true);
+}
+AccountLookup FindContributionAccount(RandomFile& accounts, int code) {
+  if (code < 0 || code > 99) return {};
+  return WalkNumberChain(accounts, ContributionNumber(code), false);
+}
+
+NameSlot FindNameSlot(RandomFile& accounts, std::string_view name) {
+  const std::string wanted = Fit(name, kAccountNameWidth);
+  NameSlot slot;
+  ChainWalk walk(accounts, ChainWalk::Order::kName,
+                 ReadAccountsHeader(accounts).FirstByNameValue());
+  while (walk.Next()) {
+    if (walk.Current().Account.AccountName > wanted) {
+      slot.Successor = walk.Current().Record;
+      break;
+    }
+    slot.Predecessor = walk.Current().Record;
+  }
+  return slot;
+}
+
+NameChainPlace FindInNameChain(RandomFile& accounts, std::string_view number) {
+  const std::string wanted = Fit(number, kAccountNumberWidth);
+  NameChainPlace place;
+  int previous = 0;
+  ChainWalk walk(accounts, ChainWalk::Order::kName,
+                 ReadAccountsHeader(accounts).FirstByNameValue());
+  while (walk.Next()) {
+    const ChainEntry& e = walk.Current();
+    if (e.Account.AccountNumber == wanted) {
+      place.Found = true;
+      place.Record = e.Record;
+      place.Predecessor = previous;
+      place.Next = e.Account.NextByNameValue();
+      place.Account = e.Account;
+      return place;
+    }
+    previous = e.Record;
+  }
+  return place;
+}
+
+int AppendAccount(RandomFile& accounts, std::string_view number, std::string_view name,
+                  int number_predecessor, int number_successor) {
+  if (number_predecessor < kFirstSectionHead) {
+    throw Refusal{"Accounts file has no section head for this account"};
+  }
+  const NameSlot slot = FindNameSlot(accounts, name);
+  AccountsHeader header = ReadAccountsHeader(accounts);
+  // A header that counts fewer records than the file holds would put the new account over a
+  // live one: take the record after both.
+  const int record = std::max(header.LastRecordValue(), accounts.RecordCount()) + 1;
+  if (record > kLastAccountRecord) throw FileFull{{"Accounts file is full (9999 records)"}};
+  const int next_by_name = slot.Predecessor == 0 ? header.FirstByNameValue() : slot.Successor;
+  WriteAccount(
+      accounts, record,
+      AccountRecord::NewAccount(number, name, number_successor, std::max(next_by_name, 0)));
+  header.SetLastRecord(record);
+  if (slot.Predecessor == 0) header.SetFirstByName(record);
+  WriteAccountsHeader(accounts, header);
+  AccountRecord before = ReadAccount(accounts, number_predecessor);
+  before.SetNextByNumber(record);
+  WriteAccount(accounts, number_predecessor, before);
+  if (slot.Predecessor != 0) {
+    AccountRecord named_before = ReadAccount(accounts, slot.Predecessor);
+    named_before.SetNextByName(record);
+    WriteAccount(accounts, slot.Predecessor, named_before);
+  }
+  return record;
+}
+
+int AppendAccount(RandomFile& accounts, std::string_view number, std::string_view name) {
+  const AccountLookup slot = FindNumberSlot(accounts, number);
+  if (slot.Found) throw Refusal{"Account number already exists"};
+  return AppendAccount(accounts, number, name, slot.Predecessor, slot.Successor);
+}
+
+bool RenameAccount(RandomFile& accounts, std::string_view number, std::string_view new_name) {
+  const NameChainPlace place = FindInNameChain(accounts, number);
+  if (!place.Found) return false;
+  // Unlink from the old place.
+  if (place.Predecessor != 0) {
+    AccountRecord before = ReadAccount(accounts, place.Predecessor);
+    before.SetNextByName(place.Next);
+    WriteAccount(accounts, place.Predecessor, before);
+  } else {
+    AccountsHeader header = ReadAccountsHeader(accounts);
+    header.SetFirstByName(place.Next);
+    WriteAccountsHeader(accounts, header);
+  }
+  // The record gets its new name and link while it is off the chain, so linking it in is the one
+  // write that puts it back.
+  const NameSlot slot = FindNameSlot(accounts, new_name);
+  AccountRecord renamed = ReadAccount(accounts, place.Record);
+  renamed.AccountName = Fit(new_name, kAccountNameWidth);
+  renamed.SetNextByName(slot.Successor);
+  WriteAccount(accounts, place.Record, renamed);
+  if (slot.Predecessor != 0) {
+    AccountRecord before = ReadAccount(accounts, slot.Predecessor);
+    before.SetNextByName(place.Record);
+    WriteAccount(accounts, slot.Predecessor, before);
+  } else {
+    AccountsHeader header = ReadAccountsHeader(accounts);
+    header.SetFirstByName(place.Record);
+    WriteAccountsHeader(accounts, header);
+  }
+  return true;
+}
+
+void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view first,
+                 std::string_view last) {
+  const std::string from = Fit(first, kAccountNumberWidth);
+  const std::string to = Fit(last, kAccountNumberWidth);
+  const AccountLookup start = FindAccount(accounts, from);
+  if (!start.Found) throw Refusal{"Account number does not exist"};
+  const std::vector<DeletionRun> runs = CutIntoRuns(accounts, start, to);
+  if (runs.empty()) return;
+
+  // One pass over the name chain finds the groups of deleted records (records of any run that
+  // follow each other in name order make one group) and counts each run's own groups.
+  auto run_of = [&runs](const std::string& number) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (number >= runs[i].First && number <= runs[i].Last) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  std::vector<NameGroup> groups;
+  std::vector<int> groups_of_run(runs.size(), 0);
+  int last_kept = 0;
+  int previous_run = -1;
+  bool in_group = false;
+  ChainWalk walk(accounts, ChainWalk::Order::kName,
+                 ReadAccountsHeader(accounts).FirstByNameValue());
+  while (walk.Next()) {
+    const ChainEntry& e = walk.Current();
+    const int run = run_of(e.Account.AccountNumber);
+    if (run >= 0 && run != previous_run) ++groups_of_run[run];
+    previous_run = run;
+    if (run >= 0) {
+      if (!in_group) groups.push_back({last_kept, 0});
+      in_group = true;
+    } else {
+      if (in_group) groups.back().Successor = e.Record;
+      in_group = false;
+      last_kept = e.Record;
+    }
+  }
+  for (int count : groups_of_run) {
+    if (count > kNameGroupLimit) {
+      throw TooManyNameGroups{{"Too many accounts scattered by name...delete a smaller range"}};
+    }
+  }
+
+  for (const DeletionRun& run : runs) {
+    AccountRecord before = ReadAccount(accounts, run.Predecessor);
+    before.SetNextByNumber(run.Successor);
+    WriteAccount(accounts, run.Predecessor, before);
+  }
+  for (const NameGroup& group : groups) {
+    if (group.Predecessor != 0) {
+      AccountRecord before = ReadAccount(accounts, group.Predecessor);
+      before.SetNextByName(group.Successor);
+      WriteAccount(accounts, group.Predecessor, before);
+    } else {
+      AccountsHeader header = ReadAccountsHeader(accounts);
+      header.SetFirstByName(group.Successor);
+      WriteAccountsHeader(accounts, header);
+    }
+  }
+  const DeletionRun& payees = runs.back();
+  if (payees.Last > kFirstPayeeAccount) MarkDeletedVendors(vendors, payees.First, payees.Last);
+}
+
+void PostAmountTo(AccountRecord& account, int64_t cents, int month) {
+  assert(month >= 1 && month <= kAmountSlots);
+  // Both texts are made before either field changes, so a sum that does not fit changes nothing.
+  std::string balance = BalanceText(Sum(account.CurrentCents(), cents));
+  std::string slot = SlotText(Sum(account.MonthCents(month), cents));
+  account.CurrentBalance = std::move(balance);
+  account.MonthAmounts[month - 1] = std::move(slot);
+}
+
+void PostAmount(RandomFile& accounts, int record, int64_t cents, int month) {
+  AccountRecord account = ReadAccount(accounts, record);
+  PostAmountTo(account, cents, month);
+  WriteAccount(accounts, record, account);
+}
+
+bool ContributionsEnteredFor(RandomFile& journal, std::string_view first, std::string_view last) {
+  const std::string a = Fit(first, kAccountNumberWidth);
+  const std::string b = Fit(last, kAccountNumberWidth);
+  for (const JournalRecord& r : ReadJournalRecords(journal)) {
+    if (r.Kind == std::string(1, kContributionKind) &&
+        (r.CreditAccount == a || r.CreditAccount == b)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pews
