@@ -44,15 +44,6 @@ void ReopenFiles(Machine& m, PewconRun& run) {
   OpenPewconFiles(m, run);
 }
 
-// A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message, then
-// [ENTER]; nothing of the contribution has been written.
-void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
-  ShowMessage(m, run, 2, refusal.message);
-  m.screen.Print(" ");
-  PauseForEnter(m, run.common, kSchemeEntry, kPewconMessageRow);
-  run.Field.MessageShown = false;
-}
-
 }  // namespace
 
 bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
@@ -137,6 +128,15 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   run.LastDate = c.Date;
   ++run.Contributions;
   if (run.Contributions % kReopenEvery == 0) ReopenFiles(m, run);
+}
+
+// A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message, then
+// [ENTER]; nothing of the contribution has been written.
+void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
+  ShowMessage(m, run, 2, refusal.message);
+  m.screen.Print(" ");
+  PauseForEnter(m, run.common, kSchemeEntry, kPewconMessageRow);
+  run.Field.MessageShown = false;
 }
 
 void WriteRunCounters(PewconRun& run) {

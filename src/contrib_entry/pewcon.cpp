@@ -7,6 +7,7 @@
 #include "contrib_entry/deposit_slip.h"
 #include "contrib_entry/exception_report.h"
 #include "contrib_entry/pewcon_steps.h"
+#include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/field_text.h"
 #include "formats/file_set.h"
@@ -15,10 +16,6 @@
 
 namespace pews {
 namespace {
-
-// On disk: keep.
-constexpr const char* kAccountsDatName = "ACCOUNTS.DAT";
-constexpr int kAccountsLength = 267;
 
 FileSet PewconFileSet(const CommonBlock& common) {
   return FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
@@ -58,14 +55,18 @@ void EnterContributions(Machine& m, PewconRun& run) {
     const EnvelopeAnswer answer = AskEnvelope(m, run, c);
     if (answer == EnvelopeAnswer::kEndRun) return;
     if (answer == EnvelopeAnswer::kRestart) continue;
-    if (c.Correcting) {
-      CorrectContribution(m, run, c);
-      continue;
+    try {
+      if (c.Correcting) {
+        CorrectContribution(m, run, c);
+        continue;
+      }
+      if (!EnterAmountDateCheck(m, run, c)) continue;
+      if (!EnterBreakdown(m, run, c)) continue;
+      if (!CheckDeviation(m, run, c)) continue;
+      FileContribution(m, run, c);
+    } catch (const Refusal& refusal) {  // a sum that no longer fits its field
+      ShowRefusal(m, run, refusal);
     }
-    if (!EnterAmountDateCheck(m, run, c)) continue;
-    if (!EnterBreakdown(m, run, c)) continue;
-    if (!CheckDeviation(m, run, c)) continue;
-    FileContribution(m, run, c);
     if (static_cast<int>(run.RunList.size()) >= kRunListLimit) return;
   }
 }
@@ -75,7 +76,7 @@ void EnterContributions(Machine& m, PewconRun& run) {
 void OpenPewconFiles(Machine& m, PewconRun& run) {
   const FileSet set = PewconFileSet(run.common);
   PewconFiles& f = run.Files;
-  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDatName), kAccountsLength);
+  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
   f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
   f.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);

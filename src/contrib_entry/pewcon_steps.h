@@ -10,6 +10,7 @@
 
 #include "contrib_entry/pewcon.h"
 #include "contrib_entry/report_lines.h"
+#include "formats/field_text.h"
 
 namespace pews {
 
@@ -55,6 +56,9 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c);
 void FileContribution(Machine& m, PewconRun& run, const Contribution& c);
 // Posts `cents` to ACCOUNTS.DAT record `record`: CurrentBalance and the month slot of `date`.
 void PostToAccount(PewconRun& run, int record, int64_t cents, std::string_view date);
+// A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message on row
+// 21, then [ENTER].
+void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal);
 // Rewrites the journal header and MEMCON.DAT's header with the run's counters.
 void WriteRunCounters(PewconRun& run);
 
