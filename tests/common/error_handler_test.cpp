@@ -1,0 +1,182 @@
+#include "common/error_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/entry_block.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+const std::string kFaultLine = "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING";
+
+// Fails the next `failures` writes with `number`, then forwards.
+class FailingPrinter : public Printer {
+ public:
+  FailingPrinter(Printer& target, int failures, int number = 27)
+      : target_(target), failures_(failures), number_(number) {}
+  void Write(std::string_view bytes, std::source_location line) override {
+    ++writes;
+    if (failures_ > 0) {
+      --failures_;
+      throw RunTimeError{number_, line};
+    }
+    target_.Write(bytes, line);
+  }
+  void EndJob(std::source_location line) override { target_.EndJob(line); }
+  int writes = 0;
+
+ private:
+  Printer& target_;  // outlives this
+  int failures_;
+  int number_;
+};
+
+// The test machine with its printer behind `printer`.
+Machine WithPrinter(TestMachine& tm, Printer& printer) {
+  Machine& m = tm.machine();
+  return Machine{m.screen, m.console, m.files, printer, m.clock, m.starter};
+}
+
+// Line 25 of the snapshot that {SNAP} took while the fault line stood.
+std::string SnapshotRow(const std::string& snapshots, int row) {
+  size_t at = snapshots.find('\n');  // after the heading
+  for (int r = 1; r < row; ++r) at = snapshots.find('\n', at + 1);
+  const size_t end = snapshots.find('\n', at + 1);
+  std::string text = snapshots.substr(at + 1, end - at - 1);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(ErrorHandler, PrinterFaultRetriesTheSameStatementAfterAKey) {
+  TestMachine tm("{SNAP}x");
+  FailingPrinter printer(tm.printer(), 1, kErrOutOfPaper);
+  Machine m = WithPrinter(tm, printer);
+  m.screen.Color(7, 1);
+  m.screen.Locate(10, 12);
+  int runs = 0;
+  WithPrinterRetry(m, 25, [&] {
+    ++runs;
+    m.printer.Write("LINE 1\r\n");
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(tm.printer().text, "LINE 1\r\n");  // once, on the second try
+  EXPECT_EQ(SnapshotRow(tm.snapshots(), 25), kFaultLine);
+  EXPECT_EQ(tm.Row(25), "");  // blanked again
+  EXPECT_EQ(m.screen.AttributeAt(25, 1), 0x17);
+  EXPECT_EQ(m.screen.CursorRow(), 10);  // the report goes on where it was
+  EXPECT_EQ(m.screen.CursorColumn(), 12);
+}
+
+TEST(ErrorHandler, EveryDeviceErrorIsAPrinterFault) {
+  for (int number : {24, 25, 27, 57, 68, 72}) {
+    SCOPED_TRACE(number);
+    TestMachine tm("ab");
+    FailingPrinter printer(tm.printer(), 2, number);
+    Machine m = WithPrinter(tm, printer);
+    WithPrinterRetry(m, 24, [&] { m.printer.Write("X"); });
+    EXPECT_EQ(printer.writes, 3);
+    EXPECT_EQ(tm.printer().text, "X");
+  }
+}
+
+TEST(ErrorHandler, EscapeAtAPrinterFaultGoesHome) {
+  TestMachine tm("{ESC}");
+  FailingPrinter printer(tm.printer(), 5);
+  Machine m = WithPrinter(tm, printer);
+  EXPECT_THROW(WithPrinterRetry(m, 25, [&] { m.printer.Write("X"); }), GoHome);
+  EXPECT_EQ(printer.writes, 1);
+  EXPECT_EQ(tm.Row(25), "");
+}
+
+TEST(ErrorHandler, OtherErrorsPassThePrinterRetry) {
+  for (int number : {53, 61, 70, 75}) {
+    SCOPED_TRACE(number);
+    TestMachine tm("x");
+    FailingPrinter printer(tm.printer(), 1, number);
+    Machine m = WithPrinter(tm, printer);
+    try {
+      WithPrinterRetry(m, 25, [&] { m.printer.Write("X"); });
+      ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number, number);
+    }
+    EXPECT_TRUE(tm.machine().PollKey().has_value());  // no key taken
+    EXPECT_EQ(tm.ScreenText().find("PRINTER"), std::string::npos);
+  }
+}
+
+TEST(ErrorHandler, RunTimeErrorShowsNumberAndLineAndWaitsForTheSpaceBar) {
+  TestMachine tm("x{ENTER}{ESC}{SNAP} ");
+  tm.screen().Locate(5, 20);
+  tm.screen().Print("HALF A LINE");
+  const int line = __LINE__ + 1;
+  const RunTimeError error{53, std::source_location::current()};
+  ShowRunTimeError(tm.machine(), error);
+  EXPECT_FALSE(tm.machine().PollKey().has_value());  // every key up to the space taken
+  EXPECT_EQ(tm.Row(5), std::string(19, ' ') + "HALF A LINE");
+  EXPECT_EQ(tm.Row(6), "ERROR NUMBER 53 IN LINE " + std::to_string(line) + "...");
+  EXPECT_EQ(tm.Row(7), "PRESS [SPACE] TO CONTINUE");
+  EXPECT_NE(tm.snapshots().find("PRESS [SPACE] TO CONTINUE"), std::string::npos);
+}
+
+TEST(ErrorHandler, ErrorScreenWaitsWhileNoSpaceComes) {
+  TestMachine tm("xy{ENTER}");
+  tm.screen().Locate(1, 1);
+  EXPECT_THROW(ShowRunTimeError(tm.machine(), RunTimeError{61, std::source_location::current()}),
+               SessionEnded);
+  EXPECT_EQ(tm.Row(2).substr(0, 24), "ERROR NUMBER 61 IN LINE ");
+}
+
+const int kFailingLine = __LINE__ + 1;
+[[noreturn]] void FailWith75() { throw RunTimeError{75, std::source_location::current()}; }
+
+TEST(ErrorHandler, RunWithErrorHandlerGoesHomeAfterEveryFailure) {
+  struct Case {
+    std::string name;
+    std::string keys;
+    std::function<void(Machine&)> dialogue;
+    std::string shown;  // found on the screen when home runs
+  };
+  const Case cases[] = {
+      {"file error", " ",
+       [](Machine& m) {
+         m.screen.Locate(3, 1);
+         FailWith75();
+       },
+       "ERROR NUMBER 75 IN LINE " + std::to_string(kFailingLine) + "..."},
+      {"device error outside a retry", "k",
+       [](Machine&) {
+         throw RunTimeError{25, std::source_location::current()};
+       },
+       kFaultLine},
+      {"escape at a printer fault", "{ESC}",
+       [](Machine& m) {
+         FailingPrinter printer(m.printer, 1);
+         Machine pm{m.screen, m.console, m.files, printer, m.clock, m.starter};
+         WithPrinterRetry(pm, 25, [&] { pm.printer.Write("X"); });
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine tm("{SNAP}" + c.keys);
+    int homes = 0;
+    RunWithErrorHandler(
+        tm.machine(), 25, [&] { c.dialogue(tm.machine()); }, [&] { ++homes; });
+    EXPECT_EQ(homes, 1);
+    EXPECT_NE(tm.snapshots().find(c.shown), std::string::npos) << tm.snapshots();
+    EXPECT_FALSE(tm.machine().PollKey().has_value());
+  }
+  {
+    TestMachine tm;
+    int homes = 0;
+    RunWithErrorHandler(
+        tm.machine(), 25, [] {}, [&] { ++homes; });
+    EXPECT_EQ(homes, 0);  // a dialogue that ends normally is not sent home
+  }
+}
+
+}  // namespace
+}  // namespace pews

@@ -1,0 +1,231 @@
+#include "common/program_frame.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/entry_block.h"
+#include "common/system_files.h"
+#include "platform/run_time_error.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every path under `dir`, to see that nothing was made or removed.
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    names.insert(fs::relative(entry.path(), dir).string() + ":" +
+                 std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+  }
+  return names;
+}
+
+// Runs ProgramMain in `dir` as the working directory, stdin from /dev/null; returns its status
+// and what it wrote to stderr.
+struct MainRun {
+  int status;
+  std::string error_output;
+};
+MainRun RunMain(const fs::path& dir, std::vector<std::string> args,
+                const ProgramFunction& program) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  const int saved_stdin = ::dup(0);
+  const int null_fd = ::open("/dev/null", O_RDONLY);
+  ::dup2(null_fd, 0);
+  ::close(null_fd);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStderr();
+  MainRun run;
+  run.status = ProgramMain(static_cast<int>(args.size()), argv.data(), "PEWTEST", program);
+  run.error_output = testing::internal::GetCapturedStderr();
+  ::dup2(saved_stdin, 0);
+  ::close(saved_stdin);
+  std::cin.clear();
+  fs::current_path(before);
+  return run;
+}
+
+TEST(ProgramFrame, NotStartedByAMenuEndsAtOnceTouchingNothing) {
+  TestMachine tm("123{ENTER}");
+  tm.screen().Locate(7, 7);
+  const auto screen = tm.screen().Memory();
+  const auto files = Listing(tm.dir());
+  CommonBlock common = EntryBlock();
+  common.EnterKeyCode = 0;
+  bool ran = false;
+  EXPECT_EQ(RunProgram(tm.machine(), common,
+                       [&](Machine& m, CommonBlock&) {
+                         ran = true;
+                         m.screen.Print("X");
+                       }),
+            "");
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(std::memcmp(screen.data(), tm.screen().Memory().data(), screen.size()), 0);
+  EXPECT_EQ(tm.screen().CursorRow(), 7);
+  EXPECT_EQ(Listing(tm.dir()), files);
+  EXPECT_TRUE(tm.starter().starts.empty());
+  EXPECT_TRUE(tm.machine().PollKey().has_value());  // no key read
+}
+
+TEST(ProgramFrame, MainWithoutABlockOrWithEnterKeyCodeZeroEndsSilently) {
+  TempDir dir;
+  CommonBlock common = EntryBlock();
+  common.EnterKeyCode = 0;
+  dir.WriteFile("COMMON.BLK", EncodeCommonBlock(common));
+  const auto files = Listing(dir.path());
+  bool ran = false;
+  const ProgramFunction program = [&](Machine&, CommonBlock&) { ran = true; };
+  for (const auto& args :
+       {std::vector<std::string>{"PEWTEST"}, std::vector<std::string>{"PEWTEST", "COMMON.BLK"}}) {
+    SCOPED_TRACE(args.size());
+    const MainRun run = RunMain(dir.path(), args, program);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.error_output, "");
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(Listing(dir.path()), files);  // no PEWS.INI asked for, no printer file made
+}
+
+TEST(ProgramFrame, MainRefusesADamagedOrMissingBlock) {
+  TempDir dir;
+  std::string text = EncodeCommonBlock(EntryBlock());
+  text.replace(text.find("EnterKeyCode=13"), 15, "EnterKeyCode=1 3");
+  dir.WriteFile("COMMON.BLK", text);
+  bool ran = false;
+  const ProgramFunction program = [&](Machine&, CommonBlock&) { ran = true; };
+  MainRun run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, program);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.error_output.find("PEWTEST"), std::string::npos) << run.error_output;
+  EXPECT_NE(run.error_output.find("bad value for EnterKeyCode"), std::string::npos);
+
+  run = RunMain(dir.path(), {"PEWTEST", "NOSUCH.BLK"}, program);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.error_output.find("NOSUCH.BLK"), std::string::npos) << run.error_output;
+  EXPECT_FALSE(ran);
+}
+
+TEST(ProgramFrame, MainRunsTheProgramWithTheBlockAndReportsEscapedErrors) {
+  TempDir dir;
+  CommonBlock common = EntryBlock();
+  common.MenuChoice = 7;
+  dir.WriteFile("COMMON.BLK", EncodeCommonBlock(common));
+  float seen = 0;
+  MainRun run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [&](Machine& m, CommonBlock& c) {
+    seen = c.MenuChoice;
+    m.ReadKey();  // the script (empty stdin) has run out: the session ends
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(seen, 7);
+
+  const int line = __LINE__ + 2;
+  run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [](Machine&, CommonBlock&) {
+    throw RunTimeError{53, std::source_location::current()};
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.error_output.find("ERROR NUMBER 53 IN LINE " + std::to_string(line)),
+            std::string::npos)
+      << run.error_output;
+
+  dir.WriteFile("PEWS.INI", "[installation]\ntoday = 13\n");  // a bad settings file
+  run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [](Machine&, CommonBlock&) {});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.error_output.find("PEWS.INI"), std::string::npos) << run.error_output;
+}
+
+TEST(ProgramFrame, StartProgramHandsOnTheWholeBlock) {
+  TestMachine tm;
+  CommonBlock common = EntryBlock();
+  common.ReturnProgram = "CONTRIB";
+  common.WorkText[2] = "\xB3 work \xFF";
+  EXPECT_EQ(RunProgram(tm.machine(), common,
+                       [](Machine& m, CommonBlock& c) {
+                         c.SortRequest[0] = 1;
+                         StartProgram(m, "SORT", c);
+                       }),
+            "SORT");
+  ASSERT_EQ(tm.starter().starts.size(), 1u);
+  EXPECT_EQ(tm.starter().starts[0].program, "SORT");
+  CommonBlock handed;
+  std::string error;
+  ASSERT_TRUE(DecodeCommonBlock(tm.starter().starts[0].common_blk, handed, &error)) << error;
+  CommonBlock expected = common;
+  expected.SortRequest[0] = 1;
+  EXPECT_EQ(handed, expected);
+}
+
+TEST(ProgramFrame, ShutDownShowsTheEndMessageAndStartsTheMenu) {
+  TestMachine tm;
+  CommonBlock common = EntryBlock();
+  tm.screen().Color(14, 1);
+  tm.screen().Locate(21, 1);
+  tm.screen().Print(std::string(80, 'X'));
+  EXPECT_EQ(RunProgram(tm.machine(), common,
+                       [](Machine& m, CommonBlock& c) { ShutDown(m, c, "PEWS", 21); }),
+            "PEWS");
+  EXPECT_EQ(tm.Row(21),
+            std::string(24, ' ') + "-- RETURNING TO MASTER MENU --" + std::string(25, ' ') + "X");
+  EXPECT_EQ(tm.screen().AttributeAt(21, 1), 0x1F);   // 15 on the background 1
+  EXPECT_EQ(tm.screen().AttributeAt(21, 25), 0x1F);  // the message too
+  ASSERT_EQ(tm.starter().starts.size(), 1u);
+  EXPECT_EQ(tm.starter().starts[0].program, "PEWS");
+
+  TestMachine other;
+  EXPECT_EQ(RunProgram(other.machine(), common,
+                       [](Machine& m, CommonBlock& c) {
+                         ShutDown(m, c, "CONTRIB", 25, "-- RETURNING TO CONTRIBUTION MENU --");
+                       }),
+            "CONTRIB");
+  EXPECT_EQ(other.Row(25), std::string(24, ' ') + "-- RETURNING TO CONTRIBUTION MENU --");
+}
+
+TEST(ProgramFrame, RunProgramEndsNormallyWhenTheKeysRunOut) {
+  TestMachine tm("1");
+  CommonBlock common = EntryBlock();
+  int keys = 0;
+  EXPECT_EQ(RunProgram(tm.machine(), common,
+                       [&](Machine& m, CommonBlock&) {
+                         for (;;) {
+                           m.ReadKey();
+                           ++keys;
+                         }
+                       }),
+            "");
+  EXPECT_EQ(keys, 1);
+  EXPECT_TRUE(tm.starter().starts.empty());
+}
+
+TEST(ProgramFrame, StartUpSplitsTodayAndReadsTheChurchName) {
+  TestMachine tm;
+  CommonBlock common = EntryBlock();
+  common.TodayDate = "070426";
+  common.DataPath = "data/";
+  tm.temp().WriteFile("data/CHURCH.DAT", EncodeChurchName("ST. MARK LUTHERAN"));
+  StartUp start = StartProgramFrame(tm.machine(), common, common.DataPath + kChurchDat);
+  EXPECT_EQ(start.Month, "07");
+  EXPECT_EQ(start.Day, "04");
+  EXPECT_EQ(start.Year, "26");
+  EXPECT_EQ(start.ChurchName, "ST. MARK LUTHERAN");
+
+  common.TodayDate = "0704";  // a short date gives short parts, never garbage
+  start = StartProgramFrame(tm.machine(), common, "");
+  EXPECT_EQ(start.Day, "04");
+  EXPECT_EQ(start.Year, "");
+  EXPECT_EQ(start.ChurchName, "");
+}
+
+}  // namespace
+}  // namespace pews
