@@ -1,0 +1,360 @@
+// The terminal console: page 0 of the text screen drawn through ncursesw, keys read as the PC
+// delivers them. The one place that speaks curses.
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+// curses defines macros that clash with ordinary names.
+#undef scroll
+#undef clear
+#undef erase
+#undef move
+#undef refresh
+#undef timeout
+#undef border
+#undef box
+#undef instr
+
+#include <langinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/run_time_error.h"
+#include "platform/terminal_look.h"
+
+namespace pews {
+
+namespace {
+
+struct TerminalKey {
+  int curses;
+  Key key;
+};
+
+// Curses' key codes and the PC's extended keys. On the keyboard: keep the scan codes.
+// clang-format off
+const TerminalKey kTerminalKeys[] = {
+    {KEY_F(1), FunctionKey(1)}, {KEY_F(2), FunctionKey(2)}, {KEY_F(3), FunctionKey(3)},
+    {KEY_F(4), FunctionKey(4)}, {KEY_F(5), FunctionKey(5)}, {KEY_F(6), FunctionKey(6)},
+    {KEY_F(7), FunctionKey(7)}, {KEY_F(8), FunctionKey(8)}, {KEY_F(9), FunctionKey(9)},
+    {KEY_F(10), FunctionKey(10)},
+    {KEY_UP, kKeyUp},     {KEY_DOWN, kKeyDown},   {KEY_LEFT, kKeyLeft},   {KEY_RIGHT, kKeyRight},
+    {KEY_HOME, kKeyHome}, {KEY_END, kKeyEnd},     {KEY_PPAGE, kKeyPgUp},  {KEY_NPAGE, kKeyPgDn},
+    {KEY_IC, kKeyIns},    {KEY_DC, kKeyDel},      {KEY_BTAB, ExtendedKey(15)},
+    {KEY_ENTER, kKeyEnter}, {KEY_BACKSPACE, kKeyBackspace},
+    {KEY_A1, kKeyHome},   {KEY_A3, kKeyPgUp},     {KEY_C1, kKeyEnd},      {KEY_C3, kKeyPgDn},
+};
+// clang-format on
+
+// A blank, red-green-blue colour pair number for a look: pair 0 is curses' own default.
+short PairOf(const Look& look, bool sixteen_colours) {
+  return static_cast<short>(1 + look.background * (sixteen_colours ? 16 : 8) + look.foreground);
+}
+
+// Puts the terminal back to normal and lets the signal do what it would have done.
+void RestoreTerminalOnSignal(int signal_number) {
+  if (!isendwin()) endwin();
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RestoreTerminalOnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int signal_number : {SIGINT, SIGTERM, SIGSEGV, SIGABRT, SIGHUP, SIGQUIT}) {
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+// The wide character of each CP437 glyph (all lie in the Basic Multilingual Plane).
+std::array<wchar_t, 256> GlyphTable() {
+  std::array<wchar_t, 256> table{};
+  for (int code = 0; code < 256; ++code) {
+    const std::string_view utf8 = Cp437ToUtf8(static_cast<uint8_t>(code));
+    const auto lead = static_cast<uint8_t>(utf8[0]);
+    wchar_t value = lead;
+    if (lead >= 0xE0 && utf8.size() >= 3) {
+      value = static_cast<wchar_t>(((lead & 0x0F) << 12) |
+                                   ((static_cast<uint8_t>(utf8[1]) & 0x3F) << 6) |
+                                   (static_cast<uint8_t>(utf8[2]) & 0x3F));
+    } else if (lead >= 0xC0 && utf8.size() >= 2) {
+      value = static_cast<wchar_t>(((lead & 0x1F) << 6) | (static_cast<uint8_t>(utf8[1]) & 0x3F));
+    }
+    table[static_cast<size_t>(code)] = value;
+  }
+  return table;
+}
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole() : glyphs_(GlyphTable()) {}
+  ~TerminalConsole() override {
+    if (terminal_ != nullptr) {
+      if (!isendwin()) endwin();
+      delscreen(terminal_);
+    }
+  }
+
+  Key ReadKey(const TextScreen& screen) override {
+    if (!pending_.empty()) {
+      const Key key = pending_.front();
+      pending_.pop_front();
+      return key;
+    }
+    Show(screen);
+    int failures = 0;
+    for (;;) {
+      wtimeout(stdscr, -1);
+      const std::optional<Key> key = NextKey(screen, &failures);
+      if (key) return *key;
+      // A terminal that keeps failing to give keys has gone away.
+      if (failures > 100) throw SessionEnded{};
+    }
+  }
+
+  bool TakeKeyIf(const TextScreen& screen, Key key) override {
+    if (pending_.empty()) {
+      const std::optional<Key> waiting = Poll(screen);
+      if (!waiting) return false;
+      pending_.push_back(*waiting);
+    }
+    if (!(pending_.front() == key)) return false;
+    pending_.pop_front();
+    return true;
+  }
+
+  std::optional<Key> PollKey(const TextScreen& screen) override {
+    if (!pending_.empty()) {
+      const Key key = pending_.front();
+      pending_.pop_front();
+      return key;
+    }
+    return Poll(screen);
+  }
+
+  void Bell() override {
+    if (Start()) beep();
+  }
+
+  void Pause(int milliseconds) override {
+    if (terminal_ != nullptr && !isendwin()) wrefresh(stdscr);
+    napms(milliseconds);
+  }
+
+  void Suspend() override {
+    if (terminal_ != nullptr && !isendwin()) endwin();
+    std::fflush(stdout);
+  }
+
+ private:
+  // Enters full-screen mode, the first time or again after Suspend. False when the terminal
+  // cannot be used.
+  bool Start() {
+    if (terminal_ == nullptr) {
+      std::setlocale(LC_ALL, "");
+      if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        // Box characters need a UTF-8 terminal; most are, even when the locale does not say so.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+      }
+      terminal_ = newterm(nullptr, stdout, stdin);
+      if (terminal_ == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
+                                 (term ? term : "") + ")");
+      }
+      set_term(terminal_);
+      InstallSignalHandlers();
+      cbreak();
+      noecho();
+      nonl();
+      intrflush(stdscr, FALSE);
+      keypad(stdscr, TRUE);
+      set_escdelay(25);
+      SetUpColours();
+      drawn_valid_ = false;
+    } else if (isendwin()) {
+      wrefresh(stdscr);
+      drawn_valid_ = false;
+    }
+    return true;
+  }
+
+  void SetUpColours() {
+    colours_ = has_colors() && start_color() == OK;
+    if (!colours_) return;
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8;
+    if (!sixteen_ && COLOR_PAIRS < 1 + 8 * 8) {
+      colours_ = false;
+      return;
+    }
+    const int foregrounds = sixteen_ ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < foregrounds; ++foreground) {
+        init_pair(static_cast<short>(1 + background * foregrounds + foreground),
+                  static_cast<short>(foreground), static_cast<short>(background));
+      }
+    }
+  }
+
+  attr_t AttributesOf(uint8_t attribute, short* pair) const {
+    const Look look = LookOf(attribute, sixteen_);
+    attr_t attributes = A_NORMAL;
+    if (look.blink) attributes |= A_BLINK;
+    if (colours_) {
+      *pair = PairOf(look, sixteen_);
+      if (look.bold) attributes |= A_BOLD;
+    } else {
+      // No colours: a coloured background is reverse video, a bright foreground bold.
+      *pair = 0;
+      if ((attribute & 0x70) != 0) attributes |= A_REVERSE;
+      if ((attribute & 0x08) != 0) attributes |= A_BOLD;
+    }
+    return attributes;
+  }
+
+  // Draws the cells of page 0 that changed since the last time, and the cursor.
+  void Show(const TextScreen& screen) {
+    Start();
+    int rows = 0, columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    if (rows < kScreenRows || columns < kScreenColumns) {
+      ShowTooSmall(rows, columns);
+      return;
+    }
+    if (too_small_) {
+      too_small_ = false;
+      werase(stdscr);
+      drawn_valid_ = false;
+    }
+    const auto& memory = screen.Memory();
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const auto offset = static_cast<size_t>(CellOffset(0, row, column));
+        const uint8_t character = memory[offset];
+        const uint8_t attribute = memory[offset + 1];
+        if (drawn_valid_ && drawn_[offset] == character && drawn_[offset + 1] == attribute) {
+          continue;
+        }
+        drawn_[offset] = character;
+        drawn_[offset + 1] = attribute;
+        short pair = 0;
+        const attr_t attributes = AttributesOf(attribute, &pair);
+        const wchar_t text[2] = {glyphs_[character], L'\0'};
+        cchar_t cell;
+        setcchar(&cell, text, attributes, pair, nullptr);
+        mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+      }
+    }
+    drawn_valid_ = true;
+    const int cursor = screen.CursorVisible() ? 1 : 0;
+    if (cursor != cursor_shown_) {
+      curs_set(cursor);
+      cursor_shown_ = cursor;
+    }
+    wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
+    wrefresh(stdscr);
+  }
+
+  void ShowTooSmall(int rows, int columns) {
+    too_small_ = true;
+    drawn_valid_ = false;
+    werase(stdscr);
+    const std::string lines[] = {
+        "This program needs a terminal of at least 80 x 25.",
+        "This one is " + std::to_string(columns) + " x " + std::to_string(rows) +
+            ": please make it larger.",
+    };
+    for (int i = 0; i < 2; ++i) {
+      const std::string& line = lines[i];
+      const int width = static_cast<int>(line.size());
+      const int row = rows / 2 - 1 + i;
+      const int column = width < columns ? (columns - width) / 2 : 0;
+      if (row >= 0 && row < rows) mvwaddnstr(stdscr, row, column, line.c_str(), columns - column);
+    }
+    curs_set(0);
+    cursor_shown_ = 0;
+    wrefresh(stdscr);
+  }
+
+  // One key from the terminal as the current timeout allows; a resize redraws and gives none.
+  std::optional<Key> NextKey(const TextScreen& screen, int* failures) {
+    wint_t code = 0;
+    const int status = wget_wch(stdscr, &code);
+    if (status == ERR) {
+      ++*failures;
+      return std::nullopt;
+    }
+    *failures = 0;
+    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+      drawn_valid_ = false;
+      werase(stdscr);
+      Show(screen);
+      return std::nullopt;
+    }
+    // Keys typed while the screen cannot be shown are not taken as answers.
+    if (too_small_) return std::nullopt;
+    return KeyOfTerminal(static_cast<int>(code), status == KEY_CODE_YES);
+  }
+
+  std::optional<Key> Poll(const TextScreen& screen) {
+    Show(screen);
+    wtimeout(stdscr, 0);
+    int failures = 0;
+    std::optional<Key> key;
+    // A resize or an unknown key gives nothing; look again while keys are waiting.
+    for (int tries = 0; tries < 8 && !key && failures == 0; ++tries)
+      key = NextKey(screen, &failures);
+    wtimeout(stdscr, -1);
+    return key;
+  }
+
+  SCREEN* terminal_ = nullptr;
+  std::array<wchar_t, 256> glyphs_;
+  std::array<uint8_t, kPageImageBytes> drawn_{};  // page 0 as last drawn
+  bool drawn_valid_ = false;
+  bool too_small_ = false;
+  bool colours_ = false;
+  bool sixteen_ = false;
+  int cursor_shown_ = -1;
+  std::deque<Key> pending_;  // keys looked at by TakeKeyIf and left for the next read
+};
+
+}  // namespace
+
+std::optional<Key> KeyOfTerminal(int code, bool function_key) {
+  if (function_key) {
+    for (const TerminalKey& entry : kTerminalKeys) {
+      if (entry.curses == code) return entry.key;
+    }
+    return std::nullopt;
+  }
+  switch (code) {
+    case '\r':
+    case '\n':
+      return kKeyEnter;
+    case 127:
+    case '\b':
+      return kKeyBackspace;
+    default:
+      break;
+  }
+  if (code < 0) return std::nullopt;
+  if (code < 128) return Key{static_cast<uint8_t>(code), 0};
+  if (const auto cp437 = Utf8ToCp437(static_cast<char32_t>(code))) return Key{*cp437, 0};
+  return std::nullopt;
+}
+
+std::unique_ptr<Console> MakeTerminalConsole() { return std::make_unique<TerminalConsole>(); }
+
+}  // namespace pews

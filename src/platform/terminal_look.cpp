@@ -1,0 +1,26 @@
+#include "platform/terminal_look.h"
+
+namespace pews {
+
+namespace {
+
+// Blue-green-red to red-green-blue: bits 0 and 2 change places.
+int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
+
+}  // namespace
+
+Look LookOf(uint8_t attribute, bool sixteen_colours) {
+  Look look;
+  const int foreground = attribute & 15;
+  look.background = SwapRedBlue((attribute >> 4) & 7);
+  look.blink = (attribute & 0x80) != 0;
+  if (sixteen_colours) {
+    look.foreground = SwapRedBlue(foreground & 7) | (foreground & 8);
+  } else {
+    look.foreground = SwapRedBlue(foreground & 7);
+    look.bold = (foreground & 8) != 0;
+  }
+  return look;
+}
+
+}  // namespace pews
