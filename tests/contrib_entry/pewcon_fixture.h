@@ -1,0 +1,126 @@
+#pragma once
+// A small installation for PEWCON's dialogue tests: SYSFL.DAT, CHURCH.DAT, an ACCOUNTS.DAT made
+// by hand from its layout, members with envelopes, and the COMMON block a menu would hand over.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/common_block.h"
+#include "common/program_frame.h"
+#include "common/system_files.h"
+#include "contrib_entry/pewcon.h"
+#include "formats/file_set.h"
+#include "support/member_fixture.h"
+#include "support/test_machine.h"
+
+namespace pews {
+
+// An ACCOUNTS.DAT record made by hand: number, name, the number link, the current balance.
+inline std::string HandAccountRecord(const std::string& number, const std::string& name,
+                                     int next_by_number, const std::string& balance = "0") {
+  auto right = [](int value, size_t width) {
+    std::string t = " " + std::to_string(value);
+    return std::string(width - t.size(), ' ') + t;
+  };
+  auto left = [](std::string t, size_t width) {
+    t.resize(width, ' ');
+    return t;
+  };
+  std::string r = left(number, 6) + left(name, 20) + right(next_by_number, 5) + right(0, 5) +
+                  left("0", 8) + left(balance, 8) + std::string(96, ' ') + left("0", 5) +
+                  left("0", 5) + std::string(96, ' ') + left("0", 5) + left("0", 5) + "A" + "00";
+  return r;
+}
+
+class PewconTest : public ::testing::Test {
+ protected:
+  // Records: 2 100000, 3 200000, 4 400000, 5 800000, 6 200801 GENERAL FUND, 7 200802 BUILDING
+  // FUND, 8 200805 MISSIONS; number chain 2 3 6 7 8 4 5.
+  void WriteAccounts() {
+    std::string file = std::string(267, ' ');
+    file.replace(0, 6, "     8");
+    file += HandAccountRecord("100000", "ASSETS", 3);
+    file += HandAccountRecord("200000", "INCOME", 6);
+    file += HandAccountRecord("400000", "EXPENSES", 5);
+    file += HandAccountRecord("800000", "PAYEES", 0);
+    file += HandAccountRecord("200801", "GENERAL FUND", 7);
+    file += HandAccountRecord("200802", "BUILDING FUND", 8);
+    file += HandAccountRecord("200805", "MISSIONS", 4);
+    tm.temp().WriteFile("ACCOUNTS.DAT", file);
+  }
+
+  void WriteSysfl(const std::string& options = "YY") {
+    std::string sysfl(40 * 6, ' ');
+    sysfl.replace(16 * 6, 6, "200801");
+    sysfl.replace(30 * 6, options.size(), options);
+    tm.temp().WriteFile("SYSFL.DAT", sysfl);
+  }
+
+  void SetUp() override {
+    WriteAccounts();
+    WriteSysfl();
+    tm.temp().WriteFile("CHURCH.DAT", EncodeChurchName("FIRST CHURCH") + std::string(80, ' '));
+    common.TodayDate = "122226";
+    common.ContribYear = "2026";
+    common.InstallOptions = "00";
+    common.EnterKeyCode = 13;
+    common.EscapeKeyCode = 27;
+    common.BackspaceKeyCode = 8;
+    for (int role = 1; role <= 7; ++role) common.ColourTable[kSchemeEntry][role] = role;
+    common.ColourTable[kSchemeEntry][kRoleBackground] = 1;
+  }
+
+  // Members: envelope 12 SMITH JOHN, envelope 7 JONES MARY (pledge 520.00 weekly), envelope 30
+  // SMITHSON ANN.
+  void WriteMembers() {
+    MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
+    FixtureMember smith;
+    smith.LastName = "SMITH";
+    smith.FirstName = "JOHN";
+    smith.Envelope = 12;
+    members.Add(smith);
+    FixtureMember jones;
+    jones.LastName = "JONES";
+    jones.FirstName = "MARY";
+    jones.Envelope = 7;
+    jones.Pledge = {52000, 0, 0};
+    jones.Prepaid = {1000, 0, 0};
+    members.Add(jones);
+    FixtureMember smithson;
+    smithson.LastName = "SMITHSON";
+    smithson.FirstName = "ANN";
+    smithson.Envelope = 30;
+    members.Add(smithson);
+    members.Write();
+    common.NameIndexCount = static_cast<float>(members.NameIndexCount());
+    common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
+  }
+
+  // Runs PEWCON on `keys`; returns the program started at the end.
+  std::string Run(const std::string& keys) {
+    tm.SetKeys(keys);
+    return RunProgram(tm.machine(), common, RunPewcon);
+  }
+
+  std::string File(const std::string& name) { return tm.temp().ReadFile(name); }
+  // Record `record` (from 1) of a file of `length`-byte records.
+  std::string Record(const std::string& name, int record, int length) {
+    const std::string bytes = File(name);
+    const size_t at = static_cast<size_t>(record - 1) * length;
+    return at >= bytes.size() ? std::string() : bytes.substr(at, length);
+  }
+
+  TestMachine tm;
+  CommonBlock common;
+};
+
+// A contribution by envelope, cash, one line: "{env}{ENTER}" total date check code amount "Y".
+inline std::string OneLine(const std::string& envelope, const std::string& dollars,
+                           const std::string& date, const std::string& code) {
+  return envelope + "{ENTER}" + dollars + "{ENTER}{ENTER}" + date + "{ENTER}" + code + dollars +
+         "{ENTER}{ENTER}Y";
+}
+
+}  // namespace pews
