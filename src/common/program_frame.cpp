@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/error_handler.h"
@@ -95,6 +96,10 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   } catch (const RunTimeError& e) {
     real.console->Suspend();
     std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n";
+    status = 1;
+  } catch (const std::exception& e) {
+    real.console->Suspend();
+    std::cerr << name << ": " << e.what() << "\n";
     status = 1;
   }
   real.console->Suspend();

@@ -39,9 +39,12 @@ using ProgramFunction = std::function<void(Machine&, CommonBlock&)>;
 std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& program);
 
 // The executables' main: `argv[1]` is the COMMON.BLK path; no argument, or a block whose
-// EnterKeyCode is 0, ends at once with status 0. Reads PEWS.INI from the working directory for
-// drives, printer and clock; chooses the terminal or the script console by stdin. A damaged block
-// prints a clear message and exits with status 2.
+// EnterKeyCode is 0, ends at once with status 0, touching no other file and not the screen.
+// Reads PEWS.INI from the working directory for drives, printer and clock (a missing one gives
+// the defaults of a new installation); builds the RealMachine (terminal or script console by
+// stdin). Status 0 when the program hands over or the key script runs out; 1 with "ERROR NUMBER
+// n IN LINE n" on stderr for a run-time error that no handler took; 2 with a clear message on
+// stderr for a block or PEWS.INI that cannot be read.
 int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program);
 
 }  // namespace pews
