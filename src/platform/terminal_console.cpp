@@ -55,9 +55,10 @@ const TerminalKey kTerminalKeys[] = {
 };
 // clang-format on
 
-// A blank, red-green-blue colour pair number for a look: pair 0 is curses' own default.
+// The colour pair of a look: background, then foreground. Pair 0 is black on black, as the
+// console sets curses' default colours.
 short PairOf(const Look& look, bool sixteen_colours) {
-  return static_cast<short>(1 + look.background * (sixteen_colours ? 16 : 8) + look.foreground);
+  return static_cast<short>(look.background * (sixteen_colours ? 16 : 8) + look.foreground);
 }
 
 // Puts the terminal back to normal and lets the signal do what it would have done.
@@ -193,15 +194,17 @@ class TerminalConsole : public Console {
   void SetUpColours() {
     colours_ = has_colors() && start_color() == OK;
     if (!colours_) return;
-    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8;
-    if (!sixteen_ && COLOR_PAIRS < 1 + 8 * 8) {
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 16 * 8;
+    if (!sixteen_ && (COLORS < 8 || COLOR_PAIRS < 8 * 8)) {
       colours_ = false;
       return;
     }
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
     const int foregrounds = sixteen_ ? 16 : 8;
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < foregrounds; ++foreground) {
-        init_pair(static_cast<short>(1 + background * foregrounds + foreground),
+        if (background == 0 && foreground == 0) continue;  // pair 0
+        init_pair(static_cast<short>(background * foregrounds + foreground),
                   static_cast<short>(foreground), static_cast<short>(background));
       }
     }
