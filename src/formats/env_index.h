@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/field_text.h"
 #include "formats/member_files.h"
 #include "platform/files.h"
 
