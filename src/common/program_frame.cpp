@@ -69,7 +69,7 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   CommonBlock common;
   std::string error;
   if (!DecodeCommonBlock(text, common, &error)) {
-    std::cerr << name << ": damaged COMMON block " << block_path << ": " << error << "\n";
+    std::cerr << name << ": damaged COMMON block: " << error << " (" << block_path << ")\n";
     return 2;
   }
   if (common.EnterKeyCode == 0) return 0;
