@@ -108,12 +108,12 @@ class TerminalConsole : public Console {
   }
 
   Key ReadKey(const TextScreen& screen) override {
+    Show(screen);
     if (!pending_.empty()) {
       const Key key = pending_.front();
       pending_.pop_front();
       return key;
     }
-    Show(screen);
     int failures = 0;
     for (;;) {
       wtimeout(stdscr, -1);
@@ -137,6 +137,7 @@ class TerminalConsole : public Console {
 
   std::optional<Key> PollKey(const TextScreen& screen) override {
     if (!pending_.empty()) {
+      Show(screen);
       const Key key = pending_.front();
       pending_.pop_front();
       return key;
@@ -148,8 +149,9 @@ class TerminalConsole : public Console {
     if (Start()) beep();
   }
 
+  // The screen stays in view while the program pauses (a message shown for a moment).
   void Pause(int milliseconds) override {
-    if (terminal_ != nullptr && !isendwin()) wrefresh(stdscr);
+    if (last_screen_ != nullptr) Show(*last_screen_);
     napms(milliseconds);
   }
 
@@ -229,6 +231,7 @@ class TerminalConsole : public Console {
   // Draws the cells of page 0 that changed since the last time, and the cursor.
   void Show(const TextScreen& screen) {
     Start();
+    last_screen_ = &screen;
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     if (rows < kScreenRows || columns < kScreenColumns) {
@@ -330,6 +333,7 @@ class TerminalConsole : public Console {
   bool colours_ = false;
   bool sixteen_ = false;
   int cursor_shown_ = -1;
+  const TextScreen* last_screen_ = nullptr;  // the machine's screen, which outlives this
   std::deque<Key> pending_;  // keys looked at by TakeKeyIf and left for the next read
 };
 
