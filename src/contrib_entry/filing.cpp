@@ -64,6 +64,7 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   }
 
   m.Bell();
+  PrintAt(m, run, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
   PrintAt(m, run, kPewconMessageRow, 4,
           "AMOUNT DEVIATES BY MORE THAN +-15% OF AVERAGE CONTRIBUTION OF ", kRoleError);
   m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));

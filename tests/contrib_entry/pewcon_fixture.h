@@ -116,11 +116,17 @@ class PewconTest : public ::testing::Test {
   CommonBlock common;
 };
 
-// A contribution by envelope, cash, one line: "{env}{ENTER}" total date check code amount "Y".
-inline std::string OneLine(const std::string& envelope, const std::string& dollars,
+// The keys of an amount: "25" as 25 [ENTER] [ENTER], "114.99" as typed (the cents end by
+// themselves).
+inline std::string Amount(const std::string& amount) {
+  return amount.find('.') == std::string::npos ? amount + "{ENTER}{ENTER}" : amount;
+}
+
+// A contribution by envelope, cash, one line: the envelope, total, date, no check, the code and
+// the same amount, "Y".
+inline std::string OneLine(const std::string& envelope, const std::string& amount,
                            const std::string& date, const std::string& code) {
-  return envelope + "{ENTER}" + dollars + "{ENTER}{ENTER}" + date + "{ENTER}" + code + dollars +
-         "{ENTER}{ENTER}Y";
+  return envelope + "{ENTER}" + Amount(amount) + date + "{ENTER}" + code + Amount(amount) + "Y";
 }
 
 }  // namespace pews
