@@ -50,7 +50,7 @@ std::string ContributionNumber(int code) {
 
 AccountLookup WalkNumberChain(RandomFile& accounts, std::string_view number, bool by_value) {
   const std::string wanted = Fit(number, kAccountNumberWidth);
-  const int64_t wanted_value = FieldValue(wanted);
+  const int64_t wanted_value = FieldValue(number);
   AccountLookup result;
   ChainWalk walk(accounts, ChainWalk::Order::kNumber, SectionHeadFor(wanted));
   while (walk.Next()) {
