@@ -1,0 +1,138 @@
+// Corrections: the entries cancelled across the chain, the reversal booked, the deposit slip.
+
+#include <gtest/gtest.h>
+
+#include "contrib_entry/pewcon_fixture.h"
+#include "formats/field_text.h"
+
+namespace pews {
+namespace {
+
+class PewconCorrectionTest : public PewconTest {
+ protected:
+  // Four more contribution accounts 200806..200809 after 200805, for breakdowns of seven lines.
+  void AddAccounts() {
+    std::string file = File("ACCOUNTS.DAT");
+    file.replace(0, 6, "    12");
+    file.replace(267 * 7 + 26, 5, "    9");
+    file += HandAccountRecord("200806", "YOUTH", 10);
+    file += HandAccountRecord("200807", "MUSIC", 11);
+    file += HandAccountRecord("200808", "FLOWERS", 12);
+    file += HandAccountRecord("200809", "SCHOOL", 4);
+    tm.temp().WriteFile("ACCOUNTS.DAT", file);
+  }
+  // Envelope 12, $7.00 over seven accounts, check 12345.
+  static std::string SevenLines() {
+    std::string keys =
+        "12{ENTER}7{ENTER}{ENTER}122026"
+        "12345"
+        "{ENTER}";
+    for (const char* code : {"01", "02", "05", "06", "07", "08", "09"}) {
+      keys += std::string(code) + "1{ENTER}{ENTER}";
+    }
+    return keys + "Y";
+  }
+  static std::string Correct(const std::string& envelope, const std::string& t) {
+    return "-" + envelope + "{ENTER}" + t + "{ENTER}";
+  }
+  std::string Amounts(int record) {
+    std::string out;
+    const std::string block = Record("MEMCON.DAT", record, 131);
+    for (int slot = 0; slot < 6; ++slot) out += block.substr(slot * 21 + 7, 8) + " ";
+    return out;
+  }
+};
+
+TEST_F(PewconCorrectionTest, CorrectionAcrossTwoBlocksIsBookedBackAndTakenOffTheSlip) {
+  common.InstallOptions = "01";
+  WriteMembers();
+  AddAccounts();
+  EXPECT_EQ(Run(SevenLines() + Correct("12", "1") + "{ESC}PN"), "PEWS");
+
+  EXPECT_EQ(Amounts(2), "00000000 00000000 00000000 00000000 00000000 00000000 ");
+  EXPECT_EQ(Record("MEMCON.DAT", 3, 131).substr(0, 21),
+            "0000109"
+            "00000000"
+            "122026");
+  for (int record : {2, 6, 12}) {
+    const std::string account = Record("ACCOUNTS.DAT", record, 267);
+    EXPECT_EQ(account.substr(44, 8), " 0      ") << record;
+    EXPECT_EQ(account.substr(52 + 8 * 11, 8), "       0") << record;
+  }
+  // The reversal takes transaction 2 and journal records 9..15.
+  EXPECT_EQ(Record("TRANSDAT.DAT", 1, 73).substr(0, 12), " 15    2    ");
+  const std::string reversal = Record("TRANSDAT.DAT", 9, 73);
+  EXPECT_EQ(reversal.substr(0, 63),
+            "122226"
+            "122026"
+            "000000"
+            "-0000100"
+            "100000"
+            "200801"
+            "     "
+            "CORRECTION - #1" +
+                std::string(5, ' '));
+  EXPECT_EQ(FieldValue(reversal.substr(63, 5)), 2);
+  EXPECT_EQ(Record("TRANSDAT.DAT", 15, 73).substr(32, 6), "200809");
+  EXPECT_EQ(Record("TRANSDAT.DAT", 16, 73), "");
+
+  // On the slip no check is left; the summary nets every account to zero.
+  const std::string& paper = tm.printer().text;
+  EXPECT_NE(paper.find(std::string(19, ' ') + "TOTAL CHECK:       $0.00*\r\n"), std::string::npos);
+  EXPECT_NE(paper.find("  GENERAL FUND:       $0.00*\r\n"), std::string::npos);
+  EXPECT_NE(paper.find(" TOTAL GIVING>" + std::string(11, ' ') + "       $0.00**\r\n\f"),
+            std::string::npos);
+  EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
+  EXPECT_FALSE(tm.files().Exists("GIVSUM.SPL"));
+}
+
+TEST_F(PewconCorrectionTest, WithoutTheLedgerTheCorrectionTakesNoTransactionNumber) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + Correct("12", "1") + "{SNAP}");
+  EXPECT_EQ(File("TRANSCON.DAT"), " 2     1    " + std::string(61, ' '));
+  EXPECT_EQ(tm.Row(7).substr(59), "TRANSACTION #: 2");
+  EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(0, 21),
+            "0000101"
+            "00000000"
+            "122026");
+  EXPECT_EQ(Record("ACCOUNTS.DAT", 6, 267).substr(44, 8), " 0      ");
+}
+
+TEST_F(PewconCorrectionTest, AfterACorrectionTheDateMustBeTyped) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + "12{ENTER}" + Amount("5") + "{ENTER}" + "{BS}{BS}" +
+      Correct("12", "1") + "12{ENTER}" + Amount("5") + "{ENTER}");
+  // The [ENTER] on the empty date of the last contribution is refused.
+  EXPECT_EQ(tm.Row(21), std::string(25, ' ') + "Invalid entry...please reenter");
+}
+
+TEST_F(PewconCorrectionTest, SecondContributionTakesTheDateByEnter) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + "7{ENTER}" + Amount("5") + "{ENTER}");
+  EXPECT_EQ(tm.Row(16).substr(9), "Date of contribution: 12/20/26");
+}
+
+TEST_F(PewconCorrectionTest, TransactionOfAnotherEnvelopeIsInvalidAndChangesNothing) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + OneLine("7", "10", "122026", "01") + "{ESC}I");
+  const std::string memcon = File("MEMCON.DAT");
+  const std::string accounts = File("ACCOUNTS.DAT");
+  const std::string journal = File("TRANSCON.DAT");
+  // Transaction 1 is envelope 12's, not 7's.
+  EXPECT_EQ(Run(Correct("7", "1") + "{SNAP}x {ESC}I"), "PEWS");
+  EXPECT_NE(tm.snapshots().find(std::string(14, ' ') +
+                                "Invalid transaction number...[SPACE] to continue"),
+            std::string::npos);
+  EXPECT_EQ(File("MEMCON.DAT"), memcon);
+  EXPECT_EQ(File("ACCOUNTS.DAT"), accounts);
+  EXPECT_EQ(File("TRANSCON.DAT"), journal);
+}
+
+TEST_F(PewconCorrectionTest, NumberAboveTheLastTransactionIsAskedAgain) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + "-12{ENTER}" + "9{ENTER}");
+  EXPECT_EQ(tm.Row(21), " Enter transaction number of contribution in error: _____");
+}
+
+}  // namespace
+}  // namespace pews
