@@ -82,7 +82,12 @@ class FileSystem {
 };
 
 // The real files: names relative to `working_directory`, drives "A:" and "B:" (or any letter)
-// mapped as given.
+// mapped as given (a relative drive folder counts from `working_directory`). "\" and "/" both
+// separate folders. A letter that no drive has is error 68; a name on a drive cannot leave the
+// drive's folder (64); a name without a drive that starts with a separator is a path of the host.
+// A drive's capacity counts the bytes of every file under its folder; a write that would pass it
+// throws 61 and writes nothing. A file that cannot be written (a write-protected stick) opens
+// for reading, and PUT then gives 70. List gives an empty list when nothing matches.
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
                                          std::map<char, Drive> drives);
 
