@@ -21,6 +21,7 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
@@ -171,6 +172,10 @@ class TerminalConsole : public Console {
         std::setlocale(LC_CTYPE, "C.UTF-8");
       }
       terminal_ = newterm(nullptr, stdout, stdin);
+      // An unknown or missing TERM: the common descriptions still draw a usable screen.
+      for (const char* fallback : {"xterm-256color", "xterm", "vt100"}) {
+        if (terminal_ == nullptr) terminal_ = newterm(fallback, stdout, stdin);
+      }
       if (terminal_ == nullptr) {
         const char* term = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
