@@ -42,7 +42,7 @@ class ScriptConsole : public Console {
   // Whether any key or {SNAP} is still to come.
   bool AtEnd() const { return next_ >= items_.size(); }
 
-  static constexpr int kIdlePollLimit = 100000;
+  static constexpr int kIdlePollLimit = 1000000;
 
  private:
   void PrintSnapshots(const TextScreen& screen);
