@@ -297,7 +297,7 @@ class DosFiles : public FileSystem {
         if (errno == EINTR) continue;
         const int os_error = errno;
         ::close(fd);
-        FailFromErrno(os_error == EISDIR ? EACCES : os_error, line);
+        FailFromErrno(os_error, line);  // a folder is 75
       }
       if (got == 0) break;
       bytes.append(buffer, static_cast<size_t>(got));
