@@ -229,6 +229,17 @@ void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
 // The same on a record in hand.
 void PostAmountTo(AccountRecord& account, int64_t cents, int month);
 
+// An account of a new chart: its number and name.
+struct ChartAccount {
+  std::string Number;
+  std::string Name;
+};
+// Writes a new ACCOUNTS.DAT into an empty file: the header, then `chart` in records 2, 3, ... in
+// the order given, each a new account, linked on both chains (equal names in the order given).
+// Throws Refusal (nothing written) unless the first four are the section heads 100000, 200000,
+// 400000 and 800000 and every number is six digits and unique.
+void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& chart);
+
 // Whether the contribution journal holds a record of kind "6" whose account (bytes 33-38) is
 // `first` or `last`, among records 2 to the last in use.
 bool ContributionsEnteredFor(RandomFile& journal, std::string_view first, std::string_view last);

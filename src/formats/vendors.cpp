@@ -58,6 +58,12 @@ std::string VendorRecord::Encode() const {
 int64_t VendorRecord::PaymentCents() const { return FieldValue(StandardPayment); }
 int64_t VendorRecord::AccountValue() const { return FieldValue(VendorAccount); }
 
+void CreateVendorFile(RandomFile& vendors) {
+  VendorHeader header;
+  header.SetCount(0);
+  vendors.Put(1, header.Encode());
+}
+
 VendorLookup FindVendor(RandomFile& vendors, std::string_view number) {
   const int64_t wanted = FieldValue(number);
   VendorLookup found;

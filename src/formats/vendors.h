@@ -52,6 +52,9 @@ struct VendorRecord {
   int64_t AccountValue() const;  // "XXXXXX" and blank read 0
 };
 
+// Writes the header of a new, empty VENDOR.DAT (count 0) into record 1.
+void CreateVendorFile(RandomFile& vendors);
+
 struct VendorLookup {
   bool Found = false;
   int Record = 0;
