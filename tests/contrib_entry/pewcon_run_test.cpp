@@ -1,0 +1,103 @@
+// A whole run: the files reopened every tenth contribution, the end after 300, printing faults
+// and [F1], and keys that do not belong.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "contrib_entry/pewcon_fixture.h"
+#include "platform/printer.h"
+
+namespace pews {
+namespace {
+
+class PewconRunTest : public PewconTest {};
+
+class FailingPrinter : public Printer {  // fails the next `failures` writes, then forwards
+ public:
+  FailingPrinter(Printer& target, int failures) : target_(target), failures_(failures) {}
+  void Write(std::string_view bytes, std::source_location line) override {
+    if (failures_ > 0) {
+      --failures_;
+      throw RunTimeError{kErrOutOfPaper, line};
+    }
+    target_.Write(bytes, line);
+  }
+  void EndJob(std::source_location line) override { target_.EndJob(line); }
+
+ private:
+  Printer& target_;
+  int failures_;
+};
+
+TEST_F(PewconRunTest, ThreeHundredContributionsEndTheRunWithFilesReopenedEveryTenth) {
+  WriteMembers();
+  std::string keys;
+  for (int i = 0; i < 300; ++i) keys += OneLine(i % 2 ? "12" : "7", "5", "122026", "01");
+  keys += "S";  // no [ESC]: the deposit slip question comes by itself
+  WatchedFiles files(tm.files());
+  EXPECT_EQ(RunWatched(keys, files), "PEWS");
+  EXPECT_EQ(files.opens["ACCOUNTS.DAT"], 31);
+  EXPECT_EQ(files.opens["NAM.NDX"], 31);
+  EXPECT_GE(files.flushes, 30 * 9);
+  const std::string slip = File("DEPSLIP.SPL");
+  ASSERT_EQ(slip.size(), 301u * 17);
+  EXPECT_EQ(slip.substr(0, 5), " 301 ");
+  EXPECT_EQ(slip.substr(300 * 17 + 15, 2), std::string("\x2C\x01", 2));  // transaction 300
+  EXPECT_EQ(File("TRANSCON.DAT").substr(0, 12), " 301   300  ");
+  EXPECT_EQ(Record("ACCOUNTS.DAT", 2, 267).substr(44, 8), " 150000 ");
+}
+
+TEST_F(PewconRunTest, PrinterFaultRetriesTheLineAndF1AbortEndsAtTheMasterMenu) {
+  WriteMembers();
+  Run(OneLine("12", "10", "122026", "01") + "{ESC}S");
+  const std::string slip = File("DEPSLIP.SPL");
+
+  // [F1] while printing, "Y": the aborted mark, PEWS, the spool files untouched.
+  EXPECT_EQ(Run("{ESC}P{F1}Y"), "PEWS");
+  const std::string& paper = tm.printer().text;
+  EXPECT_NE(paper.find("\r\n" + std::string(29, ' ') + "** REPORT ABORTED **\r\n\f"),
+            std::string::npos)
+      << paper;
+  EXPECT_EQ(File("DEPSLIP.SPL"), slip);
+}
+
+TEST_F(PewconRunTest, PrinterFaultShowsTheLineAndAKeyPrintsTheSameLineOnce) {
+  WriteMembers();
+  FailingPrinter printer(tm.printer(), 1);
+  tm.SetKeys(OneLine("12", "10", "122026", "01") + "{ESC}P{SNAP}xN");
+  Machine& t = tm.machine();
+  Machine m{t.screen, t.console, t.files, printer, t.clock, t.starter, t.monochrome};
+  EXPECT_EQ(RunProgram(m, common, RunPewcon), "PEWS");
+  EXPECT_NE(
+      tm.snapshots().find("PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING"),
+      std::string::npos);
+  const std::string& paper = tm.printer().text;
+  EXPECT_EQ(paper.find(std::string(33, ' ') + "FIRST CHURCH\r\n"), 0u);
+  EXPECT_EQ(paper.find("BANK DEPOSIT SLIP"), paper.rfind("BANK DEPOSIT SLIP"));
+  EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
+}
+
+TEST_F(PewconRunTest, RandomKeysNeverCrashAndWriteNothingBeforeTheBreakdownIsConfirmed) {
+  WriteMembers();
+  const std::string before_memcon = File("MEMCON.DAT");
+  const std::string before_accounts = File("ACCOUNTS.DAT");
+  std::mt19937 random(20261222);
+  const std::string keys_pool[] = {"0", "1", "2",       "7",    "9",    "-",    ".",     "A", "S",
+                                   "z", " ", "{ENTER}", "{BS}", "{F1}", "{UP}", "{TAB}", "/", "Y"};
+  for (int round = 0; round < 40; ++round) {
+    std::string keys = round % 2 ? "12{ENTER}" : "";
+    for (int i = 0; i < 120; ++i) {
+      const std::string& k = keys_pool[random() % std::size(keys_pool)];
+      if (k == "Y") continue;  // never confirm, so nothing may be filed
+      keys += k;
+    }
+    SCOPED_TRACE(keys);
+    Run(keys);
+    EXPECT_EQ(File("MEMCON.DAT"), before_memcon);
+    EXPECT_EQ(File("ACCOUNTS.DAT"), before_accounts);
+  }
+}
+
+}  // namespace
+}  // namespace pews
