@@ -124,6 +124,19 @@ TEST_F(PewconDeviationTest, CancelledEntriesCountIntoTheTransactionTheyFollow) {
   EXPECT_EQ(tm.Row(21), "   " + kDeviates + "     $100.00");
 }
 
+TEST_F(PewconDeviationTest, AverageOfZeroCentsIsNoBasisForTheCheck) {
+  // t1 cancelled (a total of 0), then five of one cent: 5 cents / 6 cut to 0 cents. Dividing by
+  // that average would fail; the contribution is filed without the check instead.
+  GiveHistory({Block({S(1, "00000000"), S(2, "00000001"), S(3, "00000001"), S(4, "00000001"),
+                      S(5, "00000001"), S(6, "00000001")},
+                     "00000")},
+              6);
+  EXPECT_EQ(Run(OneLine("12", "50", "122026", "01") + "{ESC}I"), "PEWS");
+  EXPECT_EQ(Record("MEMCON.DAT", 3, 131).substr(0, 15),
+            "0000701"
+            "00005000");
+}
+
 TEST_F(PewconDeviationTest, OptionLetterNSwitchesTheCheckOff) {
   WriteSysfl("NY");
   GiveHistory({SixOfOneHundred()}, 6);

@@ -102,5 +102,27 @@ TEST_F(PewconSpoolTest, CorrectionInTheSameRunIsOnNoListButNettedInTheSummary) {
   EXPECT_NE(paper.find("  BUILDING FUND:       $4.00\r\n"), std::string::npos);
 }
 
+TEST_F(PewconSpoolTest, SlipHoldsEverySavedContributionBeyondThreeHundred) {
+  WriteMembers();
+  // 400 saved checks of earlier runs, made by hand: check, MBF amount, envelope, transaction.
+  std::string slip = " 401 " + std::string(12, ' ');
+  for (int i = 1; i <= 400; ++i) {
+    std::string check = " " + std::to_string(i);
+    check.resize(5, ' ');
+    slip += check + MakeMbfDouble(100.0) + MakeInt16(12) + MakeInt16(static_cast<int16_t>(i));
+  }
+  tm.temp().WriteFile("DEPSLIP.SPL", slip);
+  Run(WithCheck("7", "2", "999") + "{ESC}PN");
+  const std::string& paper = tm.printer().text;
+  size_t lines = 0;
+  for (size_t at = paper.find("      $1.00\r\n"); at != std::string::npos;
+       at = paper.find("      $1.00\r\n", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 400u);
+  EXPECT_NE(paper.find(CheckLine("  12", "  400", "       $1.00")), std::string::npos);
+  EXPECT_NE(paper.find(Sp(19) + "TOTAL CHECK:     $402.00*\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pews
