@@ -54,21 +54,20 @@ AccountLookup WalkNumberChain(RandomFile& accounts, std::string_view number, boo
   AccountLookup result;
   ChainWalk walk(accounts, ChainWalk::Order::kNumber, SectionHeadFor(wanted));
   while (walk.Next()) {
-    const ChainEntry& e = walk.Current();
-    const std::string& here = e.Account.AccountNumber;
+    const std::string_view here = walk.Number();
     const bool equal = by_value ? FieldValue(here) == wanted_value : here == wanted;
     const bool greater = by_value ? FieldValue(here) > wanted_value : here > wanted;
     if (equal) {
       result.Found = true;
-      result.Record = e.Record;
-      result.Account = e.Account;
+      result.Record = walk.Record();
+      result.Account = walk.Current().Account;
       return result;
     }
     if (greater) {
-      result.Successor = e.Record;
+      result.Successor = walk.Record();
       return result;
     }
-    result.Predecessor = e.Record;
+    result.Predecessor = walk.Record();
   }
   return result;
 }
@@ -258,11 +257,26 @@ bool ChainWalk::Next() {
   if (next_ < kFirstSectionHead || ++steps_ > limit_ + 1) {
     throw RunTimeError{kErrBadRecordNumber, std::source_location::current()};
   }
-  current_.Record = next_;
-  current_.Account = ReadAccount(accounts_, next_);
-  next_ = order_ == Order::kNumber ? current_.Account.NextByNumberValue()
-                                   : current_.Account.NextByNameValue();
+  record_ = next_;
+  raw_ = accounts_.Get(record_);
+  if (raw_.size() != static_cast<size_t>(kAccountsRecordLength)) {
+    raw_ = FitRecord(raw_, kAccountsRecordLength);
+  }
+  decoded_ = false;
+  const std::string_view raw(raw_);
+  next_by_number_ = LinkValue(raw.substr(kNextByNumberAt, kLinkWidth));
+  next_by_name_ = LinkValue(raw.substr(kNextByNameAt, kLinkWidth));
+  next_ = order_ == Order::kNumber ? next_by_number_ : next_by_name_;
   return true;
+}
+
+const ChainEntry& ChainWalk::Current() const {
+  if (!decoded_) {
+    current_.Record = record_;
+    current_.Account = AccountRecord::Decode(raw_);
+    decoded_ = true;
+  }
+  return current_;
 }
 
 std::vector<ChainEntry> AccountsByNumber(RandomFile& accounts) {
@@ -300,11 +314,11 @@ NameSlot FindNameSlot(RandomFile& accounts, std::string_view name) {
   ChainWalk walk(accounts, ChainWalk::Order::kName,
                  ReadAccountsHeader(accounts).FirstByNameValue());
   while (walk.Next()) {
-    if (walk.Current().Account.AccountName > wanted) {
-      slot.Successor = walk.Current().Record;
+    if (walk.Name() > wanted) {
+      slot.Successor = walk.Record();
       break;
     }
-    slot.Predecessor = walk.Current().Record;
+    slot.Predecessor = walk.Record();
   }
   return slot;
 }
@@ -316,16 +330,15 @@ NameChainPlace FindInNameChain(RandomFile& accounts, std::string_view number) {
   ChainWalk walk(accounts, ChainWalk::Order::kName,
                  ReadAccountsHeader(accounts).FirstByNameValue());
   while (walk.Next()) {
-    const ChainEntry& e = walk.Current();
-    if (e.Account.AccountNumber == wanted) {
+    if (walk.Number() == wanted) {
       place.Found = true;
-      place.Record = e.Record;
+      place.Record = walk.Record();
       place.Predecessor = previous;
-      place.Next = e.Account.NextByNameValue();
-      place.Account = e.Account;
+      place.Next = walk.NextByName();
+      place.Account = walk.Current().Account;
       return place;
     }
-    previous = e.Record;
+    previous = walk.Record();
   }
   return place;
 }
@@ -422,17 +435,16 @@ void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view fir
   ChainWalk walk(accounts, ChainWalk::Order::kName,
                  ReadAccountsHeader(accounts).FirstByNameValue());
   while (walk.Next()) {
-    const ChainEntry& e = walk.Current();
-    const int run = run_of(e.Account.AccountNumber);
+    const int run = run_of(std::string(walk.Number()));
     if (run >= 0 && run != previous_run) ++groups_of_run[run];
     previous_run = run;
     if (run >= 0) {
       if (!in_group) groups.push_back({last_kept, 0});
       in_group = true;
     } else {
-      if (in_group) groups.back().Successor = e.Record;
+      if (in_group) groups.back().Successor = walk.Record();
       in_group = false;
-      last_kept = e.Record;
+      last_kept = walk.Record();
     }
   }
   for (int count : groups_of_run) {

@@ -170,7 +170,8 @@ struct ChainEntry {
   int Record = 0;
   AccountRecord Account;
 };
-// Walks a chain one record at a time, never more steps than the file holds records.
+// Walks a chain one record at a time, never more steps than the file holds records. A step reads
+// one record and decodes only its number, name and links; Current() decodes the whole record.
 class ChainWalk {
  public:
   enum class Order { kNumber, kName };
@@ -179,7 +180,13 @@ class ChainWalk {
   // The next record of the chain, false at its end. Throws RunTimeError 63 for a link below 2
   // (other than 0) and for a chain that comes back on itself.
   bool Next();
-  const ChainEntry& Current() const { return current_; }
+  int Record() const { return record_; }
+  // AccountNumber and AccountName of the record reached, as stored.
+  std::string_view Number() const { return std::string_view(raw_).substr(0, 6); }
+  std::string_view Name() const { return std::string_view(raw_).substr(6, 20); }
+  int NextByNumber() const { return next_by_number_; }
+  int NextByName() const { return next_by_name_; }
+  const ChainEntry& Current() const;
 
  private:
   RandomFile& accounts_;
@@ -187,7 +194,12 @@ class ChainWalk {
   int next_;
   int steps_ = 0;
   int limit_;
-  ChainEntry current_;
+  int record_ = 0;
+  int next_by_number_ = 0;
+  int next_by_name_ = 0;
+  std::string raw_;
+  mutable bool decoded_ = false;
+  mutable ChainEntry current_;
 };
 // Every account on the number chain from record 2, in number order.
 std::vector<ChainEntry> AccountsByNumber(RandomFile& accounts);
