@@ -1,3 +1,21 @@
+# The program folders of src/ and the library each makes. On the build's layering: keep.
+set(PEWS_PROGRAM_FOLDERS
+    "contrib_entry:pews_contrib_entry"
+    "envelopes:pews_envelopes"
+    "accounts:pews_accounts"
+    "statements:pews_statements"
+    "listing:pews_listing"
+    "contrib_reports:pews_contrib_reports"
+    "archive:pews_archive"
+    "outside:pews_outside")
+
+# Splits one "folder:library" entry of PEWS_PROGRAM_FOLDERS.
+macro(pews_folder_entry entry dir_var lib_var)
+  string(REPLACE ":" ";" _parts ${entry})
+  list(GET _parts 0 ${dir_var})
+  list(GET _parts 1 ${lib_var})
+endmacro()
+
 # Warnings are errors on our own targets only.
 function(pews_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
