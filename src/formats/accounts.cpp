@@ -483,6 +483,10 @@ void PostAmountTo(AccountRecord& account, int64_t cents, int month) {
 }
 
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month) {
+  // Record 1 is the header: an amount posted there would break both chains.
+  if (record < kFirstSectionHead) {
+    throw RunTimeError{kErrBadRecordNumber, std::source_location::current()};
+  }
   AccountRecord account = ReadAccount(accounts, record);
   PostAmountTo(account, cents, month);
   WriteAccount(accounts, record, account);

@@ -236,7 +236,8 @@ void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view fir
 
 // Posts `cents` to account record `record`: CurrentBalance becomes its value + cents (BalanceText)
 // and MonthAmounts slot `month` (calendar month 1..12) its value + cents (SlotText); every other
-// byte is written back as read. Throws FieldOverflow (nothing written) when a sum does not fit.
+// byte is written back as read. Throws FieldOverflow (nothing written) when a sum does not fit,
+// RunTimeError 63 for a record below 2.
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
 // The same on a record in hand.
 void PostAmountTo(AccountRecord& account, int64_t cents, int month);

@@ -144,6 +144,18 @@ TEST_F(CheckTest, EachPlantedDamageIsNamedWithItsRecord) {
   }
 }
 
+TEST_F(CheckTest, DeadRecordsAreNoProblem) {
+  FixtureAccount dead;
+  dead.Number = "200805";
+  dead.Name = "Old fund";
+  dead.Dead = true;
+  fixture_.Add(dead);
+  Reset();
+  EXPECT_EQ(accounts_->RecordCount(), 9);
+  EXPECT_FALSE(FindAccount(*accounts_, "200805").Found);
+  EXPECT_EQ(Problems(), "");
+}
+
 TEST_F(CheckTest, PostedAndDeletedFilesStaySound) {
   PostAmount(*accounts_, 6, -1250, 4);
   AppendAccount(*accounts_, "200805", "Building Fund");

@@ -535,6 +535,9 @@ TEST_F(ChartTest, PostingReadsAnyAlignmentAndRefusesWhatDoesNotFit) {
   accounts_->Put(6, bytes);
   EXPECT_THROW(PostAmount(*accounts_, 6, -1, 2), FieldOverflow);
   EXPECT_EQ(Raw(6), bytes);
+  const std::string header = Raw(1);
+  EXPECT_THROW(PostAmount(*accounts_, 1, 100, 1), RunTimeError);
+  EXPECT_EQ(Raw(1), header);
 }
 
 TEST_F(ChartTest, DamagedChainsStopWithAnError) {
