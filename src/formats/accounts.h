@@ -211,7 +211,7 @@ std::vector<ChainEntry> AccountsByName(RandomFile& accounts);
 // the number chain (its successor `number_successor`) and after every not greater name on the
 // name chain. Writes the new record, then the header, then the number predecessor, then the name
 // predecessor, so the chains are walkable after every write. Returns the new record. Throws
-// FileFull when the file holds 9999 records.
+// FileFull when the file holds 9999 records, Refusal when `number_predecessor` is below 2.
 int AppendAccount(RandomFile& accounts, std::string_view number, std::string_view name,
                   int number_predecessor, int number_successor);
 // The same after its own FindNumberSlot. Throws Refusal when the number exists.
