@@ -1,0 +1,78 @@
+// A power cut between any two writes of one contribution leaves files the next run works on:
+// every chain walkable, no block in two chains, the next contribution filed in a block of its own.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "contrib_entry/pewcon_fixture.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+
+namespace pews {
+namespace {
+
+class PewconPowerCutTest : public PewconTest {
+ protected:
+  // The chains of every ENV.NDX entry; fails the test when a block is in two of them.
+  std::map<int, std::vector<ChainBlock>> Chains() {
+    std::map<int, std::vector<ChainBlock>> chains;
+    auto env = tm.files().OpenRandom(kEnvNdx, kEnvNdxRecordLength);
+    auto memcon = tm.files().OpenRandom(kMemconDat, kMemconRecordLength);
+    std::set<int> seen;
+    for (int record = 1; record <= static_cast<int>(common.EnvelopeIndexCount); ++record) {
+      const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env->Get(record));
+      chains[entry.EnvelopeNumber] = ReadChain(*memcon, entry.FirstContribution);
+      for (const ChainBlock& block : chains[entry.EnvelopeNumber]) {
+        EXPECT_TRUE(seen.insert(block.Record).second) << "block " << block.Record << " twice";
+      }
+    }
+    return chains;
+  }
+};
+
+const std::string kTwoLines =
+    "12{ENTER}10{ENTER}{ENTER}122026{ENTER}015{ENTER}{ENTER}025{ENTER}{ENTER}Y";
+
+TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
+  common.InstallOptions = "01";
+  WriteMembers();
+  const std::string accounts = File("ACCOUNTS.DAT");
+  const std::string env = File("ENV.NDX");
+  WatchedFiles count(tm.files());
+  RunWatched(kTwoLines + "{ESC}I", count);
+  const int writes = count.writes;
+  ASSERT_GE(writes, 7);  // block, ENV.NDX, three accounts, two journal records, two headers
+
+  for (int n = 1; n < writes; ++n) {
+    SCOPED_TRACE("cut after write " + std::to_string(n));
+    tm.temp().WriteFile("ACCOUNTS.DAT", accounts);
+    tm.temp().WriteFile("ENV.NDX", env);
+    tm.temp().WriteFile("MEMCON.DAT", "");
+    tm.temp().WriteFile("TRANSDAT.DAT", "");
+    WatchedFiles cut(tm.files());
+    cut.stop_after = n;
+    RunWatched(kTwoLines + "{ESC}I", cut);
+    EXPECT_EQ(cut.writes, n);
+    Chains();
+
+    // The next run files envelope 7 in a block no other chain holds.
+    Run(OneLine("7", "3", "122026", "01") + "{ESC}I");
+    std::map<int, std::vector<ChainBlock>> chains = Chains();
+    ASSERT_EQ(chains[7].size(), 1u);
+    const ContributionSlot& slot = chains[7][0].Block.Slots[0];
+    EXPECT_EQ(slot.Code(), 1);
+    EXPECT_EQ(slot.Cents(), 300);
+    EXPECT_FALSE(chains[7][0].Block.Slots[1].InUse());
+    for (const ChainBlock& block : chains[12]) {
+      for (const ContributionSlot& s : block.Block.Slots) {
+        if (s.InUse()) {
+          EXPECT_NE(s.Cents(), 300);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pews
