@@ -147,6 +147,8 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
     if (line.AccountCode < 1 || line.AccountCode > 99) {
       throw FieldOverflow{{"ACCOUNT CODE " + std::to_string(line.AccountCode) + " IS NOT 01-99"}};
     }
+    // A slot of amount 0 would read as a cancelled entry.
+    if (line.Amount <= 0) throw FieldOverflow{{"AMOUNT MUST BE ABOVE ZERO"}};
     slots.push_back({ZeroPadded(transaction_number, 5), ZeroPadded(line.AccountCode, 2),
                      AmountText(line.Amount), Fit(date, 6)});
   }

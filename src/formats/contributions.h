@@ -102,7 +102,7 @@ struct ContributionLine {
 // `block_number` is left at the last record allocated; WriteCounters puts it on disk.
 // New blocks are written before the block or entry that points to them, so every write leaves
 // each chain walkable. Refuses before writing anything: FieldOverflow for a transaction number
-// above 99999, an account code outside 1..99 or an amount that does not fit eight digits;
+// above 99999, an account code outside 1..99 or an amount not above 0 or beyond eight digits;
 // FileFull when a new chain would start above record 32767 or a block lie above 99999.
 // Throws RunTimeError on a file error or a damaged chain.
 void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEntry& entry,
