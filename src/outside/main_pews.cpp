@@ -1,0 +1,4 @@
+// PEWS: the menu, filled from the installation's PEWS.INI.
+#include "outside/menus.h"
+
+int main() { return pews::MenuMain("PEWS", pews::RunPews); }

@@ -1,0 +1,80 @@
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "common/error_handler.h"
+#include "common/menu_block.h"
+#include "common/real_machine.h"
+#include "outside/menu_screen.h"
+#include "outside/menus.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+// The screen of a menu that cannot read its settings: the heading, `error` and how to make an
+// installation; waits for a key.
+void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& error) {
+  CommonBlock common;
+  common.TodayDate = m.clock.TodayMmddyy();
+  common.ColourTable = DefaultColourTable(m.monochrome);
+  DrawMenuHeading(m, common, "", std::string(name));
+  ShowMenuMessage(m, common, 10, error);
+  PutText(m, 12, 11, "THIS DIRECTORY IS NOT A READY INSTALLATION: MAKE ONE WITH",
+          common.Colour(kSchemeMenu, kRoleText), common.Colour(kSchemeMenu, kRoleBackground));
+  PutText(m, 13, 11, "    pewsetup init", common.Colour(kSchemeMenu, kRoleHighlight),
+          common.Colour(kSchemeMenu, kRoleBackground));
+  PutText(m, 15, 11, "PRESS ANY KEY TO LEAVE", common.Colour(kSchemeMenu, kRoleText),
+          common.Colour(kSchemeMenu, kRoleBackground));
+  m.screen.Locate(15, 33);
+  m.ReadKey();
+}
+
+}  // namespace
+
+int MenuMain(std::string_view name, const ProgramFunction& menu) {
+  std::error_code ec;
+  const std::filesystem::path installation = std::filesystem::current_path(ec);
+  if (ec) {
+    std::cerr << name << ": no working directory: " << ec.message() << "\n";
+    return 2;
+  }
+  std::string error;
+  const std::optional<InstallationSettings> settings = LoadSettings(installation, &error);
+  if (!settings) {
+    if (error.empty()) error = std::string(kPewsIni) + " cannot be read";
+    InstallationSettings defaults;
+    RealMachine real(defaults, installation, name);
+    try {
+      ShowSettingsProblem(real.machine, name, error);
+    } catch (const SessionEnded&) {
+    }
+    real.console->Suspend();
+    std::cerr << name << ": " << error << "\n";
+    return 2;
+  }
+
+  RealMachine real(*settings, installation, name);
+  int status = 0;
+  try {
+    CommonBlock common = FillMenuBlock(*real.files, *real.clock, *settings);
+    menu(real.machine, common);
+  } catch (const SessionEnded&) {
+  } catch (const ProgramHandOff&) {
+  } catch (const GoHome&) {
+  } catch (const RunTimeError& e) {
+    real.console->Suspend();
+    std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n";
+    status = 1;
+  } catch (const std::exception& e) {
+    real.console->Suspend();
+    std::cerr << name << ": " << e.what() << "\n";
+    status = 1;
+  }
+  real.console->Suspend();
+  return status;
+}
+
+}  // namespace pews

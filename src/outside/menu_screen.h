@@ -1,0 +1,40 @@
+#pragma once
+// The screens of the menus and of the other stand-ins: double-line boxes, the heading with the
+// church name and today's date, and the message row.
+
+#include <string>
+#include <string_view>
+
+#include "common/common_block.h"
+#include "platform/machine.h"
+
+namespace pews {
+
+// Box characters of the PC character set. On screen: keep.
+inline constexpr char kBoxTopLeft = '\xC9';
+inline constexpr char kBoxTopRight = '\xBB';
+inline constexpr char kBoxBottomLeft = '\xC8';
+inline constexpr char kBoxBottomRight = '\xBC';
+inline constexpr char kBoxHorizontal = '\xCD';
+inline constexpr char kBoxVertical = '\xBA';
+
+// Writes `text` into the cells from (row, column) on, cut at column 80; the cursor stays.
+void PutText(Machine& m, int row, int column, std::string_view text, int foreground,
+             int background);
+// A double-line box from (top, left) to (bottom, right), the inside blank in `background`.
+void DrawDoubleBox(Machine& m, int top, int left, int bottom, int right, int foreground,
+                   int background);
+// "<MM/DD/YY>" of an MMDDYY date (what there is of it).
+std::string ShownDate(std::string_view mmddyy);
+// The whole screen cleared in the menu colours (scheme 1) and the heading box of rows 1-4: the
+// church name on row 2 at column 3, the date at the right, `title` centred on row 3.
+void DrawMenuHeading(Machine& m, const CommonBlock& common, std::string_view church,
+                     std::string_view title);
+// The church name from DataPath + church.dat; empty when the file is missing or cannot be read.
+std::string MenuChurchName(Machine& m, const CommonBlock& common);
+// Bell and `text` centred on `row` in the error colour of scheme 1; the rest of the row blank.
+void ShowMenuMessage(Machine& m, const CommonBlock& common, int row, std::string_view text);
+// Blanks `row` in the colours of scheme 1.
+void ClearMenuRow(Machine& m, const CommonBlock& common, int row);
+
+}  // namespace pews

@@ -1,0 +1,51 @@
+#pragma once
+// The two menus around the system: the master menu PEWS and the contribution menu CONTRIB. Each
+// shows its items and starts the chosen program with the COMMON block; a program that is not
+// installed is named on the message row and the menu goes on.
+
+#include <span>
+#include <string_view>
+
+#include "common/common_block.h"
+#include "common/program_frame.h"
+#include "platform/machine.h"
+
+namespace pews {
+
+// One menu item: the key, what the screen calls it, the program it starts and the MenuChoice
+// the program gets.
+struct MenuItem {
+  char Key;
+  const char* Text;
+  const char* Program;
+  float MenuChoice;
+};
+
+// PEWS: 1 PEWCON, 2 PEWCHT, 3 GIVSTMT, 4 PEWLST, 5 CONTRIB, all with MenuChoice 0.
+std::span<const MenuItem> PewsItems();
+// CONTRIB: 1 PEWENV, 2-4 GIVLOG2 with the report numbers 1, 7 and 8, 5 PEWCHT, 6 PEWLST,
+// 7 PEWARCHC, 8 PEWRETC; MenuChoice the item number except for GIVLOG2.
+std::span<const MenuItem> ContribItems();
+
+// Rows of the menu screens. On screen: keep.
+inline constexpr int kMenuMessageRow = 21;
+inline constexpr int kMenuPromptRow = 23;
+
+// The master menu over `common` as the menu filled it: the frame with the church name
+// (DataPath + church.dat) and today's date, the items, and a key. An item's key starts its
+// program (StartProgram: ProgramHandOff is thrown); [ESC] returns, which leaves the system.
+// Other keys sound the bell.
+void RunPews(Machine& m, CommonBlock& common);
+
+// The contribution menu, as RunPews. Item 8 first asks the year to retrieve (four digits and
+// [ENTER]; [ESC] back to the menu) into RetrieveYear. [ESC] starts PEWS.
+void RunContrib(Machine& m, CommonBlock& common);
+
+// The main of a menu executable: the installation is the working directory; the block is filled
+// from its PEWS.INI (a block handed in as argv[1] is not needed: the menu fills its own). A
+// missing or unreadable PEWS.INI is shown on the screen naming the file, and on stderr after the
+// screen is left; status 2. Status 0 when the menu hands over, is left, or the key script runs
+// out; 1 with the error number on stderr for a run-time error no one took.
+int MenuMain(std::string_view name, const ProgramFunction& menu);
+
+}  // namespace pews

@@ -1,0 +1,32 @@
+#pragma once
+// The programs outside the system that its programs start by name: SORT after the envelope
+// numbers changed, PEWHLP for code lists, PEWLST2 and PEWLST3 for the membership listings and
+// GIVLOG for a contribution report over a member selection. Each does what the system relies on
+// and shows what it was asked for.
+
+#include "common/common_block.h"
+#include "platform/machine.h"
+
+namespace pews {
+
+// SORT: when SortRequest(1) is set, ENV.NDX (SystemPath) records 1..EnvelopeIndexCount are put in
+// ascending order of envelope number, free entries (10000) last and entries of equal number in
+// their order, and the ENVNY.NDX records move with them, so record n of both still belongs to
+// the same envelope. Only records that move are written. Then starts ReturnProgram (CONTRIB when
+// it is empty). Throws RunTimeError on a file error.
+void RunSort(Machine& m, CommonBlock& common);
+
+// PEWHLP: names the code list asked for (HelpCategory) and waits for a key; then starts
+// ReturnProgram (PEWLST when it is empty) with the block as it came.
+void RunPewhlp(Machine& m, CommonBlock& common);
+
+// PEWLST2 and PEWLST3: name the listing asked for (output, record range, file, criteria) and wait
+// for a key; then start CONTRIB when MenuChoice is non-zero, else PEWS.
+void RunPewlst2(Machine& m, CommonBlock& common);
+void RunPewlst3(Machine& m, CommonBlock& common);
+
+// GIVLOG: names the contribution report asked for over the selected members and waits for a
+// key; then starts CONTRIB when MenuChoice is non-zero, else PEWS.
+void RunGivlog(Machine& m, CommonBlock& common);
+
+}  // namespace pews
