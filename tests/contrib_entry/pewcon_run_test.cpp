@@ -78,6 +78,37 @@ TEST_F(PewconRunTest, PrinterFaultShowsTheLineAndAKeyPrintsTheSameLineOnce) {
   EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
 }
 
+TEST_F(PewconRunTest, WrongKeyInEachFieldGetsTheMessageAndWritesNothing) {
+  WriteMembers();
+  const std::string invalid_entry = std::string(25, ' ') + "Invalid entry...please reenter";
+  const std::string invalid_account =
+      std::string(20, ' ') + "Invalid account number...please reenter";
+  struct Case {
+    std::string keys;
+    std::string row21;
+  };
+  const Case cases[] = {
+      {"1A", invalid_entry},                                         // envelope
+      {"12{ENTER}X", invalid_entry},                                 // dollars
+      {"12{ENTER}5..", invalid_entry},                               // "." in the cents
+      {"12{ENTER}5{ENTER}{ENTER}13", invalid_entry},                 // month 13
+      {"12{ENTER}5{ENTER}{ENTER}124", invalid_entry},                // day above 31
+      {"12{ENTER}5{ENTER}{ENTER}{ENTER}", invalid_entry},            // no earlier date
+      {"12{ENTER}5{ENTER}{ENTER}122026A", invalid_entry},            // check number
+      {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}03", invalid_account},  // no such account
+      {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}01X", invalid_entry},   // line amount
+      {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}016{ENTER}{ENTER}",
+       std::string(10, ' ') + "Subtotal exceeds total amount...please reenter"},
+      {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}012{ENTER}{ENTER}01", invalid_account},  // used
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Run(c.keys);
+    EXPECT_EQ(tm.Row(21), c.row21);
+    EXPECT_EQ(File("MEMCON.DAT"), "");
+  }
+}
+
 TEST_F(PewconRunTest, RandomKeysNeverCrashAndWriteNothingBeforeTheBreakdownIsConfirmed) {
   WriteMembers();
   const std::string before_memcon = File("MEMCON.DAT");
