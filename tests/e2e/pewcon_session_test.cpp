@@ -95,6 +95,8 @@ void ExpectSessionFiles(Installation& church) {
   EXPECT_EQ(ReadInt16(slip.substr(34 + 13, 2)), 7);
   EXPECT_EQ(ReadInt16(slip.substr(51 + 15, 2)), 3);
   EXPECT_EQ(ReadMbfDouble(slip.substr(51 + 5, 8)), 3000.0);
+  const std::vector<CheckProblem> problems = CheckInstallation(*church.files, church.settings);
+  for (const CheckProblem& problem : problems) ADD_FAILURE() << problem.Text();
 }
 
 TEST(PewconSession, KeyScriptAcrossTheExecutables) {
@@ -110,7 +112,7 @@ TEST(PewconSession, KeyScriptAcrossTheExecutables) {
   ExpectSessionFiles(church);
 }
 
-// PEWCON alone, started with the block a menu hands over, ends by starting PEWS.
+// PEWCON alone, started with the block a menu hands over, ends by handing it to PEWS unchanged.
 TEST(PewconSession, PewconFromItsCommonBlock) {
   if (!Installed("PEWCON")) GTEST_SKIP() << "PEWCON not built";
   Installation church;
@@ -134,8 +136,11 @@ TEST(PewconSession, PewconFromItsCommonBlock) {
                               "/PEWCON' BLOCK.IN < keys.txt > out.txt 2> err.txt";
   std::system(command.c_str());
   ExpectSessionFiles(church);
-  const std::string out = Read(church.dir.path() / "out.txt");
-  EXPECT_NE(out.find("=== SCREEN PEWCON ==="), std::string::npos) << out;
+  // The hand-over: the block written for the menu, with the fields PEWCON does not change.
+  CommonBlock handed;
+  std::string error;
+  ASSERT_TRUE(DecodeCommonBlock(Read(church.dir.path() / kCommonBlk), handed, &error)) << error;
+  EXPECT_EQ(handed, common);
 }
 
 // tmux: the same session typed into a real terminal of 80 x 25.
