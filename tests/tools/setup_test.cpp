@@ -1,0 +1,209 @@
+// The installation tool end to end over a temporary directory: init, the sample church, check.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "formats/accounts.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/journal.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/coding.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+std::string Problems(const std::vector<CheckProblem>& problems) {
+  std::string text;
+  for (const CheckProblem& p : problems) text += p.Text() + "\n";
+  return text;
+}
+
+InitOptions Options(bool full, bool ledger) {
+  InitOptions o;
+  o.Church = "FIRST CHURCH OF THE VALLEY";
+  o.Today = "122226";
+  o.FullMemberFile = full;
+  o.Ledger = ledger;
+  return o;
+}
+
+SetupInstallation Open(const TempDir& dir) {
+  std::string error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(dir.path(), &error);
+  EXPECT_TRUE(installation.has_value()) << error;
+  return std::move(*installation);
+}
+
+TEST(Init, WritesTheSettingsChurchNameAndChartAsTheProgramsReadThem) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(InitInstallation(dir.path(), Options(false, false), &error)) << error;
+
+  const std::string ini = dir.ReadFile("PEWS.INI");
+  EXPECT_NE(ini.find("contribution_year = 2026"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("install_options = 00"), std::string::npos) << ini;
+
+  const std::string sysfl = dir.ReadFile("system/SYSFL.DAT");
+  ASSERT_EQ(sysfl.size(), 37u * 6);
+  auto setting = [&](int record) { return sysfl.substr((record - 1) * 6, 6); };
+  EXPECT_EQ(setting(9), "1     ");
+  EXPECT_EQ(setting(17), "200801");
+  EXPECT_EQ(setting(19), "200803");
+  EXPECT_EQ(setting(31), "YY    ");  // entry: deviation check on, name search allowed
+  EXPECT_EQ(setting(32), "YYYN01");
+  EXPECT_EQ(setting(36) + setting(37), "CONFIRMATION");
+  EXPECT_EQ(setting(30), "      ");
+
+  // The name lowered by the shift of 3: "F" (70) is stored as "C" (67), a blank as 29.
+  const std::string church = dir.ReadFile("data/church.dat");
+  ASSERT_EQ(church.size(), 120u);
+  EXPECT_EQ(church.substr(0, 6), std::string("CFOPQ") + '\x1D');
+  EXPECT_EQ(dir.ReadFile("church.dat"), church);  // where the contribution entry opens it
+
+  const std::string accounts = dir.ReadFile("data/ACCOUNTS.DAT");
+  ASSERT_EQ(accounts.size() % 267, 0u);
+  EXPECT_EQ(accounts.size() / 267, 14u);  // header, 4 section heads, 9 more accounts
+  EXPECT_EQ(accounts.substr(0, 6), "    14");
+  // Record 2: 100000 ASSETS, next by number 101000 (record 6), by name BUILDING FUND (11).
+  EXPECT_EQ(accounts.substr(267, 36), "100000ASSETS                  6   11");
+  EXPECT_EQ(dir.ReadFile("data/VENDOR.DAT").substr(0, 6), "     0");
+  EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT").size(), 131u);
+  const std::string journal = dir.ReadFile("data/TRANSCON.DAT");
+  ASSERT_EQ(journal.size(), 73u);
+  EXPECT_EQ(journal.substr(0, 12), " 0     0    ");
+
+  SetupInstallation installation = Open(dir);
+  EXPECT_EQ(Problems(CheckInstallation(*installation.Files, installation.Settings)), "");
+}
+
+TEST(Init, RefusesAnInstallationThatIsThereUnlessForced) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(InitInstallation(dir.path(), Options(false, false), &error)) << error;
+  {
+    SetupInstallation installation = Open(dir);
+    ASSERT_TRUE(MakeDemoChurch(installation, 10, &error)) << error;
+  }
+  const std::string memcon = dir.ReadFile("data/MEMCON.DAT");
+  ASSERT_GT(memcon.size(), 131u);
+
+  EXPECT_FALSE(InitInstallation(dir.path(), Options(false, false), &error));
+  EXPECT_NE(error.find("--force"), std::string::npos) << error;
+  EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT"), memcon);
+
+  // Data files without PEWS.INI are a church's files too.
+  TempDir bare;
+  bare.WriteFile("data/ACCOUNTS.DAT", std::string(267, ' '));
+  EXPECT_FALSE(InitInstallation(bare.path(), Options(false, false), &error));
+  EXPECT_EQ(bare.ReadFile("data/ACCOUNTS.DAT"), std::string(267, ' '));
+
+  InitOptions forced = Options(false, false);
+  forced.Force = true;
+  ASSERT_TRUE(InitInstallation(dir.path(), forced, &error)) << error;
+  EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT").size(), 131u);
+  EXPECT_EQ(dir.ReadFile("system/MAS.NDX"), "");
+  SetupInstallation installation = Open(dir);
+  EXPECT_EQ(Problems(CheckInstallation(*installation.Files, installation.Settings)), "");
+}
+
+// The sample church's files must hold together as entry leaves them: clean for `check`, and the
+// totals posted to the accounts the same as the entries in the chains.
+class DemoChurch : public testing::TestWithParam<std::pair<bool, bool>> {};
+
+TEST_P(DemoChurch, IsCleanAndItsPostingsAgreeWithItsChains) {
+  const auto [full, ledger] = GetParam();
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(InitInstallation(dir.path(), Options(full, ledger), &error)) << error;
+  SetupInstallation installation = Open(dir);
+  ASSERT_TRUE(MakeDemoChurch(installation, kDemoMembers, &error)) << error;
+  EXPECT_EQ(Problems(CheckInstallation(*installation.Files, installation.Settings)), "");
+
+  FileSystem& files = *installation.Files;
+  const FileSet& set = installation.Set;
+  auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto memcon = files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  std::set<int> transactions;
+  int64_t total = 0;
+  int lines = 0;
+  int chains = 0;
+  for (int r = 1; r <= env->RecordCount(); ++r) {
+    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env->Get(r));
+    if (e.FirstContribution == 0) continue;
+    ++chains;
+    for (const ChainBlock& b : ReadChain(*memcon, e.FirstContribution)) {
+      for (const ContributionSlot& s : b.Block.Slots) {
+        if (!s.InUse()) break;
+        transactions.insert(s.Transaction());
+        total += s.Cents();
+        ++lines;
+      }
+    }
+  }
+  EXPECT_GT(chains, 15);
+  EXPECT_GT(transactions.size(), 500u);  // a year of Sundays
+  auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
+  const JournalHeader header = ReadJournalHeader(*journal);
+  EXPECT_EQ(header.LastTransaction, static_cast<int>(transactions.size()));
+  EXPECT_EQ(*transactions.rbegin(), header.LastTransaction);
+  // One record per line from record 2 on; the counter moves with them either way.
+  EXPECT_EQ(header.LastJournalRecord, lines + 1);
+  EXPECT_EQ(journal->RecordCount(), ledger ? lines + 1 : 1);
+
+  // Every total went to the section head 100000, each line to its contribution account.
+  auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  EXPECT_EQ(ReadAccount(*accounts, 2).CurrentCents(), total);
+  int64_t by_code = 0;
+  for (int code = 1; code <= kInitialContributionAccounts; ++code) {
+    by_code += FindContributionAccount(*accounts, code).Account.CurrentCents();
+  }
+  EXPECT_EQ(by_code, total);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSets, DemoChurch,
+                         testing::Values(std::pair{false, false}, std::pair{true, true}));
+
+TEST(Demo, GivesTheSameChurchEveryTimeAndOnlyIntoANewInstallation) {
+  TempDir a, b;
+  std::string error;
+  for (TempDir* dir : {&a, &b}) {
+    ASSERT_TRUE(InitInstallation(dir->path(), Options(false, false), &error)) << error;
+    SetupInstallation installation = Open(*dir);
+    ASSERT_TRUE(MakeDemoChurch(installation, 25, &error)) << error;
+  }
+  for (const char* name : {"data/MEMCON.DAT", "system/ENV.NDX", "data/ACCOUNTS.DAT",
+                           "data/MASCON.DAT", "system/NAM.NDX"}) {
+    EXPECT_EQ(a.ReadFile(name), b.ReadFile(name)) << name;
+  }
+  const std::string memcon = a.ReadFile("data/MEMCON.DAT");
+  SetupInstallation again = Open(a);
+  EXPECT_FALSE(MakeDemoChurch(again, 25, &error));
+  EXPECT_EQ(a.ReadFile("data/MEMCON.DAT"), memcon);
+}
+
+TEST(Commands, InitDemoCheckAndDumpFromTheirWords) {
+  TempDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunInitCommand(dir.path(), {"--church", "GRACE CHAPEL", "--year", "2025"}, out, err), 0)
+      << err.str();
+  EXPECT_EQ(RunInitCommand(dir.path(), {"--year", "25"}, out, err), 1);
+  EXPECT_EQ(RunInitCommand(dir.path(), {"--colour"}, out, err), 2);
+  EXPECT_EQ(RunDemoCommand(dir.path(), {"--members", "12"}, out, err), 0) << err.str();
+  EXPECT_EQ(RunCheckCommand(dir.path(), {}, out, err), 0) << out.str();
+
+  std::ostringstream dump;
+  EXPECT_EQ(RunDumpCommand(dir.path(), {"ACCOUNTS.DAT"}, dump, err), 0) << err.str();
+  EXPECT_NE(dump.str().find("record 2: AccountNumber=\"100000\" AccountName=\"ASSETS"),
+            std::string::npos)
+      << dump.str();
+  std::ostringstream church;
+  EXPECT_EQ(RunDumpCommand(dir.path(), {"church.dat"}, church, err), 0);
+  EXPECT_NE(church.str().find("record 1: name=\"GRACE CHAPEL"), std::string::npos) << church.str();
+  EXPECT_EQ(RunDumpCommand(dir.path(), {"PEWS.INI"}, dump, err), 1);
+}
+
+}  // namespace
+}  // namespace pews

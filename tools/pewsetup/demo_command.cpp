@@ -1,0 +1,404 @@
+// pewsetup demo: a sample church. Members, envelopes and pledges, a fuller chart of accounts with
+// payees, and a year of Sunday contributions filed, posted and counted as the contribution entry
+// files them, so that every program has something to show.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <random>
+
+#include "common/system_files.h"
+#include "formats/accounts.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/field_text.h"
+#include "formats/journal.h"
+#include "formats/member_files.h"
+#include "formats/spool.h"
+#include "formats/vendors.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+constexpr uint32_t kSeed = 1887;
+constexpr int kSectionHeadRecord = 2;  // account 100000, where each contribution's total goes
+constexpr int kTransactionBudget = 90000;
+constexpr int64_t kYearBudgetCents = 80'000'000;  // the year's total must fit one balance field
+constexpr int kPledgeCodes[] = {1, 2, 3};
+constexpr int kLooseOfferingCode = 4;
+constexpr int kSpecialOfferingCode = 5;
+
+// clang-format off
+constexpr const char* kLastNames[] = {
+    "ANDERSON", "BAKER", "CARLSON", "DAVIS", "ERICKSON", "FISCHER", "GARCIA", "HANSEN",
+    "IVERSON", "JOHNSON", "KELLER", "LARSON", "MARTIN", "NELSON", "OLSON", "PETERSON",
+    "QUINN", "RASMUSSEN", "SCHMIDT", "THOMPSON", "UNDERWOOD", "VOGEL", "WAGNER", "YOUNG",
+    "ZIMMERMAN", "BERG", "CHRISTENSEN", "DAHL", "ENGSTROM", "FORD", "GUSTAFSON", "HOLM",
+    "JENSEN", "KRUEGER", "LUND", "MILLER", "NORDSTROM", "O'BRIEN", "PAULSON", "SWANSON"};
+constexpr const char* kMaleNames[] = {
+    "ARTHUR", "BERNARD", "CARL", "DAVID", "EDWARD", "FRANK", "GEORGE", "HAROLD", "JAMES",
+    "KENNETH", "LEONARD", "MICHAEL", "NORMAN", "OSCAR", "PAUL", "RICHARD", "STEVEN", "THOMAS",
+    "WALTER", "WILLIAM"};
+constexpr const char* kFemaleNames[] = {
+    "ALICE", "BETTY", "CAROL", "DOROTHY", "ELEANOR", "FRANCES", "GRACE", "HELEN", "IRENE",
+    "JUDITH", "KAREN", "LOIS", "MARGARET", "NANCY", "PATRICIA", "RUTH", "SUSAN", "VIRGINIA",
+    "ANN", "JOAN"};
+constexpr const char* kStreets[] = {
+    "ELM ST", "MAPLE AVE", "OAK DR", "CHURCH ST", "MAIN ST", "LAKEVIEW RD", "PINE CT",
+    "RIVER RD", "HILLCREST LN", "MEADOW WAY"};
+constexpr const char* kCities[] = {"SPRINGFIELD", "RIVERTON", "LAKEWOOD", "FAIRVIEW"};
+constexpr const char* kZips[] = {"62701", "62702", "62704", "62707"};
+
+struct DemoAccount {
+  const char* Number;
+  const char* Name;
+  int64_t AnnualBudget;  // cents, 0 = none
+};
+constexpr DemoAccount kDemoAccounts[] = {
+    {"101100", "CHECKING ACCOUNT", 0},     {"101200", "SAVINGS ACCOUNT", 0},
+    {"201000", "OTHER INCOME", 0},         {"201100", "INTEREST INCOME", 0},
+    {"401000", "SALARIES", 6'000'000},     {"402000", "UTILITIES", 900'000},
+    {"403000", "MINISTRY EXPENSES", 1'200'000}, {"404000", "MISSIONS SUPPORT", 1'500'000},
+    {"800100", "CITY POWER & LIGHT", 0},   {"800200", "VALLEY WATER CO", 0},
+    {"800300", "MISSION BOARD", 0}};
+struct DemoPayee {
+  const char* Account;
+  const char* Name;
+  const char* PayableTo;
+  const char* Address;
+  int64_t Payment;
+};
+constexpr DemoPayee kDemoPayees[] = {
+    {"800100", "CITY POWER & LIGHT", "CITY POWER & LIGHT", "PO BOX 100", 42500},
+    {"800200", "VALLEY WATER CO", "VALLEY WATER COMPANY", "12 RESERVOIR RD", 6000},
+    {"800300", "MISSION BOARD", "SYNOD MISSION BOARD", "400 CENTRAL AVE", 125000}};
+// clang-format on
+
+class DemoRandom {
+ public:
+  explicit DemoRandom(uint32_t seed) : engine_(seed) {}
+  // 0 .. n - 1, the same on every machine (no library distributions).
+  int Below(int n) { return static_cast<int>(engine_() % static_cast<uint32_t>(n)); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  template <typename T, size_t N>
+  const T& Pick(const T (&items)[N]) {
+    return items[Below(static_cast<int>(N))];
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+std::string TwoDigits(int n) { return ZeroPadded(n, 2); }
+
+// A giver's habits: what the sample church's contributions are made of.
+struct Giver {
+  int EnvelopeRecord = 0;  // in ENV.NDX
+  EnvelopeIndexEntry Entry;
+  int64_t Weekly = 0;  // cents
+  bool Pledger = false;
+  bool Building = false;
+  bool Check = false;
+  int NextCheck = 0;
+};
+
+std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
+  std::vector<SetupMember> members;
+  int envelope = 0;
+  while (static_cast<int>(members.size()) < count) {
+    const std::string last = random.Pick(kLastNames);
+    const std::string street =
+        std::to_string(100 + random.Below(9800)) + " " + random.Pick(kStreets);
+    const int city = random.Below(4);
+    const int size = 1 + random.Below(4);
+    const int head = static_cast<int>(members.size()) + 1;
+    const bool seasonal = full && random.Chance(6);
+    for (int i = 0; i < size && static_cast<int>(members.size()) < count; ++i) {
+      SetupMember m;
+      const bool male = (i == 0) == (random.Below(10) < 8);
+      m.LastName = last;
+      m.FirstName = male ? random.Pick(kMaleNames) : random.Pick(kFemaleNames);
+      m.MiddleInitial = std::string(1, static_cast<char>('A' + random.Below(26)));
+      m.Title = i >= 2 ? "" : (male ? "MR" : (i == 0 ? "MS" : "MRS"));
+      m.AddressLine1 = street;
+      m.City = kCities[city];
+      m.State = "IL";
+      m.Zip = std::string(kZips[city]) + (random.Chance(30) ? "1234" : "");
+      // Heads of household and a few grown members give with envelopes of their own; numbers
+      // leave a gap here and there, as numbers taken away do.
+      if (i == 0 || (i == 1 && random.Chance(15))) {
+        envelope += 1 + (random.Chance(10) ? 1 : 0);
+        if (envelope <= 9999) m.Envelope = envelope;
+      }
+      if (full) {
+        m.Sex = male ? "M" : "F";
+        m.HouseholdHead = head;
+        m.RelationCode = TwoDigits(i == 0 ? 1 : (i == 1 ? 2 : 3));
+        if (i == 1 && random.Chance(20)) {
+          m.RelationCode = TwoDigits(2 + 14);
+          m.PreferredName = male ? "BUD" : "PEG";
+        }
+        if (seasonal) {
+          m.SeasonalStreet = "9 PALM BEACH RD";
+          m.SeasonalCity = "NAPLES";
+          m.SeasonalState = "FL";
+          m.SeasonalZip = "34102";
+          m.SeasonalFrom = "1101";
+          m.SeasonalTo = "0331";
+        }
+      }
+      if (m.Envelope > 0 && random.Chance(55)) {
+        m.Frequency = random.Chance(70) ? "W" : (random.Chance(50) ? "M" : "A");
+        m.Pledge[0] = (520 + 52 * random.Below(90)) * 100;
+        if (random.Chance(30)) m.Pledge[1] = (100 + 50 * random.Below(20)) * 100;
+        if (random.Chance(10)) m.Pledge[2] = (50 + 25 * random.Below(8)) * 100;
+        if (random.Chance(8)) m.Prepaid[0] = m.Pledge[0] / 4;
+        for (int k = 0; k < 3; ++k) {
+          m.NextYearPledge[k] = m.Pledge[k] / 100 * (100 + random.Below(11));
+        }
+      }
+      members.push_back(std::move(m));
+    }
+  }
+  return members;
+}
+
+void AddDemoAccounts(RandomFile& accounts, RandomFile& vendors) {
+  for (int code = 1; code <= kInitialContributionAccounts; ++code) {
+    if (!FindContributionAccount(accounts, code).Found) {
+      static constexpr const char* kNames[] = {"GENERAL FUND", "BUILDING FUND", "MISSIONS",
+                                               "LOOSE OFFERING", "SPECIAL OFFERING"};
+      AppendAccount(accounts, std::to_string(kContributionAccountBase + code), kNames[code - 1]);
+    }
+  }
+  for (const DemoAccount& a : kDemoAccounts) {
+    if (FindAccount(accounts, a.Number).Found) continue;
+    const int record = AppendAccount(accounts, a.Number, a.Name);
+    if (a.AnnualBudget > 0) {
+      AccountRecord account = ReadAccount(accounts, record);
+      account.BudgetType = "A";
+      account.BudgetAmounts[0] = SlotText(a.AnnualBudget);
+      WriteAccount(accounts, record, account);
+    }
+  }
+  for (const DemoPayee& p : kDemoPayees) {
+    if (FindVendor(vendors, p.Account).Found) continue;
+    VendorRecord v;
+    v.VendorAccountName = Fit(p.Name, 20);
+    v.PayableTo = Fit(p.PayableTo, 20);
+    v.VendorAddress = Fit(p.Address, 20);
+    v.VendorCity = Fit("SPRINGFIELD", 15);
+    v.VendorState = "IL";
+    v.VendorZip = Fit("62701", 9);
+    v.VendorPhone = "2175550100";
+    v.StandardPayment = SlotText(p.Payment);
+    v.VendorNumber = Fit("C-" + std::string(p.Account), 16);
+    v.VendorAccount = p.Account;
+    v.ExpiresDate = "123199";
+    v.EstablishedDate = "010190";
+    AppendVendor(vendors, v);
+  }
+}
+
+// The Sundays of `year` as MMDDYY.
+std::vector<std::string> Sundays(int year) {
+  using namespace std::chrono;
+  std::vector<std::string> dates;
+  sys_days day{std::chrono::year{year} / January / 1};
+  while (weekday{day} != Sunday) day += days{1};
+  for (; year_month_day{day}.year() == std::chrono::year{year}; day += days{7}) {
+    const year_month_day ymd{day};
+    dates.push_back(TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.month()))) +
+                    TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.day()))) +
+                    TwoDigits(year % 100));
+  }
+  return dates;
+}
+
+void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) {
+  for (GivingTotal& t : totals) {
+    if (t.AccountCode == code) {
+      t.Amount += amount;
+      return;
+    }
+  }
+  totals.push_back({code, amount});
+}
+
+}  // namespace
+
+bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::string* error) {
+  FileSystem& files = *installation.Files;
+  const FileSet& set = installation.Set;
+  try {
+    auto mas = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
+    auto memcon = files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+    if (mas->RecordCount() > 0 || memcon->RecordCount() > 1) {
+      *error =
+          "the installation already has members or contributions; the sample church goes "
+          "into a new one (pewsetup init)";
+      return false;
+    }
+    mas.reset();
+
+    DemoRandom random(kSeed);
+    const std::vector<SetupMember> members =
+        DemoMembers(random, member_count, set.full_member_file);
+    WriteMemberFiles(files, set, members, 2);
+
+    auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+    auto vendors = files.OpenRandom(set.Data(kVendorDat), kVendorRecordLength);
+    AddDemoAccounts(*accounts, *vendors);
+    {
+      auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
+      for (int k = 0; k < 3; ++k) {
+        sysfl->Put(kSysflPledgeAccount1 + k,
+                   Fit(std::to_string(kContributionAccountBase + kPledgeCodes[k]), 6));
+      }
+    }
+    int account_record[kInitialContributionAccounts + 1] = {};
+    for (int code = 1; code <= kInitialContributionAccounts; ++code) {
+      account_record[code] = FindContributionAccount(*accounts, code).Record;
+    }
+
+    // The givers: every envelope of the index, with habits of their own.
+    auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+    std::vector<Giver> givers;
+    for (int r = 1; r <= env->RecordCount(); ++r) {
+      Giver g;
+      g.EnvelopeRecord = r;
+      g.Entry = EnvelopeIndexEntry::Decode(env->Get(r));
+      if (g.Entry.EnvelopeNumber == kFreeEnvelope) continue;
+      g.Pledger = g.Entry.PledgeCents(1) > 0;
+      g.Building = g.Entry.PledgeCents(2) > 0;
+      g.Check = random.Chance(65);
+      g.NextCheck = 1000 + random.Below(8000);
+      givers.push_back(g);
+    }
+    const int year = std::stoi(installation.Settings.ContribYear);
+    const std::vector<std::string> sundays = Sundays(year);
+    const int64_t possible =
+        static_cast<int64_t>(givers.size()) * static_cast<int64_t>(sundays.size());
+    const int percent =
+        possible == 0
+            ? 0
+            : static_cast<int>(std::min<int64_t>(75, kTransactionBudget * 100 / possible));
+    const int64_t expected = std::max<int64_t>(1, possible * percent / 100);
+    const int64_t average_dollars =
+        std::clamp<int64_t>(kYearBudgetCents / 100 / expected / 2, 1, 30);
+    for (Giver& g : givers) {
+      g.Weekly =
+          g.Pledger ? std::min<int64_t>(g.Entry.PledgeCents(1) / 52, average_dollars * 150)
+                    : (average_dollars / 2 + random.Below(static_cast<int>(average_dollars))) * 100;
+      g.Weekly = std::max<int64_t>(100, g.Weekly / 100 * 100);
+    }
+
+    auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
+    const JournalHeader header = ReadJournalHeader(*journal);
+    int last_journal_record = header.LastJournalRecord;
+    int last_transaction = header.LastTransaction;
+    int block_number = ReadBlockNumber(*memcon);
+    std::vector<DepositEntry> last_sunday;
+    std::vector<GivingTotal> last_totals;
+    for (size_t week = 0; week < sundays.size(); ++week) {
+      const std::string& date = sundays[week];
+      const int month = std::stoi(date.substr(0, 2));
+      const bool special = week == 14 || week + 1 == sundays.size();  // Easter-time, Christmas
+      for (Giver& g : givers) {
+        if (!random.Chance(percent)) continue;
+        std::vector<ContributionLine> lines;
+        const int64_t gift = g.Weekly + (random.Chance(20) ? 100 * random.Below(5) : 0);
+        lines.push_back({g.Pledger ? kPledgeCodes[0] : kLooseOfferingCode, gift});
+        const int64_t most = average_dollars * 100;
+        if (g.Building) {
+          lines.push_back({kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) / 52 + 100, most)});
+        }
+        if (g.Entry.PledgeCents(3) > 0 && random.Chance(25)) {
+          lines.push_back({kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) / 12 + 100, most)});
+        }
+        if (special && random.Chance(40)) lines.push_back({kSpecialOfferingCode, 1000});
+        int64_t total = 0;
+        for (const ContributionLine& l : lines) total += l.Amount;
+        const std::string check = g.Check ? ZeroPadded(g.NextCheck++ % 100000, 5) : "00000";
+
+        // As the contribution entry files it: the chain, the section head's total, the
+        // counters, each line's account and journal record, the headers last.
+        const int transaction = last_transaction + 1;
+        std::vector<JournalRecord> records;
+        if (set.ledger_journal) {
+          for (const ContributionLine& l : lines) {
+            records.push_back(ContributionJournalRecord(date, date, l.Amount, l.AccountCode, check,
+                                                        EnvelopeDescription(g.Entry.EnvelopeNumber),
+                                                        transaction));
+          }
+        }
+        AppendContribution(*memcon, *env, g.Entry, g.EnvelopeRecord, transaction, lines, date,
+                           block_number);
+        PostAmount(*accounts, kSectionHeadRecord, total, month);
+        last_transaction = transaction;
+        last_journal_record = last_journal_record < 1 ? 2 : last_journal_record + 1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+          PostAmount(*accounts, account_record[lines[i].AccountCode], lines[i].Amount, month);
+          if (set.ledger_journal) {
+            journal->Put(last_journal_record + static_cast<int>(i), records[i].Encode());
+          }
+          if (week + 1 == sundays.size()) {
+            AddGivingTotal(last_totals, lines[i].AccountCode, lines[i].Amount);
+          }
+        }
+        last_journal_record += static_cast<int>(lines.size()) - 1;
+        WriteCounters(*journal, last_journal_record, last_transaction, *memcon, block_number);
+        if (week + 1 == sundays.size()) {
+          last_sunday.push_back(
+              {g.Entry.EnvelopeNumber, static_cast<int>(FieldValue(check)), total, transaction});
+        }
+      }
+    }
+    // The last Sunday's deposit slip was saved to be printed later.
+    if (!last_sunday.empty()) {
+      auto depslip = files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
+      auto givsum = files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
+      SaveDepositEntries(*depslip, *givsum, last_sunday, last_totals);
+    }
+  } catch (const Refusal& r) {
+    *error = r.message;
+    return false;
+  } catch (const RunTimeError& e) {
+    *error = "file error " + std::to_string(e.number);
+    return false;
+  }
+  return true;
+}
+
+int RunDemoCommand(const std::filesystem::path& directory, const std::vector<std::string>& args,
+                   std::ostream& out, std::ostream& err) {
+  int count = kDemoMembers;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--members" && i + 1 < args.size() &&
+        args[i + 1].find_first_not_of("0123456789") == std::string::npos && !args[i + 1].empty() &&
+        args[i + 1].size() <= 5) {
+      count = std::stoi(args[++i]);
+    } else {
+      err << "usage: pewsetup demo [--members N]\n";
+      return 2;
+    }
+  }
+  if (count < 1 || count > 16000) {
+    err << "pewsetup demo: --members takes 1 to 16000\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(directory, &error);
+  if (!installation || !MakeDemoChurch(*installation, count, &error)) {
+    err << "pewsetup demo: " << error << "\n";
+    return 1;
+  }
+  out << "Sample church of " << count << " members with a year of contributions in "
+      << directory.string() << "\n";
+  return 0;
+}
+
+}  // namespace pews

@@ -1,0 +1,382 @@
+// pewsetup import-members: members, envelope numbers and pledges from a CSV file with a heading
+// row of column names.
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/field_text.h"
+#include "formats/member_files.h"
+#include "pewsetup/csv_reader.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/cp437.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+// What a column holds and how wide its field is in each member file (0: not in that file).
+enum class Kind { kText, kEnvelope, kAmount, kFrequency, kSex, kRelation, kMember, kMonthDay };
+struct Column {
+  const char* Name;
+  Kind Type;
+  int MasconWidth;
+  int MasflWidth;
+  std::function<void(SetupMember&, const std::string&, int64_t)> Store;
+};
+
+template <typename F>
+Column Text(const char* name, int mascon, int masfl, F field) {
+  return {name, Kind::kText, mascon, masfl,
+          [field](SetupMember& m, const std::string& t, int64_t) { m.*field = t; }};
+}
+Column Amount(const char* name, std::array<int64_t, 3> SetupMember::*field, int k) {
+  return {name, Kind::kAmount, 7, 7,
+          [field, k](SetupMember& m, const std::string&, int64_t v) { (m.*field)[k] = v; }};
+}
+
+const std::vector<Column>& Columns() {
+  using M = SetupMember;
+  static const std::vector<Column> columns = {
+      Text("title", 15, 4, &M::Title),
+      Text("last_name", 30, 30, &M::LastName),
+      Text("first_name", 12, 12, &M::FirstName),
+      Text("middle_initial", 1, 1, &M::MiddleInitial),
+      Text("address1", 25, 25, &M::AddressLine1),
+      Text("address2", 25, 25, &M::AddressLine2),
+      Text("city", 15, 15, &M::City),
+      Text("state", 2, 2, &M::State),
+      Text("zip", 9, 9, &M::Zip),
+      {"envelope", Kind::kEnvelope, 4, 4,
+       [](M& m, const std::string&, int64_t v) { m.Envelope = static_cast<int>(v); }},
+      Amount("pledge1", &M::Pledge, 0),
+      Amount("pledge2", &M::Pledge, 1),
+      Amount("pledge3", &M::Pledge, 2),
+      Amount("next_pledge1", &M::NextYearPledge, 0),
+      Amount("next_pledge2", &M::NextYearPledge, 1),
+      Amount("next_pledge3", &M::NextYearPledge, 2),
+      {"frequency", Kind::kFrequency, 1, 1,
+       [](M& m, const std::string& t, int64_t) { m.Frequency = t; }},
+      Amount("prepaid1", &M::Prepaid, 0),
+      Amount("prepaid2", &M::Prepaid, 1),
+      Amount("prepaid3", &M::Prepaid, 2),
+      {"sex", Kind::kSex, 0, 1, [](M& m, const std::string& t, int64_t) { m.Sex = t; }},
+      {"relation", Kind::kRelation, 0, 2,
+       [](M& m, const std::string& t, int64_t) { m.RelationCode = t; }},
+      {"household_head", Kind::kMember, 0, 5,
+       [](M& m, const std::string&, int64_t v) { m.HouseholdHead = static_cast<int>(v); }},
+      Text("preferred_name", 0, 10, &M::PreferredName),
+      Text("seasonal_street", 0, 25, &M::SeasonalStreet),
+      Text("seasonal_city", 0, 15, &M::SeasonalCity),
+      Text("seasonal_state", 0, 2, &M::SeasonalState),
+      Text("seasonal_zip", 0, 9, &M::SeasonalZip),
+      {"seasonal_from", Kind::kMonthDay, 0, 4,
+       [](M& m, const std::string& t, int64_t) { m.SeasonalFrom = t; }},
+      {"seasonal_to", Kind::kMonthDay, 0, 4,
+       [](M& m, const std::string& t, int64_t) { m.SeasonalTo = t; }},
+  };
+  return columns;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  const size_t last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Dollars as written ("12", "12.5", "$1,250.00") in cents; empty when it is no amount.
+std::optional<int64_t> ParseDollars(std::string text) {
+  if (!text.empty() && text.front() == '$') text.erase(0, 1);
+  text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  if (text.empty()) return 0;
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string cents = point == std::string::npos ? "" : text.substr(point + 1);
+  if ((!whole.empty() && !AllDigits(whole)) || (!cents.empty() && !AllDigits(cents)) ||
+      cents.size() > 2 || (whole.empty() && cents.empty()) || whole.size() > 12) {
+    return std::nullopt;
+  }
+  const int64_t dollars = whole.empty() ? 0 : std::stoll(whole);
+  const int64_t hundredths = cents.empty() ? 0 : std::stoll(cents) * (cents.size() == 1 ? 10 : 1);
+  return dollars * 100 + hundredths;
+}
+
+bool IsMonthDay(const std::string& text) {
+  if (text.size() != 4 || !AllDigits(text)) return false;
+  const int month = std::stoi(text.substr(0, 2));
+  const int day = std::stoi(text.substr(2, 2));
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
+}
+
+}  // namespace
+
+std::string ImportError::Text() const {
+  std::string text = "line " + std::to_string(Line);
+  if (Column > 0) text += ", column " + std::to_string(Column) + " (" + ColumnName + ")";
+  return text + ": " + Message;
+}
+
+std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_file,
+                                         std::vector<ImportError>& errors) {
+  errors.clear();
+  int unclosed = 0;
+  const std::vector<CsvRow> rows = ParseCsv(csv, &unclosed);
+  if (unclosed != 0) errors.push_back({unclosed, 0, "", "a quote is opened and never closed"});
+  if (rows.empty()) {
+    errors.push_back({1, 0, "", "the file is empty; the first row must name the columns"});
+    return {};
+  }
+
+  // The heading row: each name once, known, and of the member file in use.
+  std::vector<const Column*> layout;
+  std::map<std::string, int> seen;
+  const CsvRow& heading = rows.front();
+  for (size_t c = 0; c < heading.Fields.size(); ++c) {
+    std::string name = Trimmed(heading.Fields[c]);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const int column = static_cast<int>(c) + 1;
+    const Column* found = nullptr;
+    for (const Column& k : Columns()) {
+      if (name == k.Name) found = &k;
+    }
+    if (found == nullptr) {
+      errors.push_back({heading.Line, column, name, "no such column"});
+    } else if (seen.count(name) != 0) {
+      errors.push_back({heading.Line, column, name,
+                        "named twice (first in column " + std::to_string(seen[name]) + ")"});
+      found = nullptr;
+    } else if ((full_member_file ? found->MasflWidth : found->MasconWidth) == 0) {
+      errors.push_back({heading.Line, column, name,
+                        "kept only in the full member file; this installation uses the "
+                        "contribution member file"});
+      found = nullptr;
+    } else {
+      seen[name] = column;
+    }
+    layout.push_back(found);
+  }
+  if (seen.count("last_name") == 0) {
+    errors.push_back({heading.Line, 0, "", "no column last_name: every member needs a last name"});
+  }
+  if (!errors.empty()) return {};
+
+  std::vector<SetupMember> members;
+  std::map<int, int> envelope_lines;
+  auto blank_row = [](const CsvRow& row) {
+    return std::all_of(row.Fields.begin(), row.Fields.end(),
+                       [](const std::string& f) { return Trimmed(f).empty(); });
+  };
+  // Member numbers follow the rows that hold members, blank rows left out.
+  const int member_rows =
+      static_cast<int>(std::count_if(rows.begin() + 1, rows.end(), std::not_fn(blank_row)));
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const CsvRow& row = rows[r];
+    if (blank_row(row)) continue;
+    SetupMember member;
+    if (row.Fields.size() > layout.size()) {
+      errors.push_back({row.Line, static_cast<int>(layout.size()) + 1, "none",
+                        "more fields than the heading row names"});
+    }
+    for (size_t c = 0; c < layout.size(); ++c) {
+      const Column* k = layout[c];
+      const int column = static_cast<int>(c) + 1;
+      if (c >= row.Fields.size()) {
+        errors.push_back({row.Line, column, k->Name, "missing: the row ends before this column"});
+        break;
+      }
+      const std::string text = Utf8TextToCp437(Trimmed(row.Fields[c]));
+      const int width = full_member_file ? k->MasflWidth : k->MasconWidth;
+      auto bad = [&](std::string message) {
+        errors.push_back({row.Line, column, k->Name, std::move(message)});
+      };
+      int64_t value = 0;
+      std::string stored = text;
+      switch (k->Type) {
+        case Kind::kText:
+          if (static_cast<int>(text.size()) > width) {
+            bad("\"" + text + "\" is longer than the " + std::to_string(width) +
+                " characters of the field");
+            continue;
+          }
+          break;
+        case Kind::kEnvelope:
+          if (!text.empty() && !AllDigits(text)) {
+            bad("\"" + text + "\" is not an envelope number");
+            continue;
+          }
+          value = text.empty() ? 0 : (text.size() > 5 ? 100000 : std::stoll(text));
+          if (value > 9999) {
+            bad("envelope " + text + " is out of range (1 to 9999, or 0 for none)");
+            continue;
+          }
+          if (value > 0) {
+            const auto [at, fresh] = envelope_lines.emplace(static_cast<int>(value), row.Line);
+            if (!fresh) {
+              bad("envelope " + std::to_string(value) + " is given twice (first on line " +
+                  std::to_string(at->second) + ")");
+              continue;
+            }
+          }
+          break;
+        case Kind::kAmount: {
+          const std::optional<int64_t> cents = ParseDollars(text);
+          if (!cents) {
+            bad("\"" + text + "\" is not an amount of dollars (such as 1250 or 1250.50)");
+            continue;
+          }
+          try {
+            PledgeText(*cents);
+          } catch (const FieldOverflow&) {
+            bad(text + " is too large for the pledge field");
+            continue;
+          }
+          value = *cents;
+          break;
+        }
+        case Kind::kFrequency:
+          std::transform(stored.begin(), stored.end(), stored.begin(),
+                         [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+          if (!stored.empty() &&
+              (stored.size() != 1 || std::string("AQMW").find(stored) == std::string::npos)) {
+            bad("\"" + text + "\" is no frequency (A, Q, M or W)");
+            continue;
+          }
+          break;
+        case Kind::kSex:
+          std::transform(stored.begin(), stored.end(), stored.begin(),
+                         [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+          if (!stored.empty() && stored != "M" && stored != "F") {
+            bad("\"" + text + "\" is neither M nor F");
+            continue;
+          }
+          break;
+        case Kind::kRelation:
+          if (!text.empty() && (!AllDigits(text) || text.size() > 2)) {
+            bad("\"" + text + "\" is no relation code (two digits)");
+            continue;
+          }
+          break;
+        case Kind::kMember:
+          if (!text.empty() &&
+              (!AllDigits(text) || text.size() > 5 || std::stoi(text) > member_rows)) {
+            bad("\"" + text + "\" is no member number of this file (the rows are members 1 to " +
+                std::to_string(member_rows) + ")");
+            continue;
+          }
+          value = text.empty() ? 0 : std::stoi(text);
+          break;
+        case Kind::kMonthDay:
+          if (!text.empty() && !IsMonthDay(text) && text != "0000") {
+            bad("\"" + text + "\" is no month and day (MMDD)");
+            continue;
+          }
+          break;
+      }
+      k->Store(member, stored, value);
+    }
+    if (member.LastName.empty() && seen.count("last_name") != 0 &&
+        static_cast<size_t>(seen["last_name"]) <= row.Fields.size()) {
+      errors.push_back({row.Line, seen["last_name"], "last_name", "empty: every member needs one"});
+    }
+    members.push_back(std::move(member));
+  }
+  if (!errors.empty()) return {};
+  return members;
+}
+
+int RunImportMembersCommand(const std::filesystem::path& directory,
+                            const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err) {
+  std::string csv_name;
+  bool replace = false;
+  for (const std::string& a : args) {
+    if (a == "--replace") {
+      replace = true;
+    } else if (csv_name.empty() && !a.starts_with("--")) {
+      csv_name = a;
+    } else {
+      csv_name.clear();
+      break;
+    }
+  }
+  if (csv_name.empty()) {
+    err << "usage: pewsetup import-members FILE.csv [--replace]\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(directory, &error);
+  if (!installation) {
+    err << "pewsetup import-members: " << error << "\n";
+    return 1;
+  }
+  std::ifstream in(csv_name, std::ios::binary);
+  if (!in) {
+    err << "pewsetup import-members: " << csv_name << ": cannot be read\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+
+  FileSystem& files = *installation->Files;
+  const FileSet& set = installation->Set;
+  try {
+    // The envelope index is the only way to a giver's contributions: replacing it would cut
+    // every chain off from its envelope.
+    auto memcon = files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+    for (int r = kFirstBlock; r <= memcon->RecordCount(); ++r) {
+      if (MemconBlock::Decode(memcon->Get(r)).HoldsEntries()) {
+        err << "pewsetup import-members: " << set.Data(kMemconDat)
+            << " already holds contributions; members cannot be replaced under them\n";
+        return 1;
+      }
+    }
+    auto mas = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
+    if (mas->RecordCount() > 0 && !replace) {
+      err << "pewsetup import-members: the installation already has " << mas->RecordCount()
+          << " members; add --replace to put the file's members in their place\n";
+      return 1;
+    }
+  } catch (const RunTimeError& e) {
+    err << "pewsetup import-members: file error " << e.number << "\n";
+    return 1;
+  }
+
+  std::vector<ImportError> errors;
+  const std::vector<SetupMember> members =
+      ParseMembersCsv(text.str(), set.full_member_file, errors);
+  if (!errors.empty()) {
+    for (const ImportError& e : errors) err << csv_name << ": " << e.Text() << "\n";
+    err << "pewsetup import-members: nothing written\n";
+    return 1;
+  }
+  try {
+    const MemberFilesWritten written = WriteMemberFiles(files, set, members);
+    out << "Imported " << written.Members << " members, " << written.Envelopes
+        << " envelopes, into " << set.Data(set.full_member_file ? kMasflDat : kMasconDat) << "\n";
+  } catch (const Refusal& r) {
+    err << "pewsetup import-members: " << r.message << "; nothing written\n";
+    return 1;
+  } catch (const RunTimeError& e) {
+    err << "pewsetup import-members: file error " << e.number << "; nothing written\n";
+    return 1;
+  } catch (const std::filesystem::filesystem_error& e) {
+    err << "pewsetup import-members: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace pews

@@ -1,0 +1,51 @@
+#pragma once
+// An installation as the installation tool works on it: its directory, its PEWS.INI settings, the
+// places of its files and the DOS-like files over the directory.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/file_set.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+
+namespace pews {
+
+struct SetupInstallation {
+  std::filesystem::path Directory;
+  InstallationSettings Settings;
+  FileSet Set;
+  std::unique_ptr<FileSystem> Files;
+};
+
+// Reads `directory`/PEWS.INI and opens the files of the installation. Nothing, with `error`
+// naming the file and the fault, when PEWS.INI is missing or cannot be used.
+std::optional<SetupInstallation> OpenSetupInstallation(const std::filesystem::path& directory,
+                                                       std::string* error);
+
+// The files of an installation built aside under temporary names and put in place together:
+// nothing replaces a file in use until Commit, and a builder dropped before Commit removes what
+// it wrote.
+class FileReplacement {
+ public:
+  explicit FileReplacement(FileSystem& files) : files_(files) {}
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  // Opens (created empty) the temporary file that will become `name`.
+  std::unique_ptr<RandomFile> Open(const std::string& name, int record_length);
+  // Renames every temporary file over its final name (each rename replaces at once).
+  void Commit();
+
+ private:
+  static std::string TemporaryName(const std::string& name);
+  FileSystem& files_;
+  std::vector<std::string> names_;
+  bool committed_ = false;
+};
+
+}  // namespace pews
