@@ -1,0 +1,154 @@
+#include "outside/menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/menu_block.h"
+#include "common/system_files.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+// The block a menu fills in a fresh installation: church name in church.dat, year 2026.
+CommonBlock MenuBlock(TestMachine& tm) {
+  tm.temp().WriteFile("church.dat", EncodeChurchName("GRACE CHAPEL"));
+  InstallationSettings settings;
+  settings.ContribYear = "2026";
+  settings.Today = "122226";
+  const std::unique_ptr<Clock> clock = MakeClock(settings.Today);
+  return FillMenuBlock(tm.files(), *clock, settings);
+}
+
+// The block handed to the program started first.
+CommonBlock StartedBlock(TestMachine& tm) {
+  CommonBlock block;
+  std::string error;
+  EXPECT_TRUE(DecodeCommonBlock(tm.starter().starts.at(0).common_blk, block, &error)) << error;
+  return block;
+}
+
+struct KeyCase {
+  const char* keys;
+  const char* program;
+  float menu_choice;
+};
+
+TEST(Menus, PewsKeysStartTheirProgramsWithMenuChoiceZero) {
+  const KeyCase cases[] = {{"1", "PEWCON", 0}, {"2", "PEWCHT", 0},  {"3", "GIVSTMT", 0},
+                           {"4", "PEWLST", 0}, {"5", "CONTRIB", 0}, {"x{F1}9 4", "PEWLST", 0}};
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys, "PEWS");
+    CommonBlock common = MenuBlock(tm);
+    common.MenuChoice = 3;  // whatever came in, the master menu hands on 0
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), c.program);
+    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    const CommonBlock handed = StartedBlock(tm);
+    EXPECT_EQ(handed.MenuChoice, c.menu_choice);
+    EXPECT_EQ(handed.EnterKeyCode, 13);
+    EXPECT_EQ(handed.ContribYear, "2026");
+  }
+}
+
+TEST(Menus, ContribKeysStartTheirProgramsWithTheirMenuChoice) {
+  const KeyCase cases[] = {
+      {"1", "PEWENV", 1}, {"2", "GIVLOG2", 1}, {"3", "GIVLOG2", 7},  {"4", "GIVLOG2", 8},
+      {"5", "PEWCHT", 5}, {"6", "PEWLST", 6},  {"7", "PEWARCHC", 7}, {"{ESC}", "PEWS", 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys, "CONTRIB");
+    CommonBlock common = MenuBlock(tm);
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), c.program);
+    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    EXPECT_EQ(StartedBlock(tm).MenuChoice, c.menu_choice);
+  }
+}
+
+TEST(Menus, EscapeLeavesTheMasterMenuWithoutStartingAnything) {
+  TestMachine tm("{ESC}", "PEWS");
+  CommonBlock common = MenuBlock(tm);
+  EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), "");
+  EXPECT_TRUE(tm.starter().starts.empty());
+}
+
+TEST(Menus, RetrievalAsksTheYearFirst) {
+  struct Case {
+    const char* keys;
+    const char* program;
+    const char* retrieve_year;
+  };
+  const Case cases[] = {
+      {"82019{ENTER}", "PEWRETC", "2019"},
+      // [ENTER] before four digits is refused; backspace takes digits back; a fifth is refused.
+      {"820{ENTER}{BS}{BS}19988{ENTER}", "PEWRETC", "1998"},
+      {"8x2{ESC}{ESC}", "PEWS", "2025"},  // [ESC] back to the menu, RetrieveYear as filled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys, "CONTRIB");
+    CommonBlock common = MenuBlock(tm);
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), c.program);
+    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    const CommonBlock handed = StartedBlock(tm);
+    EXPECT_EQ(handed.RetrieveYear, c.retrieve_year);
+    EXPECT_EQ(handed.MenuChoice, std::string(c.program) == "PEWRETC" ? 8 : 0);
+  }
+}
+
+TEST(Menus, RetrievalPromptShowsTheDigitsTyped) {
+  TestMachine tm("820{SNAP}", "CONTRIB");
+  CommonBlock common = MenuBlock(tm);
+  RunProgram(tm.machine(), common, RunContrib);
+  EXPECT_EQ(tm.Row(kMenuPromptRow), "                       YEAR TO RETRIEVE (4 DIGITS): 20__");
+}
+
+TEST(Menus, AProgramNotInstalledIsNamedAndTheMenuGoesOn) {
+  TestMachine tm("1{SNAP}5", "PEWS");
+  tm.starter().present = {"PEWS", "CONTRIB"};
+  CommonBlock common = MenuBlock(tm);
+  EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), "CONTRIB");
+  ASSERT_EQ(tm.starter().starts.size(), 1u);
+  const std::string snap = tm.snapshots();
+  EXPECT_NE(snap.find("PEWCON IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM"),
+            std::string::npos)
+      << snap;
+  // The next key erases the message.
+  EXPECT_EQ(tm.Row(kMenuMessageRow), "");
+}
+
+TEST(Menus, RetrievalOfAMissingProgramAsksNoYear) {
+  TestMachine tm("8{ESC}", "CONTRIB");
+  tm.starter().present = {"PEWS"};
+  CommonBlock common = MenuBlock(tm);
+  EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), "PEWS");
+}
+
+TEST(Menus, ScreenShowsChurchDateAndBoxedItems) {
+  TestMachine tm("{SNAP}", "PEWS");
+  CommonBlock common = MenuBlock(tm);
+  RunProgram(tm.machine(), common, RunPews);
+  const TextScreen& screen = tm.screen();
+  EXPECT_EQ(screen.CharAt(1, 1), 0xC9);
+  EXPECT_EQ(screen.CharAt(1, 80), 0xBB);
+  EXPECT_EQ(screen.CharAt(4, 1), 0xC8);
+  EXPECT_EQ(screen.CharAt(4, 80), 0xBC);
+  EXPECT_EQ(screen.CharAt(2, 1), 0xBA);
+  EXPECT_EQ(screen.CharAt(1, 40), 0xCD);
+  EXPECT_EQ(tm.Row(2).substr(0, 18), "\u2551 GRACE CHAPEL ");
+  EXPECT_NE(tm.Row(2).find("<12/22/26> \u2551"), std::string::npos);
+  EXPECT_NE(tm.Row(3).find("M A S T E R   M E N U"), std::string::npos);
+  EXPECT_NE(tm.ScreenText().find("[1]    CONTRIBUTION ENTRY"), std::string::npos);
+  EXPECT_NE(tm.ScreenText().find("[ESC]  LEAVE THE SYSTEM"), std::string::npos);
+  // Keys highlighted, items in the text colour on the menu box background.
+  EXPECT_EQ(screen.AttributeAt(9, 22), MakeAttribute(common.Colour(kSchemeMenu, kRoleHighlight),
+                                                     common.Colour(kSchemeMenu, kRoleMenuBox)));
+  EXPECT_EQ(screen.CharAt(9, 22), '[');
+  EXPECT_EQ(screen.AttributeAt(9, 29), MakeAttribute(common.Colour(kSchemeMenu, kRoleText),
+                                                     common.Colour(kSchemeMenu, kRoleMenuBox)));
+}
+
+}  // namespace
+}  // namespace pews

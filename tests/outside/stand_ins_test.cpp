@@ -1,0 +1,119 @@
+#include "outside/stand_ins.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/entry_block.h"
+#include "common/program_frame.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+// A 49-byte index record: envelope in bytes 1-2 (low byte first), `tag` from byte 3 on, so each
+// record can be told apart after the sort.
+std::string IndexRecord(int envelope, const std::string& tag) {
+  std::string record(49, ' ');
+  record[0] = static_cast<char>(envelope & 0xFF);
+  record[1] = static_cast<char>((envelope >> 8) & 0xFF);
+  record.replace(2, tag.size(), tag);
+  return record;
+}
+
+std::string Records(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& r : records) bytes += r;
+  return bytes;
+}
+
+TEST(Sort, PutsEnvelopesInOrderAndMovesNextYearsRecordsAlong) {
+  TestMachine tm("", "SORT");
+  tm.temp().WriteFile(
+      "sys/ENV.NDX",
+      Records({IndexRecord(30, "a"), IndexRecord(10000, "b"), IndexRecord(10, "c"),
+               IndexRecord(20, "d"), IndexRecord(10, "e"), IndexRecord(5, "beyond the count")}));
+  tm.temp().WriteFile("sys/ENVNY.NDX", Records({IndexRecord(30, "A"), IndexRecord(10000, "B"),
+                                                IndexRecord(10, "C"), IndexRecord(20, "D"),
+                                                IndexRecord(10, "E"), IndexRecord(5, "BEYOND")}));
+  CommonBlock common = EntryBlock();
+  common.SystemPath = "sys/";
+  common.EnvelopeIndexCount = 5;
+  common.SortRequest[0] = 1;
+  common.ReturnProgram = "CONTRIB";
+  EXPECT_EQ(RunProgram(tm.machine(), common, RunSort), "CONTRIB");
+  // Equal numbers keep their order; the free entry goes last; record 6 is not an entry.
+  EXPECT_EQ(
+      tm.temp().ReadFile("sys/ENV.NDX"),
+      Records({IndexRecord(10, "c"), IndexRecord(10, "e"), IndexRecord(20, "d"),
+               IndexRecord(30, "a"), IndexRecord(10000, "b"), IndexRecord(5, "beyond the count")}));
+  EXPECT_EQ(tm.temp().ReadFile("sys/ENVNY.NDX"),
+            Records({IndexRecord(10, "C"), IndexRecord(10, "E"), IndexRecord(20, "D"),
+                     IndexRecord(30, "A"), IndexRecord(10000, "B"), IndexRecord(5, "BEYOND")}));
+}
+
+TEST(Sort, WithoutARequestTouchesNothingAndReturnsWhereAsked) {
+  struct Case {
+    const char* return_program;
+    const char* started;
+  };
+  const Case cases[] = {{"CONTRIB", "CONTRIB"}, {"PEWLST", "PEWLST"}, {"", "CONTRIB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.return_program);
+    TestMachine tm("", "SORT");
+    const std::string unsorted = Records({IndexRecord(30, "a"), IndexRecord(10, "b")});
+    tm.temp().WriteFile("ENV.NDX", unsorted);
+    CommonBlock common = EntryBlock();
+    common.EnvelopeIndexCount = 2;
+    common.ReturnProgram = c.return_program;
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunSort), c.started);
+    EXPECT_EQ(tm.temp().ReadFile("ENV.NDX"), unsorted);
+  }
+}
+
+TEST(StandIns, ListingProgramsShowWhatWasAskedAndReturnToTheRightMenu) {
+  struct Case {
+    const char* name;
+    void (*run)(Machine&, CommonBlock&);
+    float menu_choice;
+    const char* menu;
+  };
+  const Case cases[] = {
+      {"PEWLST2", RunPewlst2, 0, "PEWS"},    {"PEWLST3", RunPewlst3, 0, "PEWS"},
+      {"PEWLST3", RunPewlst3, 6, "CONTRIB"}, {"GIVLOG", RunGivlog, 6.1f, "CONTRIB"},
+      {"GIVLOG", RunGivlog, 0, "PEWS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.menu);
+    TestMachine tm("{SNAP}x", c.name);
+    CommonBlock common = EntryBlock();
+    common.MenuChoice = c.menu_choice;
+    common.SelectionText[1] = "LAST NAME FROM";
+    common.SelectionValue[1] = "SMITH";
+    EXPECT_EQ(RunProgram(tm.machine(), common, c.run), c.menu);
+    const std::string snap = tm.snapshots();
+    EXPECT_NE(snap.find(std::string(c.name) + " IS NOT PART OF THIS INSTALLATION"),
+              std::string::npos)
+        << snap;
+    EXPECT_NE(snap.find("1. LAST NAME FROM SMITH"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("PRESS ANY KEY TO GO ON TO " + std::string(c.menu)), std::string::npos);
+  }
+}
+
+TEST(StandIns, HelpReturnsToTheListingSelection) {
+  TestMachine tm("{SNAP}{ENTER}", "PEWHLP");
+  CommonBlock common = EntryBlock();
+  common.ReturnProgram = "PEWLST";
+  common.HelpCategory = "OCCU";
+  common.HelpResume = 1;
+  EXPECT_EQ(RunProgram(tm.machine(), common, RunPewhlp), "PEWLST");
+  EXPECT_NE(tm.snapshots().find("OCCU"), std::string::npos);
+  CommonBlock handed;
+  std::string error;
+  ASSERT_TRUE(DecodeCommonBlock(tm.starter().starts.at(0).common_blk, handed, &error));
+  EXPECT_EQ(handed, common);  // the block goes back as it came
+}
+
+}  // namespace
+}  // namespace pews

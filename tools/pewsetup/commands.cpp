@@ -1,0 +1,80 @@
+#include "pewsetup/commands.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "pewsetup/setup_commands.h"
+
+namespace pews {
+namespace {
+
+// The commands in the order `help` lists them. A command joins the list once its function is
+// written: one line here, its usage and the function declared in setup_commands.h or
+// commands.h.
+// clang-format off
+constexpr Command kCommands[] = {
+    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger]",
+                       RunInitCommand},
+    {"import-members", "import-members FILE.csv", RunImportMembersCommand},
+    {"demo",           "demo [--members N]", RunDemoCommand},
+    {"check",          "check", RunCheckCommand},
+    {"dump",           "dump FILE", RunDumpCommand},
+    {"run",            "run PROGRAM [--menu-choice N] [--retrieve-year YYYY]", RunRunCommand},
+};
+// clang-format on
+
+void ListCommands(std::ostream& out) {
+  out << "usage: pewsetup [-C DIR] COMMAND [ARGS...]\n"
+      << "Works on the installation in the current directory, or in DIR.\n"
+      << "Commands:\n";
+  for (const Command& command : kCommands) out << "  " << command.Usage << "\n";
+  out << "  help\n";
+}
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (name == command.Name) return &command;
+  }
+  return nullptr;
+}
+
+int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::path directory = std::filesystem::current_path(ec);
+  size_t next = 0;
+  if (next < args.size() && args[next] == "-C") {
+    if (next + 1 >= args.size()) {
+      err << "pewsetup: -C needs a directory\n";
+      return 2;
+    }
+    directory = std::filesystem::absolute(args[next + 1], ec);
+    next += 2;
+  } else if (ec) {
+    err << "pewsetup: no working directory: " << ec.message() << "\n";
+    return 2;
+  }
+  if (next >= args.size() || args[next] == "help" || args[next] == "-h" || args[next] == "--help") {
+    ListCommands(out);
+    return 0;
+  }
+  const std::string& name = args[next];
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    err << "pewsetup: unknown command \"" << name << "\" (pewsetup help lists them)\n";
+    return 2;
+  }
+  const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(next + 1),
+                                      args.end());
+  if (!std::filesystem::is_directory(directory, ec) && name != "init") {
+    err << "pewsetup: no directory " << directory.string() << "\n";
+    return 2;
+  }
+  return command->Run(directory, rest, out, err);
+}
+
+}  // namespace pews
