@@ -137,7 +137,7 @@ TEST(Menus, ScreenShowsChurchDateAndBoxedItems) {
   EXPECT_EQ(screen.CharAt(4, 80), 0xBC);
   EXPECT_EQ(screen.CharAt(2, 1), 0xBA);
   EXPECT_EQ(screen.CharAt(1, 40), 0xCD);
-  EXPECT_EQ(tm.Row(2).substr(0, 18), "\u2551 GRACE CHAPEL ");
+  EXPECT_EQ(tm.Row(2).substr(0, 18), "\u2551 GRACE CHAPEL  ");  // bytes: the box line is three
   EXPECT_NE(tm.Row(2).find("<12/22/26> \u2551"), std::string::npos);
   EXPECT_NE(tm.Row(3).find("M A S T E R   M E N U"), std::string::npos);
   EXPECT_NE(tm.ScreenText().find("[1]    CONTRIBUTION ENTRY"), std::string::npos);
