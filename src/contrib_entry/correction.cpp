@@ -79,7 +79,7 @@ void TakeOffDepositSlip(PewconRun& run, int t) {
       return;
     }
   }
-  CancelSavedDeposit(*run.Files.DepSlip, t);
+  if (run.Files.DepSlip) CancelSavedDeposit(*run.Files.DepSlip, t);
 }
 
 // Books the reversal: each line to its account (and the ledger journal), the giving totals, and

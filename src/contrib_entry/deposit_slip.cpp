@@ -155,7 +155,9 @@ void ShowDepositWarning(Machine& m, PewconRun& run) {
 }
 
 void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
-  LoadDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
+  if (run.Files.DepSlip) {
+    LoadDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
+  }
   run.Files.DepSlip.reset();
   run.Files.GivSum.reset();
   const AccountNameLookup names = [&run](int code) { return ContributionAccountName(run, code); };
@@ -189,6 +191,7 @@ void AskDepositSlip(Machine& m, PewconRun& run) {
       m.screen.Locate(kPewconMessageRow, 3);
       m.screen.Print(std::string(14, ' '));
       m.screen.Print(">> SAVING DEPOSIT SLIP & GIVING SUMMARY REPORT <<");
+      if (!run.Files.DepSlip) OpenSpoolFiles(m, run);
       SaveDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
       break;
     default:

@@ -81,8 +81,16 @@ void OpenPewconFiles(Machine& m, PewconRun& run) {
   f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
   f.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   f.Members = MemberFiles::Open(m.files, set);
-  f.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
-  f.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
+  // The spool files exist only from a Save to a confirmed print: opening must not make them.
+  if (m.files.Exists(set.Data(kDepslipSpl)) || m.files.Exists(set.Data(kGivsumSpl))) {
+    OpenSpoolFiles(m, run);
+  }
+}
+
+void OpenSpoolFiles(Machine& m, PewconRun& run) {
+  const FileSet set = PewconFileSet(run.common);
+  run.Files.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
+  run.Files.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
 }
 
 void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }

@@ -66,7 +66,10 @@ void WriteRunCounters(PewconRun& run);
 void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c);
 
 // --- files (pewcon.cpp) ---
+// Opens the files of the run; DEPSLIP.SPL and GIVSUM.SPL only when one of them is there.
 void OpenPewconFiles(Machine& m, PewconRun& run);
+// Opens (and so makes) DEPSLIP.SPL and GIVSUM.SPL.
+void OpenSpoolFiles(Machine& m, PewconRun& run);
 void ClosePewconFiles(PewconRun& run);
 
 // --- printing (report_printing.cpp) ---

@@ -35,6 +35,9 @@ TEST_F(PewconTest, OneLineEqualToTheTotalIsFiledAndPosted) {
   // TRANSCON.DAT: the counters only.
   EXPECT_EQ(File("TRANSCON.DAT"), " 2     1    " + std::string(61, ' '));
   EXPECT_EQ(tm.printer().text, "");
+  // Ignored: no spool file is made.
+  EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
+  EXPECT_FALSE(tm.files().Exists("GIVSUM.SPL"));
   EXPECT_EQ(tm.Row(21), std::string(24, ' ') + "-- RETURNING TO MASTER MENU --");
   ASSERT_EQ(tm.starter().starts.size(), 1u);
   EXPECT_EQ(tm.starter().starts[0].program, "PEWS");

@@ -58,6 +58,7 @@ class PewconTest : public ::testing::Test {
 
   void WriteSysfl(const std::string& options = "YY") {
     std::string sysfl(40 * 6, ' ');
+    sysfl.replace(8 * 6, 1, "1");  // fiscal year from January
     sysfl.replace(16 * 6, 6, "200801");
     sysfl.replace(30 * 6, options.size(), options);
     tm.temp().WriteFile("SYSFL.DAT", sysfl);

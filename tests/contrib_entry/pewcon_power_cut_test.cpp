@@ -8,6 +8,8 @@
 #include "contrib_entry/pewcon_fixture.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
+#include "pewsetup/setup_commands.h"
+#include "support/accounts_fixture.h"
 
 namespace pews {
 namespace {
@@ -29,6 +31,16 @@ class PewconPowerCutTest : public PewconTest {
     }
     return chains;
   }
+  // What the installation check says about the files as they stand.
+  std::vector<std::string> CheckProblems() {
+    InstallationSettings settings;
+    settings.InstallOptions = common.InstallOptions;
+    std::vector<std::string> problems;
+    for (const CheckProblem& p : CheckInstallation(tm.files(), settings)) {
+      problems.push_back(p.Text());
+    }
+    return problems;
+  }
 };
 
 const std::string kTwoLines =
@@ -37,7 +49,17 @@ const std::string kTwoLines =
 TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
   common.InstallOptions = "01";
   WriteMembers();
+  AccountsFixture(tm.files())
+      .Add("200801", "GENERAL FUND")
+      .Add("200802", "BUILDING FUND")
+      .Add("200805", "MISSIONS")
+      .Write();
   const std::string accounts = File("ACCOUNTS.DAT");
+  tm.temp().WriteFile("TRANSDAT.DAT", " 0     0    " + std::string(61, ' '));
+  tm.temp().WriteFile("MEMCON.DAT", std::string(126, ' ') + " 2   ");
+  const std::string journal = File("TRANSDAT.DAT");
+  const std::string memcon = File("MEMCON.DAT");
+  ASSERT_EQ(CheckProblems(), std::vector<std::string>{});
   const std::string env = File("ENV.NDX");
   WatchedFiles count(tm.files());
   RunWatched(kTwoLines + "{ESC}I", count);
@@ -48,13 +70,19 @@ TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
     SCOPED_TRACE("cut after write " + std::to_string(n));
     tm.temp().WriteFile("ACCOUNTS.DAT", accounts);
     tm.temp().WriteFile("ENV.NDX", env);
-    tm.temp().WriteFile("MEMCON.DAT", "");
-    tm.temp().WriteFile("TRANSDAT.DAT", "");
+    tm.temp().WriteFile("MEMCON.DAT", memcon);
+    tm.temp().WriteFile("TRANSDAT.DAT", journal);
     WatchedFiles cut(tm.files());
     cut.stop_after = n;
     RunWatched(kTwoLines + "{ESC}I", cut);
     EXPECT_EQ(cut.writes, n);
     Chains();
+    // Whatever the check finds names its file and record.
+    for (const std::string& problem : CheckProblems()) {
+      EXPECT_TRUE(problem.starts_with("MEMCON.DAT") || problem.starts_with("TRANSDAT.DAT") ||
+                  problem.starts_with("ACCOUNTS.DAT") || problem.starts_with("ENV.NDX"))
+          << problem;
+    }
 
     // The next run files envelope 7 in a block no other chain holds.
     Run(OneLine("7", "3", "122026", "01") + "{ESC}I");

@@ -39,7 +39,7 @@ TEST_F(PewconRunTest, ThreeHundredContributionsEndTheRunWithFilesReopenedEveryTe
   EXPECT_EQ(RunWatched(keys, files), "PEWS");
   EXPECT_EQ(files.opens["ACCOUNTS.DAT"], 31);
   EXPECT_EQ(files.opens["NAM.NDX"], 31);
-  EXPECT_GE(files.flushes, 30 * 9);
+  EXPECT_GE(files.flushes, 30 * 7);  // seven files open: no spool file before a Save
   const std::string slip = File("DEPSLIP.SPL");
   ASSERT_EQ(slip.size(), 301u * 17);
   EXPECT_EQ(slip.substr(0, 5), " 301 ");

@@ -86,7 +86,7 @@ TEST_F(PewconSpoolTest, CorrectingAPrintedContributionChangesNoSlip) {
   WriteMembers();
   Run(WithCheck("12", "10", "5") + "{ESC}PN");
   Run("-12{ENTER}1{ENTER}{ESC}I");
-  EXPECT_EQ(File("DEPSLIP.SPL"), "");  // opened (and so made) empty, never written
+  EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
   EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(7, 8), "00000000");
 }
 
