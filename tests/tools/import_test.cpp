@@ -1,0 +1,207 @@
+// pewsetup import-members: members from a CSV file into the member file in use and the indexes,
+// all or nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "pewsetup/csv_reader.h"
+#include "pewsetup/setup_commands.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+std::string Int16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+TEST(Csv, QuotedFieldsHoldCommasQuotesAndLineEnds) {
+  int unclosed = -1;
+  const std::vector<CsvRow> rows =
+      ParseCsv("a,b\r\n\"1, 2\",\"say \"\"hi\"\"\"\n\n\"two\nlines\",x\nlast,", &unclosed);
+  EXPECT_EQ(unclosed, 0);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].Fields, (std::vector<std::string>{"1, 2", "say \"hi\""}));
+  EXPECT_EQ(rows[2].Line, 4);
+  EXPECT_EQ(rows[2].Fields, (std::vector<std::string>{"two\nlines", "x"}));
+  EXPECT_EQ(rows[3].Line, 6);
+  EXPECT_EQ(rows[3].Fields, (std::vector<std::string>{"last", ""}));
+  ParseCsv("a\n\"open", &unclosed);
+  EXPECT_EQ(unclosed, 2);
+}
+
+class Import : public testing::Test {
+ protected:
+  void Init(bool full) {
+    InitOptions o;
+    o.Today = "122226";
+    o.FullMemberFile = full;
+    std::string error;
+    ASSERT_TRUE(InitInstallation(dir_.path(), o, &error)) << error;
+  }
+  int Run(const std::string& csv, std::vector<std::string> more = {}) {
+    dir_.WriteFile("members.csv", csv);
+    std::vector<std::string> args = {(dir_.path() / "members.csv").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    out_.str("");
+    err_.str("");
+    return RunImportMembersCommand(dir_.path(), args, out_, err_);
+  }
+  std::string Record(const std::string& name, int length, int r) {
+    return dir_.ReadFile(name).substr(static_cast<size_t>(r - 1) * length, length);
+  }
+  TempDir dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(Import, BuildsTheMemberFileAndSortedIndexes) {
+  Init(false);
+  ASSERT_EQ(Run("last_name,first_name,title,address1,city,state,zip,envelope,pledge1,pledge2,"
+                "frequency,prepaid1,next_pledge1\n"
+                "SMITH,JOHN,MR,\"12 ELM ST, APT 2\",SPRINGFIELD,IL,62701,42,520,,w,,600.50\n"
+                "ADAMS,ANN,MRS,1 OAK DR,SPRINGFIELD,IL,627011234,7,\"$1,040.00\",100.5,M,260,\n"
+                "\n"
+                "SMITH,JANE,MS,12 ELM ST,SPRINGFIELD,IL,62701,0,,,,,\n"
+                "BAKER,AL,,9 PINE CT,LAKEWOOD,IL,62704,19,,,,,\n"),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("Imported 4 members, 3 envelopes"), std::string::npos) << out_.str();
+
+  // Member k in MAS.NDX record k, present, at MASCON.DAT record k.
+  EXPECT_EQ(dir_.ReadFile("system/MAS.NDX").size(), 4u * 9);
+  EXPECT_EQ(Record("system/MAS.NDX", 9, 2), Int16(1) + Int16(2) + "    0");
+  const std::string adams = Record("data/MASCON.DAT", 143, 2);
+  EXPECT_EQ(adams.substr(0, 5), "00002");
+  EXPECT_EQ(adams.substr(5, 15), "MRS            ");
+  EXPECT_EQ(adams.substr(20, 8), "ADAMS   ");
+  EXPECT_EQ(adams.substr(50, 4), "ANN ");
+  EXPECT_EQ(adams.substr(130, 13), "6270112340007");
+  EXPECT_EQ(Record("data/MASCON.DAT", 143, 1).substr(63, 25), "12 ELM ST, APT 2         ");
+  EXPECT_EQ(Record("data/MASCON.DAT", 143, 3).substr(139, 4), "0000");
+
+  // NAM.NDX in key order: ADAMAN, BAKEA, SMITJH (JOHN), SMITJN (JANE).
+  const std::string names = dir_.ReadFile("system/NAM.NDX");
+  ASSERT_EQ(names.size(), 4u * 9);
+  EXPECT_EQ(names, "ADAMAN " + Int16(2) + "BAKEA  " + Int16(4) + "SMITJH " + Int16(1) + "SMITJN " +
+                       Int16(3));
+
+  // ENV.NDX in envelope order 7, 19, 42, ENVNY.NDX beside it with next year's pledges.
+  EXPECT_EQ(dir_.ReadFile("system/ENV.NDX").size(), 3u * 49);
+  EXPECT_EQ(Record("system/ENV.NDX", 49, 1), Int16(7) + Int16(2) + Int16(0) + " 104000" +
+                                                 " 10050 " + " 0     " + "M" + " 26000 " +
+                                                 " 0     " + " 0     ");
+  EXPECT_EQ(Record("system/ENV.NDX", 49, 2).substr(0, 4), Int16(19) + Int16(4));
+  EXPECT_EQ(Record("system/ENV.NDX", 49, 3).substr(0, 28),
+            Int16(42) + Int16(1) + Int16(0) + " 52000 " + " 0     " + " 0     " + "W");
+  EXPECT_EQ(Record("system/ENVNY.NDX", 49, 3).substr(0, 13),
+            Int16(42) + Int16(1) + Int16(0) + " 60050 ");
+
+  std::string error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(dir_.path(), &error);
+  ASSERT_TRUE(installation.has_value()) << error;
+  std::string problems;
+  for (const CheckProblem& p : CheckInstallation(*installation->Files, installation->Settings)) {
+    problems += p.Text() + "\n";
+  }
+  EXPECT_EQ(problems, "");
+}
+
+TEST_F(Import, FullMemberFileTakesHouseholdsSeasonsAndPreferredNames) {
+  Init(true);
+  ASSERT_EQ(Run("last_name,first_name,sex,relation,household_head,preferred_name,seasonal_street,"
+                "seasonal_city,seasonal_state,seasonal_zip,seasonal_from,seasonal_to,envelope\n"
+                "OLSON,CARL,M,01,1,,9 BEACH RD,NAPLES,FL,34102,1101,0331,5\n"
+                "OLSON,MARGARET,F,16,1,PEG,,,,,,,\n"),
+            0)
+      << err_.str();
+  // Member 2 at the record pair 3-4.
+  EXPECT_EQ(Record("system/MAS.NDX", 9, 2).substr(0, 4), Int16(1) + Int16(3));
+  const std::string main1 = Record("data/MASFL.DAT", 345, 1);
+  EXPECT_EQ(main1.substr(300, 25), "9 BEACH RD               ");
+  EXPECT_EQ(main1.substr(340, 4), "1101");
+  EXPECT_EQ(main1.substr(150, 4), "0005");
+  const std::string cont1 = Record("data/MASFL.DAT", 345, 2);
+  EXPECT_EQ(cont1.substr(228, 1), "M");
+  EXPECT_EQ(cont1.substr(303, 15), "FL34102    0331");
+  const std::string cont2 = Record("data/MASFL.DAT", 345, 4);
+  EXPECT_EQ(cont2.substr(159, 5), "00001");
+  EXPECT_EQ(cont2.substr(224, 2), "16");
+  EXPECT_EQ(cont2.substr(333, 10), "PEG       ");
+}
+
+TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {
+  struct Case {
+    const char* Fault;
+    std::string Csv;
+    std::string Says;  // the text of the first error
+  };
+  const std::string head = "last_name,first_name,envelope,pledge1,frequency\n";
+  const Case cases[] = {
+      {"a row that ends early", head + "SMITH,JOHN,4,100,W\nJONES,MARY\n",
+       "line 3, column 3 (envelope): missing"},
+      {"an envelope out of range", head + "SMITH,JOHN,10000,,\n",
+       "line 2, column 3 (envelope): envelope 10000 is out of range"},
+      {"an envelope that is no number", head + "SMITH,JOHN,4A,,\n",
+       "line 2, column 3 (envelope): \"4A\" is not an envelope number"},
+      {"an envelope given twice", head + "SMITH,JOHN,4,,\n\nJONES,MARY,4,,\n",
+       "line 4, column 3 (envelope): envelope 4 is given twice (first on line 2)"},
+      {"an amount that is not a number", head + "SMITH,JOHN,4,12.5x,\n",
+       "line 2, column 4 (pledge1): \"12.5x\" is not an amount"},
+      {"an amount too large for its field", head + "SMITH,JOHN,4,123456789,\n",
+       "line 2, column 4 (pledge1): 123456789 is too large"},
+      {"a frequency that is none", head + "SMITH,JOHN,4,100,X\n",
+       "line 2, column 5 (frequency): \"X\" is no frequency"},
+      {"a name longer than its field", head + "SMITH,JOHNATHANIELSON,4,,\n",
+       "line 2, column 2 (first_name): \"JOHNATHANIELSON\" is longer than the 12 characters"},
+      {"a column that does not exist", "last_name,envelop\nSMITH,4\n",
+       "line 1, column 2 (envelop): no such column"},
+      {"a column of the full member file only", "last_name,sex\nSMITH,M\n",
+       "line 1, column 2 (sex): kept only in the full member file"},
+      {"no last name column", "first_name\nJOHN\n", "line 1: no column last_name"},
+      {"an empty last name", head + ",JOHN,4,,\n", "line 2, column 1 (last_name): empty"},
+  };
+  Init(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fault);
+    EXPECT_EQ(Run(c.Csv), 1);
+    const std::string errors = err_.str();
+    EXPECT_NE(errors.find("members.csv: " + c.Says), std::string::npos) << errors;
+    EXPECT_NE(errors.find("nothing written"), std::string::npos) << errors;
+    for (const char* name : {"system/MAS.NDX", "system/NAM.NDX", "system/ENV.NDX",
+                             "system/ENVNY.NDX", "data/MASCON.DAT"}) {
+      EXPECT_EQ(dir_.ReadFile(name), "") << name;
+    }
+  }
+  // Nothing left behind under another name either.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().string().find(".NEW"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(Import, NeverReplacesMembersThatHaveContributions) {
+  Init(false);
+  ASSERT_EQ(Run("last_name,envelope\nSMITH,1\n"), 0) << err_.str();
+  EXPECT_EQ(Run("last_name,envelope\nJONES,1\n"), 1);
+  EXPECT_NE(err_.str().find("--replace"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run("last_name,envelope\nJONES,1\n", {"--replace"}), 0) << err_.str();
+  EXPECT_EQ(Record("data/MASCON.DAT", 143, 1).substr(20, 5), "JONES");
+
+  TempDir church;
+  InitOptions o;
+  o.Today = "122226";
+  std::string error;
+  ASSERT_TRUE(InitInstallation(church.path(), o, &error)) << error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(church.path(), &error);
+  ASSERT_TRUE(MakeDemoChurch(*installation, 10, &error)) << error;
+  const std::string env = church.ReadFile("system/ENV.NDX");
+  church.WriteFile("members.csv", "last_name,envelope\nJONES,1\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunImportMembersCommand(
+                church.path(), {(church.path() / "members.csv").string(), "--replace"}, out, err),
+            1);
+  EXPECT_NE(err.str().find("already holds contributions"), std::string::npos) << err.str();
+  EXPECT_EQ(church.ReadFile("system/ENV.NDX"), env);
+}
+
+}  // namespace
+}  // namespace pews
