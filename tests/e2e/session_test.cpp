@@ -1,0 +1,261 @@
+// The menus through the built executables: PEWS to CONTRIB and back from a key script, with the
+// snapshots in their fixed form; a program started by pewsetup run; a directory without
+// PEWS.INI; and the master menu in a real terminal under tmux.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/common_block.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/settings.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bin() {
+  const char* bin = std::getenv("PEWS_BIN");
+  return bin == nullptr ? "" : bin;
+}
+
+bool Installed(const std::string& program) {
+  return !Bin().empty() && fs::exists(fs::path(Bin()) / program);
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Characters (not bytes) of UTF-8 text.
+size_t Characters(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The snapshots of `out`: each a heading line and 25 rows of exactly 80 characters. Fails the
+// test on anything else in the output.
+std::vector<std::vector<std::string>> Snapshots(const std::string& out) {
+  const std::vector<std::string> lines = Lines(out);
+  std::vector<std::vector<std::string>> snaps;
+  EXPECT_EQ(lines.size() % 26, 0u) << out;
+  EXPECT_TRUE(out.empty() || out.back() == '\n');
+  for (size_t i = 0; i + 26 <= lines.size(); i += 26) {
+    EXPECT_EQ(lines[i].rfind("=== SCREEN ", 0), 0u) << lines[i];
+    std::vector<std::string> snap(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                  lines.begin() + static_cast<std::ptrdiff_t>(i + 26));
+    for (size_t row = 1; row < 26; ++row) {
+      EXPECT_EQ(Characters(snap[row]), 80u) << "snapshot " << i / 26 << " row " << row;
+    }
+    snaps.push_back(std::move(snap));
+  }
+  return snaps;
+}
+
+struct Installation {
+  TempDir dir;
+  Installation() {
+    InitOptions options;
+    options.Church = "FIRST CHURCH";
+    options.Year = "2024";
+    options.Today = "022924";
+    std::string error;
+    if (!InitInstallation(dir.path(), options, &error)) ADD_FAILURE() << error;
+    // The menus take today's date from PEWS.INI.
+    std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    if (!settings) ADD_FAILURE() << error;
+    settings->Today = "022924";
+    std::ofstream(dir.path() / "PEWS.INI") << FormatSettings(*settings);
+  }
+};
+
+struct ProcessRun {
+  int status;
+  std::string out, err;
+};
+
+// Runs `command` in `dir` with `keys` as stdin.
+ProcessRun RunIn(const fs::path& dir, const std::string& command, const std::string& keys) {
+  std::ofstream(dir / "keys.txt") << keys;
+  const std::string line =
+      "cd '" + dir.string() + "' && " + command + " < keys.txt > out.txt 2> err.txt";
+  const int status = std::system(line.c_str());
+  return ProcessRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir / "out.txt"),
+                    Read(dir / "err.txt")};
+}
+
+TEST(MenuSession, PewsToContribAndBack) {
+  if (!Installed("PEWS") || !Installed("CONTRIB")) GTEST_SKIP() << "PEWS and CONTRIB not built";
+  Installation church;
+  const ProcessRun run =
+      RunIn(church.dir.path(), "'" + Bin() + "/PEWS'", "{SNAP}5{SNAP}{ESC}{SNAP}{ESC}");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto snaps = Snapshots(run.out);
+  ASSERT_EQ(snaps.size(), 3u) << run.out;
+  EXPECT_EQ(snaps[0][0], "=== SCREEN PEWS ===");
+  EXPECT_EQ(snaps[1][0], "=== SCREEN CONTRIB ===");
+  EXPECT_EQ(snaps[2][0], "=== SCREEN PEWS ===");
+  // The heading box: church and date, then the menu's title.
+  EXPECT_EQ(
+      snaps[0][1], "\u2554" + [] {
+        std::string rule;
+        for (int i = 0; i < 78; ++i) rule += "\u2550";
+        return rule;
+      }() + "\u2557");
+  EXPECT_EQ(snaps[0][2].rfind("\u2551 FIRST CHURCH ", 0), 0u) << snaps[0][2];
+  EXPECT_NE(snaps[0][2].find("<02/29/24> \u2551"), std::string::npos) << snaps[0][2];
+  EXPECT_NE(snaps[0][3].find("M A S T E R   M E N U"), std::string::npos);
+  EXPECT_NE(snaps[1][3].find("C O N T R I B U T I O N   M E N U   2024"), std::string::npos);
+  EXPECT_EQ(snaps[0], snaps[2]);
+  // The block CONTRIB handed back to PEWS.
+  CommonBlock handed;
+  std::string error;
+  ASSERT_TRUE(DecodeCommonBlock(Read(church.dir.path() / kCommonBlk), handed, &error)) << error;
+  EXPECT_EQ(handed.MenuChoice, 0);
+  EXPECT_EQ(handed.ContribYear, "2024");
+  EXPECT_EQ(handed.DaysPerMonth, "312931303130313130313031");
+  EXPECT_EQ(handed.DataPath, "data/");
+}
+
+TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
+  if (!Installed("pewsetup") || !Installed("GIVLOG") || !Installed("CONTRIB")) {
+    GTEST_SKIP() << "pewsetup, GIVLOG and CONTRIB not built";
+  }
+  Installation church;
+  const ProcessRun run =
+      RunIn(church.dir.path(),
+            "'" + Bin() + "/pewsetup' run givlog --menu-choice 6.1 --retrieve-year 2021",
+            "{SNAP}x{SNAP}");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto snaps = Snapshots(run.out);
+  ASSERT_EQ(snaps.size(), 2u) << run.out;
+  EXPECT_EQ(snaps[0][0], "=== SCREEN GIVLOG ===");
+  EXPECT_EQ(snaps[1][0], "=== SCREEN CONTRIB ===");
+  // GIVLOG handed the block on as it came: the choice and the year from the command line.
+  CommonBlock handed;
+  std::string error;
+  ASSERT_TRUE(DecodeCommonBlock(Read(church.dir.path() / kCommonBlk), handed, &error)) << error;
+  EXPECT_FLOAT_EQ(handed.MenuChoice, 6.1f);
+  EXPECT_EQ(handed.RetrieveYear, "2021");
+  EXPECT_EQ(handed.EnterKeyCode, 13);
+}
+
+TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
+  if (!Installed("pewsetup")) GTEST_SKIP() << "pewsetup not built";
+  Installation church;
+  struct Case {
+    const char* args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"run NOSUCH", 1, "no program NOSUCH"},
+      {"run", 2, "which program?"},
+      {"run PEWS --retrieve-year 21", 2, "four digits"},
+      {"run PEWS --menu-choice", 2, "needs a value"},
+      {"run ../PEWS", 2, "not a program name"},
+      {"frobnicate", 2, "unknown command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ProcessRun run = RunIn(church.dir.path(), "'" + Bin() + "/pewsetup' " + c.args, "");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  TempDir empty;
+  const ProcessRun run = RunIn(empty.path(), "'" + Bin() + "/pewsetup' run PEWS", "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("PEWS.INI not found"), std::string::npos) << run.err;
+}
+
+TEST(MenuSession, HelpListsTheCommandsOnePerLine) {
+  if (!Installed("pewsetup")) GTEST_SKIP() << "pewsetup not built";
+  TempDir dir;
+  const ProcessRun run = RunIn(dir.path(), "'" + Bin() + "/pewsetup' help", "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\n  run PROGRAM [--menu-choice N] [--retrieve-year YYYY]\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n  init "), std::string::npos) << run.out;
+}
+
+TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
+  if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
+  TempDir dir;
+  const ProcessRun run = RunIn(dir.path(), "'" + Bin() + "/PEWS'", "{SNAP}");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("PEWS.INI not found"), std::string::npos) << run.err;
+  const auto snaps = Snapshots(run.out);
+  ASSERT_EQ(snaps.size(), 1u);
+  bool named = false;
+  for (const std::string& row : snaps[0])
+    named |= row.find("PEWS.INI not found") != std::string::npos;
+  EXPECT_TRUE(named) << run.out;
+  EXPECT_FALSE(fs::exists(dir.path() / "PEWS.INI"));
+}
+
+// tmux: the menu in a real terminal of 80 x 25.
+std::string Tmux(const std::string& args) {
+  const std::string command = "LC_ALL=C.UTF-8 tmux -u -L menus-e2e " + args + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+bool WaitForScreen(const std::string& text) {
+  for (int i = 0; i < 100; ++i) {
+    if (Tmux("capture-pane -p -t menus").find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
+  if (!Installed("PEWS") || !Installed("CONTRIB")) GTEST_SKIP() << "PEWS and CONTRIB not built";
+  if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "no tmux";
+  Installation church;
+  Tmux("kill-server");
+  Tmux("new-session -d -s menus -x 80 -y 25 \"cd '" + church.dir.path().string() +
+       "' && TERM=xterm-256color '" + Bin() + "/PEWS'; sleep 5\"");
+  ASSERT_TRUE(WaitForScreen("M A S T E R   M E N U")) << Tmux("capture-pane -p -t menus");
+  const std::string screen = Tmux("capture-pane -p -t menus");
+  EXPECT_NE(screen.find("\u2554\u2550\u2550\u2550"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\u255A\u2550\u2550\u2550"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\u2551   [5]    CONTRIBUTION MENU"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("FIRST CHURCH"), std::string::npos) << screen;
+  Tmux("send-keys -t menus 5");
+  EXPECT_TRUE(WaitForScreen("C O N T R I B U T I O N   M E N U"))
+      << Tmux("capture-pane -p -t menus");
+  Tmux("send-keys -t menus Escape");
+  EXPECT_TRUE(WaitForScreen("M A S T E R   M E N U")) << Tmux("capture-pane -p -t menus");
+  Tmux("kill-server");
+}
+
+}  // namespace
+}  // namespace pews
