@@ -24,11 +24,13 @@ struct DepositEntry {
   int CheckNumber = 0;        // 0 = cash
   int64_t Amount = 0;         // cents
   int TransactionNumber = 0;  // 0 = cancelled by a correction
+  bool operator==(const DepositEntry&) const = default;
 };
 // A total of the giving summary (GivingTotals).
 struct GivingTotal {
   int AccountCode = 0;
   int64_t Amount = 0;  // cents
+  bool operator==(const GivingTotal&) const = default;
 };
 
 // The transaction number as DEPSLIP.SPL's 2-byte integer holds it. Numbers up to 32767 are
