@@ -1,0 +1,133 @@
+// One hop of the exec chain: a program started with its COMMON.BLK reads it, draws its first
+// screen and starts the menu, which reads PEWS.INI, counts the indexes, draws the menu and ends
+// at the end of its key script. Measured against starting /bin/true, the floor of fork + execv.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/common_block.h"
+#include "common/menu_block.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BinDirectory() {
+  if (const char* bin = std::getenv("PEWS_BIN")) return bin;
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
+}
+
+// A sample installation with a block for SORT that returns to PEWS, and a key script for PEWS
+// that takes item 5 (CONTRIB).
+struct HopInstallation {
+  TempDir dir;
+  HopInstallation() {
+    InitOptions options;
+    options.Church = "BENCH CHURCH";
+    options.Year = "2026";
+    std::string error;
+    if (!InitInstallation(dir.path(), options, &error)) std::abort();
+    std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    if (!settings) std::abort();
+    std::unique_ptr<FileSystem> files = MakeDosFiles(dir.path(), settings->Drives);
+    std::unique_ptr<Clock> clock = MakeClock(settings->Today);
+    CommonBlock block = FillMenuBlock(*files, *clock, *settings);
+    block.ReturnProgram = "PEWS";
+    std::ofstream(dir.path() / "HOP.BLK") << EncodeCommonBlock(block);
+    std::ofstream(dir.path() / "empty.txt");
+    std::ofstream(dir.path() / "item5.txt") << "5";
+  }
+};
+
+// Runs `program` with `args` in `directory`, stdin from `input`, stdout and stderr to
+// /dev/null, and waits for it. False unless it exits with status 0.
+bool RunProcess(const fs::path& program, const std::vector<std::string>& args,
+                const fs::path& directory, const fs::path& input) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
+    const int in = ::open(input.c_str(), O_RDONLY);
+    const int out = ::open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0) ::_exit(127);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> argv;
+    std::string name = program.filename().string();
+    argv.push_back(name.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartBinTrue(benchmark::State& state) {
+  HopInstallation church;
+  for (auto _ : state) {
+    if (!RunProcess("/bin/true", {}, church.dir.path(), church.dir.path() / "empty.txt")) {
+      state.SkipWithError("/bin/true failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_StartBinTrue)->Unit(benchmark::kMillisecond);
+
+// SORT (block read, screen drawn) hands over to PEWS (settings, indexes, menu drawn).
+void BM_StandInHopToMenu(benchmark::State& state) {
+  HopInstallation church;
+  const fs::path sort = BinDirectory() / "SORT";
+  if (!fs::exists(sort)) {
+    state.SkipWithError("SORT not built");
+    return;
+  }
+  const std::string block = (church.dir.path() / "HOP.BLK").string();
+  for (auto _ : state) {
+    if (!RunProcess(sort, {block}, church.dir.path(), church.dir.path() / "empty.txt")) {
+      state.SkipWithError("SORT failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_StandInHopToMenu)->Unit(benchmark::kMillisecond);
+
+// PEWS (settings, indexes, menu drawn, key 5) hands over to CONTRIB (the same again).
+void BM_MenuHopToMenu(benchmark::State& state) {
+  HopInstallation church;
+  const fs::path pews = BinDirectory() / "PEWS";
+  if (!fs::exists(pews) || !fs::exists(BinDirectory() / "CONTRIB")) {
+    state.SkipWithError("PEWS and CONTRIB not built");
+    return;
+  }
+  for (auto _ : state) {
+    if (!RunProcess(pews, {}, church.dir.path(), church.dir.path() / "item5.txt")) {
+      state.SkipWithError("PEWS failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_MenuHopToMenu)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pews
+
+BENCHMARK_MAIN();
