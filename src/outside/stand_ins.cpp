@@ -78,8 +78,10 @@ void RunListing(Machine& m, CommonBlock& common, std::string_view program) {
 void RunSort(Machine& m, CommonBlock& common) {
   DrawMenuHeading(m, common, MenuChurchName(m, common), "S O R T I N G   E N V E L O P E S");
   if (common.SortRequest[0] != 0) {
-    const int count = static_cast<int>(common.EnvelopeIndexCount);
     auto envelopes = m.files.OpenRandom(common.SystemPath + kEnvNdx, kEnvNdxRecordLength);
+    // A count beyond the file would sort its NUL records in as envelope 0.
+    const int count =
+        std::min(static_cast<int>(common.EnvelopeIndexCount), envelopes->RecordCount());
     auto next_year = m.files.OpenRandom(common.SystemPath + kEnvnyNdx, kEnvNdxRecordLength);
     std::vector<std::string> this_year_records, next_year_records;
     for (int record = 1; record <= count; ++record) {

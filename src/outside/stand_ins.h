@@ -9,7 +9,8 @@
 
 namespace pews {
 
-// SORT: when SortRequest(1) is set, ENV.NDX (SystemPath) records 1..EnvelopeIndexCount are put in
+// SORT: when SortRequest(1) is set, ENV.NDX (SystemPath) records 1..EnvelopeIndexCount (no more
+// than the file holds) are put in
 // ascending order of envelope number, free entries (10000) last and entries of equal number in
 // their order, and the ENVNY.NDX records move with them, so record n of both still belongs to
 // the same envelope. Only records that move are written. Then starts ReturnProgram (CONTRIB when

@@ -53,6 +53,18 @@ TEST(Sort, PutsEnvelopesInOrderAndMovesNextYearsRecordsAlong) {
                      IndexRecord(30, "A"), IndexRecord(10000, "B"), IndexRecord(5, "BEYOND")}));
 }
 
+TEST(Sort, ACountBeyondTheFileSortsOnlyTheRecordsThere) {
+  TestMachine tm("", "SORT");
+  tm.temp().WriteFile("ENV.NDX", Records({IndexRecord(30, "a"), IndexRecord(10, "b")}));
+  tm.temp().WriteFile("ENVNY.NDX", Records({IndexRecord(30, "A"), IndexRecord(10, "B")}));
+  CommonBlock common = EntryBlock();
+  common.EnvelopeIndexCount = 4;
+  common.SortRequest[0] = 1;
+  RunProgram(tm.machine(), common, RunSort);
+  EXPECT_EQ(tm.temp().ReadFile("ENV.NDX"), Records({IndexRecord(10, "b"), IndexRecord(30, "a")}));
+  EXPECT_EQ(tm.temp().ReadFile("ENVNY.NDX"), Records({IndexRecord(10, "B"), IndexRecord(30, "A")}));
+}
+
 TEST(Sort, WithoutARequestTouchesNothingAndReturnsWhereAsked) {
   struct Case {
     const char* return_program;
