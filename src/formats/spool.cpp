@@ -95,11 +95,13 @@ void SaveDepositEntries(RandomFile& depslip, RandomFile& givsum,
   std::vector<DepslipRecord> slips;
   for (const DepositEntry& e : run_list) slips.push_back(DepslipRecord::From(e));
 
-  int last = LastDepslipRecord(depslip);
-  const std::string header_check = NumberText(last + static_cast<int>(slips.size()), 5);
-  for (const DepslipRecord& d : slips) depslip.Put(++last, d.Encode());
+  // The headers as they were (blank for a new file), so their unused bytes are kept.
   std::string header = depslip.RecordCount() >= 1 ? depslip.Get(1) : std::string(17, ' ');
-  header.replace(0, 5, header_check);
+  std::string total_header = givsum.RecordCount() >= 1 ? givsum.Get(1) : std::string(10, ' ');
+  int last = LastDepslipRecord(depslip);
+  const int new_last = last + static_cast<int>(slips.size());
+  header.replace(0, 5, NumberText(new_last < 2 ? 0 : new_last, 5));
+  for (const DepslipRecord& d : slips) depslip.Put(++last, d.Encode());
   depslip.Put(1, header);
 
   int last_total = LastGivsumRecord(givsum);
@@ -120,8 +122,7 @@ void SaveDepositEntries(RandomFile& depslip, RandomFile& givsum,
     g.AmountBytes = MakeMbfDouble(g.Amount);
     givsum.Put(++last_total, g.Encode());
   }
-  std::string total_header = givsum.RecordCount() >= 1 ? givsum.Get(1) : std::string(10, ' ');
-  total_header.replace(2, 8, NumberText(last_total, 8));
+  total_header.replace(2, 8, NumberText(last_total < 2 ? 0 : last_total, 8));
   givsum.Put(1, total_header);
 }
 

@@ -30,10 +30,10 @@ class Spool : public ::testing::Test {
 TEST_F(Spool, RecordsHaveTheirBytes) {
   SaveDepositEntries(*depslip_, *givsum_, {{42, 123, 1250, 7}, {9, 0, 1000, 40000}},
                      {{5, 1000}, {12, 1250}});
-  EXPECT_EQ(depslip_->Get(1).substr(0, 5), " 3   ");
+  EXPECT_EQ(depslip_->Get(1), " 3   " + std::string(12, ' '));
   EXPECT_EQ(depslip_->Get(2), " 123 " + kMbf1250 + Bytes({42, 0, 7, 0}));
   EXPECT_EQ(depslip_->Get(3), " 0   " + kMbf1000 + Bytes({9, 0, 0x40, 0x9C}));
-  EXPECT_EQ(givsum_->Get(1).substr(2), " 3      ");
+  EXPECT_EQ(givsum_->Get(1), "   3      ");
   EXPECT_EQ(givsum_->Get(2), " 5" + kMbf1000);
   EXPECT_EQ(givsum_->Get(3), "12" + kMbf1250);
 
