@@ -9,6 +9,7 @@
 #include "platform/run_time_error.h"
 #include "support/member_fixture.h"
 #include "support/memory_files.h"
+#include "support/test_machine.h"
 
 namespace pews {
 namespace {
@@ -240,6 +241,35 @@ TEST_F(Filing, WriteCountersKeepsTheJournalsOtherBytes) {
   EXPECT_EQ(memcon_->Get(1), std::string(126, ' ') + "99999");
   EXPECT_THROW(WriteCounters(*journal_, 1000000, 42, *memcon_, 3), FieldOverflow);
   EXPECT_EQ(memcon_->Get(1), std::string(126, ' ') + "99999");
+}
+
+TEST(FilingOnDisk, TheFileHoldsExactlyTheHeaderAndTheBlocks) {
+  TempDir dir;
+  std::unique_ptr<FileSystem> files = MakeDosFiles(dir.path(), {});
+  const FileSet set = FileSet::From("data/", "", "00");
+  std::filesystem::create_directories(dir.path() / "data");
+  MemberFixture f(*files, set);
+  FixtureMember m;
+  m.LastName = "DISK";
+  m.Envelope = 77;
+  f.Add(m);
+  f.Write();
+  auto memcon = files->OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  auto env = files->OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto journal = files->OpenRandom(set.Data(kTransconDat), kJournalRecordLength);
+  int block_number = ReadBlockNumber(*memcon);
+  EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env->Get(1));
+  std::vector<ContributionLine> lines;
+  for (int code = 11; code <= 17; ++code) lines.push_back({code, 5});
+  AppendContribution(*memcon, *env, e, 1, 99999, lines, "123126", block_number);
+  WriteCounters(*journal, 0, 99999, *memcon, block_number);
+  std::vector<std::string> first;
+  for (int code = 11; code <= 16; ++code) first.push_back(SlotText(99999, code, 5, "123126"));
+  EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT"),
+            std::string(126, ' ') + " 3   " + BlockText(first, "00003") +
+                BlockText({SlotText(99999, 17, 5, "123126")}, "00000"));
+  EXPECT_EQ(dir.ReadFile("data/TRANSCON.DAT"), " 0     99999" + std::string(61, ' '));
+  EXPECT_EQ(dir.ReadFile("ENV.NDX").substr(4, 2), std::string("\x02\x00", 2));
 }
 
 }  // namespace
