@@ -215,6 +215,16 @@ TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
   EXPECT_FALSE(fs::exists(dir.path() / "PEWS.INI"));
 }
 
+TEST(MenuSession, ABadSettingIsNamedByItsLine) {
+  if (!Installed("CONTRIB")) GTEST_SKIP() << "CONTRIB not built";
+  TempDir dir;
+  dir.WriteFile("PEWS.INI", "[installation]\ncontribution_year = 26\n");
+  const ProcessRun run = RunIn(dir.path(), "'" + Bin() + "/CONTRIB'", "{SNAP}");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("PEWS.INI line 2"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("PEWS.INI line 2"), std::string::npos) << run.out;
+}
+
 // tmux: the menu in a real terminal of 80 x 25.
 std::string Tmux(const std::string& args) {
   const std::string command = "LC_ALL=C.UTF-8 tmux -u -L menus-e2e " + args + " 2>/dev/null";

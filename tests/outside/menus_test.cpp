@@ -6,6 +6,7 @@
 
 #include "common/menu_block.h"
 #include "common/system_files.h"
+#include "platform/run_time_error.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -117,6 +118,38 @@ TEST(Menus, AProgramNotInstalledIsNamedAndTheMenuGoesOn) {
       << snap;
   // The next key erases the message.
   EXPECT_EQ(tm.Row(kMenuMessageRow), "");
+}
+
+// A starter whose start fails with `error` (the block cannot be written, say).
+class FailingStarter : public ProgramStarter {
+ public:
+  explicit FailingStarter(int error) : error_(error) {}
+  void Start(std::string_view, const std::string&, Here line) override {
+    throw RunTimeError{error_, line};
+  }
+  bool Exists(std::string_view) const override { return true; }
+
+ private:
+  int error_;
+};
+
+TEST(Menus, AStartThatFailsIsNamedAndTheMenuGoesOn) {
+  struct Case {
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {{70, "CANNOT START PEWCHT (ERROR NUMBER 70)"},
+                        {53, "PEWCHT IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    TestMachine tm("2{SNAP}{ESC}", "PEWS");
+    FailingStarter starter(c.error);
+    Machine m = tm.machine();
+    Machine failing{m.screen, m.console, m.files, m.printer, m.clock, starter, m.monochrome};
+    CommonBlock common = MenuBlock(tm);
+    EXPECT_EQ(RunProgram(failing, common, RunPews), "");
+    EXPECT_NE(tm.snapshots().find(c.message), std::string::npos) << tm.snapshots();
+  }
 }
 
 TEST(Menus, RetrievalOfAMissingProgramAsksNoYear) {
