@@ -2,7 +2,9 @@
 // the date and the check number.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/field_input.h"
 #include "common/screen_kit.h"

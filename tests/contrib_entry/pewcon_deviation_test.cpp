@@ -148,3 +148,26 @@ TEST_F(PewconDeviationTest, OptionLetterNSwitchesTheCheckOff) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(PewconDeviationTest, ExceptionReportRestartsOnYAndIsSkippedOnN) {
+  GiveHistory({SixOfOneHundred()}, 6);
+  Run(OneLine("12", "200", "122026", "01") + "C{ESC}YYN" + "I");
+  const std::string& paper = tm.printer().text;
+  const size_t first = paper.find("CONTRIBUTION EXCEPTION REPORT");
+  ASSERT_NE(first, std::string::npos);
+  const size_t second = paper.find("CONTRIBUTION EXCEPTION REPORT", first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(paper.find("CONTRIBUTION EXCEPTION REPORT", second + 1), std::string::npos);
+  EXPECT_NE(paper.find("  100.0 "), std::string::npos);
+
+  GiveHistory({SixOfOneHundred()}, 6);
+  tm.printer().text.clear();
+  EXPECT_EQ(Run(OneLine("12", "200", "122026", "01") + "C{ESC}NI"), "PEWS");
+  EXPECT_EQ(tm.printer().text, "");
+}
+
+}  // namespace
+}  // namespace pews

@@ -54,7 +54,8 @@ TEST_F(PewconRunTest, PrinterFaultRetriesTheLineAndF1AbortEndsAtTheMasterMenu) {
   const std::string slip = File("DEPSLIP.SPL");
 
   // [F1] while printing, "Y": the aborted mark, PEWS, the spool files untouched.
-  EXPECT_EQ(Run("{ESC}P{F1}Y"), "PEWS");
+  EXPECT_EQ(Run("{ESC}P{F1}{SNAP}Y"), "PEWS");
+  EXPECT_NE(tm.snapshots().find("\nABORT PRINTING? [Y/N]: _"), std::string::npos);
   const std::string& paper = tm.printer().text;
   EXPECT_NE(paper.find("\r\n" + std::string(29, ' ') + "** REPORT ABORTED **\r\n\f"),
             std::string::npos)
