@@ -2,6 +2,7 @@
 // with its file and record. Files are read whole, once; nothing is written.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -51,7 +52,11 @@ bool IsNumberText(std::string_view text, bool sign = true) {
   return i == text.size();
 }
 bool IsDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 bool IsDate(std::string_view mmddyy) {
   if (mmddyy.size() != 6 || !IsDigits(mmddyy)) return false;
@@ -200,6 +205,10 @@ class Checker {
       if (IsDigits(a.AccountNumber)) {
         previous = a.AccountNumber;
         live_[a.AccountNumber] = at;
+        const int64_t value = FieldValue(a.AccountNumber);
+        if (value > kContributionAccountBase && value < kContributionAccountBase + 100) {
+          contribution_codes_[static_cast<size_t>(value - kContributionAccountBase)] = true;
+        }
       }
       CheckAccountFields(*f, at, raw, a);
       from = at;
@@ -273,8 +282,7 @@ class Checker {
   }
 
   bool ContributionAccount(int code) const {
-    return code >= 1 && code <= 99 &&
-           live_.count(std::to_string(kContributionAccountBase + code)) != 0;
+    return code >= 1 && code <= 99 && contribution_codes_[static_cast<size_t>(code)];
   }
 
   // ---- VENDOR.DAT ----
@@ -599,7 +607,6 @@ class Checker {
     for (const Chain& chain : chains_) {
       int at = chain.First;
       int last_transaction = 0;
-      std::string where = "ENV.NDX record " + std::to_string(chain.EnvRecord);
       int from = 0;  // MEMCON.DAT record that links to `at`, 0 for ENV.NDX
       while (at > 0) {
         if (at == 1 || at > f->Count()) {
@@ -666,41 +673,47 @@ class Checker {
       const ContributionSlot& s = block.Slots[i];
       const std::string_view slot_raw =
           raw.substr(static_cast<size_t>(i) * kSlotLength, kSlotLength);
-      const std::string slot = "slot " + std::to_string(i + 1) + ": ";
+      const char slot[] = {'s', 'l', 'o', 't', ' ', static_cast<char>('1' + i), ':', ' ', '\0'};
       if (ended || !s.InUse()) {
         if (ended && !IsBlank(slot_raw)) {
-          Problem(f.Name, r, slot + "holds bytes after the empty slot that ends the block");
+          Problem(f.Name, r,
+                  std::string(slot) + "holds bytes after the empty slot that ends the block");
         }
         if (!ended && !IsNumberText(s.TransactionNumber, false)) {
           Problem(f.Name, r,
-                  slot + "transaction number " + Shown(s.TransactionNumber) + " is not a number");
+                  std::string(slot) + "transaction number " + Shown(s.TransactionNumber) +
+                      " is not a number");
         }
         ended = true;
         continue;
       }
       if (!IsDigits(s.TransactionNumber)) {
         Problem(f.Name, r,
-                slot + "transaction number " + Shown(s.TransactionNumber) + " is not five digits");
+                std::string(slot) + "transaction number " + Shown(s.TransactionNumber) +
+                    " is not five digits");
       }
       const int t = s.Transaction();
       if (t < last_transaction) {
         Problem(f.Name, r,
-                slot + "transaction " + std::to_string(t) + " after transaction " +
+                std::string(slot) + "transaction " + std::to_string(t) + " after transaction " +
                     std::to_string(last_transaction) + " on the same chain");
       }
       last_transaction = std::max(last_transaction, t);
       highest_transaction_ = std::max(highest_transaction_, t);
       if (!IsDigits(s.AccountCode) || s.Code() < 1) {
-        Problem(f.Name, r, slot + "account code " + Shown(s.AccountCode) + " is not 01 to 99");
+        Problem(f.Name, r,
+                std::string(slot) + "account code " + Shown(s.AccountCode) + " is not 01 to 99");
       } else if (!accounts_.Bytes.empty() && !ContributionAccount(s.Code())) {
         Problem(f.Name, r,
-                slot + "account code " + s.AccountCode + ": no account " +
+                std::string(slot) + "account code " + s.AccountCode + ": no account " +
                     std::to_string(kContributionAccountBase + s.Code()) + " in the chart");
       }
       if (!IsDigits(s.Amount) || s.Amount.size() != 8) {
-        Problem(f.Name, r, slot + "amount " + Shown(s.Amount) + " is not eight digits");
+        Problem(f.Name, r,
+                std::string(slot) + "amount " + Shown(s.Amount) + " is not eight digits");
       }
-      if (!IsDate(s.Date)) Problem(f.Name, r, slot + "date " + Shown(s.Date) + " is not MMDDYY");
+      if (!IsDate(s.Date))
+        Problem(f.Name, r, std::string(slot) + "date " + Shown(s.Date) + " is not MMDDYY");
     }
     return last_transaction;
   }
@@ -876,8 +889,9 @@ class Checker {
   FileSystem& files_;
   FileSet set_;
   std::vector<CheckProblem> problems_;
-  FileBytes accounts_;               // empty when it could not be read
-  std::map<std::string, int> live_;  // account number -> record, on the number chain
+  FileBytes accounts_;                          // empty when it could not be read
+  std::map<std::string, int> live_;             // account number -> record, on the number chain
+  std::array<bool, 100> contribution_codes_{};  // codes 1..99 whose account is live
   std::vector<std::optional<MemberRecord>> members_;  // by member number; empty when absent
   std::string member_file_name_;
   std::vector<EnvelopeIndexEntry> envelopes_;  // ENV.NDX records in order

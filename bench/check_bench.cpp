@@ -1,0 +1,78 @@
+// pewsetup check on a sample church of 5,000 members and a year of contributions, against reading
+// the same files whole: what the checking costs beyond the bytes it must read.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/accounts.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/journal.h"
+#include "formats/member_files.h"
+#include "formats/vendors.h"
+#include "pewsetup/setup_commands.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+constexpr int kMembers = 5000;
+
+// One sample church for every benchmark of the run, made the way `demo --members 5000` makes it.
+struct BigChurch {
+  BigChurch() {
+    InitOptions options;
+    options.Today = "122226";
+    std::string error;
+    if (!InitInstallation(dir.path(), options, &error)) throw std::runtime_error(error);
+    std::optional<SetupInstallation> opened = OpenSetupInstallation(dir.path(), &error);
+    if (!opened || !MakeDemoChurch(*opened, kMembers, &error)) throw std::runtime_error(error);
+    installation = std::make_unique<SetupInstallation>(std::move(*opened));
+    const FileSet& set = installation->Set;
+    files = {set.Data(kAccountsDat), set.Data(kVendorDat), set.System("SYSFL.DAT"),
+             set.Data("church.dat"), set.System(kMasNdx),  set.Data(kMasconDat),
+             set.System(kNamNdx),    set.System(kEnvNdx),  set.System(kEnvnyNdx),
+             set.Data(kMemconDat),   JournalName(set)};
+  }
+  TempDir dir;
+  std::unique_ptr<SetupInstallation> installation;
+  std::vector<std::string> files;
+};
+
+BigChurch& Church() {
+  static BigChurch church;
+  return church;
+}
+
+void BM_CheckInstallation(benchmark::State& state) {
+  BigChurch& church = Church();
+  size_t problems = 0;
+  for (auto _ : state) {
+    problems +=
+        CheckInstallation(*church.installation->Files, church.installation->Settings).size();
+  }
+  if (problems != 0) state.SkipWithError("the sample church is not clean");
+}
+BENCHMARK(BM_CheckInstallation)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTheSameFilesWhole(benchmark::State& state) {
+  BigChurch& church = Church();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& name : church.files) {
+      const std::string all = church.installation->Files->ReadAll(name);
+      benchmark::DoNotOptimize(all.data());
+      bytes += static_cast<int64_t>(all.size());
+    }
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadTheSameFilesWhole)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pews
+
+BENCHMARK_MAIN();
