@@ -114,6 +114,7 @@ TEST_F(PewconRunTest, RandomKeysNeverCrashAndWriteNothingBeforeTheBreakdownIsCon
   WriteMembers();
   const std::string before_memcon = File("MEMCON.DAT");
   const std::string before_accounts = File("ACCOUNTS.DAT");
+  const std::string before_env = File("ENV.NDX");
   std::mt19937 random(20261222);
   const std::string keys_pool[] = {"0", "1", "2",       "7",    "9",    "-",    ".",     "A", "S",
                                    "z", " ", "{ENTER}", "{BS}", "{F1}", "{UP}", "{TAB}", "/", "Y"};
@@ -128,6 +129,9 @@ TEST_F(PewconRunTest, RandomKeysNeverCrashAndWriteNothingBeforeTheBreakdownIsCon
     Run(keys);
     EXPECT_EQ(File("MEMCON.DAT"), before_memcon);
     EXPECT_EQ(File("ACCOUNTS.DAT"), before_accounts);
+    EXPECT_EQ(File("ENV.NDX"), before_env);
+    EXPECT_EQ(File("TRANSCON.DAT"), "");
+    EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
   }
 }
 
