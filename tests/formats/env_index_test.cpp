@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_time_error.h"
 #include "support/member_fixture.h"
 #include "support/memory_files.h"
 
@@ -190,6 +191,25 @@ TEST_F(FindEnvelopeTest, DamagedIndexEndsTheSearch) {
   EXPECT_EQ(FindEnvelope(*env_, members_, 3, "2").Status, EnvelopeStatus::kNotFound);
   EXPECT_EQ(FindEnvelope(*env_, members_, 40, "2").Status, EnvelopeStatus::kNotFound);
   EXPECT_EQ(FindEnvelope(*env_, members_, 40, "1").Status, EnvelopeStatus::kFound);
+}
+
+TEST_F(FindEnvelopeTest, ShortOrDamagedMemberFilesGiveNotFoundOrARunTimeError) {
+  Build({{1}, {2}, {3}});
+  // MAS.NDX cut after member 1: the members past its end read as not present.
+  files_->Bytes(kMasNdx).resize(kMasNdxRecordLength);
+  EXPECT_EQ(Find("1").Status, EnvelopeStatus::kFound);
+  EXPECT_EQ(Find("3").Status, EnvelopeStatus::kNotFound);
+  // The member file cut: the record reads as NUL bytes, whose envelope is 0.
+  files_->Bytes(kMasconDat).clear();
+  EXPECT_EQ(Find("1").Status, EnvelopeStatus::kNotFound);
+  // A present member whose record number is garbage is a bad record number.
+  members_.MasNdx->Put(1, MemberIndexEntry{1, -7, "     "}.Encode());
+  try {
+    Find("1");
+    ADD_FAILURE() << "no run-time error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, kErrBadRecordNumber);
+  }
 }
 
 }  // namespace
