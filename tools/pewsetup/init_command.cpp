@@ -136,7 +136,6 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
   settings.ContribYear = year;
   settings.InstallOptions =
       std::string(options.FullMemberFile ? "1" : "0") + std::string(options.Ledger ? "1" : "0");
-  settings.CodeCounts = std::string(22, '0');
   settings.Drives['A'] = Drive{"floppy-a/", 1457664};
   settings.Drives['B'] = Drive{"floppy-b/", 1457664};
   const FileSet set =
