@@ -71,15 +71,27 @@ void WaitForSpace(Machine& m) {
   }
 }
 
-// Takes transaction `t` off this run's deposit list, or else off the saved DEPSLIP.SPL.
-void TakeOffDepositSlip(PewconRun& run, int t) {
+// Takes transaction `t` of `envelope` off this run's deposit list, or else off the saved
+// DEPSLIP.SPL. The envelope must match as well: after a filing cut short by a power failure, the
+// same transaction number can have been given to two envelopes.
+void TakeOffDepositSlip(PewconRun& run, int t, int envelope) {
   for (DepositEntry& entry : run.RunList) {
-    if (entry.TransactionNumber == t) {
+    if (entry.TransactionNumber == t && entry.EnvelopeNumber == envelope) {
       entry.TransactionNumber = 0;
       return;
     }
   }
-  if (run.Files.DepSlip) CancelSavedDeposit(*run.Files.DepSlip, t);
+  if (!run.Files.DepSlip) return;
+  RandomFile& slip = *run.Files.DepSlip;
+  const int key = DepositTransactionKey(t);
+  const int last = LastDepslipRecord(slip);
+  for (int record = 2; record <= last; ++record) {
+    DepslipRecord saved = DepslipRecord::Decode(slip.Get(record));
+    if (saved.TransactionKey != key || saved.EnvelopeNumber != envelope) continue;
+    saved.TransactionKey = 0;
+    slip.Put(record, saved.Encode());
+    return;
+  }
 }
 
 // Books the reversal: each line to its account (and the ledger journal), the giving totals, and
@@ -134,7 +146,7 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
     WaitForSpace(m);
     return;
   }
-  TakeOffDepositSlip(run, t);
+  TakeOffDepositSlip(run, t, static_cast<int>(FieldValue(c.Envelope)));
   BookReversal(run, reversal, *typed);
   run.LastDate.clear();
   WriteRunCounters(run);

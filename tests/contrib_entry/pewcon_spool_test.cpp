@@ -82,6 +82,21 @@ TEST_F(PewconSpoolTest, CorrectingASavedContributionTakesItOffTheSavedSlip) {
   EXPECT_NE(tm.printer().text.find(Sp(19) + "TOTAL CHECK:       $0.00*\r\n"), std::string::npos);
 }
 
+TEST_F(PewconSpoolTest, CorrectionTakesOffTheSavedEntryOfItsOwnEnvelope) {
+  WriteMembers();
+  Run(WithCheck("12", "10", "5") + "{ESC}S");
+  // A filing cut short gave transaction 1 to envelope 7 too, saved before envelope 12's.
+  std::string slip = File("DEPSLIP.SPL");
+  const std::string twelve = slip.substr(17, 17);
+  const std::string seven = " 9   " + MakeMbfDouble(900.0) + MakeInt16(7) + MakeInt16(1);
+  tm.temp().WriteFile("DEPSLIP.SPL", " 3   " + slip.substr(5, 12) + seven + twelve);
+  Run("-12{ENTER}1{ENTER}{ESC}I");
+  slip = File("DEPSLIP.SPL");
+  EXPECT_EQ(slip.substr(17, 17), seven);
+  EXPECT_EQ(slip.substr(34, 15), twelve.substr(0, 15));
+  EXPECT_EQ(slip.substr(49, 2), std::string("\x00\x00", 2));
+}
+
 TEST_F(PewconSpoolTest, CorrectingAPrintedContributionChangesNoSlip) {
   WriteMembers();
   Run(WithCheck("12", "10", "5") + "{ESC}PN");
