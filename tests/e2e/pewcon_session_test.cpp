@@ -112,6 +112,26 @@ TEST(PewconSession, KeyScriptAcrossTheExecutables) {
   ExpectSessionFiles(church);
 }
 
+// Print instead of Save: the job appended to the printer target of PEWS.INI, no spool file left.
+TEST(PewconSession, PrintGoesToThePrinterTarget) {
+  if (!Installed("PEWS") || !Installed("PEWCON")) GTEST_SKIP() << "PEWS and PEWCON not built";
+  Installation church;
+  std::string keys = kSession;
+  keys.back() = 'P';
+  std::ofstream(church.dir.path() / "keys.txt") << keys << "N{ESC}";
+  const std::string command = "cd '" + church.dir.path().string() + "' && '" + Bin() +
+                              "/PEWS' < keys.txt > out.txt 2> err.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << Read(church.dir.path() / "err.txt");
+  const std::string paper = Read(church.files->Resolve(church.settings.PrinterTarget));
+  EXPECT_NE(paper.find("BANK DEPOSIT SLIP"), std::string::npos);
+  EXPECT_NE(paper.find("GIVING SUMMARY REPORT"), std::string::npos);
+  // Envelope 12's check of 25.00 was corrected: cash 10.00 + 30.00 is all the slip holds.
+  EXPECT_NE(paper.find("TOTAL CASH:       $40.00*"), std::string::npos) << paper;
+  EXPECT_NE(paper.find("TOTAL CHECK:       $0.00*"), std::string::npos);
+  EXPECT_FALSE(church.files->Exists(church.set.Data(kDepslipSpl)));
+  EXPECT_FALSE(church.files->Exists(church.set.Data(kGivsumSpl)));
+}
+
 // PEWCON alone, started with the block a menu hands over, ends by handing it to PEWS unchanged.
 TEST(PewconSession, PewconFromItsCommonBlock) {
   if (!Installed("PEWCON")) GTEST_SKIP() << "PEWCON not built";
