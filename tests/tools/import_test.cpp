@@ -178,6 +178,20 @@ TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {
   }
 }
 
+TEST(ParseMembersCsv, RefusesMoreMembersThanTheIndexesCanNumber) {
+  // With the full member file member k takes records 2k - 1 and 2k: 16384 members fill the
+  // 2-byte record numbers of MAS.NDX.
+  std::string csv = "last_name\n";
+  for (int i = 0; i < 16385; ++i) csv += "SMITH\n";
+  std::vector<ImportError> errors;
+  EXPECT_TRUE(ParseMembersCsv(csv, true, errors).empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].Text(), "line 16386: more than 16384 members: the indexes hold no more");
+  csv.resize(csv.size() - 6);
+  EXPECT_EQ(ParseMembersCsv(csv, true, errors).size(), 16384u);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Import, NeverReplacesMembersThatHaveContributions) {
   Init(false);
   ASSERT_EQ(Run("last_name,envelope\nSMITH,1\n"), 0) << err_.str();

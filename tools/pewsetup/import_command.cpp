@@ -182,9 +182,18 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
   // Member numbers follow the rows that hold members, blank rows left out.
   const int member_rows =
       static_cast<int>(std::count_if(rows.begin() + 1, rows.end(), std::not_fn(blank_row)));
+  // Member numbers and member records are 2-byte integers in the indexes; with the full member
+  // file each member takes two records.
+  const int most = full_member_file ? 16384 : 32767;
   for (size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (blank_row(row)) continue;
+    if (static_cast<int>(members.size()) == most) {
+      errors.push_back(
+          {row.Line, 0, "",
+           "more than " + std::to_string(most) + " members: the indexes hold no more"});
+      break;
+    }
     SetupMember member;
     if (row.Fields.size() > layout.size()) {
       errors.push_back({row.Line, static_cast<int>(layout.size()) + 1, "none",
