@@ -374,6 +374,7 @@ class Checker {
     member_file_name_ = file->Name;
     const int n = mas->Count();
     members_.assign(static_cast<size_t>(n) + 1, std::nullopt);
+    member_records_.assign(static_cast<size_t>(n) + 1, 0);
     std::map<int, int> owner;  // member file record -> member number
     for (int k = 1; k <= n; ++k) {
       const MemberIndexEntry entry = MemberIndexEntry::Decode(mas->Record(k));
@@ -429,6 +430,7 @@ class Checker {
         }
       }
       members_[k] = m;
+      member_records_[k] = r;
     }
   }
 
@@ -555,7 +557,7 @@ class Checker {
     }
     for (int k = 1; k <= n; ++k) {
       if (members_[k] && members_[k]->EnvelopeValue() > 0 && leads_to.count(k) == 0) {
-        Problem(member_file_name_, 0,
+        Problem(member_file_name_, member_records_[k],
                 "member " + std::to_string(k) + " carries envelope " + members_[k]->EnvelopeNumber +
                     ", which no ENV.NDX entry gives to it");
       }
@@ -893,6 +895,7 @@ class Checker {
   std::map<std::string, int> live_;             // account number -> record, on the number chain
   std::array<bool, 100> contribution_codes_{};  // codes 1..99 whose account is live
   std::vector<std::optional<MemberRecord>> members_;  // by member number; empty when absent
+  std::vector<int> member_records_;  // by member number: its record in the member file
   std::string member_file_name_;
   std::vector<EnvelopeIndexEntry> envelopes_;  // ENV.NDX records in order
   std::vector<Chain> chains_;
