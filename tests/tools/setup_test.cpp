@@ -203,6 +203,12 @@ TEST(Commands, InitDemoCheckAndDumpFromTheirWords) {
   EXPECT_EQ(RunDumpCommand(dir.path(), {"church.dat"}, church, err), 0);
   EXPECT_NE(church.str().find("record 1: name=\"GRACE CHAPEL"), std::string::npos) << church.str();
   EXPECT_EQ(RunDumpCommand(dir.path(), {"PEWS.INI"}, dump, err), 1);
+
+  // Folders written without their "/" are the same folders to the tool as to the programs.
+  std::string ini = dir.ReadFile("PEWS.INI");
+  ini.replace(ini.find("data_path = data/"), 17, "data_path = data ");
+  dir.WriteFile("PEWS.INI", ini);
+  EXPECT_EQ(RunCheckCommand(dir.path(), {}, out, err), 0) << out.str();
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ std::string Shown(std::string_view text) {
 class Checker {
  public:
   Checker(FileSystem& files, const InstallationSettings& settings)
-      : files_(files),
-        set_(FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions)) {}
+      : files_(files), set_(InstallationFileSet(settings)) {}
 
   std::vector<CheckProblem> Run() {
     CheckAccounts();

@@ -2,9 +2,16 @@
 
 #include <system_error>
 
+#include "common/menu_block.h"
+
 namespace pews {
 
 namespace fs = std::filesystem;
+
+FileSet InstallationFileSet(const InstallationSettings& settings) {
+  return FileSet::From(PathPrefix(settings.DataPath), PathPrefix(settings.SystemPath),
+                       settings.InstallOptions);
+}
 
 std::optional<SetupInstallation> OpenSetupInstallation(const fs::path& directory,
                                                        std::string* error) {

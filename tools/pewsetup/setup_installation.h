@@ -22,6 +22,10 @@ struct SetupInstallation {
   std::unique_ptr<FileSystem> Files;
 };
 
+// Where the installation's files are, as the menus hand it on: the paths as prefixes (a "/"
+// added when missing) and the member file and journal that InstallOptions chooses.
+FileSet InstallationFileSet(const InstallationSettings& settings);
+
 // Reads `directory`/PEWS.INI and opens the files of the installation. Nothing, with `error`
 // naming the file and the fault, when PEWS.INI is missing or cannot be used.
 std::optional<SetupInstallation> OpenSetupInstallation(const std::filesystem::path& directory,
