@@ -18,6 +18,7 @@
 #include "formats/spool.h"
 #include "formats/vendors.h"
 #include "pewsetup/setup_commands.h"
+#include "platform/clock.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -233,6 +234,15 @@ void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) 
 bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::string* error) {
   FileSystem& files = *installation.Files;
   const FileSet& set = installation.Set;
+  // An empty year is this year, as the menus take it.
+  const std::string year_text =
+      installation.Settings.ContribYear.empty()
+          ? "20" + MakeClock(installation.Settings.Today)->TodayMmddyy().substr(4, 2)
+          : installation.Settings.ContribYear;
+  if (year_text.size() != 4 || year_text.find_first_not_of("0123456789") != std::string::npos) {
+    *error = "PEWS.INI names no contribution year (four digits) for the contributions";
+    return false;
+  }
   try {
     auto mas = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
     auto memcon = files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
@@ -278,7 +288,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       g.NextCheck = 1000 + random.Below(8000);
       givers.push_back(g);
     }
-    const int year = std::stoi(installation.Settings.ContribYear);
+    const int year = std::stoi(year_text);
     const std::vector<std::string> sundays = Sundays(year);
     const int64_t possible =
         static_cast<int64_t>(givers.size()) * static_cast<int64_t>(sundays.size());
@@ -368,6 +378,9 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     return false;
   } catch (const RunTimeError& e) {
     *error = "file error " + std::to_string(e.number);
+    return false;
+  } catch (const std::filesystem::filesystem_error& e) {
+    *error = e.what();
     return false;
   }
   return true;
