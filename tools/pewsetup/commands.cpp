@@ -14,9 +14,9 @@ namespace {
 // commands.h.
 // clang-format off
 constexpr Command kCommands[] = {
-    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger]",
+    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
                        RunInitCommand},
-    {"import-members", "import-members FILE.csv", RunImportMembersCommand},
+    {"import-members", "import-members FILE.csv [--replace]", RunImportMembersCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},
