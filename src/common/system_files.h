@@ -23,11 +23,11 @@ inline constexpr int kChurchNameShift = 3;
 // SYSFL.DAT records the programs read (the programs' own numbering).
 inline constexpr int kSysflFiscalMonth = 9;
 inline constexpr int kSysflPledgeAccount1 = 17;  // 17, 18, 19
-inline constexpr int kSysflStatementPledgeRows = 21;
-inline constexpr int kSysflChartAbbreviate = 29;
-inline constexpr int kSysflReportOption = 30;
-inline constexpr int kSysflEntryOptions = 31;  // PEWCON's option letters
-inline constexpr int kSysflChartLevels = 33;
+inline constexpr int kSysflStatementPledgeRows = 20;  // GIVSTMT: "Y" hides the pledge rows
+inline constexpr int kSysflChartSubAccounts = 28;     // PEWCHT: "Y" contribution sub-accounts
+inline constexpr int kSysflPrinterOption = 29;        // GIVLOG2: third character "Y" escape codes
+inline constexpr int kSysflEntryOptions = 31;         // PEWCON's option letters
+inline constexpr int kSysflChartAndStatement = 32;    // PEWCHT abbreviation; GIVSTMT switches
 inline constexpr int kSysflDateName1 = 36;  // 36, 37
 
 // Reads record `record` (from 1) of SystemPath + SYSFL.DAT and closes the file: always 6 bytes.

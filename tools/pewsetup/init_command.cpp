@@ -39,11 +39,11 @@ constexpr SettingsRecord kSettingsRecords[] = {
     {kSysflPledgeAccount1, "200801"},   // pledge categories 1 to 3
     {kSysflPledgeAccount1 + 1, "200802"},
     {kSysflPledgeAccount1 + 2, "200803"},
-    {20, "N"},                          // statements: the per-category pledge rows are printed
-    {28, "N"},                          // chart: no contribution sub-accounts
-    {29, "NNN"},                        // reports: third letter "Y" = printer takes escapes
+    {kSysflStatementPledgeRows, "N"},   // statements: the per-category pledge rows are printed
+    {kSysflChartSubAccounts, "N"},      // chart: no contribution sub-accounts
+    {kSysflPrinterOption, "NNN"},       // reports: third letter "Y" = printer takes escapes
     {kSysflEntryOptions, "YY"},         // entry: deviation check on, name search allowed
-    {32, "YYYN01"},                     // statements: details, month table, summary;
+    {kSysflChartAndStatement, "YYYN01"},  // statements: details, month table, summary;
                                         // chart: no abbreviation; fiscal start month 01
     {kSysflDateName1, "CONFIR"},        // the church's own date: CONFIRMATION
     {kSysflDateName1 + 1, "MATION"},
