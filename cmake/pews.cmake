@@ -19,6 +19,11 @@ endmacro()
 # Warnings are errors on our own targets only.
 function(pews_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen (its bug
+  # 105651); keep the warning, but do not let it stop a release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # One library per folder: every .cpp of the folder except its main files (main.cpp, main_*.cpp).
