@@ -588,5 +588,48 @@ TEST(JournalForAccounts, ContributionsFoundByKindAndAccount) {
   EXPECT_FALSE(ContributionsEnteredFor(*journal, "200807", "200807"));
 }
 
+TEST(CreateAccountsFileTest, WritesHeadsAndAccountsOnBothChains) {
+  MemoryFiles files;
+  auto accounts = files.OpenRandom(kAccountsDat, kAccountsRecordLength);
+  CreateAccountsFile(*accounts, {{"100000", "Assets"},
+                                 {"200000", "Income"},
+                                 {"400000", "Expenses"},
+                                 {"800000", "Payees"},
+                                 {"200800", "Contributions"},
+                                 {"200801", "General Fund"},
+                                 {"101000", "Cash"}});
+  // Header: LastRecord 8, FirstByName 2 ("Assets").
+  EXPECT_EQ(accounts->Get(1), "     8" + std::string(5, ' ') + "    2" + std::string(251, ' '));
+  // 200800 (record 6): next by number 200801 (7), next by name "Expenses" (4).
+  EXPECT_EQ(accounts->Get(6), "200800" + Pad("Contributions", 20) + "    7" + "    4" + "       0" +
+                                  "       0" + std::string(96, ' ') + "    0" + "    0" +
+                                  std::string(96, ' ') + "    0" + "    0" + "A00");
+  std::vector<int> by_number;
+  for (const ChainEntry& e : AccountsByNumber(*accounts)) by_number.push_back(e.Record);
+  EXPECT_EQ(by_number, (std::vector<int>{2, 8, 3, 6, 7, 4, 5}));
+  std::vector<int> by_name;
+  for (const ChainEntry& e : AccountsByName(*accounts)) by_name.push_back(e.Record);
+  EXPECT_EQ(by_name, (std::vector<int>{2, 8, 6, 4, 7, 3, 5}));
+
+  auto vendors = files.OpenRandom(kVendorDat, kVendorRecordLength);
+  CreateVendorFile(*vendors);
+  EXPECT_EQ(vendors->Get(1), "     0" + std::string(132, ' '));
+}
+
+TEST(CreateAccountsFileTest, RefusesAChartWithoutItsHeadsOrWithTwins) {
+  const std::vector<std::vector<ChartAccount>> bad = {
+      {{"100000", "A"}, {"200000", "B"}, {"400000", "C"}},
+      {{"100000", "A"}, {"400000", "C"}, {"200000", "B"}, {"800000", "D"}},
+      {{"100000", "A"}, {"200000", "B"}, {"400000", "C"}, {"800000", "D"}, {"20080", "E"}},
+      {{"100000", "A"}, {"200000", "B"}, {"400000", "C"}, {"800000", "D"}, {"200000", "E"}},
+  };
+  for (const auto& chart : bad) {
+    MemoryFiles files;
+    auto accounts = files.OpenRandom(kAccountsDat, kAccountsRecordLength);
+    EXPECT_THROW(CreateAccountsFile(*accounts, chart), Refusal);
+    EXPECT_EQ(accounts->Length(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace pews

@@ -7,8 +7,10 @@
 #include <functional>
 #include <sstream>
 
+#include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
+#include "formats/vendors.h"
 #include "pewsetup/setup_commands.h"
 #include "platform/coding.h"
 #include "support/test_machine.h"
@@ -67,6 +69,11 @@ class Damaged {
 std::string Link(int record) {
   std::string digits = std::to_string(record);
   return std::string(5 - digits.size(), '0') + digits;
+}
+
+// The record that ACCOUNTS.DAT's header names as first in name order.
+int FirstByName(const Damaged& d) {
+  return static_cast<int>(TextValue(d.Get("data/ACCOUNTS.DAT", 267, 1).substr(11, 5)));
 }
 
 struct Planted {
@@ -186,6 +193,81 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
          return 0;
        },
        "system/ENV.NDX", "not whole records of 49"},
+      {"a name chain link past the end of the file",
+       [](const Damaged& d) {
+         const int first = FirstByName(d);
+         std::string rec = d.Get("data/ACCOUNTS.DAT", 267, first);
+         rec.replace(31, 5, "  999");
+         d.Put("data/ACCOUNTS.DAT", 267, first, rec);
+         return first;
+       },
+       "data/ACCOUNTS.DAT", "NextByName 999 lies outside records 2 to"},
+      {"a name chain cut short",
+       [](const Damaged& d) {
+         const int first = FirstByName(d);
+         std::string rec = d.Get("data/ACCOUNTS.DAT", 267, first);
+         const int second = static_cast<int>(TextValue(rec.substr(31, 5)));
+         rec.replace(31, 5, "    0");
+         d.Put("data/ACCOUNTS.DAT", 267, first, rec);
+         return second;
+       },
+       "data/ACCOUNTS.DAT", "on the number chain but not on the name chain"},
+      {"a name chain out of name order",
+       [](const Damaged& d) {
+         const int first = FirstByName(d);
+         std::string rec = d.Get("data/ACCOUNTS.DAT", 267, first);
+         const int second = static_cast<int>(TextValue(rec.substr(31, 5)));
+         rec.replace(6, 20, "ZZZZ                ");
+         d.Put("data/ACCOUNTS.DAT", 267, first, rec);
+         return second;
+       },
+       "data/ACCOUNTS.DAT", "not in name order"},
+      {"an account name of two characters",
+       [](const Damaged& d) {
+         std::string rec = d.Get("data/ACCOUNTS.DAT", 267, 6);
+         rec.replace(6, 20, "AB                  ");
+         d.Put("data/ACCOUNTS.DAT", 267, 6, rec);
+         return 6;
+       },
+       "data/ACCOUNTS.DAT", "shorter than 3 characters"},
+      {"a budget type that is neither kind",
+       [](const Damaged& d) {
+         std::string rec = d.Get("data/ACCOUNTS.DAT", 267, 2);
+         rec.replace(264, 1, "Q");
+         d.Put("data/ACCOUNTS.DAT", 267, 2, rec);
+         return 2;
+       },
+       "data/ACCOUNTS.DAT", "BudgetType \"Q\" is neither A nor M"},
+      {"a section head record holding another account",
+       [](const Damaged& d) {
+         std::string rec = d.Get("data/ACCOUNTS.DAT", 267, 3);
+         rec.replace(0, 6, "200001");
+         d.Put("data/ACCOUNTS.DAT", 267, 3, rec);
+         return 3;
+       },
+       "data/ACCOUNTS.DAT", "where section head 200000 belongs"},
+      {"the vendor header counting records that are not there",
+       [](const Damaged& d) {
+         d.Put("data/VENDOR.DAT", 138, 1, "     9");
+         return 1;
+       },
+       "data/VENDOR.DAT", "header counts 9 vendor records, the file holds 3"},
+      {"a vendor account that is no account number",
+       [](const Damaged& d) {
+         std::string v = d.Get("data/VENDOR.DAT", 138, 3);
+         v.replace(120, 6, "8001  ");
+         d.Put("data/VENDOR.DAT", 138, 3, v);
+         return 3;
+       },
+       "data/VENDOR.DAT", "neither six digits nor XXXXXX"},
+      {"a contribution journal record debiting another account",
+       [](const Damaged& d) {
+         std::string j = d.Get("data/TRANSDAT.DAT", 73, 2);
+         j.replace(26, 6, "101100");
+         d.Put("data/TRANSDAT.DAT", 73, 2, j);
+         return 2;
+       },
+       "data/TRANSDAT.DAT", "debit account \"101100\" of a contribution is not 100000"},
       {"a vendor record of a payee account that is gone",
        [](const Damaged& d) {
          std::string v = d.Get("data/VENDOR.DAT", 138, 2);
@@ -215,6 +297,25 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
                        << "\ngot:\n"
                        << all;
   }
+}
+
+// Posting, appending, renaming and deleting through the accounts operations leave dead records
+// and marked vendor records that the check takes as sound.
+TEST(Check, AccountsChangedByTheirOperationsStaySound) {
+  Damaged d;
+  {
+    SetupInstallation installation = d.Open();
+    auto accounts = installation.Files->OpenRandom("data/ACCOUNTS.DAT", kAccountsRecordLength);
+    auto vendors = installation.Files->OpenRandom("data/VENDOR.DAT", kVendorRecordLength);
+    PostAmount(*accounts, 6, -1250, 4);
+    AppendAccount(*accounts, "200806", "Aaa First By Name");
+    RenameAccount(*accounts, "101000", "Zinc Roof");
+    DeleteRange(*accounts, *vendors, "800100", "800200");
+    EXPECT_EQ(VendorRecord::Decode(vendors->Get(2)).VendorAccount, "XXXXXX");
+  }
+  std::string problems;
+  for (const CheckProblem& p : d.Check()) problems += p.Text() + "\n";
+  EXPECT_EQ(problems, "");
 }
 
 TEST(Check, MissingFilesAndGarbageNeverStopIt) {

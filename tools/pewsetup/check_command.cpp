@@ -265,6 +265,9 @@ class Checker {
                           const AccountRecord& a) {
     if (a.AccountName.empty() || a.AccountName[0] == ' ' || a.AccountName[0] == '\0') {
       Problem(f.Name, record, "account name " + Shown(a.AccountName) + " is empty or begins blank");
+    } else if (a.AccountName.find_last_not_of(' ') < 2) {
+      Problem(f.Name, record,
+              "account name " + Shown(a.AccountName) + " is shorter than 3 characters");
     }
     Numeric(f, record, raw.substr(36, 8), "BeginningBalance");
     Numeric(f, record, raw.substr(44, 8), "CurrentBalance");
@@ -765,6 +768,10 @@ class Checker {
       }
       if (!IsNumberText(j.Amount))
         Problem(f->Name, r, "amount " + Shown(j.Amount) + " is not a number");
+      if (j.DebitAccount != "100000") {
+        Problem(f->Name, r,
+                "debit account " + Shown(j.DebitAccount) + " of a contribution is not 100000");
+      }
       const int64_t credit = FieldValue(j.CreditAccount);
       if (!IsDigits(j.CreditAccount) || credit <= kContributionAccountBase || credit >= 200900) {
         Problem(f->Name, r,
