@@ -72,6 +72,20 @@ AccountLookup WalkNumberChain(RandomFile& accounts, std::string_view number, boo
   return result;
 }
 
+// Makes `record` follow `predecessor` on the name chain, or the first in name order when
+// `predecessor` is 0.
+void LinkByName(RandomFile& accounts, int predecessor, int record) {
+  if (predecessor != 0) {
+    AccountRecord before = AccountRecord::Decode(accounts.Get(predecessor));
+    before.SetNextByName(record);
+    accounts.Put(predecessor, before.Encode());
+  } else {
+    AccountsHeader header = AccountsHeader::Decode(accounts.Get(1));
+    header.SetFirstByName(record);
+    accounts.Put(1, header.Encode());
+  }
+}
+
 // A run of consecutive accounts of a deletion range with no heading account among them.
 struct DeletionRun {
   std::string First;
@@ -382,15 +396,7 @@ bool RenameAccount(RandomFile& accounts, std::string_view number, std::string_vi
   const NameChainPlace place = FindInNameChain(accounts, number);
   if (!place.Found) return false;
   // Unlink from the old place.
-  if (place.Predecessor != 0) {
-    AccountRecord before = ReadAccount(accounts, place.Predecessor);
-    before.SetNextByName(place.Next);
-    WriteAccount(accounts, place.Predecessor, before);
-  } else {
-    AccountsHeader header = ReadAccountsHeader(accounts);
-    header.SetFirstByName(place.Next);
-    WriteAccountsHeader(accounts, header);
-  }
+  LinkByName(accounts, place.Predecessor, place.Next);
   // The record gets its new name and link while it is off the chain, so linking it in is the one
   // write that puts it back.
   const NameSlot slot = FindNameSlot(accounts, new_name);
@@ -398,15 +404,7 @@ bool RenameAccount(RandomFile& accounts, std::string_view number, std::string_vi
   renamed.AccountName = Fit(new_name, kAccountNameWidth);
   renamed.SetNextByName(slot.Successor);
   WriteAccount(accounts, place.Record, renamed);
-  if (slot.Predecessor != 0) {
-    AccountRecord before = ReadAccount(accounts, slot.Predecessor);
-    before.SetNextByName(place.Record);
-    WriteAccount(accounts, slot.Predecessor, before);
-  } else {
-    AccountsHeader header = ReadAccountsHeader(accounts);
-    header.SetFirstByName(place.Record);
-    WriteAccountsHeader(accounts, header);
-  }
+  LinkByName(accounts, slot.Predecessor, place.Record);
   return true;
 }
 
@@ -458,17 +456,7 @@ void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view fir
     before.SetNextByNumber(run.Successor);
     WriteAccount(accounts, run.Predecessor, before);
   }
-  for (const NameGroup& group : groups) {
-    if (group.Predecessor != 0) {
-      AccountRecord before = ReadAccount(accounts, group.Predecessor);
-      before.SetNextByName(group.Successor);
-      WriteAccount(accounts, group.Predecessor, before);
-    } else {
-      AccountsHeader header = ReadAccountsHeader(accounts);
-      header.SetFirstByName(group.Successor);
-      WriteAccountsHeader(accounts, header);
-    }
-  }
+  for (const NameGroup& group : groups) LinkByName(accounts, group.Predecessor, group.Successor);
   const DeletionRun& payees = runs.back();
   if (payees.Last > kFirstPayeeAccount) MarkDeletedVendors(vendors, payees.First, payees.Last);
 }
