@@ -50,14 +50,16 @@ std::string AmountText(int64_t cents) {
   }
 }
 
-std::string NumberText(int64_t value, int width) {
+std::string FittingNumber(int64_t value, int width) {
   std::string text = IntegerToText(value);
   if (static_cast<int>(text.size()) == width + 1 && text[0] == ' ') text.erase(0, 1);
   if (static_cast<int>(text.size()) > width) {
     throw FieldOverflow{
         {"NUMBER" + text + " DOES NOT FIT ITS " + std::to_string(width) + "-CHARACTER FIELD"}};
   }
-  return Fit(text, width);
+  return text;
 }
+
+std::string NumberText(int64_t value, int width) { return Fit(FittingNumber(value, width), width); }
 
 }  // namespace pews

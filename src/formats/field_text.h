@@ -38,5 +38,8 @@ std::string AmountText(int64_t cents);
 // too long, its leading blank is dropped (the rightmost `width` characters); a value whose digits
 // do not fit throws FieldOverflow.
 std::string NumberText(int64_t value, int width);
+// STR$ of `value`, its leading blank dropped when only that does not fit `width`: the text that
+// NumberText aligns left and RightAligned right. Throws FieldOverflow.
+std::string FittingNumber(int64_t value, int width);
 
 }  // namespace pews

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "formats/field_text.h"
-#include "platform/coding.h"
 
 namespace pews {
 
 // STR$ of `value` right-aligned in `width` characters; the leading blank is dropped when only it
 // does not fit. Throws FieldOverflow when the digits or the sign do not fit.
 inline std::string RightAligned(int64_t value, int width) {
-  std::string text = IntegerToText(value);
-  if (static_cast<int>(text.size()) == width + 1 && text[0] == ' ') text.erase(0, 1);
-  if (static_cast<int>(text.size()) > width) {
-    throw FieldOverflow{
-        {"NUMBER" + text + " DOES NOT FIT ITS " + std::to_string(width) + "-CHARACTER FIELD"}};
-  }
+  const std::string text = FittingNumber(value, width);
   return std::string(width - text.size(), ' ') + text;
 }
 
