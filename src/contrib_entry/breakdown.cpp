@@ -128,7 +128,8 @@ LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c
     out.Code = code;
     out.AccountRecord = record;
     const std::optional<std::string> name = ContributionAccountName(run, value);
-    PrintAt(m, run, row, kNameColumn, Fit(TrimField(name.value_or("")), 20), kRoleInput);
+    // The trimmed name over the underscores: those after it stay.
+    PrintAt(m, run, row, kNameColumn, TrimField(name.value_or("")), kRoleInput);
     return LineResult::kAccepted;
   }
 }

@@ -1,0 +1,97 @@
+// What the breakdown screen shows of the accounts and of the giver's pledges.
+
+#include <gtest/gtest.h>
+
+#include "contrib_entry/pewcon_fixture.h"
+
+namespace pews {
+namespace {
+
+class PewconScreensTest : public PewconTest {
+ protected:
+  struct Pledger {
+    int envelope;
+    std::array<int64_t, 3> pledge, prepaid;
+    std::string frequency;
+  };
+  // One member a pledger, named after the envelope number.
+  void WritePledgers(const std::vector<Pledger>& pledgers) {
+    MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
+    for (const Pledger& p : pledgers) {
+      FixtureMember member;
+      member.LastName = "GIVER" + std::to_string(p.envelope);
+      member.FirstName = "EVE";
+      member.Envelope = p.envelope;
+      member.Pledge = p.pledge;
+      member.Prepaid = p.prepaid;
+      member.Frequency = p.frequency;
+      members.Add(member);
+    }
+    members.Write();
+    common.NameIndexCount = static_cast<float>(members.NameIndexCount());
+    common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
+  }
+  static std::string ToBreakdown(int envelope) {
+    return std::to_string(envelope) + "{ENTER}40{ENTER}{ENTER}122026{ENTER}";
+  }
+  // SYSFL.DAT with `accounts` in records 17-19.
+  void WritePledgeAccounts(const std::vector<std::string>& accounts) {
+    std::string sysfl = File("SYSFL.DAT");
+    for (size_t i = 0; i < accounts.size(); ++i) sysfl.replace((16 + i) * 6, 6, accounts[i]);
+    tm.temp().WriteFile("SYSFL.DAT", sysfl);
+  }
+};
+
+TEST_F(PewconScreensTest, AccountNameStandsTrimmedOverItsUnderscores) {
+  WriteMembers();
+  // Code 01 accepted, its amount not typed yet; then line 1 done and code 05 on line 2.
+  Run("12{ENTER}10{ENTER}{ENTER}122026{ENTER}01{SNAP}");
+  EXPECT_EQ(tm.Row(10).substr(0, 41), std::string(9, ' ') + "200.801     GENERAL FUND________");
+  Run("12{ENTER}10{ENTER}{ENTER}122026{ENTER}014{ENTER}{ENTER}05");
+  EXPECT_EQ(tm.Row(11).substr(0, 41), std::string(9, ' ') + "200.805     MISSIONS____________");
+}
+
+TEST_F(PewconScreensTest, PledgesStandInColumnsByTheNumberOfPledgeAccounts) {
+  WritePledgeAccounts({"200801", "200802"});
+  WritePledgers({{50, {52000, 1500, 0}, {0, 500, 0}, "M"}});
+  Run(ToBreakdown(50));
+  // Two categories: columns 17 and 42, the amounts five further right.
+  EXPECT_EQ(tm.Row(22),
+            std::string(16, ' ') + "GENERAL FUND" + std::string(13, ' ') + "BUILDING FUND");
+  EXPECT_EQ(tm.Row(23), "Monthly:" + std::string(13, ' ') + "    $520.00" + std::string(14, ' ') +
+                            "     $15.00");
+  EXPECT_EQ(tm.Row(24), "Prepaid:" + std::string(38, ' ') + "      $5.00");
+}
+
+TEST_F(PewconScreensTest, ThreeCategoriesAndOnlyThosePledgedAreShown) {
+  struct Case {
+    int envelope;
+    std::string row22, row23;
+  };
+  const Case cases[] = {
+      // Columns 5, 30 and 55; the second category has no pledge and is left out.
+      {51, std::string(4, ' ') + "GENERAL FUND" + std::string(38, ' ') + "MISSIONS",
+       "Annually:" + std::string("      $1.00") + std::string(39, ' ') + "  $1,234.56"},
+      {52, std::string(29, ' ') + "BUILDING FUND",
+       "Quarter:" + std::string(26, ' ') + "     $20.00"},
+  };
+  WritePledgeAccounts({"200801", "200802", "200805"});
+  WritePledgers({{51, {100, 0, 123456}, {0, 0, 0}, "A"}, {52, {0, 2000, 0}, {0, 0, 0}, "Q"}});
+  for (const Case& c : cases) {
+    Run(ToBreakdown(c.envelope));
+    EXPECT_EQ(tm.Row(22), c.row22) << c.envelope;
+    EXPECT_EQ(tm.Row(23), c.row23) << c.envelope;
+    EXPECT_EQ(tm.Row(24), "") << c.envelope;
+  }
+}
+
+TEST_F(PewconScreensTest, NoPledgeShowsNoFrequencyLabel) {
+  WritePledgers({{50, {0, 0, 0}, {0, 0, 0}, "W"}});
+  Run(ToBreakdown(50));
+  EXPECT_EQ(tm.Row(22), "");
+  EXPECT_EQ(tm.Row(23), "");
+  EXPECT_EQ(tm.Row(24), "");
+}
+
+}  // namespace
+}  // namespace pews
