@@ -65,22 +65,6 @@ bool IsDate(std::string_view mmddyy) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 bool IsMonthDay(std::string_view mmdd) { return IsDate(std::string(mmdd) + "00"); }
-std::string Shown(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 class Checker {
  public:
   Checker(FileSystem& files, const InstallationSettings& settings)
@@ -137,7 +121,7 @@ class Checker {
   void Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
                bool sign = true) {
     if (!IsNumberText(field, sign)) {
-      Problem(f.Name, record, std::string(what) + " " + Shown(field) + " is not a number");
+      Problem(f.Name, record, std::string(what) + " " + QuotedField(field) + " is not a number");
     }
   }
 
@@ -167,8 +151,8 @@ class Checker {
       const AccountRecord a = AccountRecord::Decode(f->Record(kFirstSectionHead + i));
       if (a.AccountNumber != kHeads[i]) {
         Problem(f->Name, kFirstSectionHead + i,
-                "holds account " + Shown(a.AccountNumber) + " where section head " + kHeads[i] +
-                    " belongs");
+                "holds account " + QuotedField(a.AccountNumber) + " where section head " +
+                    kHeads[i] + " belongs");
       }
     }
 
@@ -192,7 +176,8 @@ class Checker {
       const AccountRecord a = AccountRecord::Decode(raw);
       Numeric(*f, at, raw.substr(26, 5), "NextByNumber", false);
       if (!IsDigits(a.AccountNumber) || a.AccountNumber.size() != 6) {
-        Problem(f->Name, at, "account number " + Shown(a.AccountNumber) + " is not six digits");
+        Problem(f->Name, at,
+                "account number " + QuotedField(a.AccountNumber) + " is not six digits");
       } else if (!previous.empty() && a.AccountNumber <= previous) {
         Problem(f->Name, at,
                 "account " + a.AccountNumber + " follows " + previous +
@@ -240,7 +225,7 @@ class Checker {
       Numeric(*f, at, raw.substr(31, 5), "NextByName", false);
       if (!previous_name.empty() && a.AccountName < previous_name) {
         Problem(f->Name, at,
-                "name " + Shown(a.AccountName) + " follows " + Shown(previous_name) +
+                "name " + QuotedField(a.AccountName) + " follows " + QuotedField(previous_name) +
                     " on the name chain (not in name order)");
       }
       previous_name = a.AccountName;
@@ -264,10 +249,11 @@ class Checker {
   void CheckAccountFields(const FileBytes& f, int record, std::string_view raw,
                           const AccountRecord& a) {
     if (a.AccountName.empty() || a.AccountName[0] == ' ' || a.AccountName[0] == '\0') {
-      Problem(f.Name, record, "account name " + Shown(a.AccountName) + " is empty or begins blank");
+      Problem(f.Name, record,
+              "account name " + QuotedField(a.AccountName) + " is empty or begins blank");
     } else if (a.AccountName.find_last_not_of(' ') < 2) {
       Problem(f.Name, record,
-              "account name " + Shown(a.AccountName) + " is shorter than 3 characters");
+              "account name " + QuotedField(a.AccountName) + " is shorter than 3 characters");
     }
     Numeric(f, record, raw.substr(36, 8), "BeginningBalance");
     Numeric(f, record, raw.substr(44, 8), "CurrentBalance");
@@ -276,10 +262,10 @@ class Checker {
       Numeric(f, record, raw.substr(158 + 8 * m, 8), "BudgetAmounts slot");
     }
     if (a.BudgetType != "A" && a.BudgetType != "M") {
-      Problem(f.Name, record, "BudgetType " + Shown(a.BudgetType) + " is neither A nor M");
+      Problem(f.Name, record, "BudgetType " + QuotedField(a.BudgetType) + " is neither A nor M");
     }
     if (!IsDigits(a.FundNumber) || a.FundNumber.size() != 2) {
-      Problem(f.Name, record, "FundNumber " + Shown(a.FundNumber) + " is not two digits");
+      Problem(f.Name, record, "FundNumber " + QuotedField(a.FundNumber) + " is not two digits");
     }
   }
 
@@ -308,8 +294,9 @@ class Checker {
       Numeric(*f, r, v.StandardPayment, "StandardPayment");
       if (v.VendorAccount == kDeletedVendorAccount) continue;
       if (!IsDigits(v.VendorAccount) || v.VendorAccount.size() != 6) {
-        Problem(f->Name, r,
-                "VendorAccount " + Shown(v.VendorAccount) + " is neither six digits nor XXXXXX");
+        Problem(
+            f->Name, r,
+            "VendorAccount " + QuotedField(v.VendorAccount) + " is neither six digits nor XXXXXX");
         continue;
       }
       if (v.VendorAccount <= std::string(kFirstPayeeAccount)) {
@@ -342,14 +329,14 @@ class Checker {
       const int64_t value = FieldValue(month);
       if (!IsNumberText(month, false) || value < 1 || value > 12) {
         Problem(f->Name, kSysflFiscalMonth,
-                "first month of the fiscal year " + Shown(month) + " is not 1 to 12");
+                "first month of the fiscal year " + QuotedField(month) + " is not 1 to 12");
       }
     }
     for (int r = kSysflPledgeAccount1; r < kSysflPledgeAccount1 + 3 && r <= f->Count(); ++r) {
       const std::string_view text = f->Record(r);
       const int64_t value = FieldValue(text);
       if (!IsNumberText(text, false)) {
-        Problem(f->Name, r, "pledge account " + Shown(text) + " is not a number");
+        Problem(f->Name, r, "pledge account " + QuotedField(text) + " is not a number");
       } else if (value != 0 && (value <= kContributionAccountBase || value >= 201000)) {
         Problem(f->Name, r,
                 "pledge account " + std::to_string(value) +
@@ -404,30 +391,34 @@ class Checker {
                                   : MemberRecord::DecodeMascon(file->Record(r));
       if (!IsNumberText(m.MemberNumber, false) || m.MemberNumberValue() != k) {
         Problem(file->Name, r,
-                "carries member number " + Shown(m.MemberNumber) + ", MAS.NDX " +
+                "carries member number " + QuotedField(m.MemberNumber) + ", MAS.NDX " +
                     "gives it to member " + std::to_string(k));
       }
       if (!IsNumberText(m.EnvelopeNumber, false)) {
-        Problem(file->Name, r, "EnvelopeNumber " + Shown(m.EnvelopeNumber) + " is not a number");
+        Problem(file->Name, r,
+                "EnvelopeNumber " + QuotedField(m.EnvelopeNumber) + " is not a number");
       }
       if (full) {
         if (!IsNumberText(m.HouseholdLinks.substr(0, 5), false)) {
-          Problem(file->Name, r + 1,
-                  "household head " + Shown(m.HouseholdLinks.substr(0, 5)) + " is not a number");
+          Problem(
+              file->Name, r + 1,
+              "household head " + QuotedField(m.HouseholdLinks.substr(0, 5)) + " is not a number");
         } else if (m.HouseholdHead() > n) {
           Problem(file->Name, r + 1,
                   "household head " + std::to_string(m.HouseholdHead()) +
                       " is no member number (at most " + std::to_string(n) + ")");
         }
         if (!IsNumberText(m.RelationCode, false)) {
-          Problem(file->Name, r + 1, "RelationCode " + Shown(m.RelationCode) + " is not a number");
+          Problem(file->Name, r + 1,
+                  "RelationCode " + QuotedField(m.RelationCode) + " is not a number");
         }
         if (!IsNumberText(m.SeasonalTo, false)) {
-          Problem(file->Name, r + 1, "SeasonalTo " + Shown(m.SeasonalTo) + " is not a number");
+          Problem(file->Name, r + 1,
+                  "SeasonalTo " + QuotedField(m.SeasonalTo) + " is not a number");
         } else if (FieldValue(m.SeasonalTo) > 0 &&
                    (!IsMonthDay(m.SeasonalTo) || !IsMonthDay(m.SeasonalFrom))) {
           Problem(file->Name, r,
-                  "season " + Shown(m.SeasonalFrom) + " to " + Shown(m.SeasonalTo) +
+                  "season " + QuotedField(m.SeasonalFrom) + " to " + QuotedField(m.SeasonalTo) +
                       " is not two days MMDD");
         }
       }
@@ -447,7 +438,7 @@ class Checker {
       const NameIndexEntry e = NameIndexEntry::Decode(f->Record(r));
       if (r > 1 && e.NameKey < previous) {
         Problem(f->Name, r,
-                "key " + Shown(e.NameKey) + " after " + Shown(previous) +
+                "key " + QuotedField(e.NameKey) + " after " + QuotedField(previous) +
                     ": the index is not in key order");
       }
       previous = e.NameKey;
@@ -466,7 +457,7 @@ class Checker {
       const std::string key = NameSearchKey(m->LastName, m->FirstName);
       if (e.NameKey.compare(0, key.size(), key) != 0) {
         Problem(f->Name, r,
-                "key " + Shown(e.NameKey) + " does not begin with " + Shown(key) +
+                "key " + QuotedField(e.NameKey) + " does not begin with " + QuotedField(key) +
                     ", the key of member " + std::to_string(e.MemberNumber) + "'s name");
       }
     }
@@ -487,7 +478,7 @@ class Checker {
     }
     const char frequency = raw[27];
     if (std::string_view("AQMW ").find(frequency) == std::string_view::npos) {
-      Problem(f.Name, r, "frequency " + Shown(raw.substr(27, 1)) + " is not A, Q, M or W");
+      Problem(f.Name, r, "frequency " + QuotedField(raw.substr(27, 1)) + " is not A, Q, M or W");
     }
   }
 
@@ -547,7 +538,7 @@ class Checker {
         Problem(f->Name, r,
                 "envelope " + std::to_string(e.EnvelopeNumber) + " leads to member " +
                     std::to_string(e.MemberNumber) + ", whose record carries " +
-                    Shown(m->EnvelopeNumber));
+                    QuotedField(m->EnvelopeNumber));
       }
       if (twice && previous_member != 0) {
         Problem(f->Name, r,
@@ -645,7 +636,8 @@ class Checker {
         const MemconBlock block = MemconBlock::Decode(raw);
         last_transaction = CheckBlock(*f, at, raw, block, last_transaction);
         if (!IsDigits(block.NextBlock)) {
-          Problem(f->Name, at, "next block " + Shown(block.NextBlock) + " is not five digits");
+          Problem(f->Name, at,
+                  "next block " + QuotedField(block.NextBlock) + " is not five digits");
         }
         const int next = block.Next();
         if (next > 0 && block.UsedSlots() < kSlotsPerBlock) {
@@ -685,7 +677,7 @@ class Checker {
         }
         if (!ended && !IsNumberText(s.TransactionNumber, false)) {
           Problem(f.Name, r,
-                  std::string(slot) + "transaction number " + Shown(s.TransactionNumber) +
+                  std::string(slot) + "transaction number " + QuotedField(s.TransactionNumber) +
                       " is not a number");
         }
         ended = true;
@@ -693,7 +685,7 @@ class Checker {
       }
       if (!IsDigits(s.TransactionNumber)) {
         Problem(f.Name, r,
-                std::string(slot) + "transaction number " + Shown(s.TransactionNumber) +
+                std::string(slot) + "transaction number " + QuotedField(s.TransactionNumber) +
                     " is not five digits");
       }
       const int t = s.Transaction();
@@ -705,8 +697,9 @@ class Checker {
       last_transaction = std::max(last_transaction, t);
       highest_transaction_ = std::max(highest_transaction_, t);
       if (!IsDigits(s.AccountCode) || s.Code() < 1) {
-        Problem(f.Name, r,
-                std::string(slot) + "account code " + Shown(s.AccountCode) + " is not 01 to 99");
+        Problem(
+            f.Name, r,
+            std::string(slot) + "account code " + QuotedField(s.AccountCode) + " is not 01 to 99");
       } else if (!accounts_.Bytes.empty() && !ContributionAccount(s.Code())) {
         Problem(f.Name, r,
                 std::string(slot) + "account code " + s.AccountCode + ": no account " +
@@ -714,10 +707,10 @@ class Checker {
       }
       if (!IsDigits(s.Amount) || s.Amount.size() != 8) {
         Problem(f.Name, r,
-                std::string(slot) + "amount " + Shown(s.Amount) + " is not eight digits");
+                std::string(slot) + "amount " + QuotedField(s.Amount) + " is not eight digits");
       }
       if (!IsDate(s.Date))
-        Problem(f.Name, r, std::string(slot) + "date " + Shown(s.Date) + " is not MMDDYY");
+        Problem(f.Name, r, std::string(slot) + "date " + QuotedField(s.Date) + " is not MMDDYY");
     }
     return last_transaction;
   }
@@ -762,20 +755,22 @@ class Checker {
       const JournalRecord j = JournalRecord::Decode(raw);
       if (j.Kind != std::string(1, kContributionKind)) continue;  // the ledger's own
       if (!IsDate(j.PostingDate))
-        Problem(f->Name, r, "posting date " + Shown(j.PostingDate) + " is not MMDDYY");
+        Problem(f->Name, r, "posting date " + QuotedField(j.PostingDate) + " is not MMDDYY");
       if (!IsDate(j.ContributionDate)) {
-        Problem(f->Name, r, "contribution date " + Shown(j.ContributionDate) + " is not MMDDYY");
+        Problem(f->Name, r,
+                "contribution date " + QuotedField(j.ContributionDate) + " is not MMDDYY");
       }
       if (!IsNumberText(j.Amount))
-        Problem(f->Name, r, "amount " + Shown(j.Amount) + " is not a number");
+        Problem(f->Name, r, "amount " + QuotedField(j.Amount) + " is not a number");
       if (j.DebitAccount != "100000") {
-        Problem(f->Name, r,
-                "debit account " + Shown(j.DebitAccount) + " of a contribution is not 100000");
+        Problem(
+            f->Name, r,
+            "debit account " + QuotedField(j.DebitAccount) + " of a contribution is not 100000");
       }
       const int64_t credit = FieldValue(j.CreditAccount);
       if (!IsDigits(j.CreditAccount) || credit <= kContributionAccountBase || credit >= 200900) {
         Problem(f->Name, r,
-                "credit account " + Shown(j.CreditAccount) + " is no contribution account");
+                "credit account " + QuotedField(j.CreditAccount) + " is no contribution account");
       } else if (!accounts_.Bytes.empty() &&
                  !ContributionAccount(static_cast<int>(credit - kContributionAccountBase))) {
         Problem(f->Name, r, "credit account " + j.CreditAccount + " is not in the chart");
@@ -783,7 +778,7 @@ class Checker {
       if (!IsNumberText(j.TransactionNumber, false) ||
           FieldValue(j.TransactionNumber) > header.LastTransaction) {
         Problem(f->Name, r,
-                "transaction " + Shown(j.TransactionNumber) + " is not one given out (last " +
+                "transaction " + QuotedField(j.TransactionNumber) + " is not one given out (last " +
                     std::to_string(header.LastTransaction) + ")");
       }
     }
@@ -840,7 +835,7 @@ class Checker {
         const GivsumRecord g = GivsumRecord::Decode(f->Record(r));
         const int64_t code = FieldValue(g.AccountCode);
         if (!IsNumberText(g.AccountCode, false) || code < 1 || code > 99) {
-          Problem(f->Name, r, "account code " + Shown(g.AccountCode) + " is not 1 to 99");
+          Problem(f->Name, r, "account code " + QuotedField(g.AccountCode) + " is not 1 to 99");
         } else if (!codes.insert(code).second) {
           Problem(f->Name, r, "account code " + std::to_string(code) + " has a second total");
         }
@@ -873,7 +868,7 @@ class Checker {
       }
       for (const std::string& code : header.PledgeCodes) {
         if (!IsNumberText(code, false)) {
-          Problem(f->Name, 1, "pledge account code " + Shown(code) + " is not a number");
+          Problem(f->Name, 1, "pledge account code " + QuotedField(code) + " is not a number");
         }
       }
       for (int r = 2; r <= std::min(header.MemberCount + 1, f->Count()); ++r) {
@@ -882,7 +877,7 @@ class Checker {
           Problem(f->Name, r, "member number " + std::to_string(g.MemberNumber) + " is below 1");
         }
         if (std::string_view("AQMW ").find(g.Frequency) == std::string_view::npos) {
-          Problem(f->Name, r, "frequency " + Shown(g.Frequency) + " is not A, Q, M or W");
+          Problem(f->Name, r, "frequency " + QuotedField(g.Frequency) + " is not A, Q, M or W");
         }
       }
     }

@@ -24,26 +24,6 @@
 namespace pews {
 namespace {
 
-// A field between quotes, CP437 shown as Unicode, control bytes as \xNN.
-std::string Q(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else {
-      out += Cp437ToUtf8(u);
-    }
-  }
-  return out + "\"";
-}
-
 std::string Upper(std::string_view name) {
   const size_t cut = name.find_last_of("/\\:");
   std::string base(cut == std::string_view::npos ? name : name.substr(cut + 1));
@@ -56,17 +36,22 @@ using RecordDumper = std::function<std::string(int record, std::string_view byte
 
 std::string DumpMember(const MemberRecord& m) {
   std::ostringstream o;
-  o << "MemberNumber=" << Q(m.MemberNumber) << " Title=" << Q(m.Title)
-    << " LastName=" << Q(m.LastName) << " FirstName=" << Q(m.FirstName)
-    << " MiddleInitial=" << Q(m.MiddleInitial) << " AddressLine1=" << Q(m.AddressLine1)
-    << " AddressLine2=" << Q(m.AddressLine2) << " City=" << Q(m.City) << " State=" << Q(m.State)
-    << " Zip=" << Q(m.Zip) << " EnvelopeNumber=" << Q(m.EnvelopeNumber);
+  o << "MemberNumber=" << QuotedField(m.MemberNumber) << " Title=" << QuotedField(m.Title)
+    << " LastName=" << QuotedField(m.LastName) << " FirstName=" << QuotedField(m.FirstName)
+    << " MiddleInitial=" << QuotedField(m.MiddleInitial)
+    << " AddressLine1=" << QuotedField(m.AddressLine1)
+    << " AddressLine2=" << QuotedField(m.AddressLine2) << " City=" << QuotedField(m.City)
+    << " State=" << QuotedField(m.State) << " Zip=" << QuotedField(m.Zip)
+    << " EnvelopeNumber=" << QuotedField(m.EnvelopeNumber);
   if (m.FullMemberFile) {
-    o << " SeasonalStreet=" << Q(m.SeasonalStreet) << " SeasonalCity=" << Q(m.SeasonalCity)
-      << " SeasonalState=" << Q(m.SeasonalState) << " SeasonalZip=" << Q(m.SeasonalZip)
-      << " SeasonalFrom=" << Q(m.SeasonalFrom) << " SeasonalTo=" << Q(m.SeasonalTo)
-      << " HouseholdHead=" << m.HouseholdHead() << " RelationCode=" << Q(m.RelationCode)
-      << " Sex=" << Q(m.Sex) << " PreferredName=" << Q(m.PreferredName);
+    o << " SeasonalStreet=" << QuotedField(m.SeasonalStreet)
+      << " SeasonalCity=" << QuotedField(m.SeasonalCity)
+      << " SeasonalState=" << QuotedField(m.SeasonalState)
+      << " SeasonalZip=" << QuotedField(m.SeasonalZip)
+      << " SeasonalFrom=" << QuotedField(m.SeasonalFrom)
+      << " SeasonalTo=" << QuotedField(m.SeasonalTo) << " HouseholdHead=" << m.HouseholdHead()
+      << " RelationCode=" << QuotedField(m.RelationCode) << " Sex=" << QuotedField(m.Sex)
+      << " PreferredName=" << QuotedField(m.PreferredName);
   }
   return o.str();
 }
@@ -76,9 +61,11 @@ std::string DumpEnvelope(std::string_view bytes) {
   std::ostringstream o;
   o << "EnvelopeNumber=" << e.EnvelopeNumber << (e.EnvelopeNumber == kFreeEnvelope ? " (free)" : "")
     << " MemberNumber=" << e.MemberNumber << " FirstContribution=" << e.FirstContribution;
-  for (int k = 0; k < kPledgeCategories; ++k) o << " Pledge" << k + 1 << "=" << Q(e.Pledge[k]);
-  o << " Frequency=" << Q(e.Frequency);
-  for (int k = 0; k < kPledgeCategories; ++k) o << " Prepaid" << k + 1 << "=" << Q(e.Prepaid[k]);
+  for (int k = 0; k < kPledgeCategories; ++k)
+    o << " Pledge" << k + 1 << "=" << QuotedField(e.Pledge[k]);
+  o << " Frequency=" << QuotedField(e.Frequency);
+  for (int k = 0; k < kPledgeCategories; ++k)
+    o << " Prepaid" << k + 1 << "=" << QuotedField(e.Prepaid[k]);
   return o.str();
 }
 
@@ -86,35 +73,43 @@ std::string DumpAccount(int record, std::string_view bytes) {
   std::ostringstream o;
   if (record == 1) {
     const AccountsHeader h = AccountsHeader::Decode(bytes);
-    o << "header LastRecord=" << Q(h.LastRecord) << " FirstByName=" << Q(h.FirstByName);
+    o << "header LastRecord=" << QuotedField(h.LastRecord)
+      << " FirstByName=" << QuotedField(h.FirstByName);
     return o.str();
   }
   const AccountRecord a = AccountRecord::Decode(bytes);
-  o << "AccountNumber=" << Q(a.AccountNumber) << " AccountName=" << Q(a.AccountName)
-    << " NextByNumber=" << Q(a.NextByNumber) << " NextByName=" << Q(a.NextByName)
-    << " BeginningBalance=" << Q(a.BeginningBalance) << " CurrentBalance=" << Q(a.CurrentBalance)
-    << " MonthAmounts=";
-  for (int m = 0; m < kAmountSlots; ++m) o << (m ? "," : "") << Q(a.MonthAmounts[m]);
+  o << "AccountNumber=" << QuotedField(a.AccountNumber)
+    << " AccountName=" << QuotedField(a.AccountName)
+    << " NextByNumber=" << QuotedField(a.NextByNumber)
+    << " NextByName=" << QuotedField(a.NextByName)
+    << " BeginningBalance=" << QuotedField(a.BeginningBalance)
+    << " CurrentBalance=" << QuotedField(a.CurrentBalance) << " MonthAmounts=";
+  for (int m = 0; m < kAmountSlots; ++m) o << (m ? "," : "") << QuotedField(a.MonthAmounts[m]);
   o << " BudgetAmounts=";
-  for (int m = 0; m < kAmountSlots; ++m) o << (m ? "," : "") << Q(a.BudgetAmounts[m]);
-  o << " Reserved=" << Q(a.Reserved1) << "," << Q(a.Reserved2) << "," << Q(a.Reserved3) << ","
-    << Q(a.Reserved4) << " BudgetType=" << Q(a.BudgetType) << " FundNumber=" << Q(a.FundNumber);
+  for (int m = 0; m < kAmountSlots; ++m) o << (m ? "," : "") << QuotedField(a.BudgetAmounts[m]);
+  o << " Reserved=" << QuotedField(a.Reserved1) << "," << QuotedField(a.Reserved2) << ","
+    << QuotedField(a.Reserved3) << "," << QuotedField(a.Reserved4)
+    << " BudgetType=" << QuotedField(a.BudgetType) << " FundNumber=" << QuotedField(a.FundNumber);
   return o.str();
 }
 
 std::string DumpVendor(int record, std::string_view bytes) {
   std::ostringstream o;
   if (record == 1) {
-    o << "header VendorCount=" << Q(VendorHeader::Decode(bytes).VendorCount);
+    o << "header VendorCount=" << QuotedField(VendorHeader::Decode(bytes).VendorCount);
     return o.str();
   }
   const VendorRecord v = VendorRecord::Decode(bytes);
-  o << "VendorAccountName=" << Q(v.VendorAccountName) << " PayableTo=" << Q(v.PayableTo)
-    << " VendorAddress=" << Q(v.VendorAddress) << " VendorCity=" << Q(v.VendorCity)
-    << " VendorState=" << Q(v.VendorState) << " VendorZip=" << Q(v.VendorZip)
-    << " VendorPhone=" << Q(v.VendorPhone) << " StandardPayment=" << Q(v.StandardPayment)
-    << " VendorNumber=" << Q(v.VendorNumber) << " VendorAccount=" << Q(v.VendorAccount)
-    << " ExpiresDate=" << Q(v.ExpiresDate) << " EstablishedDate=" << Q(v.EstablishedDate);
+  o << "VendorAccountName=" << QuotedField(v.VendorAccountName)
+    << " PayableTo=" << QuotedField(v.PayableTo)
+    << " VendorAddress=" << QuotedField(v.VendorAddress)
+    << " VendorCity=" << QuotedField(v.VendorCity) << " VendorState=" << QuotedField(v.VendorState)
+    << " VendorZip=" << QuotedField(v.VendorZip) << " VendorPhone=" << QuotedField(v.VendorPhone)
+    << " StandardPayment=" << QuotedField(v.StandardPayment)
+    << " VendorNumber=" << QuotedField(v.VendorNumber)
+    << " VendorAccount=" << QuotedField(v.VendorAccount)
+    << " ExpiresDate=" << QuotedField(v.ExpiresDate)
+    << " EstablishedDate=" << QuotedField(v.EstablishedDate);
   return o.str();
 }
 
@@ -122,7 +117,7 @@ std::string DumpMemcon(int record, std::string_view bytes) {
   std::ostringstream o;
   if (record == 1) {
     const MemconHeader h = MemconHeader::Decode(bytes);
-    o << "header BlockNumber=" << Q(h.BlockNumber) << " (" << h.Value() << ")";
+    o << "header BlockNumber=" << QuotedField(h.BlockNumber) << " (" << h.Value() << ")";
     return o.str();
   }
   const MemconBlock b = MemconBlock::Decode(bytes);
@@ -133,10 +128,10 @@ std::string DumpMemcon(int record, std::string_view bytes) {
       o << "empty ";
       continue;
     }
-    o << s.TransactionNumber << "/" << Q(s.AccountCode) << "/" << Q(s.Amount)
-      << (s.Cancelled() ? "(cancelled)" : "") << "/" << Q(s.Date) << " ";
+    o << s.TransactionNumber << "/" << QuotedField(s.AccountCode) << "/" << QuotedField(s.Amount)
+      << (s.Cancelled() ? "(cancelled)" : "") << "/" << QuotedField(s.Date) << " ";
   }
-  o << "NextBlock=" << Q(b.NextBlock);
+  o << "NextBlock=" << QuotedField(b.NextBlock);
   return o.str();
 }
 
@@ -149,35 +144,38 @@ std::string DumpJournal(int record, std::string_view bytes) {
     return o.str();
   }
   const JournalRecord j = JournalRecord::Decode(bytes);
-  o << "PostingDate=" << Q(j.PostingDate) << " ContributionDate=" << Q(j.ContributionDate)
-    << " Reference=" << Q(j.Reference) << " Amount=" << Q(j.Amount)
-    << " DebitAccount=" << Q(j.DebitAccount) << " CreditAccount=" << Q(j.CreditAccount)
-    << " CheckNumber=" << Q(j.CheckNumber) << " Description=" << Q(j.Description)
-    << " TransactionNumber=" << Q(j.TransactionNumber) << " Kind=" << Q(j.Kind);
+  o << "PostingDate=" << QuotedField(j.PostingDate)
+    << " ContributionDate=" << QuotedField(j.ContributionDate)
+    << " Reference=" << QuotedField(j.Reference) << " Amount=" << QuotedField(j.Amount)
+    << " DebitAccount=" << QuotedField(j.DebitAccount)
+    << " CreditAccount=" << QuotedField(j.CreditAccount)
+    << " CheckNumber=" << QuotedField(j.CheckNumber)
+    << " Description=" << QuotedField(j.Description)
+    << " TransactionNumber=" << QuotedField(j.TransactionNumber) << " Kind=" << QuotedField(j.Kind);
   return o.str();
 }
 
 std::string DumpDepslip(int record, std::string_view bytes) {
-  if (record == 1) return "header LastRecord=" + Q(bytes.substr(0, 5));
+  if (record == 1) return "header LastRecord=" + QuotedField(bytes.substr(0, 5));
   const DepslipRecord d = DepslipRecord::Decode(bytes);
   std::ostringstream o;
-  o << "CheckNumber=" << Q(d.CheckNumber) << " Amount=" << DoubleToText(d.Amount)
+  o << "CheckNumber=" << QuotedField(d.CheckNumber) << " Amount=" << DoubleToText(d.Amount)
     << " EnvelopeNumber=" << d.EnvelopeNumber << " TransactionKey=" << d.TransactionKey;
   return o.str();
 }
 
 std::string DumpGivsum(int record, std::string_view bytes) {
-  if (record == 1) return "header LastRecord=" + Q(bytes.substr(2, 8));
+  if (record == 1) return "header LastRecord=" + QuotedField(bytes.substr(2, 8));
   const GivsumRecord g = GivsumRecord::Decode(bytes);
-  return "AccountCode=" + Q(g.AccountCode) + " Amount=" + DoubleToText(g.Amount);
+  return "AccountCode=" + QuotedField(g.AccountCode) + " Amount=" + DoubleToText(g.Amount);
 }
 
 std::string DumpHistory(int record, std::string_view bytes) {
   std::ostringstream o;
   if (record == 1) {
     const GivingHistoryHeader h = GivingHistoryHeader::Decode(bytes);
-    o << "header MemberCount=" << h.MemberCount << " PledgeCodes=" << Q(h.PledgeCodes[0]) << ","
-      << Q(h.PledgeCodes[1]) << "," << Q(h.PledgeCodes[2]);
+    o << "header MemberCount=" << h.MemberCount << " PledgeCodes=" << QuotedField(h.PledgeCodes[0])
+      << "," << QuotedField(h.PledgeCodes[1]) << "," << QuotedField(h.PledgeCodes[2]);
     return o.str();
   }
   const GivingHistoryRecord g = GivingHistoryRecord::Decode(bytes);
@@ -185,15 +183,15 @@ std::string DumpHistory(int record, std::string_view bytes) {
   for (int k = 0; k < 3; ++k) o << (k ? "," : "") << SingleToText(g.Pledge[k]);
   o << " Giving=";
   for (int k = 0; k < 4; ++k) o << (k ? "," : "") << SingleToText(g.Giving[k]);
-  o << " Frequency=" << Q(g.Frequency);
+  o << " Frequency=" << QuotedField(g.Frequency);
   return o.str();
 }
 
 std::string DumpChurch(int record, std::string_view bytes) {
-  if (record != 1) return "address=" + Q(bytes);
+  if (record != 1) return "address=" + QuotedField(bytes);
   std::string name(bytes);
   for (char& c : name) c = static_cast<char>(static_cast<unsigned char>(c) + kChurchNameShift);
-  return "name=" + Q(name);
+  return "name=" + QuotedField(name);
 }
 
 struct Kind {
@@ -213,13 +211,14 @@ std::optional<Kind> KindOf(const std::string& base) {
     return Kind{kMasNdxRecordLength, [](int, std::string_view b) {
                   const MemberIndexEntry e = MemberIndexEntry::Decode(b);
                   return "MemberPresent=" + std::to_string(e.MemberPresent) +
-                         " MemberRecord=" + std::to_string(e.MemberRecord) + " rest=" + Q(e.Rest);
+                         " MemberRecord=" + std::to_string(e.MemberRecord) +
+                         " rest=" + QuotedField(e.Rest);
                 }};
   }
   if (base == kNamNdx) {
     return Kind{kNamNdxRecordLength, [](int, std::string_view b) {
                   const NameIndexEntry e = NameIndexEntry::Decode(b);
-                  return "NameKey=" + Q(e.NameKey) +
+                  return "NameKey=" + QuotedField(e.NameKey) +
                          " MemberNumber=" + std::to_string(e.MemberNumber);
                 }};
   }
@@ -236,12 +235,14 @@ std::optional<Kind> KindOf(const std::string& base) {
   if (base == kVendorDat) return Kind{kVendorRecordLength, DumpVendor};
   if (base == kCheckNdx) {
     return Kind{kCheckNdxRecordLength, [](int, std::string_view b) {
-                  return "fields=" + Q(b.substr(0, 6)) + "," + Q(b.substr(6, 5)) + "," +
-                         Q(b.substr(11, 6)) + "," + Q(b.substr(17, 5)) + " last=" + Q(b.substr(22));
+                  return "fields=" + QuotedField(b.substr(0, 6)) + "," +
+                         QuotedField(b.substr(6, 5)) + "," + QuotedField(b.substr(11, 6)) + "," +
+                         QuotedField(b.substr(17, 5)) + " last=" + QuotedField(b.substr(22));
                 }};
   }
   if (base == kSysflDat) {
-    return Kind{kSysflRecordLength, [](int, std::string_view b) { return "setting=" + Q(b); }};
+    return Kind{kSysflRecordLength,
+                [](int, std::string_view b) { return "setting=" + QuotedField(b); }};
   }
   if (base == "CHURCH.DAT") return Kind{kChurchRecordLength, DumpChurch};
   if (base.size() == 11 && base.starts_with("GIV") && base.ends_with(".DAT")) {
@@ -251,6 +252,25 @@ std::optional<Kind> KindOf(const std::string& base) {
 }
 
 }  // namespace
+
+std::string QuotedField(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += Cp437ToUtf8(u);
+    }
+  }
+  return out + "\"";
+}
 
 bool DumpFile(FileSystem& files, const FileSet& set, std::string_view name, std::ostream& out,
               std::string* error) {

@@ -115,6 +115,10 @@ std::vector<CheckProblem> CheckInstallation(FileSystem& files,
 
 // ---- dump ------------------------------------------------------------------------------------
 
+// `text` between double quotes as the tool prints a field: PC characters shown as Unicode,
+// control bytes as \xNN, a quote or backslash after a backslash.
+std::string QuotedField(std::string_view text);
+
 // The records of file `name` (a name as the programs open it, or a bare file name looked for in
 // the data and system directories) decoded as text, one record a line. False with `error` when
 // the file is missing or of a kind the tool does not know.
