@@ -3,6 +3,7 @@
 // under tmux.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -165,7 +166,9 @@ TEST(PewconSession, PewconFromItsCommonBlock) {
 
 // tmux: the same session typed into a real terminal of 80 x 25.
 std::string Tmux(const std::string& args) {
-  const std::string command = "tmux -L pewcon-e2e " + args + " 2>/dev/null";
+  // A server of this test process's own, so that test runs side by side do not meet.
+  static const std::string socket = "pewcon-e2e-" + std::to_string(getpid());
+  const std::string command = "tmux -L " + socket + " " + args + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
