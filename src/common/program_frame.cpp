@@ -32,6 +32,12 @@ StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::stri
 }
 
 void StartProgram(Machine& m, std::string_view program, const CommonBlock& common, Here line) {
+  // The started program replaces this process, so a print job still in hand is sent now: a
+  // printer fault gets the usual line, a key tries again, [ESC] gives the job up.
+  try {
+    WithPrinterRetry(m, kScreenRows, [&] { m.printer.EndJob(line); });
+  } catch (const GoHome&) {
+  }
   m.starter.Start(program, EncodeCommonBlock(common), line);
   throw ProgramHandOff{std::string(program)};
 }

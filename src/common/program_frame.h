@@ -21,8 +21,10 @@ struct StartUp {
 // Step 1 (EnterKeyCode 0 ends at once) is done by ProgramMain before the program runs.
 StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::string& church_file);
 
-// Writes the block and starts `program` in place of the running one; then throws ProgramHandOff
-// so that the caller stops (in tests the starter only records). Error 53 when it is missing.
+// Ends a print job still in hand (printer-fault line on row 25 on failure; [ESC] gives the job
+// up), writes the block and starts `program` in place of the running one; then throws
+// ProgramHandOff so that the caller stops (in tests the starter only records). Error 53 when it is
+// missing.
 [[noreturn]] void StartProgram(Machine& m, std::string_view program, const CommonBlock& common,
                                Here line = Here::current());
 

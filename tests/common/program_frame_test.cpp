@@ -227,5 +227,64 @@ TEST(ProgramFrame, StartUpSplitsTodayAndReadsTheChurchName) {
   EXPECT_EQ(start.ChurchName, "");
 }
 
+// Records every job it is sent; the first `failures` job ends fail with out of paper.
+class JobPrinter : public Printer {
+ public:
+  explicit JobPrinter(int failures) : failures_(failures) {}
+  void Write(std::string_view bytes, std::source_location) override { job_.append(bytes); }
+  void EndJob(std::source_location line) override {
+    if (job_.empty()) return;
+    if (failures_ > 0) {
+      --failures_;
+      throw RunTimeError{kErrOutOfPaper, line};
+    }
+    sent.push_back(job_);
+    job_.clear();
+  }
+  std::vector<std::string> sent;
+
+ private:
+  std::string job_;
+  int failures_;
+};
+
+TEST(ProgramFrame, StartProgramSendsThePrintJobStillInHand) {
+  struct Case {
+    int failures;
+    std::string keys;
+    std::vector<std::string> sent;
+    std::string bells;
+  };
+  const Case cases[] = {
+      {0, "", {"LINE 1\r\n\f"}, ""},
+      {1, "x", {"LINE 1\r\n\f"}, "fault, a key, sent on the second try"},
+      {2, "{ESC}", {}, "fault, [ESC] gives the job up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bells);
+    TestMachine tm(c.keys);
+    JobPrinter printer(c.failures);
+    Machine& t = tm.machine();
+    Machine m{t.screen, t.console, t.files, printer, t.clock, t.starter};
+    printer.Write("LINE 1\r\n\f", std::source_location::current());
+    CommonBlock common = EntryBlock();
+    EXPECT_THROW(StartProgram(m, "PEWS", common), ProgramHandOff);
+    EXPECT_EQ(printer.sent, c.sent);
+    ASSERT_EQ(tm.starter().starts.size(), 1u);  // the menu starts either way
+    EXPECT_EQ(tm.starter().starts[0].program, "PEWS");
+    EXPECT_EQ(tm.Row(25), "");  // the fault line is gone again
+  }
+}
+
+TEST(ProgramFrame, StartProgramWithNoJobInHandCountsNoJob) {
+  TestMachine tm;
+  tm.printer().Write("PAGE\f", std::source_location::current());
+  tm.printer().EndJob(std::source_location::current());
+  CommonBlock common = EntryBlock();
+  EXPECT_THROW(StartProgram(tm.machine(), "PEWS", common), ProgramHandOff);
+  EXPECT_EQ(tm.printer().jobs, 1);
+  EXPECT_EQ(tm.printer().text, "PAGE\f");
+}
+
 }  // namespace
 }  // namespace pews
