@@ -186,6 +186,14 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
          return 3;
        },
        "data/MASCON.DAT", "carries member number \"00007\""},
+      {"a member's envelope number that is not four digits",
+       [](const Damaged& d) {
+         std::string m = d.Get("data/MASCON.DAT", 143, 2);
+         m.replace(139, 4, " 12 ");
+         d.Put("data/MASCON.DAT", 143, 2, m);
+         return 2;
+       },
+       "data/MASCON.DAT", "EnvelopeNumber \" 12 \" is not four digits"},
       {"an index cut short",
        [](const Damaged& d) {
          const std::string env = d.dir().ReadFile("system/ENV.NDX");

@@ -394,9 +394,10 @@ class Checker {
                 "carries member number " + QuotedField(m.MemberNumber) + ", MAS.NDX " +
                     "gives it to member " + std::to_string(k));
       }
-      if (!IsNumberText(m.EnvelopeNumber, false)) {
+      if (!IsBlank(m.EnvelopeNumber) && !IsDigits(m.EnvelopeNumber)) {
         Problem(file->Name, r,
-                "EnvelopeNumber " + QuotedField(m.EnvelopeNumber) + " is not a number");
+                "EnvelopeNumber " + QuotedField(m.EnvelopeNumber) +
+                    " is not four digits (\"0000\" for none)");
       }
       if (full) {
         if (!IsNumberText(m.HouseholdLinks.substr(0, 5), false)) {
