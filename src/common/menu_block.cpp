@@ -76,13 +76,7 @@ int CountNameIndex(FileSystem& files, const std::string& system_path) {
 int CountEnvelopeIndex(FileSystem& files, const std::string& system_path) {
   const std::string name = system_path + kEnvNdx;
   if (!files.Exists(name)) return 0;
-  const std::string bytes = files.ReadAll(name);
-  int count = static_cast<int>(bytes.size() / kEnvNdxRecordLength);
-  while (count > 0 &&
-         DecodeInt16(bytes.data() + (count - 1) * kEnvNdxRecordLength) == kFreeEnvelope) {
-    --count;
-  }
-  return count;
+  return static_cast<int>(files.ReadAll(name).size() / kEnvNdxRecordLength);
 }
 
 std::string PathPrefix(const std::string& path) {

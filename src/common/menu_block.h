@@ -35,9 +35,9 @@ std::array<std::array<int16_t, 8>, 11> DefaultColourTable(bool monochrome);
 // Opens nothing that is not there. Throws RunTimeError when the file cannot be read.
 int CountNameIndex(FileSystem& files, const std::string& system_path);
 
-// Entries of ENV.NDX at `system_path`: its whole 49-byte records up to the last one that is not
-// free (free entries, envelope 10000, stand last, and the searches need none of those at the
-// end); 0 when the file is missing. Throws RunTimeError when the file cannot be read.
+// Entries of ENV.NDX at `system_path`: its whole 49-byte records, free entries (envelope 10000,
+// which stand last) included, since the archive copies that many member and index records; 0
+// when the file is missing. Throws RunTimeError when the file cannot be read.
 int CountEnvelopeIndex(FileSystem& files, const std::string& system_path);
 
 // A directory prefix as the programs put it before a file name: empty, or ending in "/" (or

@@ -46,9 +46,9 @@ TEST(MenuBlock, IndexCountsComeFromTheFileSizes) {
   };
   const Case cases[] = {
       {"all in use", {3, 7, 12}, 3},
-      {"free entries at the end are not counted", {3, 7, 10000, 10000}, 2},
-      {"a free entry before one in use stays inside", {3, 10000, 12}, 3},
-      {"only free entries", {10000, 10000}, 0},
+      {"free entries at the end count too", {3, 7, 10000, 10000}, 4},
+      {"a free entry before one in use", {3, 10000, 12}, 3},
+      {"only free entries", {10000, 10000}, 2},
       {"empty file", {}, 0},
   };
   for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST(MenuBlock, FillsTheBlockFromTheSettings) {
   EXPECT_EQ(block.DataFileOverride, 1);
   EXPECT_EQ(block.CodeCounts, "0312000000000000000000");
   EXPECT_EQ(block.NameIndexCount, 4);
-  EXPECT_EQ(block.EnvelopeIndexCount, 2);
+  EXPECT_EQ(block.EnvelopeIndexCount, 3);  // the free entry is an entry
   EXPECT_EQ(block.VideoSegment, static_cast<int16_t>(0xB800));
   EXPECT_EQ(block.MenuChoice, 0);
   EXPECT_EQ(block.ReturnProgram, "");
