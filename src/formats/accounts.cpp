@@ -1,7 +1,6 @@
 #include "formats/accounts.h"
 
 #include <algorithm>
-#include <cassert>
 #include <source_location>
 
 #include "formats/journal.h"
@@ -30,6 +29,17 @@ constexpr size_t kBudgetTypeAt = 264;
 constexpr size_t kFundAt = 265;
 constexpr size_t kLinkWidth = 5;
 constexpr size_t kReservedWidth = 5;
+
+// BASIC's "Illegal function call": a month or budget position that names no slot, as a date
+// read from a damaged file gives.
+constexpr int kErrIllegalFunctionCall = 5;
+
+// The index of slot `position` (1..12) of MonthAmounts or BudgetAmounts. Throws RunTimeError 5
+// for any other position, so that a bad month never reads or writes beside the twelve slots.
+size_t SlotIndex(int position, std::source_location line = std::source_location::current()) {
+  if (position < 1 || position > kAmountSlots) throw RunTimeError{kErrIllegalFunctionCall, line};
+  return static_cast<size_t>(position - 1);
+}
 
 int LinkValue(std::string_view text) {
   const int64_t v = FieldValue(text);
@@ -210,12 +220,10 @@ void AccountRecord::SetNextByName(int record) { NextByName = RightAligned(record
 int64_t AccountRecord::BeginningCents() const { return FieldValue(BeginningBalance); }
 int64_t AccountRecord::CurrentCents() const { return FieldValue(CurrentBalance); }
 int64_t AccountRecord::MonthCents(int month) const {
-  assert(month >= 1 && month <= kAmountSlots);
-  return FieldValue(MonthAmounts[month - 1]);
+  return FieldValue(MonthAmounts[SlotIndex(month)]);
 }
 int64_t AccountRecord::BudgetCents(int position) const {
-  assert(position >= 1 && position <= kAmountSlots);
-  return FieldValue(BudgetAmounts[position - 1]);
+  return FieldValue(BudgetAmounts[SlotIndex(position)]);
 }
 int AccountRecord::FundValue() const { return static_cast<int>(FieldValue(FundNumber)); }
 
@@ -462,12 +470,12 @@ void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view fir
 }
 
 void PostAmountTo(AccountRecord& account, int64_t cents, int month) {
-  assert(month >= 1 && month <= kAmountSlots);
+  const size_t slot_index = SlotIndex(month);
   // Both texts are made before either field changes, so a sum that does not fit changes nothing.
   std::string balance = BalanceText(Sum(account.CurrentCents(), cents));
-  std::string slot = SlotText(Sum(account.MonthCents(month), cents));
+  std::string slot = SlotText(Sum(FieldValue(account.MonthAmounts[slot_index]), cents));
   account.CurrentBalance = std::move(balance);
-  account.MonthAmounts[month - 1] = std::move(slot);
+  account.MonthAmounts[slot_index] = std::move(slot);
 }
 
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month) {
@@ -475,6 +483,7 @@ void PostAmount(RandomFile& accounts, int record, int64_t cents, int month) {
   if (record < kFirstSectionHead) {
     throw RunTimeError{kErrBadRecordNumber, std::source_location::current()};
   }
+  SlotIndex(month);
   AccountRecord account = ReadAccount(accounts, record);
   PostAmountTo(account, cents, month);
   WriteAccount(accounts, record, account);

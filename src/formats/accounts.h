@@ -96,8 +96,10 @@ struct AccountRecord {
   void SetNextByName(int record);
   int64_t BeginningCents() const;
   int64_t CurrentCents() const;
-  int64_t MonthCents(int month) const;      // REQUIRES: 1 <= month <= 12 (calendar month)
-  int64_t BudgetCents(int position) const;  // REQUIRES: 1 <= position <= 12 (fiscal month)
+  // The slot of calendar month `month` and of fiscal month `position`, 1..12; any other value
+  // throws RunTimeError 5 (illegal function call).
+  int64_t MonthCents(int month) const;
+  int64_t BudgetCents(int position) const;
   int FundValue() const;
 };
 
@@ -237,7 +239,8 @@ void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view fir
 // Posts `cents` to account record `record`: CurrentBalance becomes its value + cents (BalanceText)
 // and MonthAmounts slot `month` (calendar month 1..12) its value + cents (SlotText); every other
 // byte is written back as read. Throws FieldOverflow (nothing written) when a sum does not fit,
-// RunTimeError 63 for a record below 2.
+// RunTimeError 63 for a record below 2, RunTimeError 5 (nothing written) for a month outside
+// 1..12, as a date from a damaged contribution slot gives.
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
 // The same on a record in hand.
 void PostAmountTo(AccountRecord& account, int64_t cents, int month);

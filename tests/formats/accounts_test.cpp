@@ -538,6 +538,21 @@ TEST_F(ChartTest, PostingReadsAnyAlignmentAndRefusesWhatDoesNotFit) {
   const std::string header = Raw(1);
   EXPECT_THROW(PostAmount(*accounts_, 1, 100, 1), RunTimeError);
   EXPECT_EQ(Raw(1), header);
+
+  // A month that names no slot (a date such as "13XX26" or "00" from a damaged slot) would
+  // write over the balance or the reserved field beside the twelve slots.
+  for (int month : {0, 13, -1, 99}) {
+    SCOPED_TRACE(month);
+    try {
+      PostAmount(*accounts_, 6, 100, month);
+      ADD_FAILURE() << "posted";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number, 5);
+    }
+    EXPECT_EQ(Raw(6), bytes);
+    EXPECT_THROW(AccountRecord::Decode(bytes).MonthCents(month), RunTimeError);
+    EXPECT_THROW(AccountRecord::Decode(bytes).BudgetCents(month), RunTimeError);
+  }
 }
 
 TEST_F(ChartTest, DamagedChainsStopWithAnError) {
