@@ -51,6 +51,35 @@ TEST_F(PewconScreensTest, AccountNameStandsTrimmedOverItsUnderscores) {
   EXPECT_EQ(tm.Row(11).substr(0, 41), std::string(9, ' ') + "200.805     MISSIONS____________");
 }
 
+TEST_F(PewconScreensTest, AmountsOfLaterLinesKeepTheBlankBeforeTheirTemplate) {
+  WriteMembers();
+  const std::string line1 = "12{ENTER}10{ENTER}{ENTER}122026{ENTER}014{ENTER}{ENTER}";
+  const std::string name2 = std::string(9, ' ') + "200.805     MISSIONS____________";
+  struct Case {
+    std::string keys, row11;
+  };
+  const Case cases[] = {
+      // Waiting for line 2's dollars: no "$" appears at column 46.
+      {"05", name2 + "     ______.__     ______.__"},
+      // Digits typed stand right-aligned against the point.
+      {"0523", name2 + "     ____23.__     ______.__"},
+      // A zero amount: the empty template again.
+      {"050{ENTER}{ENTER}", name2 + "     ______.__     ______.__"},
+      // Accepted: one cents digit means tens of cents, the subtotal beside it.
+      {"053{ENTER}5{ENTER}", name2 + "     _____3.50          7.50"},
+  };
+  for (const Case& c : cases) {
+    Run(line1 + c.keys);
+    EXPECT_EQ(tm.Row(11), c.row11) << c.keys;
+    EXPECT_EQ(tm.Row(10).substr(41), "    $_____4.00    $     4.00") << c.keys;
+  }
+  // Backspace at the start of the cents goes back to the dollars, typed anew.
+  Run(line1 + "053{ENTER}{BS}6{ENTER}{ENTER}Y{ESC}I");
+  EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(21, 15),
+            "0000105"
+            "00000600");
+}
+
 TEST_F(PewconScreensTest, PledgesStandInColumnsByTheNumberOfPledgeAccounts) {
   WritePledgeAccounts({"200801", "200802"});
   WritePledgers({{50, {52000, 1500, 0}, {0, 500, 0}, "M"}});
