@@ -45,34 +45,6 @@ std::optional<std::string_view> NameOfKey(Key key) {
   return std::nullopt;
 }
 
-// The length of a well-formed UTF-8 sequence starting at `at` and its code point; 0 when the
-// bytes there are not one.
-size_t Utf8Sequence(std::string_view text, size_t at, char32_t* code_point) {
-  const auto lead = static_cast<uint8_t>(text[at]);
-  size_t length = 0;
-  char32_t value = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<uint8_t>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  *code_point = value;
-  return length;
-}
-
 std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& ch : upper) {
@@ -120,12 +92,11 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view script) {
     }
     // A character typed as UTF-8 is the PC key of the same glyph, when the PC has one.
     if (static_cast<uint8_t>(ch) >= 0x80) {
-      char32_t code_point = 0;
-      const size_t length = Utf8Sequence(script, at, &code_point);
-      if (length > 0) {
-        if (const auto code = Utf8ToCp437(code_point)) {
+      size_t next = at;
+      if (const auto code_point = DecodeUtf8(script, &next)) {
+        if (const auto code = Utf8ToCp437(*code_point)) {
           items.push_back({ScriptItem::kKey, Key{*code, 0}});
-          at += length;
+          at = next;
           continue;
         }
       }

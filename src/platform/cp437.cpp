@@ -30,9 +30,24 @@ constexpr std::array<std::string_view, 256> kGlyphs = {
 };
 // clang-format on
 
-// Decodes one UTF-8 sequence at `text[*at]`, advancing `*at`; nothing for a malformed one
-// (then `*at` has moved past its first byte).
-std::optional<char32_t> NextCodePoint(std::string_view text, size_t* at) {
+// The reverse of kGlyphs, made from it once. The blank of NUL gives way to the blank of 32, and
+// the no-break space of 255 keeps its own code.
+const std::unordered_map<char32_t, uint8_t>& ReverseGlyphs() {
+  static const std::unordered_map<char32_t, uint8_t> reverse = [] {
+    std::unordered_map<char32_t, uint8_t> map;
+    for (int code = 0; code < 256; ++code) {
+      size_t at = 0;
+      const std::optional<char32_t> code_point = DecodeUtf8(kGlyphs[code], &at);
+      if (code_point) map[*code_point] = static_cast<uint8_t>(code);
+    }
+    return map;
+  }();
+  return reverse;
+}
+
+}  // namespace
+
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t* at) {
   const auto lead = static_cast<uint8_t>(text[*at]);
   ++*at;
   int more = 0;
@@ -60,23 +75,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t* at) {
   return code_point;
 }
 
-// The reverse of kGlyphs, made from it once. The blank of NUL gives way to the blank of 32, and
-// the no-break space of 255 keeps its own code.
-const std::unordered_map<char32_t, uint8_t>& ReverseGlyphs() {
-  static const std::unordered_map<char32_t, uint8_t> reverse = [] {
-    std::unordered_map<char32_t, uint8_t> map;
-    for (int code = 0; code < 256; ++code) {
-      size_t at = 0;
-      const std::optional<char32_t> code_point = NextCodePoint(kGlyphs[code], &at);
-      if (code_point) map[*code_point] = static_cast<uint8_t>(code);
-    }
-    return map;
-  }();
-  return reverse;
-}
-
-}  // namespace
-
 std::string_view Cp437ToUtf8(uint8_t code) { return kGlyphs[code]; }
 
 std::string Cp437TextToUtf8(std::string_view text) {
@@ -98,7 +96,7 @@ std::string Utf8TextToCp437(std::string_view text) {
   out.reserve(text.size());
   size_t at = 0;
   while (at < text.size()) {
-    const std::optional<char32_t> code_point = NextCodePoint(text, &at);
+    const std::optional<char32_t> code_point = DecodeUtf8(text, &at);
     const std::optional<uint8_t> code = code_point ? Utf8ToCp437(*code_point) : std::nullopt;
     out.push_back(code ? static_cast<char>(*code) : '?');
   }

@@ -17,6 +17,9 @@ std::string Cp437TextToUtf8(std::string_view text);
 std::optional<uint8_t> Utf8ToCp437(char32_t code_point);
 // A UTF-8 text as CP437; characters the PC set lacks become "?".
 std::string Utf8TextToCp437(std::string_view text);
+// Decodes the UTF-8 sequence at `text[*at]` (`*at` below the size), moving `*at` past it;
+// nothing when the bytes there are not one whole sequence (`*at` has then moved on too).
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t* at);
 
 // Box characters the programs draw. On screen: keep.
 inline constexpr char kSingleLine = '\xC4';  // 196

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/posix_io.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -17,20 +18,6 @@ namespace {
 
 [[noreturn]] void DeviceFault(const std::source_location& line) {
   throw RunTimeError{kErrDeviceFault, line};
-}
-
-// Writes all of `bytes` to `fd`; false on any failure.
-bool WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return true;
 }
 
 // A printer whose jobs are appended, each whole, to a file.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/posix_io.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -37,19 +38,6 @@ bool IsExecutable(const fs::path& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return true;
 }
 
 class ExecStarter : public ProgramStarter {
