@@ -173,18 +173,18 @@ void AppendPicture(std::string& out, std::string_view picture, double value) {
     out.append(picture);
     return;
   }
-  if (!std::isfinite(value)) {  // no digits to show: the overflow mark over a starred field
+  const bool negative = std::signbit(value);
+  // Half away from zero; the small allowance keeps a value such as 2.675 (held as
+  // 2.67499999...) rounding as it is written.
+  const double scaled = std::fabs(value) * std::pow(10.0, f.decimals);
+  const double rounded = std::floor(scaled + 0.5 + scaled * (8 * DBL_EPSILON));
+  if (!std::isfinite(rounded)) {  // no digits to show: the overflow mark over a starred field
     out.append(picture.substr(0, f.start));
     out.push_back('%');
     out.append(f.end - f.start, '*');
     out.append(picture.substr(f.end));
     return;
   }
-  const bool negative = std::signbit(value);
-  // Half away from zero; the small allowance keeps a value such as 2.675 (held as
-  // 2.67499999...) rounding as it is written.
-  const double scaled = std::fabs(value) * std::pow(10.0, f.decimals);
-  const double rounded = std::floor(scaled + 0.5 + scaled * 8 * DBL_EPSILON);
   char buffer[400];
   const int n = std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
   const size_t length = n > 0 ? std::min(static_cast<size_t>(n), sizeof buffer - 1) : 0;

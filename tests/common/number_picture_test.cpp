@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -106,6 +107,11 @@ TEST(NumberPicture, AveragesAndPercentages) {
       {"+###",            33.4, " +33"},
       {"######.##",     1234.5, "  1234.50"},
       {"######.##",       -3.0, "    -3.00"},
+      // Too large to show in digits, in the picture's decimals or at all: "%" over stars.
+      {"##.##",          1e308, "%*****"},
+      {"$$######,.##",  -1e308, "%************"},
+      {"####.#-",     HUGE_VAL, "%*******"},
+      {"+###",           NAN,   "%****"},
   };
   // clang-format on
   for (const DoubleCase& c : cases) {
