@@ -257,25 +257,27 @@ ReportChannel& ReportChannel::Repeat(char c, int count) {
   return *this;
 }
 
+ReportChannel& ReportChannel::Advanced(size_t before) {
+  column_ += static_cast<int>(statement_.size() - before);
+  return *this;
+}
+
 ReportChannel& ReportChannel::Cents(std::string_view picture, int64_t cents) {
   const size_t before = statement_.size();
   AppendPicture(statement_, picture, cents);
-  column_ += static_cast<int>(statement_.size() - before);
-  return *this;
+  return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Value(std::string_view picture, double value) {
   const size_t before = statement_.size();
   AppendPicture(statement_, picture, value);
-  column_ += static_cast<int>(statement_.size() - before);
-  return *this;
+  return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Whole(std::string_view picture, int64_t value) {
   const size_t before = statement_.size();
   AppendWhole(statement_, picture, value);
-  column_ += static_cast<int>(statement_.size() - before);
-  return *this;
+  return Advanced(before);
 }
 
 void ReportChannel::Line(Here line) { Emit(true, line); }

@@ -214,6 +214,8 @@ class ReportChannel {
   void AbortDialogue(Here line = Here::current());
 
  private:
+  // The print position moved on over what was appended to the statement since `before`.
+  ReportChannel& Advanced(size_t before);
   void Emit(bool end_line, Here line);
   void Deliver(std::string_view bytes, Here line);
   void ShowHint();

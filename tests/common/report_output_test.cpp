@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/error_handler.h"
 #include "platform/run_time_error.h"
@@ -238,6 +239,12 @@ TEST(ReportOutput, F1ThenNoContinuesWhereItStopped) {
   EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");
   EXPECT_EQ(tm.screen().AttributeAt(25, 28),
             MakeAttribute(common.Colour(kSchemeMenu, kRoleHighlight), 0));
+  EXPECT_EQ(tm.screen().AttributeAt(25, 32),
+            MakeAttribute(common.Colour(kSchemeMenu, kRoleHighlight), 0));
+  EXPECT_EQ(tm.screen().AttributeAt(25, 33),
+            MakeAttribute(common.Colour(kSchemeMenu, kRoleText), 0));
+  EXPECT_EQ(tm.screen().AttributeAt(25, 49),
+            MakeAttribute(common.Colour(kSchemeMenu, kRoleText), 0));
   EXPECT_TRUE(out.Armed());
 }
 
@@ -338,6 +345,16 @@ TEST(ReportOutput, DisplayPagesPauseAndEscapeStops) {
   EXPECT_FALSE(out.NewPage(SmallHeading()));
   EXPECT_TRUE(out.ReportAbandoned);
   EXPECT_EQ(tm.Row(25), Blanks(19) + "--  [ENTER] to continue or [ESC] to abort --");
+  // Keys in role 3, the words in role 1 of the report colours.
+  const uint8_t words = MakeAttribute(common.Colour(kSchemeReport, kRoleText), 1);
+  const uint8_t keys = MakeAttribute(common.Colour(kSchemeReport, kRoleHighlight), 1);
+  for (const auto& [column, attribute] :
+       {std::pair{20, words}, std::pair{22, words}, std::pair{23, keys}, std::pair{31, keys},
+        std::pair{32, words}, std::pair{46, words}, std::pair{47, keys}, std::pair{52, keys},
+        std::pair{53, words}, std::pair{63, words}}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(tm.screen().AttributeAt(25, column), attribute);
+  }
   EXPECT_EQ(tm.Row(7), "    L 2");  // nothing cleared, no end mark
   EXPECT_EQ(tm.ScreenText().find("END OF REPORT"), std::string::npos);
   EXPECT_EQ(out.PageNumber, 1);
@@ -360,6 +377,14 @@ TEST(ReportOutput, DisplayEnterClearsAndGoesOn) {
   tm.SetKeys("x{ENTER}");
   out.EndReport();
   EXPECT_EQ(tm.Row(25), Blanks(18) + "-- END OF REPORT... [ENTER] to continue --");
+  const uint8_t words = MakeAttribute(common.Colour(kSchemeReport, kRoleText), 1);
+  const uint8_t keys = MakeAttribute(common.Colour(kSchemeReport, kRoleHighlight), 1);
+  for (const auto& [column, attribute] :
+       {std::pair{19, words}, std::pair{37, words}, std::pair{38, keys}, std::pair{46, keys},
+        std::pair{47, words}, std::pair{60, words}}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(tm.screen().AttributeAt(25, column), attribute);
+  }
   out.EndPrinting();
   EXPECT_EQ(tm.Row(25), "");  // the hint row blanked
 }
