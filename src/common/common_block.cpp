@@ -149,8 +149,10 @@ std::string FormatValue(float v) {
 }
 
 bool ParseValue(std::string_view text, std::string& out) { return UnescapeText(text, out); }
-bool ParseValue(std::string_view text, int16_t& out) {
-  int16_t value = 0;
+// A whole text that from_chars reads as a `Number`; `out` is left alone otherwise.
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& out) {
+  Number value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
     return false;
@@ -158,15 +160,8 @@ bool ParseValue(std::string_view text, int16_t& out) {
   out = value;
   return true;
 }
-bool ParseValue(std::string_view text, float& out) {
-  float value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-    return false;
-  }
-  out = value;
-  return true;
-}
+bool ParseValue(std::string_view text, int16_t& out) { return ParseNumber(text, out); }
+bool ParseValue(std::string_view text, float& out) { return ParseNumber(text, out); }
 
 struct Line {
   int number;
