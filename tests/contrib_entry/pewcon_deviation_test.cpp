@@ -171,3 +171,19 @@ TEST_F(PewconDeviationTest, ExceptionReportRestartsOnYAndIsSkippedOnN) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(PewconDeviationTest, ExceptionQuestionsStandOnRowTwenty) {
+  GiveHistory({SixOfOneHundred()}, 6);
+  Run(OneLine("12", "200", "122026", "01") + "C{ESC}");
+  EXPECT_EQ(tm.Row(20), " Print contribution exception report? [Y/N]: _");
+  for (int row : {19, 21}) EXPECT_EQ(tm.Row(row), "") << row;
+  GiveHistory({SixOfOneHundred()}, 6);
+  Run(OneLine("12", "200", "122026", "01") + "C{ESC}Y");
+  EXPECT_EQ(tm.Row(20), "Restart printing of report? [Y/N]: _");
+}
+
+}  // namespace
+}  // namespace pews

@@ -124,3 +124,31 @@ TEST_F(PewconScreensTest, NoPledgeShowsNoFrequencyLabel) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(PewconTest, BreakdownEndsWithIsInformationCorrect) {
+  WriteMembers();
+  Run("12{ENTER}10{ENTER}{ENTER}122026{ENTER}0110{ENTER}{ENTER}");
+  EXPECT_EQ(tm.Row(21), "Is information correct? [Y/N]: _");
+  EXPECT_EQ(tm.Row(10).substr(41), "    $____10.00    $    10.00");
+}
+
+TEST_F(PewconTest, EndOfRunWarnsBeforeAskingPrintSaveIgnore) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + "{ESC}");
+  EXPECT_EQ(tm.Row(14), std::string(10, ' ') +
+                            "WARNING:  If the option of printing or saving a bank deposit slip");
+  EXPECT_EQ(tm.Row(15),
+            std::string(20, ' ') + "is not chosen, the deposit slip cannot be produced later");
+  EXPECT_EQ(tm.Row(16), std::string(20, ' ') + "for the contributions just entered!!!");
+  EXPECT_EQ(tm.Row(21), "  Bank slip & giving summary report [Print/Save/Ignore]: _");
+  // Keys other than the three letters are passed over; the letter is shown.
+  Run(OneLine("12", "25", "122026", "01") + "{ESC}xs");
+  EXPECT_EQ(tm.Row(21), std::string(24, ' ') + "-- RETURNING TO MASTER MENU --");
+  EXPECT_TRUE(tm.files().Exists("DEPSLIP.SPL"));
+}
+
+}  // namespace
+}  // namespace pews
