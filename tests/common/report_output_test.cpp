@@ -126,6 +126,8 @@ TEST(ReportOutput, ChooseOutputAnswers) {
       {"{ESC}", std::nullopt, ""},
       {"Fab{ESC}", std::nullopt, ""},
       {"F{BS}", std::nullopt, ""},  // backspace at the start of the name abandons
+      // 30 characters fill the field and end it without [ENTER].
+      {"FABCDEFGHIJKLMNOPQRSTUVWXYZ1234", OutputDevice::kFile, "B:ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -203,6 +205,16 @@ TEST(ReportOutput, LaterPagesStartWithAFormFeed) {
                                                   PaperHeading(2) + "    L 3\r\n" + kPaperEnd);
   EXPECT_EQ(out.PageNumber, 2);
   EXPECT_EQ(tm.printer().text, "");
+}
+
+TEST(ReportOutput, DataFileIsCreatedAnew) {
+  TestMachine tm;
+  tm.temp().WriteFile("OLD.TXT", std::string(500, 'z'));
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "OLD.TXT"}, ReportStyle{});
+  out.WriteLine("NEW");
+  out.EndReport();
+  EXPECT_EQ(tm.temp().ReadFile("OLD.TXT"), "NEW\r\n" + kPaperEnd);
 }
 
 TEST(ReportOutput, TabulationAsBasicPrintsIt) {
