@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <random>
 
 #include "common/entry_block.h"
 #include "platform/run_time_error.h"
@@ -480,6 +482,66 @@ TEST(EnterAmount, BackspaceAndEscape) {
     EXPECT_EQ(r.amount, "");
     EXPECT_FALSE(r.stepped_back);
     EXPECT_TRUE(f.Abandoned);
+  }
+}
+
+// Random keys never leave a field in a state its rules forbid: narrow fields hold only digits
+// (an envelope also a leading minus), no more than their positions, a date only a month 01-12
+// and a day 01-31 so far, and the template shows exactly what the buffer holds.
+TEST(FieldInput, RandomKeysKeepEveryFieldWithinItsRules) {
+  const std::string pool[] = {"0", "1", "2", "3",       "5",    "9",    "-",    ".",
+                              "a", "Z", " ", "{ENTER}", "{BS}", "{F1}", "{TAB}"};
+  std::mt19937 random(20261222);
+  for (int run = 0; run < 400; ++run) {
+    std::string keys;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int k = 0; k < count; ++k) keys += pool[random() % std::size(pool)];
+    SCOPED_TRACE(keys);
+    const int kind = run % 4;
+    TestMachine tm(keys);
+    FieldInput f = kind == 0   ? DateField(tm, run % 8 == 0)
+                   : kind == 3 ? NumberField(tm, run % 3 == 0 ? 2 : 6)
+                               : DigitField(tm, kind == 1 ? 4 : 5, kind == 1 ? 1 : 1.1);
+    f.AllowsCorrection = kind == 1 && run % 3 != 0;
+    const int start_column = f.FieldColumn;
+    RunField(tm, f, kind == 3 ? EnterNumber : EnterField);
+    const std::string& b = f.FieldBuffer;
+    for (size_t i = 0; i < b.size(); ++i) {
+      const bool minus = i == 0 && b[i] == '-' && f.AllowsCorrection;
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(b[i])) || minus) << b;
+    }
+    if (kind == 0) {
+      ASSERT_LE(b.size(), 6u);
+      const std::string shown = tm.Row(10).substr(10);
+      std::string expected = "__/__/__";
+      for (size_t i = 0; i < b.size(); ++i) expected[i + i / 2] = b[i];
+      EXPECT_EQ(shown, expected);
+      if (b.size() >= 1) {
+        EXPECT_LE(b[0], '1');
+      }
+      if (b.size() >= 2) {
+        EXPECT_TRUE(b.substr(0, 2) >= "01" && b.substr(0, 2) <= "12") << b;
+      }
+      if (b.size() >= 3) {
+        EXPECT_LE(b[2], '3');
+      }
+      if (b.size() >= 4) {
+        EXPECT_TRUE(b.substr(2, 2) >= "01" && b.substr(2, 2) <= "31") << b;
+      }
+      const int n = static_cast<int>(b.size());
+      EXPECT_EQ(f.FieldColumn, start_column + n + (n >= 2) + (n >= 4));  // over the slashes
+    } else if (kind == 3) {
+      ASSERT_LE(static_cast<int>(b.size()), f.FieldWidth);
+      EXPECT_EQ(tm.Row(12).substr(static_cast<size_t>(40 - f.FieldWidth)),
+                std::string(f.FieldWidth - b.size(), '_') + b);
+    } else {
+      ASSERT_LE(b.size(), 5u);  // an envelope's fifth position, or a width of 5
+      const std::string row = tm.Row(8) + std::string(80, ' ');
+      const size_t width = kind == 1 ? 4 : 5;
+      std::string expected = b + std::string(b.size() < width ? width - b.size() : 0, '_');
+      EXPECT_EQ(row.substr(30, expected.size()), expected);
+      EXPECT_EQ(f.FieldColumn, start_column + static_cast<int>(b.size()));
+    }
   }
 }
 
