@@ -476,7 +476,18 @@ void ReportChannel::AbortDialogue(Here line) {
     const bool black_on_white = style_.MonochromeHint && common_.Monochrome();
     screen.Locate(style_.HintRow, 1);
     screen.Color(common_.Colour(style_.HintScheme, kRoleText), black_on_white ? 7 : 0);
-    abort = AskYesNo(m_, common_, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
+    if (black_on_white) {
+      // The question in black on the white row, as the hint: the monochrome table's white text
+      // would not show on it.
+      CommonBlock black = common_;
+      for (int role : {kRoleText, kRoleHighlight, kRoleInput}) {
+        black.ColourTable[static_cast<size_t>(style_.HintScheme)][static_cast<size_t>(role)] = 0;
+      }
+      screen.Color(0, 7);
+      abort = AskYesNo(m_, black, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
+    } else {
+      abort = AskYesNo(m_, common_, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
+    }
     BlankHintRow();
   }
   ReportColours();

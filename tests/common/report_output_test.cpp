@@ -457,6 +457,24 @@ TEST(ReportOutput, MonochromeHintAndPrintingArea) {
   EXPECT_EQ(tm.screen().PrintAreaBottom(), 25);
 }
 
+TEST(ReportOutput, MonochromeAbortQuestionIsBlackOnWhite) {
+  TestMachine tm;
+  CommonBlock common = ReportCommon();
+  common.VideoSegment = static_cast<int16_t>(kVideoSegmentMono);
+  common.ColourTable[kSchemeMenu] = {0, 7, 0, 15, 15, 15, 7, 0};  // white text, as on mono
+  ReportStyle chart;
+  chart.MonochromeHint = true;
+  ReportChannel out(tm.machine(), common, {OutputDevice::kPrinter, ""}, chart);
+  out.StartPrinting();
+  tm.SetKeys("{F1}");  // the keys end while the question stands
+  EXPECT_THROW(out.WriteLine("ONE"), SessionEnded);
+  EXPECT_EQ(tm.Row(25), "Abort printing? [Y/N]: _");
+  for (int column : {1, 16, 17, 18, 20, 24}) {  // "A", " ", "[", "Y", "N", "_"
+    SCOPED_TRACE(column);
+    EXPECT_EQ(tm.screen().AttributeAt(25, column), 0x70);
+  }
+}
+
 TEST(ReportOutput, ShadeAfterChoicePutsTheQuestionAway) {
   TestMachine tm("{ENTER}");
   OutputQuestion row_question;
