@@ -1,6 +1,8 @@
 // The contribution accounts in ACCOUNTS.DAT: the lookup of a code and the posting of an amount.
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/accounts.h"
@@ -19,6 +21,18 @@ std::optional<std::string> ContributionAccountName(PewconRun& run, int code) {
   const AccountLookup lookup = FindContributionAccount(*run.Files.Accounts, code);
   if (!lookup.Found) return std::nullopt;
   return lookup.Account.AccountName;
+}
+
+void CheckPostings(PewconRun& run, const std::vector<Posting>& postings) {
+  std::map<int, AccountRecord> accounts;  // each record as the postings before would leave it
+  for (const Posting& p : postings) {
+    if (p.Record == 0) continue;
+    auto it = accounts.find(p.Record);
+    if (it == accounts.end()) {
+      it = accounts.emplace(p.Record, ReadAccount(*run.Files.Accounts, p.Record)).first;
+    }
+    PostAmountTo(it->second, p.Cents, static_cast<int>(FieldValue(p.Date.substr(0, 2))));
+  }
 }
 
 void PostToAccount(PewconRun& run, int record, int64_t cents, std::string_view date) {

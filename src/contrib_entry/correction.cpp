@@ -44,24 +44,43 @@ std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
   }
 }
 
-// Cancels every slot of transaction `t` in the chain from `first_block`, writing back each block
-// that changed, and gives the reversal lines.
-std::vector<ReversalLine> CancelEntries(PewconRun& run, int first_block, int t) {
-  std::vector<ReversalLine> reversal;
+// The cancellation of transaction `t` in the chain from `first_block`: the blocks with their
+// slots of `t` set to "00000000", and the reversal lines. Reads only.
+struct Cancellation {
+  std::vector<ChainBlock> Changed;
+  std::vector<ReversalLine> Reversal;
+};
+
+Cancellation FindEntries(PewconRun& run, int first_block, int t) {
+  Cancellation out;
   for (ChainBlock& chain : ReadChain(*run.Files.Memcon, first_block)) {
     bool changed = false;
     for (ContributionSlot& slot : chain.Block.Slots) {
       if (!slot.InUse() || slot.Transaction() != t) continue;
       const int code = slot.Code();
-      reversal.push_back(
+      out.Reversal.push_back(
           ReversalLine{code, FindContributionAccount(run, code), -slot.Cents(), slot.Date});
       slot.Amount = kCancelledAmount;
       changed = true;
     }
-    if (changed) run.Files.Memcon->Put(chain.Record, chain.Block.Encode());
-    if (chain.Block.Slots[kSlotsPerBlock - 1].Transaction() > t) break;
+    const bool last = chain.Block.Slots[kSlotsPerBlock - 1].Transaction() > t;
+    if (changed) out.Changed.push_back(std::move(chain));
+    if (last) break;
   }
-  return reversal;
+  return out;
+}
+
+// The postings of the reversal: each line to its account, the sum to account 100000.
+std::vector<Posting> ReversalPostings(const std::vector<ReversalLine>& reversal) {
+  const std::string date = reversal.back().Date;
+  std::vector<Posting> postings;
+  int64_t sum = 0;
+  for (const ReversalLine& line : reversal) {
+    postings.push_back({line.AccountRecord, line.Amount, date});
+    sum += line.Amount;
+  }
+  postings.push_back({kSectionHeadRecord, sum, date});
+  return postings;
 }
 
 void WaitForSpace(Machine& m) {
@@ -94,21 +113,30 @@ void TakeOffDepositSlip(PewconRun& run, int t, int envelope) {
   }
 }
 
-// Books the reversal: each line to its account (and the ledger journal), the giving totals, and
-// the sum to account 100000.
+// The ledger journal's records of the reversal, under the next transaction number; none without
+// the ledger journal.
+std::vector<JournalRecord> ReversalJournal(const PewconRun& run,
+                                           const std::vector<ReversalLine>& reversal,
+                                           const std::string& typed) {
+  std::vector<JournalRecord> journal;
+  if (!run.common.UsesLedgerJournal()) return journal;
+  const std::string date = reversal.back().Date;
+  for (const ReversalLine& line : reversal) {
+    journal.push_back(ContributionJournalRecord(run.common.TodayDate, date, line.Amount, line.Code,
+                                                "     ", "CORRECTION - #" + typed,
+                                                run.LastTransaction + 1));
+  }
+  return journal;
+}
+
+// Books the reversal: each line to its account (and the ledger journal, `journal`), the giving
+// totals, and the sum to account 100000.
 void BookReversal(PewconRun& run, const std::vector<ReversalLine>& reversal,
-                  const std::string& typed) {
+                  const std::vector<JournalRecord>& journal) {
   const bool ledger = run.common.UsesLedgerJournal();
   const std::string date = reversal.back().Date;
-  const int envelope_transaction = run.LastTransaction + 1;
-  std::vector<JournalRecord> journal;
   if (ledger) {
-    for (const ReversalLine& line : reversal) {
-      journal.push_back(ContributionJournalRecord(run.common.TodayDate, date, line.Amount,
-                                                  line.Code, "     ", "CORRECTION - #" + typed,
-                                                  envelope_transaction));
-    }
-    run.LastTransaction = envelope_transaction;
+    run.LastTransaction += 1;
     run.LastJournalRecord = run.LastJournalRecord < 1 ? 2 : run.LastJournalRecord + 1;
   }
   int64_t sum = 0;
@@ -136,8 +164,9 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   PrintAt(m, run, kPewconMessageRow, 21, "* CORRECTING CONTRIBUTION ENTRY #" + *typed + " *",
           kRoleText);
 
-  const std::vector<ReversalLine> reversal =
-      t > 0 ? CancelEntries(run, c.Entry.FirstContribution, t) : std::vector<ReversalLine>{};
+  Cancellation cancel;
+  if (t > 0) cancel = FindEntries(run, c.Entry.FirstContribution, t);
+  const std::vector<ReversalLine>& reversal = cancel.Reversal;
   if (reversal.empty()) {
     PrintAt(m, run, kPewconMessageRow, 1, std::string(80, ' '), kRoleText);
     m.Bell();
@@ -146,8 +175,14 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
     WaitForSpace(m);
     return;
   }
+  // A number that would not fit refuses the correction before anything is written.
+  const std::vector<JournalRecord> journal = ReversalJournal(run, reversal, *typed);
+  CheckPostings(run, ReversalPostings(reversal));
+  for (const ChainBlock& block : cancel.Changed) {
+    run.Files.Memcon->Put(block.Record, block.Block.Encode());
+  }
   TakeOffDepositSlip(run, t, static_cast<int>(FieldValue(c.Envelope)));
-  BookReversal(run, reversal, *typed);
+  BookReversal(run, reversal, journal);
   run.LastDate.clear();
   WriteRunCounters(run);
 }

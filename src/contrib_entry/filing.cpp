@@ -97,13 +97,21 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   const int envelope = static_cast<int>(FieldValue(c.Envelope));
   std::vector<JournalRecord> journal;
   try {
-    if (ledger) {  // made first, so a number that does not fit stops the filing before any write
+    // Journal records and account sums are made first, so a number that does not fit stops the
+    // filing before any write (a chain written without its counters would give its transaction
+    // number out again).
+    if (ledger) {
       for (const ContributionLine& line : lines) {
         journal.push_back(ContributionJournalRecord(run.common.TodayDate, c.Date, line.Amount,
                                                     line.AccountCode, c.Check,
                                                     EnvelopeDescription(envelope), transaction));
       }
     }
+    std::vector<Posting> postings{{kSectionHeadRecord, c.Total, c.Date}};
+    for (const BreakdownLine& line : c.Lines) {
+      postings.push_back({line.AccountRecord, line.Amount, c.Date});
+    }
+    CheckPostings(run, postings);
     EnvelopeIndexEntry entry = c.Entry;
     AppendContribution(*run.Files.Memcon, *run.Files.EnvIndex, entry, c.EnvelopeRecord, transaction,
                        lines, c.Date, run.BlockNumber);
@@ -134,7 +142,10 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
 // A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message, then
 // [ENTER]; nothing of the contribution has been written.
 void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
+  // The row may still hold a question: blanked, and the pause put after the message.
+  PrintAt(m, run, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
   ShowMessage(m, run, 2, refusal.message);
+  m.screen.Locate(kPewconMessageRow, 2 + static_cast<int>(refusal.message.size()));
   m.screen.Print(" ");
   PauseForEnter(m, run.common, kSchemeEntry, kPewconMessageRow);
   run.Field.MessageShown = false;

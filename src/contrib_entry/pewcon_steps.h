@@ -56,6 +56,15 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c);
 void FileContribution(Machine& m, PewconRun& run, const Contribution& c);
 // Posts `cents` to ACCOUNTS.DAT record `record`: CurrentBalance and the month slot of `date`.
 void PostToAccount(PewconRun& run, int record, int64_t cents, std::string_view date);
+// One amount to post: the ACCOUNTS.DAT record (0: none, passed over), cents, the MMDDYY date.
+struct Posting {
+  int Record = 0;
+  int64_t Cents = 0;
+  std::string Date;
+};
+// Throws FieldOverflow when one of `postings`, made in order, would not fit its account's
+// fields; reads only. Run before the first write, so that a filing is refused whole.
+void CheckPostings(PewconRun& run, const std::vector<Posting>& postings);
 // A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message on row
 // 21, then [ENTER].
 void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal);

@@ -1,0 +1,69 @@
+// A sum that no longer fits an account's fields refuses the whole filing before anything is
+// written, so no transaction number is given out twice.
+
+#include <gtest/gtest.h>
+
+#include "contrib_entry/pewcon_fixture.h"
+
+namespace pews {
+namespace {
+
+class PewconRefusalTest : public PewconTest {
+ protected:
+  // Account `record` of ACCOUNTS.DAT given the balance text `balance` (8 characters).
+  void SetBalance(int record, const std::string& balance) {
+    std::string file = File("ACCOUNTS.DAT");
+    file.replace(static_cast<size_t>(record - 1) * 267 + 44, 8, balance);
+    tm.temp().WriteFile("ACCOUNTS.DAT", file);
+  }
+};
+
+TEST_F(PewconRefusalTest, ContributionThatOverflowsABalanceWritesNothing) {
+  // 999,999.00 in the section head 100000 (record 2) or in GENERAL FUND 200801 (record 6): 25.00
+  // more needs nine digits.
+  for (int record : {2, 6}) {
+    SCOPED_TRACE(record);
+    SetUp();
+    WriteMembers();
+    SetBalance(record, "99999900");
+    const std::string accounts = File("ACCOUNTS.DAT");
+    const std::string env = File("ENV.NDX");
+    Run(OneLine("12", "25", "122026", "01"));
+    EXPECT_EQ(tm.Row(21), " ACCOUNT BALANCE TOO LARGE FOR THE ACCOUNTS FILE  [ENTER] to continue");
+    EXPECT_EQ(File("MEMCON.DAT"), "");
+    EXPECT_EQ(File("ACCOUNTS.DAT"), accounts);
+    EXPECT_EQ(File("ENV.NDX"), env);
+    EXPECT_EQ(File("TRANSCON.DAT"), "");
+    // A smaller amount to another account is filed as transaction 1.
+    Run(OneLine("12", "25", "122026", "01") + "{ENTER}" + OneLine("12", "1", "122026", "02") +
+        "{ESC}I");
+    if (record == 2) {
+      EXPECT_EQ(File("MEMCON.DAT"), "");  // the section head takes every total
+    } else {
+      EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(0, 21),
+                "0000102"
+                "00000100"
+                "122026");
+    }
+  }
+}
+
+TEST_F(PewconRefusalTest, CorrectionThatOverflowsABalanceCancelsNothing) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + "{ESC}S");
+  // GENERAL FUND at -99,999.99: taking 25.00 off needs nine characters.
+  SetBalance(6, "-9999999");
+  const std::string memcon = File("MEMCON.DAT");
+  const std::string accounts = File("ACCOUNTS.DAT");
+  const std::string slip = File("DEPSLIP.SPL");
+  const std::string journal = File("TRANSCON.DAT");
+  Run("-12{ENTER}1{ENTER}");
+  EXPECT_EQ(tm.Row(21), " ACCOUNT BALANCE TOO LARGE FOR THE ACCOUNTS FILE  [ENTER] to continue");
+  EXPECT_EQ(File("MEMCON.DAT"), memcon);
+  EXPECT_EQ(File("ACCOUNTS.DAT"), accounts);
+  EXPECT_EQ(File("DEPSLIP.SPL"), slip);
+  EXPECT_EQ(File("TRANSCON.DAT"), journal);
+}
+
+}  // namespace
+}  // namespace pews
