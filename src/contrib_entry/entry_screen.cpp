@@ -97,24 +97,32 @@ void BlankRows23And24(Machine& m, PewconRun& run) {
 
 bool IsDigit(uint8_t code) { return code >= '0' && code <= '9'; }
 
+// A field whose first key has been read: the key shown at (row, column), then EnterFieldFrom
+// from the second position.
+void ContinueField(Machine& m, PewconRun& run, int row, int column, int width, double minimum,
+                   char first) {
+  FieldInput& f = run.Field;
+  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.screen.Locate(row, column);
+  m.screen.Print(std::string(1, first));
+  f.FieldRow = row - 1;
+  f.FieldColumn = column;
+  f.FieldType = 0;
+  f.FieldWidth = width;
+  f.MinimumLength = minimum;
+  f.StartPosition = 2;
+  f.FieldBuffer = std::string(1, first);
+  f.KeepsEarlierDate = false;
+  EnterFieldFrom(m, run.common, f);
+}
+
 // Step 3: the rest of the envelope number after its first key. Returns the typed text, or
 // nothing: `restart` set for [ESC], clear for backspace out of the field.
 std::optional<std::string> EnterEnvelopeNumber(Machine& m, PewconRun& run, char first,
                                                bool& restart) {
   FieldInput& f = run.Field;
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
-  m.screen.Print(std::string(1, first));
-  f.FieldRow = kEnvelopeRow - 1;
-  f.FieldColumn = kEnvelopeColumn;
-  f.FieldType = 0;
-  f.FieldWidth = 4;
-  f.MinimumLength = 1;
-  f.StartPosition = 2;
-  f.FieldBuffer = std::string(1, first);
-  f.KeepsEarlierDate = false;
   f.AllowsCorrection = run.LastTransaction > 0;
-  EnterFieldFrom(m, run.common, f);
+  ContinueField(m, run, kEnvelopeRow, kEnvelopeColumn, 4, 1, first);
   f.AllowsCorrection = false;
   if (f.Abandoned) {
     restart = true;
@@ -129,18 +137,7 @@ std::optional<std::string> EnterEnvelopeNumber(Machine& m, PewconRun& run, char 
 // field.
 std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
   FieldInput& f = run.Field;
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(kNameRow, kLastNameColumn);
-  m.screen.Print(std::string(1, letter));
-  f.FieldRow = kNameRow - 1;
-  f.FieldColumn = kLastNameColumn;
-  f.FieldType = 0;
-  f.FieldWidth = 30;
-  f.MinimumLength = 3;
-  f.StartPosition = 2;
-  f.FieldBuffer = std::string(1, letter);
-  f.KeepsEarlierDate = false;
-  EnterFieldFrom(m, run.common, f);
+  ContinueField(m, run, kNameRow, kLastNameColumn, 30, 3, letter);
   if (f.Abandoned || f.SteppedBack) return std::nullopt;
   const std::string last = f.FieldBuffer;
   f.FieldColumn = kFirstNameColumn - 1;
