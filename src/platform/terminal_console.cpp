@@ -83,17 +83,9 @@ void InstallSignalHandlers() {
 std::array<wchar_t, 256> GlyphTable() {
   std::array<wchar_t, 256> table{};
   for (int code = 0; code < 256; ++code) {
-    const std::string_view utf8 = Cp437ToUtf8(static_cast<uint8_t>(code));
-    const auto lead = static_cast<uint8_t>(utf8[0]);
-    wchar_t value = lead;
-    if (lead >= 0xE0 && utf8.size() >= 3) {
-      value = static_cast<wchar_t>(((lead & 0x0F) << 12) |
-                                   ((static_cast<uint8_t>(utf8[1]) & 0x3F) << 6) |
-                                   (static_cast<uint8_t>(utf8[2]) & 0x3F));
-    } else if (lead >= 0xC0 && utf8.size() >= 2) {
-      value = static_cast<wchar_t>(((lead & 0x1F) << 6) | (static_cast<uint8_t>(utf8[1]) & 0x3F));
-    }
-    table[static_cast<size_t>(code)] = value;
+    size_t at = 0;
+    const std::optional<char32_t> glyph = DecodeUtf8(Cp437ToUtf8(static_cast<uint8_t>(code)), &at);
+    table[static_cast<size_t>(code)] = glyph ? static_cast<wchar_t>(*glyph) : L'?';
   }
   return table;
 }
