@@ -38,10 +38,13 @@ TEST_F(PewconLookupTest, DuplicateEnvelopeShowsBothMembers) {
   common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
   Run("40{ENTER}");
   EXPECT_EQ(tm.Row(21).substr(14), "Duplicate envelope number assigned for envelope # 40");
-  const std::string rows = tm.Row(23) + "|" + tm.Row(24);
-  EXPECT_NE(rows.find("BAKER TOM"), std::string::npos) << rows;
-  EXPECT_NE(rows.find("COOPER SUE"), std::string::npos) << rows;
+  // Member number, the trimmed last and first names.
+  EXPECT_EQ(tm.Row(23), "00001 BAKER TOM");
+  EXPECT_EQ(tm.Row(24), "00002 COOPER SUE");
   EXPECT_EQ(File("MEMCON.DAT"), "");
+  // The next first key blanks both rows and the message.
+  Run("40{ENTER}1");
+  for (int row : {21, 23, 24}) EXPECT_EQ(tm.Row(row), "") << row;
 }
 
 TEST_F(PewconLookupTest, ExactNameIsTakenAtOnce) {
