@@ -9,22 +9,13 @@
 #include <string>
 
 #include "platform/run_time_error.h"
+#include "support/error_of.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The error number `statement` throws; 0 when it throws none.
-int ErrorOf(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 class FilesTest : public ::testing::Test {
  protected:

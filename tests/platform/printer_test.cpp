@@ -7,19 +7,11 @@
 #include <string>
 
 #include "platform/run_time_error.h"
+#include "support/error_of.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
-
-int ErrorOf(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 const std::string kJob =
     "PAGE 1\r\n\x1B\x0F"
