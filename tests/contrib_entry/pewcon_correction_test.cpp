@@ -136,3 +136,24 @@ TEST_F(PewconCorrectionTest, NumberAboveTheLastTransactionIsAskedAgain) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(PewconCorrectionTest, CorrectingMessageShowsTheNumberAsTyped) {
+  WriteMembers();
+  Run(OneLine("12", "25", "122026", "01") + "{ESC}I");
+  // The power goes off after the first write of the correction (the cancelled block): the
+  // screen shows what stood there while the files were written.
+  WatchedFiles cut(tm.files());
+  cut.stop_after = 1;
+  RunWatched("-12{ENTER}01{ENTER}", cut);
+  EXPECT_EQ(tm.Row(21), std::string(20, ' ') + "* CORRECTING CONTRIBUTION ENTRY #01 *");
+  EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(0, 21),
+            "0000101"
+            "00000000"
+            "122026");
+}
+
+}  // namespace
+}  // namespace pews
