@@ -3,6 +3,7 @@
 // PEWS.INI; and the master menu in a real terminal under tmux.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -226,8 +227,11 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
 }
 
 // tmux: the menu in a real terminal of 80 x 25.
+// A server of this test process's own, so that runs in other build folders at the same time
+// neither see nor kill it.
 std::string Tmux(const std::string& args) {
-  const std::string command = "LC_ALL=C.UTF-8 tmux -u -L menus-e2e " + args + " 2>/dev/null";
+  const std::string command = "LC_ALL=C.UTF-8 tmux -u -L menus-e2e-" + std::to_string(::getpid()) +
+                              " " + args + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
