@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
@@ -117,14 +118,17 @@ class TerminalConsole : public Console {
     }
   }
 
+  // A trapped key is caught wherever it stands among the keys typed ahead, as the PC's key trap
+  // takes it before it reaches the keyboard buffer; the other keys stay, in their order.
   bool TakeKeyIf(const TextScreen& screen, Key key) override {
-    if (pending_.empty()) {
+    while (pending_.size() < kTypeAheadLimit) {
       const std::optional<Key> waiting = Poll(screen);
-      if (!waiting) return false;
+      if (!waiting) break;
       pending_.push_back(*waiting);
     }
-    if (!(pending_.front() == key)) return false;
-    pending_.pop_front();
+    const auto found = std::find(pending_.begin(), pending_.end(), key);
+    if (found == pending_.end()) return false;
+    pending_.erase(found);
     return true;
   }
 
@@ -359,6 +363,7 @@ class TerminalConsole : public Console {
   bool sixteen_ = false;
   int cursor_shown_ = -1;
   const TextScreen* last_screen_ = nullptr;  // the machine's screen, which outlives this
+  static constexpr size_t kTypeAheadLimit = 64;
   std::deque<Key> pending_;  // keys looked at by TakeKeyIf and left for the next read
 };
 
