@@ -93,9 +93,14 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   }
 
   RealMachine real(settings, installation, name);
+  return RunOnRealMachine(real, name, [&](Machine& m) { program(m, common); });
+}
+
+int RunOnRealMachine(RealMachine& real, std::string_view name,
+                     const std::function<void(Machine&)>& body) {
   int status = 0;
   try {
-    program(real.machine, common);
+    body(real.machine);
   } catch (const SessionEnded&) {
   } catch (const ProgramHandOff&) {
   } catch (const GoHome&) {

@@ -11,6 +11,8 @@
 
 namespace pews {
 
+struct RealMachine;
+
 // What the start-up sequence gives a program.
 struct StartUp {
   std::string Month, Day, Year;  // TodayDate split into two-character parts
@@ -48,5 +50,12 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
 // n IN LINE n" on stderr for a run-time error that no handler took; 2 with a clear message on
 // stderr for a block or PEWS.INI that cannot be read.
 int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program);
+
+// Runs `body` on `real` as an executable's main does, and returns its exit status: 0 when the
+// program hands over, the key script runs out or a program goes home; 1 for a run-time error that
+// no handler took ("ERROR NUMBER n IN LINE n" on stderr) or any other failure (`name` and what
+// failed). The console leaves the terminal before anything goes to stderr, and at the end.
+int RunOnRealMachine(RealMachine& real, std::string_view name,
+                     const std::function<void(Machine&)>& body);
 
 }  // namespace pews

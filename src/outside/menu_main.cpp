@@ -6,6 +6,7 @@
 
 #include "common/error_handler.h"
 #include "common/menu_block.h"
+#include "common/program_frame.h"
 #include "common/real_machine.h"
 #include "outside/menu_screen.h"
 #include "outside/menus.h"
@@ -57,24 +58,10 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   }
 
   RealMachine real(*settings, installation, name);
-  int status = 0;
-  try {
+  return RunOnRealMachine(real, name, [&](Machine& m) {
     CommonBlock common = FillMenuBlock(*real.files, *real.clock, *settings);
-    menu(real.machine, common);
-  } catch (const SessionEnded&) {
-  } catch (const ProgramHandOff&) {
-  } catch (const GoHome&) {
-  } catch (const RunTimeError& e) {
-    real.console->Suspend();
-    std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n";
-    status = 1;
-  } catch (const std::exception& e) {
-    real.console->Suspend();
-    std::cerr << name << ": " << e.what() << "\n";
-    status = 1;
-  }
-  real.console->Suspend();
-  return status;
+    menu(m, common);
+  });
 }
 
 }  // namespace pews
