@@ -1,11 +1,9 @@
 // One hop of the exec chain: a program started with its COMMON.BLK reads it, draws its first
 // screen and starts the menu, which reads PEWS.INI, counts the indexes, draws the menu and ends
-// at the end of its key script. Measured against starting /bin/true, the floor of fork + execv.
+// at the end of its key script, stdout and stderr to /dev/null. Measured against starting
+// /bin/true, the floor of fork + execv.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "pewsetup/setup_commands.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -25,22 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BinDirectory() {
-  if (const char* bin = std::getenv("PEWS_BIN")) return bin;
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
-}
-
 // A sample installation with a block for SORT that returns to PEWS, and a key script for PEWS
 // that takes item 5 (CONTRIB).
 struct HopInstallation {
   TempDir dir;
   HopInstallation() {
-    InitOptions options;
-    options.Church = "BENCH CHURCH";
-    options.Year = "2026";
     std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) std::abort();
+    if (!InitChurch(dir.path(), "BENCH CHURCH", "2026", "", &error)) std::abort();
     std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
     if (!settings) std::abort();
     std::unique_ptr<FileSystem> files = MakeDosFiles(dir.path(), settings->Drives);
@@ -53,38 +43,10 @@ struct HopInstallation {
   }
 };
 
-// Runs `program` with `args` in `directory`, stdin from `input`, stdout and stderr to
-// /dev/null, and waits for it. False unless it exits with status 0.
-bool RunProcess(const fs::path& program, const std::vector<std::string>& args,
-                const fs::path& directory, const fs::path& input) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (::chdir(directory.c_str()) != 0) ::_exit(127);
-    const int in = ::open(input.c_str(), O_RDONLY);
-    const int out = ::open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> argv;
-    std::string name = program.filename().string();
-    argv.push_back(name.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_StartBinTrue(benchmark::State& state) {
   HopInstallation church;
   for (auto _ : state) {
-    if (!RunProcess("/bin/true", {}, church.dir.path(), church.dir.path() / "empty.txt")) {
+    if (RunProcess("/bin/true", {}, church.dir.path(), church.dir.path() / "empty.txt") != 0) {
       state.SkipWithError("/bin/true failed");
       return;
     }
@@ -102,7 +64,7 @@ void BM_StandInHopToMenu(benchmark::State& state) {
   }
   const std::string block = (church.dir.path() / "HOP.BLK").string();
   for (auto _ : state) {
-    if (!RunProcess(sort, {block}, church.dir.path(), church.dir.path() / "empty.txt")) {
+    if (RunProcess(sort, {block}, church.dir.path(), church.dir.path() / "empty.txt") != 0) {
       state.SkipWithError("SORT failed");
       return;
     }
@@ -119,7 +81,7 @@ void BM_MenuHopToMenu(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (!RunProcess(pews, {}, church.dir.path(), church.dir.path() / "item5.txt")) {
+    if (RunProcess(pews, {}, church.dir.path(), church.dir.path() / "item5.txt") != 0) {
       state.SkipWithError("PEWS failed");
       return;
     }

@@ -20,6 +20,7 @@
 #include "formats/file_set.h"
 #include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -34,12 +35,10 @@ struct Church {
   TempDir dir;
   std::vector<int> envelopes;  // the first 300 envelope numbers of ENV.NDX
   Church() {
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2026";
-    options.Today = "122226";
     std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) throw std::runtime_error(error);
+    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) {
+      throw std::runtime_error(error);
+    }
     std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
     if (!church || !MakeDemoChurch(*church, kMembers, &error)) throw std::runtime_error(error);
     auto env = church->Files->OpenRandom(church->Set.System(kEnvNdx), kEnvNdxRecordLength);

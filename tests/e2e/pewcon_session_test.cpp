@@ -3,10 +3,8 @@
 // under tmux.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,26 +17,11 @@
 #include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string Bin() {
-  const char* bin = std::getenv("PEWS_BIN");
-  return bin == nullptr ? "" : bin;
-}
-
-bool Installed(const std::string& program) {
-  return !Bin().empty() && fs::exists(fs::path(Bin()) / program);
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A new installation with two members: SMITH JOHN envelope 12 and JONES MARY envelope 7.
 struct Installation {
@@ -48,12 +31,8 @@ struct Installation {
   FileSet set;
 
   Installation() {
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2026";
-    options.Today = "122226";
     std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) ADD_FAILURE() << error;
+    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
     std::optional<InstallationSettings> loaded = LoadSettings(dir.path(), &error);
     if (!loaded) ADD_FAILURE() << error;
     settings = loaded.value_or(InstallationSettings{});
@@ -69,7 +48,9 @@ struct Installation {
     jones.Envelope = 7;
     WriteMemberFiles(*files, set, {smith, jones});
   }
-  std::string DataFile(const std::string& name) { return Read(files->Resolve(set.Data(name))); }
+  std::string DataFile(const std::string& name) {
+    return ReadWholeFile(files->Resolve(set.Data(name)));
+  }
 };
 
 // Three contributions (12 by check, 7 cash, 12 cash), then transaction 1 corrected.
@@ -103,13 +84,9 @@ void ExpectSessionFiles(Installation& church) {
 TEST(PewconSession, KeyScriptAcrossTheExecutables) {
   if (!Installed("PEWS") || !Installed("PEWCON")) GTEST_SKIP() << "PEWS and PEWCON not built";
   Installation church;
-  const fs::path keys = church.dir.path() / "keys.txt";
-  std::ofstream(keys) << kSession << "{SNAP}{ESC}";
-  const std::string command = "cd '" + church.dir.path().string() + "' && '" + Bin() +
-                              "/PEWS' < keys.txt > out.txt 2> err.txt";
-  EXPECT_EQ(std::system(command.c_str()), 0) << Read(church.dir.path() / "err.txt");
-  const std::string out = Read(church.dir.path() / "out.txt");
-  EXPECT_NE(out.find("=== SCREEN PEWS ==="), std::string::npos) << out;
+  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, kSession + "{SNAP}{ESC}");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("=== SCREEN PEWS ==="), std::string::npos) << run.out;
   ExpectSessionFiles(church);
 }
 
@@ -119,11 +96,9 @@ TEST(PewconSession, PrintGoesToThePrinterTarget) {
   Installation church;
   std::string keys = kSession;
   keys.back() = 'P';
-  std::ofstream(church.dir.path() / "keys.txt") << keys << "N{ESC}";
-  const std::string command = "cd '" + church.dir.path().string() + "' && '" + Bin() +
-                              "/PEWS' < keys.txt > out.txt 2> err.txt";
-  EXPECT_EQ(std::system(command.c_str()), 0) << Read(church.dir.path() / "err.txt");
-  const std::string paper = Read(church.files->Resolve(church.settings.PrinterTarget));
+  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, keys + "N{ESC}");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string paper = ReadWholeFile(church.files->Resolve(church.settings.PrinterTarget));
   EXPECT_NE(paper.find("BANK DEPOSIT SLIP"), std::string::npos);
   EXPECT_NE(paper.find("GIVING SUMMARY REPORT"), std::string::npos);
   // Envelope 12's check of 25.00 was corrected: cash 10.00 + 30.00 is all the slip holds.
@@ -152,75 +127,33 @@ TEST(PewconSession, PewconFromItsCommonBlock) {
       static_cast<float>(church.files->OpenRandom(church.set.System("ENV.NDX"), 49)->RecordCount());
   for (int role = 1; role <= 7; ++role) common.ColourTable[kSchemeEntry][role] = role;
   std::ofstream(church.dir.path() / "BLOCK.IN") << EncodeCommonBlock(common);
-  std::ofstream(church.dir.path() / "keys.txt") << kSession.substr(1) << "{SNAP}";
-  const std::string command = "cd '" + church.dir.path().string() + "' && '" + Bin() +
-                              "/PEWCON' BLOCK.IN < keys.txt > out.txt 2> err.txt";
-  std::system(command.c_str());
+  RunWithKeys(church.dir.path(), "PEWCON", {"BLOCK.IN"}, kSession.substr(1) + "{SNAP}");
   ExpectSessionFiles(church);
   // The hand-over: the block written for the menu, with the fields PEWCON does not change.
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(Read(church.dir.path() / kCommonBlk), handed, &error)) << error;
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.dir.path() / kCommonBlk), handed, &error))
+      << error;
   EXPECT_EQ(handed, common);
 }
 
 // tmux: the same session typed into a real terminal of 80 x 25.
-std::string Tmux(const std::string& args) {
-  // A server of this test process's own, so that test runs side by side do not meet.
-  static const std::string socket = "pewcon-e2e-" + std::to_string(getpid());
-  const std::string command = "tmux -L " + socket + " " + args + " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-bool WaitForScreen(const std::string& text) {
-  for (int i = 0; i < 100; ++i) {
-    if (Tmux("capture-pane -p -t pewcon").find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-// Sends a key-script text to tmux, one key at a time.
-void Type(const std::string& script) {
-  for (size_t i = 0; i < script.size(); ++i) {
-    std::string key;
-    if (script[i] == '{') {
-      const size_t end = script.find('}', i);
-      const std::string name = script.substr(i + 1, end - i - 1);
-      key = name == "ENTER" ? "Enter" : name == "ESC" ? "Escape" : name;
-      i = end;
-    } else {
-      key = std::string("'") + script[i] + "'";
-    }
-    Tmux("send-keys -t pewcon " + key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 TEST(PewconSession, TheSameInATerminalUnderTmux) {
   if (!Installed("PEWS") || !Installed("PEWCON")) GTEST_SKIP() << "PEWS and PEWCON not built";
-  if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "no tmux";
+  if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
-  Tmux("kill-server");
-  Tmux("new-session -d -s pewcon -x 80 -y 25 \"cd '" + church.dir.path().string() +
-       "' && TERM=xterm '" + Bin() + "/PEWS'\"");
-  ASSERT_TRUE(WaitForScreen("1")) << Tmux("capture-pane -p -t pewcon");
-  Type(kSession.substr(0, 1));
-  ASSERT_TRUE(WaitForScreen("MEMBERSHIP CONTRIBUTION ENTRY")) << Tmux("capture-pane -p -t pewcon");
-  Type(kSession.substr(1));
-  EXPECT_TRUE(WaitForScreen("1")) << Tmux("capture-pane -p -t pewcon");
+  TmuxSession tmux("pewcon");
+  tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
+  ASSERT_TRUE(tmux.WaitForScreen("1")) << tmux.Screen();
+  tmux.Type(kSession.substr(0, 1));
+  ASSERT_TRUE(tmux.WaitForScreen("MEMBERSHIP CONTRIBUTION ENTRY")) << tmux.Screen();
+  tmux.Type(kSession.substr(1));
+  EXPECT_TRUE(tmux.WaitForScreen("1")) << tmux.Screen();
   // Back at the menu: leave it, and the session ends.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Type("{ESC}");
+  tmux.Type("{ESC}");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Tmux("kill-server");
+  tmux.KillServer();
   ExpectSessionFiles(church);
 }
 

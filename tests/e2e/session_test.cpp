@@ -3,41 +3,25 @@
 // PEWS.INI; and the master menu in a real terminal under tmux.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/common_block.h"
 #include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bin() {
-  const char* bin = std::getenv("PEWS_BIN");
-  return bin == nullptr ? "" : bin;
-}
-
-bool Installed(const std::string& program) {
-  return !Bin().empty() && fs::exists(fs::path(Bin()) / program);
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Characters (not bytes) of UTF-8 text.
 size_t Characters(const std::string& text) {
@@ -75,12 +59,8 @@ std::vector<std::vector<std::string>> Snapshots(const std::string& out) {
 struct Installation {
   TempDir dir;
   Installation() {
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2024";
-    options.Today = "022924";
     std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) ADD_FAILURE() << error;
+    if (!InitChurch(dir.path(), "FIRST CHURCH", "2024", "022924", &error)) ADD_FAILURE() << error;
     // The menus take today's date from PEWS.INI.
     std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
     if (!settings) ADD_FAILURE() << error;
@@ -89,26 +69,11 @@ struct Installation {
   }
 };
 
-struct ProcessRun {
-  int status;
-  std::string out, err;
-};
-
-// Runs `command` in `dir` with `keys` as stdin.
-ProcessRun RunIn(const fs::path& dir, const std::string& command, const std::string& keys) {
-  std::ofstream(dir / "keys.txt") << keys;
-  const std::string line =
-      "cd '" + dir.string() + "' && " + command + " < keys.txt > out.txt 2> err.txt";
-  const int status = std::system(line.c_str());
-  return ProcessRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir / "out.txt"),
-                    Read(dir / "err.txt")};
-}
-
 TEST(MenuSession, PewsToContribAndBack) {
   if (!Installed("PEWS") || !Installed("CONTRIB")) GTEST_SKIP() << "PEWS and CONTRIB not built";
   Installation church;
   const ProcessRun run =
-      RunIn(church.dir.path(), "'" + Bin() + "/PEWS'", "{SNAP}5{SNAP}{ESC}{SNAP}{ESC}");
+      RunWithKeys(church.dir.path(), "PEWS", {}, "{SNAP}5{SNAP}{ESC}{SNAP}{ESC}");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const auto snaps = Snapshots(run.out);
@@ -131,7 +96,8 @@ TEST(MenuSession, PewsToContribAndBack) {
   // The block CONTRIB handed back to PEWS.
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(Read(church.dir.path() / kCommonBlk), handed, &error)) << error;
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.dir.path() / kCommonBlk), handed, &error))
+      << error;
   EXPECT_EQ(handed.MenuChoice, 0);
   EXPECT_EQ(handed.ContribYear, "2024");
   EXPECT_EQ(handed.DaysPerMonth, "312931303130313130313031");
@@ -143,10 +109,9 @@ TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
     GTEST_SKIP() << "pewsetup, GIVLOG and CONTRIB not built";
   }
   Installation church;
-  const ProcessRun run =
-      RunIn(church.dir.path(),
-            "'" + Bin() + "/pewsetup' run givlog --menu-choice 6.1 --retrieve-year 2021",
-            "{SNAP}x{SNAP}");
+  const ProcessRun run = RunWithKeys(
+      church.dir.path(), "pewsetup",
+      {"run", "givlog", "--menu-choice", "6.1", "--retrieve-year", "2021"}, "{SNAP}x{SNAP}");
   EXPECT_EQ(run.status, 0) << run.err;
   const auto snaps = Snapshots(run.out);
   ASSERT_EQ(snaps.size(), 2u) << run.out;
@@ -155,7 +120,8 @@ TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
   // GIVLOG handed the block on as it came: the choice and the year from the command line.
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(Read(church.dir.path() / kCommonBlk), handed, &error)) << error;
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.dir.path() / kCommonBlk), handed, &error))
+      << error;
   EXPECT_FLOAT_EQ(handed.MenuChoice, 6.1f);
   EXPECT_EQ(handed.RetrieveYear, "2021");
   EXPECT_EQ(handed.EnterKeyCode, 13);
@@ -179,13 +145,16 @@ TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const ProcessRun run = RunIn(church.dir.path(), "'" + Bin() + "/pewsetup' " + c.args, "");
+    std::istringstream words(c.args);
+    const std::vector<std::string> args{std::istream_iterator<std::string>(words),
+                                        std::istream_iterator<std::string>()};
+    const ProcessRun run = RunWithKeys(church.dir.path(), "pewsetup", args, "");
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
   TempDir empty;
-  const ProcessRun run = RunIn(empty.path(), "'" + Bin() + "/pewsetup' run PEWS", "");
+  const ProcessRun run = RunWithKeys(empty.path(), "pewsetup", {"run", "PEWS"}, "");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("PEWS.INI not found"), std::string::npos) << run.err;
 }
@@ -193,7 +162,7 @@ TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
 TEST(MenuSession, HelpListsTheCommandsOnePerLine) {
   if (!Installed("pewsetup")) GTEST_SKIP() << "pewsetup not built";
   TempDir dir;
-  const ProcessRun run = RunIn(dir.path(), "'" + Bin() + "/pewsetup' help", "");
+  const ProcessRun run = RunWithKeys(dir.path(), "pewsetup", {"help"}, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\n  run PROGRAM [--menu-choice N] [--retrieve-year YYYY]\n"),
             std::string::npos)
@@ -204,7 +173,7 @@ TEST(MenuSession, HelpListsTheCommandsOnePerLine) {
 TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
   if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
   TempDir dir;
-  const ProcessRun run = RunIn(dir.path(), "'" + Bin() + "/PEWS'", "{SNAP}");
+  const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, "{SNAP}");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("PEWS.INI not found"), std::string::npos) << run.err;
   const auto snaps = Snapshots(run.out);
@@ -220,55 +189,30 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
   if (!Installed("CONTRIB")) GTEST_SKIP() << "CONTRIB not built";
   TempDir dir;
   dir.WriteFile("PEWS.INI", "[installation]\ncontribution_year = 26\n");
-  const ProcessRun run = RunIn(dir.path(), "'" + Bin() + "/CONTRIB'", "{SNAP}");
+  const ProcessRun run = RunWithKeys(dir.path(), "CONTRIB", {}, "{SNAP}");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("PEWS.INI line 2"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("PEWS.INI line 2"), std::string::npos) << run.out;
 }
 
 // tmux: the menu in a real terminal of 80 x 25.
-// A server of this test process's own, so that runs in other build folders at the same time
-// neither see nor kill it.
-std::string Tmux(const std::string& args) {
-  const std::string command = "LC_ALL=C.UTF-8 tmux -u -L menus-e2e-" + std::to_string(::getpid()) +
-                              " " + args + " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-bool WaitForScreen(const std::string& text) {
-  for (int i = 0; i < 100; ++i) {
-    if (Tmux("capture-pane -p -t menus").find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
   if (!Installed("PEWS") || !Installed("CONTRIB")) GTEST_SKIP() << "PEWS and CONTRIB not built";
-  if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "no tmux";
+  if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
-  Tmux("kill-server");
-  Tmux("new-session -d -s menus -x 80 -y 25 \"cd '" + church.dir.path().string() +
-       "' && TERM=xterm-256color '" + Bin() + "/PEWS'; sleep 5\"");
-  ASSERT_TRUE(WaitForScreen("M A S T E R   M E N U")) << Tmux("capture-pane -p -t menus");
-  const std::string screen = Tmux("capture-pane -p -t menus");
+  TmuxSession tmux("menus");
+  tmux.Start(church.dir.path(),
+             "TERM=xterm-256color '" + (BinDirectory() / "PEWS").string() + "'; sleep 5");
+  ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
+  const std::string screen = tmux.Screen();
   EXPECT_NE(screen.find("\u2554\u2550\u2550\u2550"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\u255A\u2550\u2550\u2550"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\u2551   [5]    CONTRIBUTION MENU"), std::string::npos) << screen;
   EXPECT_NE(screen.find("FIRST CHURCH"), std::string::npos) << screen;
-  Tmux("send-keys -t menus 5");
-  EXPECT_TRUE(WaitForScreen("C O N T R I B U T I O N   M E N U"))
-      << Tmux("capture-pane -p -t menus");
-  Tmux("send-keys -t menus Escape");
-  EXPECT_TRUE(WaitForScreen("M A S T E R   M E N U")) << Tmux("capture-pane -p -t menus");
-  Tmux("kill-server");
+  tmux.SendKeys("5");
+  EXPECT_TRUE(tmux.WaitForScreen("C O N T R I B U T I O N   M E N U")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  EXPECT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// The built executables in a temporary installation, for the end-to-end tests and the benchmarks:
+// where they are, a run with a key script on stdin, and a terminal of 80 x 25 under tmux.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pewsetup/setup_commands.h"
+
+namespace pews {
+
+// The folder of the built programs: $PEWS_BIN, else bin/ beside the folder of the running
+// executable (the build's bin/ for a test in bin/ or a benchmark in bench/).
+std::filesystem::path BinDirectory();
+
+// Whether `program` is built in BinDirectory().
+bool Installed(const std::string& program);
+
+// The bytes of the file at `path`; empty when missing.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Runs `program` with `args` in `directory`, stdin from `input`, stdout to `output` and stderr to
+// `errors` (made anew), and waits for it. Its exit status; -1 when it could not be started or
+// ended by a signal.
+int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& directory, const std::filesystem::path& input,
+               const std::filesystem::path& output = "/dev/null",
+               const std::filesystem::path& errors = "/dev/null");
+
+struct ProcessRun {
+  int status;
+  std::string out, err;
+};
+
+// Runs `program` of BinDirectory() with `args` in `directory`, `keys` as stdin (the key script,
+// kept in keys.txt there); stdout and stderr are kept in out.txt and err.txt.
+ProcessRun RunWithKeys(const std::filesystem::path& directory, const std::string& program,
+                       const std::vector<std::string>& args, const std::string& keys);
+
+// A new installation in `directory` as `pewsetup init` makes it, for `church` with contribution
+// year `year` and today's date `today` (MMDDYY; empty: the computer's). False, with `error`
+// saying why, when it cannot be made.
+inline bool InitChurch(const std::filesystem::path& directory, const std::string& church,
+                       const std::string& year, const std::string& today, std::string* error) {
+  InitOptions options;
+  options.Church = church;
+  options.Year = year;
+  options.Today = today;
+  return InitInstallation(directory, options, error);
+}
+
+// One session of 80 x 25 on a tmux server of this test process's own, so that runs in other build
+// folders at the same time neither see nor kill it. The server is killed at the end.
+class TmuxSession {
+ public:
+  explicit TmuxSession(std::string session);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Whether tmux is on the PATH.
+  static bool Available();
+  // Runs the shell `command` in `directory` in a new session (a server left over is killed first).
+  void Start(const std::filesystem::path& directory, const std::string& command);
+  // The text of the pane.
+  std::string Screen();
+  // Waits up to five seconds for `text` to show in the pane.
+  bool WaitForScreen(const std::string& text);
+  // Sends tmux key names (`Escape`, `5`, ...).
+  void SendKeys(const std::string& keys);
+  // Sends a key-script text ({ENTER}, {ESC}, characters) one key at a time.
+  void Type(const std::string& script);
+  // Kills the server and the session with it.
+  void KillServer();
+
+ private:
+  std::string Tmux(const std::string& args);
+
+  std::string session_;
+  std::string server_;
+};
+
+}  // namespace pews
