@@ -81,27 +81,29 @@ class PewconTest : public ::testing::Test {
   // Members: envelope 12 SMITH JOHN, envelope 7 JONES MARY (pledge 520.00 weekly), envelope 30
   // SMITHSON ANN.
   void WriteMembers() {
-    MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
-    FixtureMember smith;
-    smith.LastName = "SMITH";
-    smith.FirstName = "JOHN";
-    smith.Envelope = 12;
-    members.Add(smith);
-    FixtureMember jones;
-    jones.LastName = "JONES";
-    jones.FirstName = "MARY";
-    jones.Envelope = 7;
+    FixtureMember jones = Giver("JONES", "MARY", 7);
     jones.Pledge = {52000, 0, 0};
     jones.Prepaid = {1000, 0, 0};
-    members.Add(jones);
-    FixtureMember smithson;
-    smithson.LastName = "SMITHSON";
-    smithson.FirstName = "ANN";
-    smithson.Envelope = 30;
-    members.Add(smithson);
+    WriteMembers({Giver("SMITH", "JOHN", 12), jones, Giver("SMITHSON", "ANN", 30)});
+  }
+
+  // Writes the member and envelope files of `givers` (member numbers 1, 2, ... in their order)
+  // and sets the index counts of the block.
+  void WriteMembers(const std::vector<FixtureMember>& givers) {
+    MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
+    for (const FixtureMember& giver : givers) members.Add(giver);
     members.Write();
     common.NameIndexCount = static_cast<float>(members.NameIndexCount());
     common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
+  }
+
+  // A member with envelope `envelope`, the rest as FixtureMember has it.
+  static FixtureMember Giver(const std::string& last, const std::string& first, int envelope) {
+    FixtureMember member;
+    member.LastName = last;
+    member.FirstName = first;
+    member.Envelope = envelope;
+    return member;
   }
 
   // Runs PEWCON on `keys`; returns the program started at the end.

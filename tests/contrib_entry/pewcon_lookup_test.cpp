@@ -22,20 +22,7 @@ TEST_F(PewconLookupTest, UnknownEnvelopeShowsTheMessageAndWaitsForANewFirstKey) 
 }
 
 TEST_F(PewconLookupTest, DuplicateEnvelopeShowsBothMembers) {
-  MemberFixture members(tm.files(), FileSet::From("", "", "00"));
-  FixtureMember a;
-  a.LastName = "BAKER";
-  a.FirstName = "TOM";
-  a.Envelope = 40;
-  members.Add(a);
-  FixtureMember b;
-  b.LastName = "COOPER";
-  b.FirstName = "SUE";
-  b.Envelope = 40;
-  members.Add(b);
-  members.Write();
-  common.NameIndexCount = static_cast<float>(members.NameIndexCount());
-  common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
+  WriteMembers({Giver("BAKER", "TOM", 40), Giver("COOPER", "SUE", 40)});
   Run("40{ENTER}");
   EXPECT_EQ(tm.Row(21).substr(14), "Duplicate envelope number assigned for envelope # 40");
   // Member number, the trimmed last and first names.
