@@ -31,13 +31,7 @@ std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
   for (;;) {
     PrintAt(m, run, kPewconMessageRow, 2,
             "Enter transaction number of contribution in error: _____", kRoleText);
-    f.FieldRow = kPewconMessageRow - 1;
-    f.FieldColumn = 52;
-    f.FieldType = 0;
-    f.FieldWidth = 5;
-    f.MinimumLength = 1;
-    f.KeepsEarlierDate = false;
-    EnterField(m, run.common, f);
+    EnterFieldAt(m, run, kPewconMessageRow, 53, 0, 5, 1, false);
     if (f.Abandoned) return std::nullopt;
     if (f.SteppedBack || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
     return f.FieldBuffer;

@@ -48,6 +48,20 @@ std::string BracketedToday(const PewconRun& run) {
   return "<" + run.Month + "/" + run.Day + "/" + run.Year + ">";
 }
 
+void EnterFieldAt(Machine& m, PewconRun& run, int row, int column, int type, int width,
+                  double minimum, bool keeps_earlier) {
+  FieldInput& f = run.Field;
+  f.FieldRow = row - 1;
+  f.FieldColumn = column - 1;
+  f.FieldType = type;
+  f.FieldWidth = width;
+  f.MinimumLength = minimum;
+  f.KeepsEarlierDate = keeps_earlier;
+  EnterField(m, run.common, f);
+  f.FieldType = 0;
+  f.KeepsEarlierDate = false;
+}
+
 namespace {
 
 // On screen: keep the rows, columns and texts.
@@ -140,10 +154,7 @@ std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
   ContinueField(m, run, kNameRow, kLastNameColumn, 30, 3, letter);
   if (f.Abandoned || f.SteppedBack) return std::nullopt;
   const std::string last = f.FieldBuffer;
-  f.FieldColumn = kFirstNameColumn - 1;
-  f.FieldWidth = 12;
-  f.MinimumLength = 0;
-  EnterField(m, run.common, f);
+  EnterFieldAt(m, run, kNameRow, kFirstNameColumn, 0, 12, 0, false);
   if (f.Abandoned || f.SteppedBack) return std::nullopt;
   const std::string first = f.FieldBuffer;
 
@@ -282,15 +293,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
       }
       case Step::kDate: {
         PrintAt(m, run, kDateRow, 32, "__/__/__", kRoleInput);
-        f.FieldRow = kDateRow - 1;
-        f.FieldColumn = 31;
-        f.FieldType = 1;
-        f.FieldWidth = 6;
-        f.MinimumLength = 6.1;
-        f.KeepsEarlierDate = !run.LastDate.empty();
-        EnterField(m, run.common, f);
-        f.FieldType = 0;
-        f.KeepsEarlierDate = false;
+        EnterFieldAt(m, run, kDateRow, 32, 1, 6, 6.1, !run.LastDate.empty());
         if (f.Abandoned) return false;
         if (f.SteppedBack) {
           step = Step::kTotal;
@@ -304,14 +307,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
       }
       case Step::kCheck: {
         PrintAt(m, run, kCheckRow, 24, "_____", kRoleInput);
-        f.FieldRow = kCheckRow - 1;
-        f.FieldColumn = 23;
-        f.FieldType = 0;
-        f.FieldWidth = 5;
-        f.MinimumLength = 1.1;
-        f.KeepsEarlierDate = true;
-        EnterField(m, run.common, f);
-        f.KeepsEarlierDate = false;
+        EnterFieldAt(m, run, kCheckRow, 24, 0, 5, 1.1, true);
         if (f.Abandoned) return false;
         if (f.SteppedBack) {
           step = Step::kDate;
