@@ -54,11 +54,16 @@ void DrawItemLine(Machine& m, const CommonBlock& common, int row, std::string_vi
   PutText(m, row, kItemColumn, text, common.Colour(kSchemeMenu, kRoleText), box);
 }
 
-void DrawPrompt(Machine& m, const CommonBlock& common) {
+// Blanks the prompt row and shows `prompt` on it; returns the column just after it.
+int ShowPrompt(Machine& m, const CommonBlock& common, std::string_view prompt) {
   ClearMenuRow(m, common, kMenuPromptRow);
-  PutText(m, kMenuPromptRow, kPromptColumn, kPromptText, common.Colour(kSchemeMenu, kRoleText),
+  PutText(m, kMenuPromptRow, kPromptColumn, prompt, common.Colour(kSchemeMenu, kRoleText),
           common.Colour(kSchemeMenu, kRoleBackground));
-  const int column = kPromptColumn + static_cast<int>(std::string_view(kPromptText).size());
+  return kPromptColumn + static_cast<int>(prompt.size());
+}
+
+void DrawPrompt(Machine& m, const CommonBlock& common) {
+  const int column = ShowPrompt(m, common, kPromptText);
   PutText(m, kMenuPromptRow, column, "_", common.Colour(kSchemeMenu, kRoleInput),
           common.Colour(kSchemeMenu, kRoleBackground));
   m.screen.Locate(kMenuPromptRow, column);
@@ -88,19 +93,18 @@ const MenuItem* FindItem(const Menu& menu, Key key) {
 // says so and the menu goes on (false).
 bool StartFromMenu(Machine& m, CommonBlock& common, std::string_view program) {
   const std::string name(program);
+  const std::string not_installed = name + " IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM";
   if (!m.starter.Exists(program)) {
-    ShowMenuMessage(m, common, kMenuMessageRow,
-                    name + " IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM");
+    ShowMenuMessage(m, common, kMenuMessageRow, not_installed);
     return false;
   }
   try {
     StartProgram(m, program, common);
   } catch (const RunTimeError& e) {
-    ShowMenuMessage(
-        m, common, kMenuMessageRow,
-        e.number == kErrFileNotFound
-            ? name + " IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM"
-            : "CANNOT START " + name + " (ERROR NUMBER " + std::to_string(e.number) + ")");
+    ShowMenuMessage(m, common, kMenuMessageRow,
+                    e.number == kErrFileNotFound ? not_installed
+                                                 : "CANNOT START " + name + " (ERROR NUMBER " +
+                                                       std::to_string(e.number) + ")");
   }
   return false;
 }
@@ -108,12 +112,9 @@ bool StartFromMenu(Machine& m, CommonBlock& common, std::string_view program) {
 // The year to retrieve on the prompt row: four digits and [ENTER]. Backspace takes back a digit;
 // other keys (and [ENTER] before four digits) sound the bell. Empty on [ESC].
 std::string AskRetrieveYear(Machine& m, const CommonBlock& common) {
-  const int text = common.Colour(kSchemeMenu, kRoleText);
   const int input = common.Colour(kSchemeMenu, kRoleInput);
   const int background = common.Colour(kSchemeMenu, kRoleBackground);
-  ClearMenuRow(m, common, kMenuPromptRow);
-  PutText(m, kMenuPromptRow, kPromptColumn, kRetrievePrompt, text, background);
-  const int column = kPromptColumn + static_cast<int>(std::string_view(kRetrievePrompt).size());
+  const int column = ShowPrompt(m, common, kRetrievePrompt);
   std::string year;
   for (;;) {
     PutText(m, kMenuPromptRow, column, year + std::string(4 - year.size(), '_'), input, background);
