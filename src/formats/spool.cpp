@@ -18,10 +18,32 @@ std::string MbfDoubleBytes(double value, const std::string& kept) {
 
 int64_t Cents(double amount) { return static_cast<int64_t>(std::llround(amount)); }
 
-int LastInUse(int64_t header_value, RandomFile& file) {
+// Both spool files count their last record in use in the header, record 1: `width` digits at
+// `offset`.
+struct HeaderCount {
+  size_t Offset;
+  size_t Width;
+  size_t Length;  // of the header record
+};
+constexpr HeaderCount kDepslipCount{0, 5, kDepslipRecordLength};
+constexpr HeaderCount kGivsumCount{2, 8, kGivsumRecordLength};
+
+int LastInUse(RandomFile& file, const HeaderCount& count) {
+  if (file.RecordCount() < 1) return 1;
   // Entries start at record 2; a header that lies past the end is held to the file.
+  const int64_t header_value = FieldValue(file.Get(1).substr(count.Offset, count.Width));
   const int64_t last = std::min<int64_t>(header_value, std::max(file.RecordCount(), 1));
   return last < 2 ? 1 : static_cast<int>(last);
+}
+
+// The header as it is (blank for a new file), so that its unused bytes are kept.
+std::string HeaderRecord(RandomFile& file, const HeaderCount& count) {
+  return file.RecordCount() >= 1 ? file.Get(1) : std::string(count.Length, ' ');
+}
+
+// Sets the count of `header` to `last` (0 when no entry is in use).
+void SetLastInUse(std::string& header, const HeaderCount& count, int last) {
+  header.replace(count.Offset, count.Width, NumberText(last < 2 ? 0 : last, count.Width));
 }
 
 }  // namespace
@@ -79,15 +101,9 @@ std::string GivsumRecord::Encode() const {
   return Fit(AccountCode, 2) + MbfDoubleBytes(Amount, AmountBytes);
 }
 
-int LastDepslipRecord(RandomFile& depslip) {
-  if (depslip.RecordCount() < 1) return 1;
-  return LastInUse(FieldValue(depslip.Get(1).substr(0, 5)), depslip);
-}
+int LastDepslipRecord(RandomFile& depslip) { return LastInUse(depslip, kDepslipCount); }
 
-int LastGivsumRecord(RandomFile& givsum) {
-  if (givsum.RecordCount() < 1) return 1;
-  return LastInUse(FieldValue(givsum.Get(1).substr(2, 8)), givsum);
-}
+int LastGivsumRecord(RandomFile& givsum) { return LastInUse(givsum, kGivsumCount); }
 
 void SaveDepositEntries(RandomFile& depslip, RandomFile& givsum,
                         const std::vector<DepositEntry>& run_list,
@@ -95,12 +111,10 @@ void SaveDepositEntries(RandomFile& depslip, RandomFile& givsum,
   std::vector<DepslipRecord> slips;
   for (const DepositEntry& e : run_list) slips.push_back(DepslipRecord::From(e));
 
-  // The headers as they were (blank for a new file), so their unused bytes are kept.
-  std::string header = depslip.RecordCount() >= 1 ? depslip.Get(1) : std::string(17, ' ');
-  std::string total_header = givsum.RecordCount() >= 1 ? givsum.Get(1) : std::string(10, ' ');
+  std::string header = HeaderRecord(depslip, kDepslipCount);
+  std::string total_header = HeaderRecord(givsum, kGivsumCount);
   int last = LastDepslipRecord(depslip);
-  const int new_last = last + static_cast<int>(slips.size());
-  header.replace(0, 5, NumberText(new_last < 2 ? 0 : new_last, 5));
+  SetLastInUse(header, kDepslipCount, last + static_cast<int>(slips.size()));
   for (const DepslipRecord& d : slips) depslip.Put(++last, d.Encode());
   depslip.Put(1, header);
 
@@ -122,7 +136,7 @@ void SaveDepositEntries(RandomFile& depslip, RandomFile& givsum,
     g.AmountBytes = MakeMbfDouble(g.Amount);
     givsum.Put(++last_total, g.Encode());
   }
-  total_header.replace(2, 8, NumberText(last_total < 2 ? 0 : last_total, 8));
+  SetLastInUse(total_header, kGivsumCount, last_total);
   givsum.Put(1, total_header);
 }
 
