@@ -43,49 +43,46 @@ struct HopInstallation {
   }
 };
 
-void BM_StartBinTrue(benchmark::State& state) {
-  HopInstallation church;
+// Starts `program` with `args` and the key script `keys` of the installation once an iteration;
+// the benchmark ends with `failure` at the first run that does not end with status 0.
+void TimeStarts(benchmark::State& state, const HopInstallation& church, const fs::path& program,
+                const std::vector<std::string>& args, const std::string& keys,
+                const char* failure) {
+  const fs::path input = church.dir.path() / keys;
   for (auto _ : state) {
-    if (RunProcess("/bin/true", {}, church.dir.path(), church.dir.path() / "empty.txt") != 0) {
-      state.SkipWithError("/bin/true failed");
+    if (RunProcess(program, args, church.dir.path(), input) != 0) {
+      state.SkipWithError(failure);
       return;
     }
   }
+}
+
+void BM_StartBinTrue(benchmark::State& state) {
+  HopInstallation church;
+  TimeStarts(state, church, "/bin/true", {}, "empty.txt", "/bin/true failed");
 }
 BENCHMARK(BM_StartBinTrue)->Unit(benchmark::kMillisecond);
 
 // SORT (block read, screen drawn) hands over to PEWS (settings, indexes, menu drawn).
 void BM_StandInHopToMenu(benchmark::State& state) {
   HopInstallation church;
-  const fs::path sort = BinDirectory() / "SORT";
-  if (!fs::exists(sort)) {
+  if (!Installed("SORT")) {
     state.SkipWithError("SORT not built");
     return;
   }
-  const std::string block = (church.dir.path() / "HOP.BLK").string();
-  for (auto _ : state) {
-    if (RunProcess(sort, {block}, church.dir.path(), church.dir.path() / "empty.txt") != 0) {
-      state.SkipWithError("SORT failed");
-      return;
-    }
-  }
+  TimeStarts(state, church, BinDirectory() / "SORT", {(church.dir.path() / "HOP.BLK").string()},
+             "empty.txt", "SORT failed");
 }
 BENCHMARK(BM_StandInHopToMenu)->Unit(benchmark::kMillisecond);
 
 // PEWS (settings, indexes, menu drawn, key 5) hands over to CONTRIB (the same again).
 void BM_MenuHopToMenu(benchmark::State& state) {
   HopInstallation church;
-  const fs::path pews = BinDirectory() / "PEWS";
-  if (!fs::exists(pews) || !fs::exists(BinDirectory() / "CONTRIB")) {
+  if (!Installed("PEWS") || !Installed("CONTRIB")) {
     state.SkipWithError("PEWS and CONTRIB not built");
     return;
   }
-  for (auto _ : state) {
-    if (RunProcess(pews, {}, church.dir.path(), church.dir.path() / "item5.txt") != 0) {
-      state.SkipWithError("PEWS failed");
-      return;
-    }
-  }
+  TimeStarts(state, church, BinDirectory() / "PEWS", {}, "item5.txt", "PEWS failed");
 }
 BENCHMARK(BM_MenuHopToMenu)->Unit(benchmark::kMillisecond);
 
