@@ -80,20 +80,26 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   }
   if (common.EnterKeyCode == 0) return 0;
 
-  std::error_code ec;
-  const std::filesystem::path installation = std::filesystem::current_path(ec);
-  if (ec) {
-    std::cerr << name << ": no working directory: " << ec.message() << "\n";
-    return 2;
-  }
+  const std::optional<std::filesystem::path> installation = InstallationDirectory(name);
+  if (!installation) return 2;
   InstallationSettings settings;
-  if (!LoadInstallationSettings(installation, settings, &error)) {
+  if (!LoadInstallationSettings(*installation, settings, &error)) {
     std::cerr << name << ": " << error << "\n";
     return 2;
   }
 
-  RealMachine real(settings, installation, name);
+  RealMachine real(settings, *installation, name);
   return RunOnRealMachine(real, name, [&](Machine& m) { program(m, common); });
+}
+
+std::optional<std::filesystem::path> InstallationDirectory(std::string_view name) {
+  std::error_code ec;
+  std::filesystem::path directory = std::filesystem::current_path(ec);
+  if (ec) {
+    std::cerr << name << ": no working directory: " << ec.message() << "\n";
+    return std::nullopt;
+  }
+  return directory;
 }
 
 int RunOnRealMachine(RealMachine& real, std::string_view name,

@@ -2,7 +2,9 @@
 // The start and end of every program: the start-up sequence, StartProgram, the shut-down
 // sequence, and the real main that builds the machine from PEWS.INI and COMMON.BLK.
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,10 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
 // n IN LINE n" on stderr for a run-time error that no handler took; 2 with a clear message on
 // stderr for a block or PEWS.INI that cannot be read.
 int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program);
+
+// The working directory, which is the installation an executable runs in; nothing, with
+// "`name`: no working directory: ..." on stderr, when there is none.
+std::optional<std::filesystem::path> InstallationDirectory(std::string_view name);
 
 // Runs `body` on `real` as an executable's main does, and returns its exit status: 0 when the
 // program hands over, the key script runs out or a program goes home; 1 for a run-time error that

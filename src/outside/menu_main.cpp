@@ -2,7 +2,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/error_handler.h"
 #include "common/menu_block.h"
@@ -36,18 +35,14 @@ void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& e
 }  // namespace
 
 int MenuMain(std::string_view name, const ProgramFunction& menu) {
-  std::error_code ec;
-  const std::filesystem::path installation = std::filesystem::current_path(ec);
-  if (ec) {
-    std::cerr << name << ": no working directory: " << ec.message() << "\n";
-    return 2;
-  }
+  const std::optional<std::filesystem::path> installation = InstallationDirectory(name);
+  if (!installation) return 2;
   std::string error;
-  const std::optional<InstallationSettings> settings = LoadSettings(installation, &error);
+  const std::optional<InstallationSettings> settings = LoadSettings(*installation, &error);
   if (!settings) {
     if (error.empty()) error = std::string(kPewsIni) + " cannot be read";
     InstallationSettings defaults;
-    RealMachine real(defaults, installation, name);
+    RealMachine real(defaults, *installation, name);
     try {
       ShowSettingsProblem(real.machine, name, error);
     } catch (const SessionEnded&) {
@@ -57,7 +52,7 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
     return 2;
   }
 
-  RealMachine real(*settings, installation, name);
+  RealMachine real(*settings, *installation, name);
   return RunOnRealMachine(real, name, [&](Machine& m) {
     CommonBlock common = FillMenuBlock(*real.files, *real.clock, *settings);
     menu(m, common);
