@@ -45,6 +45,8 @@ class FilePrinter : public Printer {
     job_.clear();
   }
 
+  void DiscardJob() override { job_.clear(); }
+
  private:
   bool Open() {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
@@ -78,6 +80,8 @@ class CommandPrinter : public Printer {
     if (!Run()) DeviceFault(line);  // the job stays for the next try
     job_.clear();
   }
+
+  void DiscardJob() override { job_.clear(); }
 
  private:
   bool Run() {

@@ -19,6 +19,8 @@ class Printer {
   // Ends the job: a file target gets the job appended whole; a |command target gets it on its
   // standard input. A failure keeps the job, so EndJob can be tried again.
   virtual void EndJob(std::source_location line = std::source_location::current()) = 0;
+  // Drops the job in hand unsent: the user gave it up at a printer fault.
+  virtual void DiscardJob() {}
 };
 
 // `target`: a file name (relative to `working_directory`) to append jobs to, or "|command".
@@ -30,6 +32,7 @@ class StringPrinter : public Printer {
  public:
   void Write(std::string_view bytes, std::source_location line) override;
   void EndJob(std::source_location line) override;
+  void DiscardJob() override { job_in_hand = false; }
   std::string text;
   int jobs = 0;
   bool job_in_hand = false;  // bytes written since the last EndJob

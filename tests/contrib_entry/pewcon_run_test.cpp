@@ -30,6 +30,35 @@ class FailingPrinter : public Printer {  // fails the next `failures` writes, th
   int failures_;
 };
 
+// A printer that takes every byte but never delivers a job, as a print command that fails.
+class DeadPrinter : public Printer {
+ public:
+  void Write(std::string_view bytes, std::source_location) override { job.append(bytes); }
+  void EndJob(std::source_location line) override {
+    if (!job.empty()) throw RunTimeError{kErrDeviceFault, line};
+  }
+  void DiscardJob() override { job.clear(); }
+  std::string job;
+};
+
+TEST_F(PewconRunTest, EscapeAtAPrinterFaultGoesHomeAtOnceWithTheJobGivenUp) {
+  WriteMembers();
+  DeadPrinter printer;
+  // Exception report question (none), the slip printed: the fault line, [ESC]. No key follows,
+  // so a second fault line would end the session without starting PEWS.
+  tm.SetKeys(OneLine("12", "10", "122026", "01") + "{ESC}P{SNAP}{ESC}");
+  Machine& t = tm.machine();
+  Machine m{t.screen, t.console, t.files, printer, t.clock, t.starter, t.monochrome};
+  EXPECT_EQ(RunProgram(m, common, RunPewcon), "PEWS");
+  const std::string fault = "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING";
+  const std::string& snaps = tm.snapshots();
+  ASSERT_NE(snaps.find("\n" + fault), std::string::npos) << snaps;
+  // On row 24 of the snapshot: 23 rows of 81 characters before it, after the heading line.
+  const size_t row24 = snaps.find('\n') + 1 + 23 * 81;
+  EXPECT_EQ(snaps.substr(row24, fault.size()), fault) << snaps;
+  EXPECT_TRUE(printer.job.empty());
+}
+
 TEST_F(PewconRunTest, ThreeHundredContributionsEndTheRunWithFilesReopenedEveryTenth) {
   WriteMembers();
   std::string keys;
