@@ -208,7 +208,8 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
   c.FirstName = TrimField(Fit(member.FirstName, 12));
   c.Initial = Fit(member.MiddleInitial, 1);
   c.Entry = found.Entry;
-  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, c.Envelope, kRoleInput);
+  // Over the whole template "____ ": a fifth typed character must not stay beside the number.
+  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, c.Envelope + " ", kRoleInput);
   if (run.NameSearchAllowed()) {
     PrintAt(m, run, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
     PrintAt(m, run, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);

@@ -159,5 +159,22 @@ TEST_F(PewconTest, TenthLineShortOfTheTotalIsRefused) {
   EXPECT_EQ(second.substr(63, 21), Slot("00001", "10", "00001100", "122026"));
 }
 
+// The envelope template is five wide: the number found stands over all of it, so a fifth typed
+// character (of five digits, or of a correction's minus and four digits) does not stay behind.
+TEST_F(PewconTest, TheEnvelopeFoundReplacesAllFiveTypedCharacters) {
+  const struct {
+    std::string keys;
+  } cases[] = {
+      {"10012"},                                        // five digits: the last four
+      {"0012{ENTER}"},                                  // four digits and [ENTER]
+      {OneLine("12", "10", "122026", "01") + "-0012"},  // a correction's minus and four digits
+  };
+  for (const auto& c : cases) {
+    WriteMembers();
+    Run(c.keys);
+    EXPECT_EQ(tm.Row(10), std::string(9, ' ') + "Envelope number: 0012") << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace pews
