@@ -26,6 +26,21 @@ void EraseMessage(Machine& m, const CommonBlock& common, FieldInput& field, int 
   field.MessageShown = false;
 }
 
+// The characters and attributes of `row`, for RestoreRow.
+std::string SaveRow(const TextScreen& screen, int row) {
+  const auto& memory = screen.Memory();
+  const auto* first = memory.data() + CellOffset(0, row, 1);
+  return std::string(first, first + 2 * kScreenColumns);
+}
+
+void RestoreRow(TextScreen& screen, int row, const std::string& cells) {
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const size_t at = static_cast<size_t>(2 * (column - 1));
+    screen.PutCell(row, column, static_cast<uint8_t>(cells[at]),
+                   static_cast<uint8_t>(cells[at + 1]));
+  }
+}
+
 // Bell and "Invalid entry...please reenter" on row 21 at column 26 in role 4; the input colour
 // and the cursor (at `row`, `column`) back as they were.
 void RefuseKey(Machine& m, const CommonBlock& common, FieldInput& field, int row, int column) {
@@ -93,9 +108,22 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, FieldInput& field) 
   // digits, or five digits of which the caller uses the last four.
   const int last = field.FieldWidth == 4 ? 5 : field.FieldWidth;
   int p = field.StartPosition;
+  // A field on the message row itself (a question asked there): the refusal message covers the
+  // question and the digits only until the next key, which puts the row back as it stood.
+  const bool on_message_row = row == kMessageRow;
+  std::string saved_row;
+  auto refuse = [&] {
+    if (on_message_row) saved_row = SaveRow(screen, row);
+    RefuseKey(m, common, field, row, field.FieldColumn + 1);
+  };
   screen.Locate(row, field.FieldColumn + 1);
   while (p <= last) {
     const Key key = m.ReadKey();
+    if (field.MessageShown && !saved_row.empty()) {
+      RestoreRow(screen, row, saved_row);
+      field.MessageShown = false;
+    }
+    saved_row.clear();
     EraseMessage(m, common, field, 1, 78);
     screen.Locate(row, field.FieldColumn + 1);
     if (IsKey(key, common.EscapeKeyCode)) {
@@ -104,7 +132,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, FieldInput& field) 
     }
     if (IsKey(key, common.EnterKeyCode)) {
       if (AcceptsEnter(field, p)) return;
-      RefuseKey(m, common, field, row, field.FieldColumn + 1);
+      refuse();
       continue;
     }
     if (!key.IsExtended() && key.code == kBackspace) {
@@ -121,7 +149,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, FieldInput& field) 
       continue;
     }
     if (key.IsExtended() || !AcceptsCharacter(field, p, last, key.code)) {
-      RefuseKey(m, common, field, row, field.FieldColumn + 1);
+      refuse();
       continue;
     }
     const char c = static_cast<char>(key.code);

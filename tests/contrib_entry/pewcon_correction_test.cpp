@@ -134,6 +134,16 @@ TEST_F(PewconCorrectionTest, NumberAboveTheLastTransactionIsAskedAgain) {
   EXPECT_EQ(tm.Row(21), " Enter transaction number of contribution in error: _____");
 }
 
+// The question stands on the message row: a refused key's message covers it only until the next
+// key, which brings the question and the digits typed so far back.
+TEST_F(PewconCorrectionTest, RefusedKeyAtTheTransactionNumberLeavesTheQuestionWhole) {
+  WriteMembers();
+  const std::string ask = " Enter transaction number of contribution in error: ";
+  Run(OneLine("12", "25", "122026", "01") + "-12{ENTER}" + "1x{SNAP}0");
+  EXPECT_NE(tm.snapshots().find("Invalid entry...please reenter"), std::string::npos);
+  EXPECT_EQ(tm.Row(21), ask + "10___");
+}
+
 }  // namespace
 }  // namespace pews
 
