@@ -69,7 +69,8 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
           "AMOUNT DEVIATES BY MORE THAN +-15% OF AVERAGE CONTRIBUTION OF ", kRoleError);
   m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
   m.screen.Print(FormatPicture("$$######,.##", average));
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  // Row 22 holds the pledge names: blanked, so the prompt does not stand in a half name.
+  PrintAt(m, run, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
   m.screen.Locate(kPewconMessageRow + 1, 15);
   const char answer = AskCorrectOrReenter(m, run.common, kSchemeEntry);
   if (answer == 'R') return false;

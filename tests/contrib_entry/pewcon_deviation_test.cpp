@@ -79,6 +79,22 @@ TEST_F(PewconDeviationTest, FifteenPercentIsFlaggedAndFourteenNinetyNineIsNot) {
   EXPECT_EQ(File("MEMCON.DAT").size(), 131u * 2);
 }
 
+// With three pledge accounts the first pledge name stands at column 5 of row 22, under the
+// prompt's start at column 15: the prompt row is blanked first, so no half name stays before it.
+TEST_F(PewconDeviationTest, PromptRowShowsThePromptAlone) {
+  GiveHistory({SixOfOneHundred()}, 6);
+  std::string sysfl = File("SYSFL.DAT");
+  sysfl.replace(17 * 6, 12, "200802200805");  // records 18 and 19
+  tm.temp().WriteFile("SYSFL.DAT", sysfl);
+  std::string env = File("ENV.NDX");
+  env.replace(49 + 6, 7, " 52000 ");  // envelope 12: $520.00 to the first pledge account
+  tm.temp().WriteFile("ENV.NDX", env);
+  Run("12{ENTER}115{ENTER}{ENTER}122026{ENTER}01{SNAP}115{ENTER}{ENTER}Y");
+  EXPECT_NE(tm.snapshots().find("\n    GENERAL FUND"), std::string::npos) << tm.snapshots();
+  EXPECT_EQ(tm.Row(22),
+            std::string(14, ' ') + "Press [C] if entry is correct/press [R] to re-enter");
+}
+
 TEST_F(PewconDeviationTest, ReenterDropsTheContributionAndConfirmedOnesAreReported) {
   GiveHistory({SixOfOneHundred()}, 6);
   // 115 and [R]: nothing written; then 80 (-20 %) and [C]; then 130 ([C]) against the average
