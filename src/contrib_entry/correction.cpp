@@ -155,8 +155,8 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   if (!typed) return;
   const int t = static_cast<int>(FieldValue(*typed));
   PrintAt(m, run, kPewconMessageRow, 2, std::string(60, ' '), kRoleText);
-  PrintAt(m, run, kPewconMessageRow, 21, "* CORRECTING CONTRIBUTION ENTRY #" + *typed + " *",
-          kRoleText);
+  const std::string correcting = "* CORRECTING CONTRIBUTION ENTRY #" + *typed + " *";
+  PrintAt(m, run, kPewconMessageRow, 21, correcting, kRoleText);
 
   Cancellation cancel;
   if (t > 0) cancel = FindEntries(run, c.Entry.FirstContribution, t);
@@ -179,6 +179,7 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   BookReversal(run, reversal, journal);
   run.LastDate.clear();
   WriteRunCounters(run);
+  run.NextScreenLine = std::string(20, ' ') + correcting;
 }
 
 }  // namespace pews

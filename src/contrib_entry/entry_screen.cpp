@@ -220,6 +220,11 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
 
 EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
   DrawEntryScreen(m, run);
+  if (!run.NextScreenLine.empty()) {
+    PrintAt(m, run, kPewconMessageRow, 1, run.NextScreenLine, kRoleText);
+    run.NextScreenLine.clear();
+    run.Field.MessageShown = true;
+  }
   for (;;) {
     DrawEnvelopeTemplates(m, run);
     const Key key = m.ReadKey();

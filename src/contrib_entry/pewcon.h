@@ -89,6 +89,9 @@ struct PewconRun {
   std::string LastCode;   // the account code accepted last; empty until one has been
   int Contributions = 0;  // contributions filed in this run (for the reopening)
   FieldInput Field;       // the field descriptor, carrying MessageShown from field to field
+  // A line for the message row of the next entry screen, which follows at once (the booked
+  // correction's line); erased by the next key like any message.
+  std::string NextScreenLine;
   PewconFiles Files;
 
   bool DeviationCheckOn() const { return OptionLetters.empty() || OptionLetters[0] != 'N'; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "contrib_entry/pewcon_fixture.h"
 #include "formats/field_text.h"
 
@@ -163,6 +165,26 @@ TEST_F(PewconCorrectionTest, CorrectingMessageShowsTheNumberAsTyped) {
             "0000101"
             "00000000"
             "122026");
+}
+
+// The next entry screen follows the booking at once: the correcting line stands on its message
+// row until the next key, so the clerk sees that the correction was booked.
+TEST_F(PewconCorrectionTest, CorrectingLineStaysOnTheNextEntryScreenUntilAKey) {
+  WriteMembers();
+  const std::string line = std::string(20, ' ') + "* CORRECTING CONTRIBUTION ENTRY #01 *";
+  Run(OneLine("12", "25", "122026", "01") + "-12{ENTER}01{ENTER}{SNAP}7");
+  const std::string& snap = tm.snapshots();
+  const size_t screen = snap.rfind("=== SCREEN");
+  ASSERT_NE(screen, std::string::npos);
+  const std::string rows = snap.substr(snap.find('\n', screen) + 1);
+  EXPECT_NE(rows.find(std::string(26, ' ') + "MEMBERSHIP CONTRIBUTION ENTRY"), std::string::npos);
+  std::istringstream lines(rows);
+  std::string row;
+  for (int r = 1; r <= 21; ++r) std::getline(lines, row);
+  EXPECT_EQ(row.substr(0, line.size()), line) << rows;
+  EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(7, 8), "00000000");
+  // The next key erases it.
+  EXPECT_EQ(tm.Row(21), "");
 }
 
 }  // namespace
