@@ -39,7 +39,11 @@ void WithPrinterRetry(Machine& m, int row, const std::function<void()>& statemen
       return;
     } catch (const RunTimeError& error) {
       if (!IsDeviceError(error.number)) throw;
-      if (IsEscape(ShowPrinterFault(m, row))) throw GoHome{};
+      if (IsEscape(ShowPrinterFault(m, row))) {
+        // Printing is given up: the job in hand must not come back at the next program's start.
+        m.printer.DiscardJob();
+        throw GoHome{};
+      }
     }
   }
 }
@@ -77,6 +81,8 @@ void RunWithErrorHandler(Machine& m, int fault_row, const std::function<void()>&
       ShowRunTimeError(m, error);
     }
   }
+  // Whatever was printing stops here; its job must not come back at the next program's start.
+  m.printer.DiscardJob();
   home();
 }
 

@@ -109,8 +109,6 @@ void RunPewcon(Machine& m, CommonBlock& common) {
       },
       [&] {
         ClosePewconFiles(run);
-        // A job left at a printer fault was given up with [ESC]: the menu must not try it again.
-        m.printer.DiscardJob();
         StartProgram(m, "PEWS", common);
       });
 }

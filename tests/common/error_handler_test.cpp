@@ -26,6 +26,7 @@ class FailingPrinter : public Printer {
     target_.Write(bytes, line);
   }
   void EndJob(std::source_location line) override { target_.EndJob(line); }
+  void DiscardJob() override { target_.DiscardJob(); }
   int writes = 0;
 
  private:
@@ -81,13 +82,17 @@ TEST(ErrorHandler, EveryDeviceErrorIsAPrinterFault) {
   }
 }
 
-TEST(ErrorHandler, EscapeAtAPrinterFaultGoesHome) {
+TEST(ErrorHandler, EscapeAtAPrinterFaultGoesHomeAndGivesTheJobUp) {
   TestMachine tm("{ESC}");
   FailingPrinter printer(tm.printer(), 5);
   Machine m = WithPrinter(tm, printer);
+  tm.printer().Write("HEADING\r\n", std::source_location::current());
+  ASSERT_TRUE(tm.printer().job_in_hand);
   EXPECT_THROW(WithPrinterRetry(m, 25, [&] { m.printer.Write("X"); }), GoHome);
   EXPECT_EQ(printer.writes, 1);
   EXPECT_EQ(tm.Row(25), "");
+  // The next program's start must not try the given-up job again.
+  EXPECT_FALSE(tm.printer().job_in_hand);
 }
 
 TEST(ErrorHandler, OtherErrorsPassThePrinterRetry) {
