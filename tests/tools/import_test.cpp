@@ -178,6 +178,34 @@ TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {
   }
 }
 
+TEST(ParseMembersCsv, AmountsTakeCommasOnlyBetweenThousands) {
+  // A comma anywhere else (a decimal comma, a slip) must not silently make another sum.
+  struct Case {
+    const char* Written;
+    int64_t Cents;  // -1: refused
+  };
+  const Case cases[] = {
+      {"1,040.00", 104000}, {"$1,040", 104000}, {"12,345", 1234500}, {"520.5", 52050},
+      {".5", 50},           {"1,0,0", -1},      {"1,50", -1},        {",100", -1},
+      {"100,", -1},         {"1,0000", -1},     {"1.000,00", -1},    {"1,040.0,0", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Written);
+    std::vector<ImportError> errors;
+    const std::vector<SetupMember> members = ParseMembersCsv(
+        std::string("last_name,pledge1\nSMITH,\"") + c.Written + "\"\n", false, errors);
+    if (c.Cents < 0) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].Text(), std::string("line 2, column 2 (pledge1): \"") + c.Written +
+                                      "\" is not an amount of dollars (such as 1250 or 1250.50)");
+    } else {
+      ASSERT_EQ(members.size(), 1u);
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(members[0].Pledge[0], c.Cents);
+    }
+  }
+}
+
 TEST(ParseMembersCsv, RefusesMoreMembersThanTheIndexesCanNumber) {
   // With the full member file member k takes records 2k - 1 and 2k: 16384 members fill the
   // 2-byte record numbers of MAS.NDX.

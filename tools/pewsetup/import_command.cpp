@@ -95,12 +95,31 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// Dollars as written ("12", "12.5", "$1,250.00") in cents; empty when it is no amount.
+// Whether the commas of the dollars stand only between thousands: "1,040", "12,345,678".
+bool CommasBetweenThousands(const std::string& dollars) {
+  size_t comma = dollars.find(',');
+  if (comma == std::string::npos) return true;
+  if (comma == 0 || comma > 3) return false;
+  for (; comma != std::string::npos; comma = dollars.find(',', comma + 1)) {
+    const size_t next = dollars.find(',', comma + 1);
+    const size_t end = next == std::string::npos ? dollars.size() : next;
+    if (end - comma != 4) return false;
+  }
+  return true;
+}
+
+// Dollars as written ("12", "12.5", "$1,250.00") in cents; empty when it is no amount. A comma
+// elsewhere than between thousands ("1,50", "1,0,0") is no amount rather than another sum.
 std::optional<int64_t> ParseDollars(std::string text) {
   if (!text.empty() && text.front() == '$') text.erase(0, 1);
+  size_t point = text.find('.');
+  if (!CommasBetweenThousands(text.substr(0, point)) ||
+      (point != std::string::npos && text.find(',', point) != std::string::npos)) {
+    return std::nullopt;
+  }
   text.erase(std::remove(text.begin(), text.end(), ','), text.end());
   if (text.empty()) return 0;
-  const size_t point = text.find('.');
+  point = text.find('.');
   const std::string whole = text.substr(0, point);
   const std::string cents = point == std::string::npos ? "" : text.substr(point + 1);
   if ((!whole.empty() && !AllDigits(whole)) || (!cents.empty() && !AllDigits(cents)) ||
