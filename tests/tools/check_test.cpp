@@ -326,6 +326,24 @@ TEST(Check, AccountsChangedByTheirOperationsStaySound) {
   EXPECT_EQ(problems, "");
 }
 
+// One damaged link of the chart's number chain is named there; the accounts that the other files
+// name are not each reported missing from a chart that cannot be walked to them.
+TEST(Check, ABrokenNumberChainIsNamedOnceNotAtEveryAccountItHides) {
+  Damaged d;
+  std::string head = d.Get("data/ACCOUNTS.DAT", 267, 2);
+  head.replace(26, 5, "    A");  // NextByNumber of section head 100000
+  d.Put("data/ACCOUNTS.DAT", 267, 2, head);
+  std::string problems;
+  for (const CheckProblem& p : d.Check()) problems += p.Text() + "\n";
+  EXPECT_NE(problems.find("data/ACCOUNTS.DAT record 2: NextByNumber \"    A\" is not a number"),
+            std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("data/ACCOUNTS.DAT record 3: section head is not on the number chain"),
+            std::string::npos)
+      << problems;
+  EXPECT_EQ(problems.find("in the chart"), std::string::npos) << problems;
+}
+
 TEST(Check, MissingFilesAndGarbageNeverStopIt) {
   Damaged d;
   d.dir().WriteFile("data/MEMCON.DAT", std::string(131 * 3, '\xFF'));

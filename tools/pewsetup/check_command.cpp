@@ -161,20 +161,24 @@ class Checker {
     std::string previous;
     int at = kFirstSectionHead;
     int from = 0;
+    bool walked = true;  // the chain ends at a link of 0, not at a broken one
     while (at != 0) {
       if (at < kFirstSectionHead || at > count) {
         Problem(f->Name, from,
                 "NextByNumber " + std::to_string(at) + " lies outside records 2 to " +
                     std::to_string(count));
+        walked = false;
         break;
       }
       if (!by_number.insert(at).second) {
         Problem(f->Name, from, "number chain comes back to record " + std::to_string(at));
+        walked = false;
         break;
       }
       const std::string_view raw = f->Record(at);
       const AccountRecord a = AccountRecord::Decode(raw);
       Numeric(*f, at, raw.substr(26, 5), "NextByNumber", false);
+      if (!IsNumberText(raw.substr(26, 5), false)) walked = false;
       if (!IsDigits(a.AccountNumber) || a.AccountNumber.size() != 6) {
         Problem(f->Name, at,
                 "account number " + QuotedField(a.AccountNumber) + " is not six digits");
@@ -201,8 +205,12 @@ class Checker {
     for (int head = kIncomeHead; head <= kPayeeHead; ++head) {
       if (by_number.count(head) == 0) {
         Problem(f->Name, head, "section head is not on the number chain");
+        walked = false;
       }
     }
+    // A chart whose number chain breaks off cannot be asked for the accounts of the other
+    // files: the break is named here, not again at every account it hides.
+    chart_walked_ = walked;
 
     // The name chain: from FirstByName, names not descending.
     std::set<int> by_name;
@@ -301,7 +309,7 @@ class Checker {
       }
       if (v.VendorAccount <= std::string(kFirstPayeeAccount)) {
         Problem(f->Name, r, "VendorAccount " + v.VendorAccount + " is no payee account");
-      } else if (!accounts_.Bytes.empty() && live_.count(v.VendorAccount) == 0) {
+      } else if (chart_walked_ && live_.count(v.VendorAccount) == 0) {
         Problem(f->Name, r,
                 "payee account " + v.VendorAccount +
                     " is not in the chart (a deleted payee is marked XXXXXX)");
@@ -341,7 +349,7 @@ class Checker {
         Problem(f->Name, r,
                 "pledge account " + std::to_string(value) +
                     " is not a contribution account (200801 to 200899)");
-      } else if (value != 0 && !accounts_.Bytes.empty() &&
+      } else if (value != 0 && chart_walked_ &&
                  !ContributionAccount(static_cast<int>(value - kContributionAccountBase))) {
         Problem(f->Name, r, "pledge account " + std::to_string(value) + " is not in the chart");
       }
@@ -701,7 +709,7 @@ class Checker {
         Problem(
             f.Name, r,
             std::string(slot) + "account code " + QuotedField(s.AccountCode) + " is not 01 to 99");
-      } else if (!accounts_.Bytes.empty() && !ContributionAccount(s.Code())) {
+      } else if (chart_walked_ && !ContributionAccount(s.Code())) {
         Problem(f.Name, r,
                 std::string(slot) + "account code " + s.AccountCode + ": no account " +
                     std::to_string(kContributionAccountBase + s.Code()) + " in the chart");
@@ -772,7 +780,7 @@ class Checker {
       if (!IsDigits(j.CreditAccount) || credit <= kContributionAccountBase || credit >= 200900) {
         Problem(f->Name, r,
                 "credit account " + QuotedField(j.CreditAccount) + " is no contribution account");
-      } else if (!accounts_.Bytes.empty() &&
+      } else if (chart_walked_ &&
                  !ContributionAccount(static_cast<int>(credit - kContributionAccountBase))) {
         Problem(f->Name, r, "credit account " + j.CreditAccount + " is not in the chart");
       }
@@ -894,6 +902,7 @@ class Checker {
   FileSet set_;
   std::vector<CheckProblem> problems_;
   FileBytes accounts_;                          // empty when it could not be read
+  bool chart_walked_ = false;                   // its number chain runs whole from record 2
   std::map<std::string, int> live_;             // account number -> record, on the number chain
   std::array<bool, 100> contribution_codes_{};  // codes 1..99 whose account is live
   std::vector<std::optional<MemberRecord>> members_;  // by member number; empty when absent
