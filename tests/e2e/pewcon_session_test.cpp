@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "common/common_block.h"
 #include "formats/file_set.h"
@@ -144,16 +142,14 @@ TEST(PewconSession, TheSameInATerminalUnderTmux) {
   Installation church;
   TmuxSession tmux("pewcon");
   tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
-  ASSERT_TRUE(tmux.WaitForScreen("1")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type(kSession.substr(0, 1));
   ASSERT_TRUE(tmux.WaitForScreen("MEMBERSHIP CONTRIBUTION ENTRY")) << tmux.Screen();
   tmux.Type(kSession.substr(1));
-  EXPECT_TRUE(tmux.WaitForScreen("1")) << tmux.Screen();
-  // Back at the menu: leave it, and the session ends.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Saved and back at the menu: leave it, and the session ends with PEWS.
+  ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type("{ESC}");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  tmux.KillServer();
+  ASSERT_TRUE(tmux.WaitForEnd()) << tmux.Screen();
   ExpectSessionFiles(church);
 }
 

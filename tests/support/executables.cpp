@@ -72,15 +72,30 @@ ProcessRun RunWithKeys(const fs::path& directory, const std::string& program,
                     ReadWholeFile(directory / "err.txt")};
 }
 
+namespace {
+
+// Polls every 50 ms, for up to thirty seconds, until `done`.
+template <typename Done>
+bool PollFor(Done done) {
+  for (int i = 0; i < 600; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+}  // namespace
+
 TmuxSession::TmuxSession(std::string session)
-    : session_(std::move(session)), server_(session_ + "-e2e-" + std::to_string(::getpid())) {}
+    : session_(std::move(session)), socket_((socket_dir_.path() / "tmux").string()) {}
 
 TmuxSession::~TmuxSession() { KillServer(); }
 
 bool TmuxSession::Available() { return std::system("command -v tmux > /dev/null") == 0; }
 
 std::string TmuxSession::Tmux(const std::string& args) {
-  const std::string command = "LC_ALL=C.UTF-8 tmux -u -L " + server_ + " " + args + " 2>/dev/null";
+  const std::string command =
+      "LC_ALL=C.UTF-8 tmux -u -S '" + socket_ + "' " + args + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -100,11 +115,12 @@ void TmuxSession::Start(const fs::path& directory, const std::string& command) {
 std::string TmuxSession::Screen() { return Tmux("capture-pane -p -t " + session_); }
 
 bool TmuxSession::WaitForScreen(const std::string& text) {
-  for (int i = 0; i < 100; ++i) {
-    if (Screen().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return PollFor([&] { return Screen().find(text) != std::string::npos; });
+}
+
+bool TmuxSession::WaitForEnd() {
+  return PollFor(
+      [&] { return Tmux("has-session -t " + session_ + " 2>/dev/null && echo up").empty(); });
 }
 
 void TmuxSession::SendKeys(const std::string& keys) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pewsetup/setup_commands.h"
+#include "support/test_machine.h"
 
 namespace pews {
 
@@ -50,8 +51,9 @@ inline bool InitChurch(const std::filesystem::path& directory, const std::string
   return InitInstallation(directory, options, error);
 }
 
-// One session of 80 x 25 on a tmux server of this test process's own, so that runs in other build
-// folders at the same time neither see nor kill it. The server is killed at the end.
+// One session of 80 x 25 on a tmux server of this session's own, its socket in a temporary
+// directory of its own, so that runs in other build folders at the same time neither see nor kill
+// it. The server is killed at the end and the socket removed with the directory.
 class TmuxSession {
  public:
   explicit TmuxSession(std::string session);
@@ -65,8 +67,11 @@ class TmuxSession {
   void Start(const std::filesystem::path& directory, const std::string& command);
   // The text of the pane.
   std::string Screen();
-  // Waits up to five seconds for `text` to show in the pane.
+  // Waits for `text` to show in the pane (up to thirty seconds: a loaded machine running
+  // sanitized programs can be slow; a screen that shows returns at once).
   bool WaitForScreen(const std::string& text);
+  // Waits (as long) for the session to end, its command having exited.
+  bool WaitForEnd();
   // Sends tmux key names (`Escape`, `5`, ...).
   void SendKeys(const std::string& keys);
   // Sends a key-script text ({ENTER}, {ESC}, characters) one key at a time.
@@ -77,8 +82,9 @@ class TmuxSession {
  private:
   std::string Tmux(const std::string& args);
 
+  TempDir socket_dir_;
   std::string session_;
-  std::string server_;
+  std::string socket_;
 };
 
 }  // namespace pews
