@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "formats/accounts.h"
@@ -99,6 +100,10 @@ TEST(Init, RefusesAnInstallationThatIsThereUnlessForced) {
   bare.WriteFile("data/ACCOUNTS.DAT", std::string(267, ' '));
   EXPECT_FALSE(InitInstallation(bare.path(), Options(false, false), &error));
   EXPECT_EQ(bare.ReadFile("data/ACCOUNTS.DAT"), std::string(267, ' '));
+  // A refused directory is left as it was: no folders of a new installation beside the files.
+  for (const char* folder : {"system", "floppy-a", "floppy-b"}) {
+    EXPECT_FALSE(std::filesystem::exists(bare.path() / folder)) << folder;
+  }
 
   InitOptions forced = Options(false, false);
   forced.Force = true;

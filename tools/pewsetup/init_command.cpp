@@ -149,14 +149,6 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
   }
   InstallationSettings resolved = settings;
   ResolveDriveDirectories(resolved, directory);
-  for (const fs::path& sub : {directory / kDataDirectory, directory / kSystemDirectory,
-                              resolved.Drives['A'].directory, resolved.Drives['B'].directory}) {
-    fs::create_directories(sub, failed);
-    if (failed) {
-      *error = sub.string() + ": " + failed.message();
-      return false;
-    }
-  }
   std::unique_ptr<FileSystem> files = MakeDosFiles(directory, resolved.Drives);
 
   std::vector<std::string> present;
@@ -168,6 +160,16 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
     *error = directory.string() + " already holds an installation (" + present.front() +
              "); add --force to replace it with an empty one";
     return false;
+  }
+  // The folders are made only once the directory is known to be free, so a refused one is left
+  // as it was.
+  for (const fs::path& sub : {directory / kDataDirectory, directory / kSystemDirectory,
+                              resolved.Drives['A'].directory, resolved.Drives['B'].directory}) {
+    fs::create_directories(sub, failed);
+    if (failed) {
+      *error = sub.string() + ": " + failed.message();
+      return false;
+    }
   }
 
   try {
