@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ctime>
 #include <string>
 
 namespace pews {
@@ -18,6 +19,16 @@ bool LooksLikeADate(const std::string& mmddyy) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+// The computer's local date as MMDDYY.
+std::string ComputersDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m%d%y", &local);
+  return text;
+}
+
 TEST(Clock, SixDigitsFixTheDay) {
   EXPECT_EQ(MakeClock("122226")->TodayMmddyy(), "122226");
   EXPECT_EQ(MakeClock("010100")->TodayMmddyy(), "010100");
@@ -26,9 +37,11 @@ TEST(Clock, SixDigitsFixTheDay) {
 TEST(Clock, AnythingElseIsTheComputersDate) {
   for (const char* setting : {"", "12226", "1222266", "12/22/26", "ABCDEF"}) {
     SCOPED_TRACE(setting);
+    const std::string before = ComputersDate();
     const std::string today = MakeClock(setting)->TodayMmddyy();
+    const std::string after = ComputersDate();  // the day may turn during the call
     EXPECT_TRUE(LooksLikeADate(today)) << today;
-    EXPECT_NE(today, setting);
+    EXPECT_TRUE(today == before || today == after) << today << " " << before;
   }
 }
 
