@@ -1,11 +1,12 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/test_machine.h"
 
 namespace pews {
 namespace {
@@ -162,18 +163,11 @@ TEST(Settings, BadLinesAreNamedByNumber) {
 
 class SettingsFile : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pews-settings-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
-  std::filesystem::path dir_;
+  TempDir temp_;  // a fresh directory of this test's own, removed at the end
+  std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(SettingsFile, MissingFileIsAClearMessage) {
