@@ -55,11 +55,16 @@ TEST(AccountRecordTest, FieldsSitWhereTheFileHasThem) {
   EXPECT_EQ(a.Encode(), bytes);
 }
 
+// A new account's bytes by hand from the layout: the two links as five-wide texts ("    9").
+std::string NewAccountBytes(const std::string& number, const std::string& name,
+                            const std::string& next_by_number, const std::string& next_by_name) {
+  return number + Pad(name, 20) + next_by_number + next_by_name + "       0" + "       0" +
+         Blanks(96) + "    0" + "    0" + Blanks(96) + "    0" + "    0" + "A" + "00";
+}
+
 TEST(AccountRecordTest, NewAccountHasItsCreationBytes) {
-  const std::string expected = "200806" + Pad("Music", 20) + "    0" + "    9" + "       0" +
-                               "       0" + Blanks(96) + "    0" + "    0" + Blanks(96) + "    0" +
-                               "    0" + "A" + "00";
-  EXPECT_EQ(AccountRecord::NewAccount("200806", "Music", 0, 9).Encode(), expected);
+  EXPECT_EQ(AccountRecord::NewAccount("200806", "Music", 0, 9).Encode(),
+            NewAccountBytes("200806", "Music", "    0", "    9"));
 }
 
 TEST(AccountRecordTest, ShortOrOddRecordsDecodeWithoutRefusing) {
@@ -318,7 +323,7 @@ TEST_F(ChartTest, AppendFirstInNameOrderKeepsChainsWalkableAtEveryWrite) {
   EXPECT_EQ(ByNumber(), (std::vector<int>{2, 12, 8, 3, 7, 6, 10, 4, 9, 5, 11}));
   EXPECT_EQ(ByName(), (std::vector<int>{12, 2, 6, 8, 4, 7, 3, 5, 11, 10, 9}));
   // The new record as created, with its two links.
-  EXPECT_EQ(Raw(12), AccountRecord::NewAccount("100500", "AAA Petty Cash", 8, 2).Encode());
+  EXPECT_EQ(Raw(12), NewAccountBytes("100500", "AAA Petty Cash", "    8", "    2"));
 }
 
 TEST_F(ChartTest, AppendLastAndEqualNames) {
