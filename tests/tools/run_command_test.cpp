@@ -105,12 +105,20 @@ TEST(Pewsetup, HelpListsEveryCommandOnALineOfItsOwn) {
        {std::vector<std::string>{}, {"help"}, {"--help"}, {"-C", "/tmp", "help"}}) {
     std::ostringstream out, err;
     EXPECT_EQ(PewsetupMain(args, out, err), 0);
-    for (const Command& command : Commands()) {
-      EXPECT_NE(out.str().find("\n  " + std::string(command.Usage) + "\n"), std::string::npos)
+    EXPECT_EQ(out.str().rfind("usage: pewsetup [-C DIR] COMMAND [ARGS...]\n", 0), 0u) << out.str();
+    for (const char* usage : {
+             "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
+             "import-members FILE.csv [--replace]",
+             "demo [--members N]",
+             "check",
+             "dump FILE",
+             "run PROGRAM [--menu-choice N] [--retrieve-year YYYY]",
+             "help",
+         }) {
+      EXPECT_NE(out.str().find("\n  " + std::string(usage) + "\n"), std::string::npos)
+          << usage << "\n"
           << out.str();
     }
-    EXPECT_NE(out.str().find("\n  run PROGRAM [--menu-choice N] [--retrieve-year YYYY]\n"),
-              std::string::npos);
     EXPECT_EQ(err.str(), "");
   }
 }
