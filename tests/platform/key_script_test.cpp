@@ -99,7 +99,10 @@ TEST(ScriptConsole, TrapTakesOnlyItsOwnKeyAndStopsAtASnapshot) {
   EXPECT_FALSE(console.TakeKeyIf(screen, kKeyF1));  // the snapshot comes first
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(console.ReadKey(screen), kKeyF1);
-  EXPECT_NE(out.str(), "");
+  // The blank screen went out at the snapshot: its heading and 25 blank rows.
+  std::string blank_screen = "=== SCREEN TEST ===\n";
+  for (int row = 1; row <= 25; ++row) blank_screen += std::string(80, ' ') + "\n";
+  EXPECT_EQ(out.str(), blank_screen);
   EXPECT_FALSE(console.TakeKeyIf(screen, kKeyF1));
 }
 
