@@ -159,6 +159,18 @@ TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {
        "line 1, column 2 (sex): kept only in the full member file"},
       {"no last name column", "first_name\nJOHN\n", "line 1: no column last_name"},
       {"an empty last name", head + ",JOHN,4,,\n", "line 2, column 1 (last_name): empty"},
+      {"a character the PC set lacks", head + "SMITH\u20AC,JOHN,4,,\n",
+       "line 2, column 1 (last_name): \"\u20AC\" is not in the PC character set"},
+      {"bytes that are no UTF-8", head + "SMITH\xFF,JOHN,4,,\n",
+       "line 2, column 1 (last_name): holds bytes that are not UTF-8 text"},
+      // The message shows the name as written, not as the PC bytes it would be stored in.
+      {"an accented name longer than its field",
+       head +
+           "SMITH,\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9,4,"
+           ",\n",
+       "line 2, column 2 (first_name): "
+       "\"\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\" is "
+       "longer than the 12"},
   };
   Init(false);
   for (const Case& c : cases) {
@@ -203,6 +215,16 @@ TEST(ParseMembersCsv, AmountsTakeCommasOnlyBetweenThousands) {
       EXPECT_TRUE(errors.empty());
       EXPECT_EQ(members[0].Pledge[0], c.Cents);
     }
+  }
+}
+
+TEST(ParseMembersCsv, ALastNameRefusedForItsFaultIsNotAlsoCalledEmpty) {
+  for (const std::string& name : {std::string(31, 'A'), std::string("SMITH\u20AC")}) {
+    SCOPED_TRACE(name);
+    std::vector<ImportError> errors;
+    EXPECT_TRUE(ParseMembersCsv("last_name\n" + name + "\n", false, errors).empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Text().find("empty"), std::string::npos) << errors[0].Text();
   }
 }
 

@@ -131,6 +131,21 @@ std::optional<int64_t> ParseDollars(std::string text) {
   return dollars * 100 + hundredths;
 }
 
+// Why the text as written cannot be stored in the PC character set; empty when it can.
+std::string OutsidePcSet(std::string_view written) {
+  size_t at = 0;
+  while (at < written.size()) {
+    const size_t start = at;
+    const std::optional<char32_t> code_point = DecodeUtf8(written, &at);
+    if (!code_point) return "holds bytes that are not UTF-8 text";
+    if (!Utf8ToCp437(*code_point)) {
+      return "\"" + std::string(written.substr(start, at - start)) +
+             "\" is not in the PC character set";
+    }
+  }
+  return "";
+}
+
 bool IsMonthDay(const std::string& text) {
   if (text.size() != 4 || !AllDigits(text)) return false;
   const int month = std::stoi(text.substr(0, 2));
@@ -225,24 +240,30 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
         errors.push_back({row.Line, column, k->Name, "missing: the row ends before this column"});
         break;
       }
-      const std::string text = Utf8TextToCp437(Trimmed(row.Fields[c]));
+      // Messages quote the field as written; the PC bytes are what is stored.
+      const std::string written = Trimmed(row.Fields[c]);
+      const std::string text = Utf8TextToCp437(written);
       const int width = full_member_file ? k->MasflWidth : k->MasconWidth;
       auto bad = [&](std::string message) {
         errors.push_back({row.Line, column, k->Name, std::move(message)});
       };
+      if (const std::string outside = OutsidePcSet(written); !outside.empty()) {
+        bad(outside);
+        continue;
+      }
       int64_t value = 0;
       std::string stored = text;
       switch (k->Type) {
         case Kind::kText:
           if (static_cast<int>(text.size()) > width) {
-            bad("\"" + text + "\" is longer than the " + std::to_string(width) +
+            bad("\"" + written + "\" is longer than the " + std::to_string(width) +
                 " characters of the field");
             continue;
           }
           break;
         case Kind::kEnvelope:
           if (!text.empty() && !AllDigits(text)) {
-            bad("\"" + text + "\" is not an envelope number");
+            bad("\"" + written + "\" is not an envelope number");
             continue;
           }
           value = text.empty() ? 0 : (text.size() > 5 ? 100000 : std::stoll(text));
@@ -262,13 +283,13 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
         case Kind::kAmount: {
           const std::optional<int64_t> cents = ParseDollars(text);
           if (!cents) {
-            bad("\"" + text + "\" is not an amount of dollars (such as 1250 or 1250.50)");
+            bad("\"" + written + "\" is not an amount of dollars (such as 1250 or 1250.50)");
             continue;
           }
           try {
             PledgeText(*cents);
           } catch (const FieldOverflow&) {
-            bad(text + " is too large for the pledge field");
+            bad(written + " is too large for the pledge field");
             continue;
           }
           value = *cents;
@@ -279,7 +300,7 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
                          [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
           if (!stored.empty() &&
               (stored.size() != 1 || std::string("AQMW").find(stored) == std::string::npos)) {
-            bad("\"" + text + "\" is no frequency (A, Q, M or W)");
+            bad("\"" + written + "\" is no frequency (A, Q, M or W)");
             continue;
           }
           break;
@@ -287,20 +308,20 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
           std::transform(stored.begin(), stored.end(), stored.begin(),
                          [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
           if (!stored.empty() && stored != "M" && stored != "F") {
-            bad("\"" + text + "\" is neither M nor F");
+            bad("\"" + written + "\" is neither M nor F");
             continue;
           }
           break;
         case Kind::kRelation:
           if (!text.empty() && (!AllDigits(text) || text.size() > 2)) {
-            bad("\"" + text + "\" is no relation code (two digits)");
+            bad("\"" + written + "\" is no relation code (two digits)");
             continue;
           }
           break;
         case Kind::kMember:
           if (!text.empty() &&
               (!AllDigits(text) || text.size() > 5 || std::stoi(text) > member_rows)) {
-            bad("\"" + text + "\" is no member number of this file (the rows are members 1 to " +
+            bad("\"" + written + "\" is no member number of this file (the rows are members 1 to " +
                 std::to_string(member_rows) + ")");
             continue;
           }
@@ -308,15 +329,17 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
           break;
         case Kind::kMonthDay:
           if (!text.empty() && !IsMonthDay(text) && text != "0000") {
-            bad("\"" + text + "\" is no month and day (MMDD)");
+            bad("\"" + written + "\" is no month and day (MMDD)");
             continue;
           }
           break;
       }
       k->Store(member, stored, value);
     }
+    // Only a last name left empty; one refused for its own fault is named there already.
     if (member.LastName.empty() && seen.count("last_name") != 0 &&
-        static_cast<size_t>(seen["last_name"]) <= row.Fields.size()) {
+        static_cast<size_t>(seen["last_name"]) <= row.Fields.size() &&
+        Trimmed(row.Fields[static_cast<size_t>(seen["last_name"]) - 1]).empty()) {
       errors.push_back({row.Line, seen["last_name"], "last_name", "empty: every member needs one"});
     }
     members.push_back(std::move(member));
