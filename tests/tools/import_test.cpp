@@ -228,6 +228,16 @@ TEST(ParseMembersCsv, ALastNameRefusedForItsFaultIsNotAlsoCalledEmpty) {
   }
 }
 
+TEST_F(Import, CountsOneMemberAndOneCharacterInTheSingular) {
+  Init(false);
+  EXPECT_EQ(Run("last_name,middle_initial\nSMITH,AB\n"), 1);
+  EXPECT_NE(err_.str().find("\"AB\" is longer than the 1 character of the field"),
+            std::string::npos)
+      << err_.str();
+  ASSERT_EQ(Run("last_name,envelope\nSMITH,4\n"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Imported 1 member, 1 envelope, into data/MASCON.DAT\n");
+}
+
 TEST(ParseMembersCsv, RefusesMoreMembersThanTheIndexesCanNumber) {
   // With the full member file member k takes records 2k - 1 and 2k: 16384 members fill the
   // 2-byte record numbers of MAS.NDX.

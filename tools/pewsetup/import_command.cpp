@@ -257,7 +257,7 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
         case Kind::kText:
           if (static_cast<int>(text.size()) > width) {
             bad("\"" + written + "\" is longer than the " + std::to_string(width) +
-                " characters of the field");
+                (width == 1 ? " character" : " characters") + " of the field");
             continue;
           }
           break;
@@ -415,8 +415,9 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
   }
   try {
     const MemberFilesWritten written = WriteMemberFiles(files, set, members);
-    out << "Imported " << written.Members << " members, " << written.Envelopes
-        << " envelopes, into " << set.Data(set.full_member_file ? kMasflDat : kMasconDat) << "\n";
+    out << "Imported " << written.Members << (written.Members == 1 ? " member, " : " members, ")
+        << written.Envelopes << (written.Envelopes == 1 ? " envelope" : " envelopes") << ", into "
+        << set.Data(set.full_member_file ? kMasflDat : kMasconDat) << "\n";
   } catch (const Refusal& r) {
     err << "pewsetup import-members: " << r.message << "; nothing written\n";
     return 1;
