@@ -14,15 +14,18 @@
 namespace pews {
 namespace {
 
-// The screen of a menu that cannot read its settings: the heading, `error` and how to make an
-// installation; waits for a key.
+// The screen of a menu that cannot read its settings: the heading, `error` and what to do (mend
+// the settings file that is there, or make an installation); waits for a key.
 void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& error) {
   CommonBlock common;
   common.TodayDate = m.clock.TodayMmddyy();
   common.ColourTable = DefaultColourTable(m.monochrome);
   DrawMenuHeading(m, common, "", std::string(name));
   ShowMenuMessage(m, common, 10, error);
-  PutText(m, 12, 11, "THIS DIRECTORY IS NOT A READY INSTALLATION: MAKE ONE WITH",
+  const bool settings_there = m.files.Exists(kPewsIni);
+  PutText(m, 12, 11,
+          settings_there ? "CORRECT PEWS.INI, OR MAKE A NEW INSTALLATION WITH"
+                         : "THIS DIRECTORY IS NOT A READY INSTALLATION: MAKE ONE WITH",
           common.Colour(kSchemeMenu, kRoleText), common.Colour(kSchemeMenu, kRoleBackground));
   PutText(m, 13, 11, "    pewsetup init", common.Colour(kSchemeMenu, kRoleHighlight),
           common.Colour(kSchemeMenu, kRoleBackground));

@@ -182,6 +182,7 @@ TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
   for (const std::string& row : snaps[0])
     named |= row.find("PEWS.INI not found") != std::string::npos;
   EXPECT_TRUE(named) << run.out;
+  EXPECT_NE(run.out.find("NOT A READY INSTALLATION"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir.path() / "PEWS.INI"));
 }
 
@@ -193,6 +194,9 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("PEWS.INI line 2"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("PEWS.INI line 2"), std::string::npos) << run.out;
+  // The file is there: the menu asks for it to be corrected, not for a new installation.
+  EXPECT_NE(run.out.find("CORRECT PEWS.INI"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("NOT A READY INSTALLATION"), std::string::npos) << run.out;
 }
 
 // tmux: the menu in a real terminal of 80 x 25.
