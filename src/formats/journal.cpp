@@ -33,8 +33,12 @@ std::string JournalName(const FileSet& set) {
 
 JournalHeader JournalHeader::Decode(std::string_view record) {
   const std::string r = FitRecord(record, kJournalRecordLength);
+  // A header not yet written (the hole before a new file's first records) reads as NULs: its
+  // kept bytes are blank.
+  std::string rest = r.substr(12);
+  std::replace(rest.begin(), rest.end(), '\0', ' ');
   return {static_cast<int>(FieldValue(r.substr(0, 6))),
-          static_cast<int>(FieldValue(r.substr(6, 6))), r.substr(12)};
+          static_cast<int>(FieldValue(r.substr(6, 6))), rest};
 }
 
 std::string JournalHeader::Encode() const {

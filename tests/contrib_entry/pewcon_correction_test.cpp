@@ -189,3 +189,65 @@ TEST_F(PewconCorrectionTest, CorrectingLineStaysOnTheNextEntryScreenUntilAKey) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+// With the ledger journal, a contribution saved by one run and corrected in the next: the
+// second run takes its counters from the journal header, so the reversal follows the first
+// run's records under the next transaction number, and everything nets back to zero.
+TEST_F(PewconCorrectionTest, LedgerCorrectionInALaterRunFollowsTheSavedJournal) {
+  common.InstallOptions = "01";
+  WriteMembers();
+  EXPECT_EQ(Run("12{ENTER}" + Amount("30") + "122026" + "5{ENTER}" + "01" + Amount("20") + "02" +
+                Amount("10") + "Y{ESC}S"),
+            "PEWS");
+  ASSERT_EQ(Record("TRANSDAT.DAT", 1, 73).substr(0, 12), " 3     1    ");
+  const std::string filed = Record("TRANSDAT.DAT", 3, 73);
+
+  EXPECT_EQ(Run(Correct("12", "1") + "{ESC}I"), "PEWS");
+
+  EXPECT_EQ(Record("TRANSDAT.DAT", 1, 73), " 5     2    " + std::string(61, ' '));
+  EXPECT_EQ(Record("TRANSDAT.DAT", 3, 73), filed);
+  EXPECT_EQ(filed.substr(0, 63),
+            "122226"
+            "122026"
+            "000000"
+            "00001000"
+            "100000"
+            "200802"
+            "00005"
+            "ENV: 12" +
+                std::string(13, ' '));
+  const std::string description = "CORRECTION - #1" + std::string(5, ' ');
+  const struct {
+    int record;
+    const char* amount;
+    const char* credit;
+  } reversal[] = {{4, "-0002000", "200801"}, {5, "-0001000", "200802"}};
+  for (const auto& r : reversal) {
+    const std::string journal = Record("TRANSDAT.DAT", r.record, 73);
+    EXPECT_EQ(journal.substr(0, 63), std::string("122226122026000000") + r.amount + "100000" +
+                                         r.credit + "     " + description)
+        << r.record;
+    EXPECT_EQ(FieldValue(journal.substr(63, 5)), 2) << r.record;
+    EXPECT_EQ(journal.substr(68), "6    ") << r.record;
+  }
+  EXPECT_EQ(Record("TRANSDAT.DAT", 6, 73), "");
+
+  EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(0, 42),
+            "0000101000000001220260000102000000001220"
+            "26");
+  // The saved slip entry of envelope 12 now carries transaction 0.
+  const std::string slip = File("DEPSLIP.SPL");
+  ASSERT_EQ(slip.size(), 34u);
+  EXPECT_EQ(slip.substr(30, 4), std::string("\x0C\x00\x00\x00", 4));
+  for (int record : {2, 6, 7}) {
+    const std::string account = Record("ACCOUNTS.DAT", record, 267);
+    EXPECT_EQ(account.substr(44, 8), " 0      ") << record;
+    EXPECT_EQ(account.substr(52 + 8 * 11, 8), "       0") << record;
+  }
+}
+
+}  // namespace
+}  // namespace pews

@@ -83,5 +83,24 @@ TEST(JournalRecords, ReaderTakesRecordsTwoToTheCounter) {
   EXPECT_EQ(JournalName(FileSet::From("data/", "", "10")), "data/TRANSCON.DAT");
 }
 
+// A new journal gets its first records before its header: record 1 is then a hole in the file,
+// and the header written over it must come out blank after the counters.
+TEST(JournalRecords, HeaderOverTheHoleOfANewFileIsBlankAfterTheCounters) {
+  MemoryFiles files;
+  auto journal = files.OpenRandom(kTransdatDat, kJournalRecordLength);
+  journal->Put(
+      2, ContributionJournalRecord("122226", "121926", 100, 1, "00000", EnvelopeDescription(1), 1)
+             .Encode());
+  JournalHeader header = ReadJournalHeader(*journal);
+  header.LastJournalRecord = 2;
+  header.LastTransaction = 1;
+  WriteJournalHeader(*journal, header);
+  EXPECT_EQ(journal->Get(1), " 2     1    " + std::string(61, ' '));
+  // Bytes kept in a header that has them stay as they are.
+  journal->Put(1, " 2     1    KEPT" + std::string(57, ' '));
+  WriteJournalHeader(*journal, ReadJournalHeader(*journal));
+  EXPECT_EQ(journal->Get(1), " 2     1    KEPT" + std::string(57, ' '));
+}
+
 }  // namespace
 }  // namespace pews
