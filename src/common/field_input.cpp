@@ -218,20 +218,22 @@ void EnterNumber(Machine& m, const CommonBlock& common, FieldInput& field) {
 }
 
 std::string EnterAmount(Machine& m, const CommonBlock& common, FieldInput& field, int row,
-                        int column, bool* stepped_back) {
+                        int column, bool* stepped_back, std::string_view amount_template) {
   TextScreen& screen = m.screen;
   if (stepped_back != nullptr) *stepped_back = false;
+  // The template ends in "______.__": the dollars' last column is four before its end.
+  const int last_column = column + static_cast<int>(amount_template.size()) - 1;
   auto show_template = [&] {
     screen.Color(InputColour(common), screen.Background());
     screen.Locate(row, column);
-    screen.Print("$______.__");
+    screen.Print(amount_template);
   };
   FieldInput dollars = field;
   dollars.FieldRow = row - 1;
-  dollars.FieldColumn = column + 6;
+  dollars.FieldColumn = last_column - 3;
   dollars.FieldWidth = 6;
   FieldInput cents = dollars;
-  cents.FieldColumn = column + 9;
+  cents.FieldColumn = last_column;
   cents.FieldWidth = 2;
   auto finish = [&](FieldInput& last) {
     field.MessageShown = last.MessageShown;
@@ -259,7 +261,7 @@ std::string EnterAmount(Machine& m, const CommonBlock& common, FieldInput& field
     std::string amount =
         std::string(6 - dollars.FieldBuffer.size(), ' ') + dollars.FieldBuffer + cents_text;
     if (TextCents(amount) == 0) continue;
-    screen.Locate(row, column + 8);
+    screen.Locate(row, last_column - 1);
     screen.Print(cents_text);
     finish(cents);
     return amount;

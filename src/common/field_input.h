@@ -5,6 +5,7 @@
 // row 21 at column 26 in role 4, erased by the next key.
 
 #include <string>
+#include <string_view>
 
 #include "common/common_block.h"
 #include "platform/machine.h"
@@ -58,7 +59,10 @@ void EnterNumber(Machine& m, const CommonBlock& common, FieldInput& field);
 // blanks, cents padded with "0" on the right), or empty when abandoned ([ESC]); `stepped_back`
 // is set when backspace was pressed at the first dollars position. A zero amount shows the empty
 // template again and asks anew. `field` carries MessageShown across calls.
+// `amount_template` is the template drawn from `column`: "$______.__", or "______.__" where a
+// line of a table shows no dollar sign.
 std::string EnterAmount(Machine& m, const CommonBlock& common, FieldInput& field, int row,
-                        int column, bool* stepped_back);
+                        int column, bool* stepped_back,
+                        std::string_view amount_template = "$______.__");
 
 }  // namespace pews

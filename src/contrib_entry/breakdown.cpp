@@ -135,45 +135,6 @@ LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c
 
 void BlankLine(Machine& m, PewconRun& run, int line) { DrawLineTemplate(m, run, line); }
 
-// The amount of a line: dollars (last column 52) and cents (last column 55) over the line's own
-// "______.__", so the blank before it on lines 2-10 stays blank. Returns the 8-character amount
-// text in cents, or empty for [ESC]; `stepped_back` for backspace at the first dollars position.
-// A zero amount shows the empty template again and is asked anew; backspace at the start of the
-// cents goes back to the dollars.
-std::string EnterLineAmount(Machine& m, PewconRun& run, int row, bool& stepped_back) {
-  FieldInput& f = run.Field;
-  stepped_back = false;
-  FieldInput dollars = f;
-  dollars.FieldRow = row - 1;
-  dollars.FieldColumn = kAmountColumn + 5;
-  dollars.FieldWidth = 6;
-  FieldInput cents = dollars;
-  cents.FieldColumn = kAmountColumn + 8;
-  cents.FieldWidth = 2;
-  for (;;) {
-    PrintAt(m, run, row, kAmountColumn, "______.__", kRoleInput);
-    EnterNumber(m, run.common, dollars);
-    f.MessageShown = dollars.MessageShown;
-    if (dollars.Abandoned) return "";
-    if (dollars.SteppedBack) {
-      stepped_back = true;
-      return "";
-    }
-    cents.MessageShown = dollars.MessageShown;
-    EnterNumber(m, run.common, cents);
-    f.MessageShown = dollars.MessageShown = cents.MessageShown;
-    if (cents.Abandoned) return "";
-    if (cents.SteppedBack) continue;
-    std::string cents_text = cents.FieldBuffer;
-    cents_text.resize(2, '0');
-    const std::string amount =
-        std::string(6 - dollars.FieldBuffer.size(), ' ') + dollars.FieldBuffer + cents_text;
-    if (TextCents(amount) == 0) continue;
-    PrintAt(m, run, row, kAmountColumn + 7, cents_text, kRoleInput);
-    return amount;
-  }
-}
-
 // Steps 10.1-10.5 over the ten lines. kAccepted with the lines in `c`; kEscape for [ESC] (at line
 // 1's code: `restart` set).
 LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) {
@@ -200,7 +161,8 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
     bool back_to_code = false;
     for (;;) {
       bool stepped_back = false;
-      const std::string amount = EnterLineAmount(m, run, row, stepped_back);
+      const std::string amount =
+          EnterAmount(m, run.common, run.Field, row, kAmountColumn, &stepped_back, "______.__");
       if (stepped_back) {
         back_to_code = true;
         break;
