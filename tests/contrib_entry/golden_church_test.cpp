@@ -275,7 +275,8 @@ TEST_P(GoldenChurch, DemoAndEntryWriteTheBytesTheyWroteBefore) {
 
   if (std::getenv("PEWS_GOLDEN_PRINT") != nullptr) std::cout << actual;
   const std::string expected = Expected(std::string(v.Name) + " ");
-  EXPECT_EQ(actual, expected) << "the installation is kept in " << Keep(tm.dir(), tm.printer().text, v.Name);
+  EXPECT_EQ(actual, expected) << "the installation is kept in "
+                              << Keep(tm.dir(), tm.printer().text, v.Name);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSets, GoldenChurch,
