@@ -104,7 +104,7 @@ TEST(MenuSession, PewsToContribAndBack) {
   EXPECT_EQ(handed.DataPath, "data/");
 }
 
-TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
+TEST(MenuSession, PewsetupRunStartsOneProgramAndComesBackToTheShell) {
   if (!Installed("pewsetup") || !Installed("GIVLOG") || !Installed("CONTRIB")) {
     GTEST_SKIP() << "pewsetup, GIVLOG and CONTRIB not built";
   }
@@ -114,9 +114,9 @@ TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
       {"run", "givlog", "--menu-choice", "6.1", "--retrieve-year", "2021"}, "{SNAP}x{SNAP}");
   EXPECT_EQ(run.status, 0) << run.err;
   const auto snaps = Snapshots(run.out);
-  ASSERT_EQ(snaps.size(), 2u) << run.out;
+  // The stand-in goes back to the menu on a key: the session ends there, no menu is shown.
+  ASSERT_EQ(snaps.size(), 1u) << run.out;
   EXPECT_EQ(snaps[0][0], "=== SCREEN GIVLOG ===");
-  EXPECT_EQ(snaps[1][0], "=== SCREEN CONTRIB ===");
   // GIVLOG handed the block on as it came: the choice and the year from the command line.
   CommonBlock handed;
   std::string error;
