@@ -110,7 +110,8 @@ std::string OutsidePcSet(std::string_view text) {
     const std::optional<char32_t> code_point = DecodeUtf8(text, &at);
     if (!code_point) return "holds bytes that are not UTF-8 text";
     if (!Utf8ToCp437(*code_point)) {
-      return "\"" + std::string(text.substr(start, at - start)) + "\" is not in the PC character set";
+      return "\"" + std::string(text.substr(start, at - start)) +
+             "\" is not in the PC character set";
     }
   }
   return "";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -217,6 +218,34 @@ TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
   EXPECT_TRUE(tmux.WaitForScreen("C O N T R I B U T I O N   M E N U")) << tmux.Screen();
   tmux.SendKeys("Escape");
   EXPECT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
+}
+
+// A terminal that cannot place the cursor gets the reason and a TERM that works, and the
+// program ends with a failure instead of drawing nothing and taking keys.
+TEST(MenuSession, ATerminalThatCannotShowTheScreenIsNamed) {
+  if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
+  if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
+  Installation church;
+  for (const std::string term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    TmuxSession tmux("dumb");
+    tmux.Start(church.dir.path(), "TERM=" + term + " '" + (BinDirectory() / "PEWS").string() +
+                                      "'; echo status \\$?; sleep 30");
+    ASSERT_TRUE(tmux.WaitForScreen("status 1")) << tmux.Screen();
+    // The message wraps at column 80; compare it without its line breaks and blanks.
+    auto squeezed = [](std::string text) {
+      text.erase(
+          std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }),
+          text.end());
+      return text;
+    };
+    const std::string screen = squeezed(tmux.Screen());
+    EXPECT_NE(screen.find(squeezed("PEWS: this terminal cannot show the screen (TERM=" + term +
+                                   "); start it in a terminal that places the cursor, for "
+                                   "example with TERM=xterm-256color")),
+              std::string::npos)
+        << screen;
+  }
 }
 
 }  // namespace

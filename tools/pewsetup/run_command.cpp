@@ -1,7 +1,8 @@
 // pewsetup run: one program started with the block the menus would hand it.
 
-#include <cstdlib>
 #include <stdlib.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
