@@ -221,7 +221,7 @@ TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
 // A terminal that cannot place the cursor gets the reason and a TERM that works, and the
 // program ends with a failure instead of drawing nothing and taking keys.
 TEST(MenuSession, ATerminalThatCannotShowTheScreenIsNamed) {
-  if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
+  PEWS_NEED_PROGRAMS("PEWS");
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   for (const std::string term : {"dumb", "no-such-terminal"}) {
