@@ -7,7 +7,8 @@ set(PEWS_PROGRAM_FOLDERS
     "listing:pews_listing"
     "contrib_reports:pews_contrib_reports"
     "archive:pews_archive"
-    "outside:pews_outside")
+    "menus:pews_menus"
+    "stand_ins:pews_stand_ins")
 
 # Splits one "folder:library" entry of PEWS_PROGRAM_FOLDERS.
 macro(pews_folder_entry entry dir_var lib_var)

@@ -5,10 +5,10 @@
 
 #include "common/error_handler.h"
 #include "common/menu_block.h"
+#include "common/menu_screen.h"
 #include "common/program_frame.h"
 #include "common/real_machine.h"
-#include "outside/menu_screen.h"
-#include "outside/menus.h"
+#include "menus/menus.h"
 #include "platform/run_time_error.h"
 
 namespace pews {

@@ -1,4 +1,4 @@
 // PEWS: the menu, filled from the installation's PEWS.INI.
-#include "outside/menus.h"
+#include "menus/menus.h"
 
 int main() { return pews::MenuMain("PEWS", pews::RunPews); }

@@ -1,4 +1,4 @@
-#include "outside/stand_ins.h"
+#include "stand_ins/stand_ins.h"
 
 #include <gtest/gtest.h>
 

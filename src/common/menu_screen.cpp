@@ -1,4 +1,4 @@
-#include "outside/menu_screen.h"
+#include "common/menu_screen.h"
 
 #include <algorithm>
 #include <string>

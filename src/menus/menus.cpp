@@ -1,8 +1,8 @@
-#include "outside/menus.h"
+#include "menus/menus.h"
 
 #include <string>
 
-#include "outside/menu_screen.h"
+#include "common/menu_screen.h"
 #include "platform/run_time_error.h"
 
 namespace pews {

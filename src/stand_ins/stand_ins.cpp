@@ -1,13 +1,13 @@
-#include "outside/stand_ins.h"
+#include "stand_ins/stand_ins.h"
 
 #include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "common/menu_screen.h"
 #include "common/program_frame.h"
 #include "formats/env_index.h"
-#include "outside/menu_screen.h"
 #include "platform/coding.h"
 
 namespace pews {

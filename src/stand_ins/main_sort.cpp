@@ -1,5 +1,5 @@
 // SORT: started by name with the COMMON block.
 #include "common/program_frame.h"
-#include "outside/stand_ins.h"
+#include "stand_ins/stand_ins.h"
 
 int main(int argc, char** argv) { return pews::ProgramMain(argc, argv, "SORT", pews::RunSort); }

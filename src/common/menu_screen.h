@@ -1,5 +1,5 @@
 #pragma once
-// The screens of the menus and of the other stand-ins: double-line boxes, the heading with the
+// The screens of the menus and of the stand-ins: double-line boxes, the heading with the
 // church name and today's date, and the message row.
 
 #include <string>

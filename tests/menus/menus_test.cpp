@@ -1,4 +1,4 @@
-#include "outside/menus.h"
+#include "menus/menus.h"
 
 #include <gtest/gtest.h>
 
