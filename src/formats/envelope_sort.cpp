@@ -64,8 +64,7 @@ bool FinishEnvelopeSort(FileSystem& files, const FileSet& set) {
 void SortEnvelopeIndexes(FileSystem& files, const FileSet& set, int envelope_index_count) {
   FinishEnvelopeSort(files, set);
   const std::string this_year = ReadIfThere(files, set.System(kEnvNdx));
-  const int count =
-      std::min(envelope_index_count, static_cast<int>(this_year.size() / kRecord));
+  const int count = std::min(envelope_index_count, static_cast<int>(this_year.size() / kRecord));
   if (count <= 1) return;
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
