@@ -178,8 +178,11 @@ std::optional<int> AskStartingPoint(Machine& m, PewenvRun& run) {
     if (answer.Delete) continue;
     const double start = TextValue(answer.Text);
     int first = 1;
+    // Free entries (10000) stand above every number but are no envelope to start at.
     for (int record = 1; record <= count; ++record) {
-      if (EnvelopeIndexEntry::Decode(run.Files.EnvIndex->Get(record)).EnvelopeNumber >= start) {
+      const int envelope =
+          EnvelopeIndexEntry::Decode(run.Files.EnvIndex->Get(record)).EnvelopeNumber;
+      if (envelope >= start && envelope != kFreeEnvelope) {
         first = record;
         break;
       }
