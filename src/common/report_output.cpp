@@ -67,7 +67,7 @@ std::string DataFileName(const CommonBlock& common, std::string_view typed) {
 }
 
 std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
-                                     int background, bool* stepped_back) {
+                                     int background, bool* stepped_back, bool digits_only) {
   TextScreen& screen = m.screen;
   std::string typed;
   screen.Color(foreground, background);
@@ -88,6 +88,10 @@ std::optional<std::string> EnterText(Machine& m, int row, int column, int width,
       continue;
     }
     if (key.IsExtended() || key.code < 32 || key.code == 127) continue;
+    if (digits_only && (key.code < '0' || key.code > '9')) {
+      m.Bell();
+      continue;
+    }
     if (typed.empty()) {
       PrintAt(screen, row, column, std::string(static_cast<size_t>(width), '_'), foreground,
               background);

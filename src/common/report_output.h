@@ -72,9 +72,9 @@ std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
 // underscores (so a shown default goes), typed keys are echoed in `foreground` on `background`,
 // backspace takes one back. [ENTER] returns the text (possibly empty), and so does the field
 // once full; [ESC] returns nothing; backspace with nothing typed sets *stepped_back and returns
-// nothing.
+// nothing. With `digits_only`, a key other than "0"-"9" rings the bell and is not taken.
 std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
-                                     int background, bool* stepped_back);
+                                     int background, bool* stepped_back, bool digits_only = false);
 
 // The per-program differences of the report channel.
 struct ReportStyle {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/screen_kit.h"
+#include "formats/field_text.h"
 
 namespace pews {
 namespace {
@@ -40,6 +41,16 @@ std::vector<std::string> ReadSysflRecords(Machine& m, const CommonBlock& common,
 
 std::string ReadSysflRecord(Machine& m, const CommonBlock& common, int record) {
   return ReadSysflRecords(m, common, record, record).front();
+}
+
+std::vector<int> ReadPledgeAccountCodes(Machine& m, const CommonBlock& common) {
+  std::vector<int> codes;
+  for (const std::string& record :
+       ReadSysflRecords(m, common, kSysflPledgeAccount1, kSysflPledgeAccount1 + 2)) {
+    if (FieldValue(record) <= 0) continue;
+    codes.push_back(static_cast<int>(FieldValue(std::string_view(record).substr(4, 2))));
+  }
+  return codes;
 }
 
 std::string ReadChurchName(Machine& m, const std::string& name) {

@@ -25,6 +25,20 @@ TEST(SystemFiles, ReadsSysflRecordsFromTheSystemPath) {
   EXPECT_EQ(tm.temp().ReadFile("sys/SYSFL.DAT").size(), 22u);  // reading wrote nothing
 }
 
+TEST(SystemFiles, PledgeAccountCodesLeaveOutEmptyRecords) {
+  TestMachine tm;
+  std::string sysfl(19 * 6, ' ');
+  // 17 blank, 18 "200805", 19 "200800": categories 1 and 2 are codes 05 and 00.
+  sysfl.replace(17 * 6, 6, "200805");
+  sysfl.replace(18 * 6, 6, "200800");
+  tm.temp().WriteFile("SYSFL.DAT", sysfl);
+  EXPECT_EQ(ReadPledgeAccountCodes(tm.machine(), EntryBlock()), (std::vector<int>{5, 0}));
+  sysfl.replace(16 * 6, 6, "200812");
+  sysfl.replace(18 * 6, 6, "000000");
+  tm.temp().WriteFile("SYSFL.DAT", sysfl);
+  EXPECT_EQ(ReadPledgeAccountCodes(tm.machine(), EntryBlock()), (std::vector<int>{12, 5}));
+}
+
 TEST(SystemFiles, MissingSysflGivesBlanksAndIsNotCreated) {
   TestMachine tm;
   CommonBlock common = EntryBlock();

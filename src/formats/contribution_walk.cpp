@@ -1,0 +1,79 @@
+#include "formats/contribution_walk.h"
+
+#include <algorithm>
+#include <string>
+
+#include "formats/accounts.h"
+#include "formats/field_text.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+
+ContributionWalk::ContributionWalk(RandomFile& memcon, int first_block)
+    : memcon_(memcon), next_(first_block), most_(std::max(memcon.RecordCount(), 1)) {}
+
+bool ContributionWalk::Next() {
+  if (slot_ < kSlotsPerBlock && record_ != 0) {
+    ++slot_;
+    return true;
+  }
+  if (next_ == 0) return false;
+  // A chain cannot have more blocks than the file has records; more means it loops.
+  if (next_ < kFirstBlock || blocks_ >= most_) {
+    throw RunTimeError{kErrBadRecordNumber, Here::current()};
+  }
+  record_ = next_;
+  block_ = MemconBlock::Decode(memcon_.Get(record_));
+  ++blocks_;
+  const int next = block_.Next();
+  next_ = next < 0 ? 0 : next;
+  slot_ = 1;
+  return true;
+}
+
+std::string MissingAccountName(int code) {
+  std::string name = "(NO ACCOUNT 200.8";
+  name += static_cast<char>('0' + (code / 10) % 10);
+  name += static_cast<char>('0' + code % 10);
+  name += ')';
+  return name;
+}
+
+namespace {
+
+struct Lookup {
+  std::string Name;
+  bool OnChart = false;
+};
+
+Lookup LookUpCode(RandomFile& accounts, int code) {
+  if (code < 1 || code > 99) return {MissingAccountName(code < 0 ? 0 : code % 100), false};
+  const AccountLookup found = FindContributionAccount(accounts, code);
+  if (!found.Found) return {MissingAccountName(code), false};
+  return {Fit(found.Account.AccountName, kAccountNameWidth), true};
+}
+
+}  // namespace
+
+std::string ContributionAccountName(RandomFile& accounts, int code) {
+  return LookUpCode(accounts, code).Name;
+}
+
+const ContributionAccountNames::Known& ContributionAccountNames::Look(int code) {
+  if (code < 1 || code > 99) {
+    outside_ = Known{MissingAccountName(code < 0 ? 0 : code % 100), false};
+    return outside_;
+  }
+  std::optional<Known>& known = names_[static_cast<size_t>(code)];
+  if (!known) {
+    Lookup found = LookUpCode(accounts_, code);
+    known = Known{std::move(found.Name), found.OnChart};
+  }
+  return *known;
+}
+
+const std::string& ContributionAccountNames::Name(int code) { return Look(code).Name; }
+
+bool ContributionAccountNames::OnChart(int code) { return Look(code).OnChart; }
+
+}  // namespace pews

@@ -1,0 +1,71 @@
+#pragma once
+// What the contribution reports read of the shared files for one giver: the slots of an
+// envelope's MEMCON.DAT chain one after the other, and the name of the contribution account of a
+// two-digit code (with a placeholder for a code that the chart does not hold).
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "formats/contributions.h"
+#include "platform/files.h"
+
+namespace pews {
+
+// Walks the chain from `first_block` slot by slot (six per block, in order), reading one block
+// at a time; the caller decides where the entries end (a slot whose transaction number is 0, a
+// cancelled slot passed over). A link past the end of the file reads as an empty block. Reads
+// only. Next throws RunTimeError 63 for a link to record 1 or below 0, and for a chain longer
+// than the file has records (a loop).
+class ContributionWalk {
+ public:
+  // `first_block` 0: no slots.
+  ContributionWalk(RandomFile& memcon, int first_block);
+  // The next slot of the chain; false after the last slot of the last block.
+  bool Next();
+  const ContributionSlot& Slot() const { return block_.Slots[static_cast<size_t>(slot_ - 1)]; }
+  int Record() const { return record_; }  // the MEMCON.DAT record of the slot
+  int SlotNumber() const { return slot_; }  // 1..6
+
+ private:
+  RandomFile& memcon_;
+  int next_;
+  int record_ = 0;
+  int slot_ = kSlotsPerBlock;
+  int blocks_ = 0;
+  int most_;
+  MemconBlock block_;
+};
+
+// The placeholder name of a code whose account is not on the chart: "(NO ACCOUNT 200.8cc)",
+// 20 characters.
+std::string MissingAccountName(int code);
+
+// The AccountName (20 characters, as stored) of contribution account "2008" + code (1..99),
+// walking the number chain of ACCOUNTS.DAT from record 3 (the section head 200000); the walk
+// stops at the end of the chain and at the first number past the account, so a code that the
+// chart does not hold (or one outside 1..99) gives MissingAccountName instead of ending the run.
+// Reads only; throws RunTimeError on a file error or a chain that comes back on itself.
+std::string ContributionAccountName(RandomFile& accounts, int code);
+
+// ContributionAccountName once per code for a run that reads ACCOUNTS.DAT only.
+class ContributionAccountNames {
+ public:
+  explicit ContributionAccountNames(RandomFile& accounts) : accounts_(accounts) {}
+  // The 20-character name of `code`, looked up on its first use.
+  const std::string& Name(int code);
+  // Whether the chart holds the account of `code`.
+  bool OnChart(int code);
+
+ private:
+  struct Known {
+    std::string Name;
+    bool OnChart = false;
+  };
+  const Known& Look(int code);
+  RandomFile& accounts_;
+  std::array<std::optional<Known>, 100> names_;
+  Known outside_;  // a code outside 1..99, not kept
+};
+
+}  // namespace pews
