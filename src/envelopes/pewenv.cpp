@@ -103,65 +103,43 @@ void StartPewenv(Machine& m, PewenvRun& run) {
 
 // What EnterEnvelope gives back.
 struct EnvelopeAnswer {
-  std::string Text;
+  std::string Text;  // digits, four at least when typed; `default_text` on a bare [ENTER]
   bool Abandoned = false;
   bool Delete = false;
   bool Transfer = false;
 };
 
+// The program's own number field, its template's first position at (row, column + 1): digits;
+// [ENTER] on the empty field takes `default_text` (shown), after digits reading above 0 they are
+// padded with "0" to four; "D", "d" or character 4 delete; "T" or "t" transfer with the full
+// member file; a refused key rings the bell; backspace at the first position is ignored; the
+// field ends by itself after `width` digits.
 EnvelopeAnswer EnterEnvelope(Machine& m, const PewenvRun& run, int row, int column, int width,
                              std::string_view default_text) {
-  const CommonBlock& common = run.common;
+  std::string ending_keys = "D";
+  ending_keys += static_cast<char>(kKeyCtrlD.code);
+  if (run.TransferAllowed()) ending_keys += 'T';
+  FieldInput field;
+  EnterField(m, run.common,
+             {.Kind = FieldKind::kDigits,
+              .Row = row,
+              .Column = column + 1,
+              .FieldWidth = width,
+              .MinimumLength = 1,
+              .EnterAllowedEmpty = true,
+              .Default = std::string(default_text),
+              .Refusal = RefusedKey::kBell,
+              .EndingKeys = ending_keys,
+              .BackspaceStepsBack = false},
+             field);
   EnvelopeAnswer answer;
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(row, column + 1);
-  while (static_cast<int>(answer.Text.size()) < width) {
-    const Key key = m.ReadKey();
-    const int code = key.IsExtended() ? -1 : key.code;
-    if (code == static_cast<int>(common.EscapeKeyCode)) {
-      answer.Abandoned = true;
-      return answer;
-    }
-    if (code == 'D' || code == 'd' || code == kKeyCtrlD.code) {
-      answer.Delete = true;
-      return answer;
-    }
-    if ((code == 'T' || code == 't') && run.TransferAllowed()) {
-      answer.Transfer = true;
-      return answer;
-    }
-    if (code == static_cast<int>(common.EnterKeyCode)) {
-      if (answer.Text.empty()) {
-        m.screen.Print(default_text);
-        answer.Text = default_text;
-        return answer;
-      }
-      if (TextValue(answer.Text) > 0) {
-        answer.Text.insert(0, answer.Text.size() < 4 ? 4 - answer.Text.size() : 0, '0');
-        return answer;
-      }
-      m.Bell();
-      continue;
-    }
-    if (code == static_cast<int>(common.BackspaceKeyCode)) {
-      if (answer.Text.empty()) continue;
-      answer.Text.pop_back();
-      const int at = column + 1 + static_cast<int>(answer.Text.size());
-      PrintAt(m, run, row, at, "_", kRoleText);
-      m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-      m.screen.Locate(row, at);
-      continue;
-    }
-    const bool digit = code >= '0' && code <= '9';
-    const bool zero_envelope =
-        code == '0' && answer.Text.size() == 3 && TextValue(answer.Text) == 0;
-    if (!digit || zero_envelope) {
-      m.Bell();
-      continue;
-    }
-    answer.Text += static_cast<char>(code);
-    m.screen.Print(std::string(1, static_cast<char>(code)));
-  }
+  answer.Abandoned = field.Abandoned;
+  answer.Delete = field.EndingKey == 'D' || field.EndingKey == kKeyCtrlD.code;
+  answer.Transfer = field.EndingKey == 'T';
+  if (answer.Abandoned || answer.Delete || answer.Transfer) return answer;
+  answer.Text = field.FieldBuffer;
+  if (!answer.Text.empty() && answer.Text.size() < 4)
+    answer.Text.insert(0, 4 - answer.Text.size(), '0');
   return answer;
 }
 
