@@ -9,52 +9,38 @@
 namespace pews {
 namespace {
 
-TEST_F(PewenvTest, ANewNumberGoesIntoBothIndexesAndTheMemberRecord) {
-  const char* const keys[] = {"40{ENTER}", "0040", "4{BS}40{ENTER}"};
-  for (const char* typed : keys) {
-    SCOPED_TRACE(typed);
+TEST_F(PewenvTest, ChangeAndDeleteGoIntoBothIndexesAndTheMemberRecord) {
+  struct Case {
+    const char* keys;  // at JONES, envelope 7, no contributions
+    int envelope;
+    const char* record_envelope;
+  };
+  const Case cases[] = {
+      {"40{ENTER}", 40, "0040"},      {"0040", 40, "0040"},  // four digits end the field
+      {"4{BS}40{ENTER}", 40, "0040"}, {"D", 10000, "0000"},  // delete: a free entry
+      {"{CTRL-D}", 10000, "0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
     Install(false);
-    EXPECT_EQ(Run("{ENTER}" + std::string(typed) + "{SNAP}{ESC}"), "SORT");
+    EXPECT_EQ(Run("{ENTER}" + std::string(c.keys) + "{SNAP}{ESC}"), "SORT");
     // The walk went on to SMITH.
     EXPECT_NE(tm->snapshots().find("SMITH, JOHN Q"), std::string::npos);
     EnvelopeFiles expected = before;
-    SetEnvelope(expected.Env[kJones - 1], 40);
-    SetEnvelope(expected.Envny[kJones - 1], 40);
-    SetRecordEnvelope(expected, 2, "0040");
+    SetEnvelope(expected.Env[kJones - 1], c.envelope);
+    SetEnvelope(expected.Envny[kJones - 1], c.envelope);
+    SetRecordEnvelope(expected, 2, c.record_envelope);
     ExpectFiles(expected);
     const CommonBlock handed = Handed();
     EXPECT_EQ(handed.SortRequest, (std::array<float, 3>{1, 0, 0}));
     EXPECT_EQ(handed.ReturnProgram, "CONTRIB");
 
-    // SORT: 12, 20, 30, 40, the free entry; next year's records move with them.
+    // SORT: 12, 20, 30, then JONES (40, or freed: before the free entry that was there), the
+    // free entry; next year's records move with them.
     Sort();
-    ExpectFiles(
-        {{expected.Env[1], expected.Env[2], expected.Env[3], expected.Env[0], expected.Env[4]},
-         {expected.Envny[1], expected.Envny[2], expected.Envny[3], expected.Envny[0],
-          expected.Envny[4]},
-         expected.Members});
+    ExpectFiles(InOrder(expected, {kSmith, kWhite, kBrown, kJones, kFree}));
     EXPECT_EQ(CheckProblems(), std::vector<std::string>{});
   }
-}
-
-TEST_F(PewenvTest, DeleteFreesAnEntryWithoutContributions) {
-  Install(false);
-  EXPECT_EQ(Run("{ENTER}D{SNAP}{ESC}"), "SORT");
-  EXPECT_NE(tm->snapshots().find("SMITH, JOHN Q"), std::string::npos);
-  EnvelopeFiles expected = before;
-  SetEnvelope(expected.Env[kJones - 1], 10000);
-  SetEnvelope(expected.Envny[kJones - 1], 10000);
-  SetRecordEnvelope(expected, 2, "0000");
-  ExpectFiles(expected);
-  EXPECT_EQ(Handed().SortRequest[0], 1);
-  Sort();
-  // The freed entry goes behind the other numbers, before the free entry that was there.
-  ExpectFiles(
-      {{expected.Env[1], expected.Env[2], expected.Env[3], expected.Env[0], expected.Env[4]},
-       {expected.Envny[1], expected.Envny[2], expected.Envny[3], expected.Envny[0],
-        expected.Envny[4]},
-       expected.Members});
-  EXPECT_EQ(CheckProblems(), std::vector<std::string>{});
 }
 
 TEST_F(PewenvTest, NumbersWithContributionsAreNeitherDeletedNorChanged) {

@@ -159,6 +159,16 @@ class PewenvTest : public ::testing::Test {
     compare("member file", expected.Members, actual.Members);
   }
 
+  // The index records of `files` in the order of the records `order` (from 1).
+  static EnvelopeFiles InOrder(const EnvelopeFiles& files, const std::vector<int>& order) {
+    EnvelopeFiles moved{{}, {}, files.Members};
+    for (int record : order) {
+      moved.Env.push_back(files.Env[record - 1]);
+      moved.Envny.push_back(files.Envny[record - 1]);
+    }
+    return moved;
+  }
+
   // Bytes 1-2 (envelope) or 3-4 (member number) of an index record, low byte first, by hand.
   static void SetEnvelope(std::string& record, int envelope) {
     record[0] = static_cast<char>(envelope & 0xFF);

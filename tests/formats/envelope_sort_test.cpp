@@ -9,26 +9,11 @@
 #include "formats/env_index.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "support/index_records.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
-
-// A 49-byte index record made by hand: the envelope in bytes 1-2 (low byte first), `tag` from
-// byte 3 on, so that each record can be told apart after the sort.
-std::string IndexRecord(int envelope, const std::string& tag) {
-  std::string record(49, ' ');
-  record[0] = static_cast<char>(envelope & 0xFF);
-  record[1] = static_cast<char>((envelope >> 8) & 0xFF);
-  record.replace(2, tag.size(), tag);
-  return record;
-}
-
-std::string Records(const std::vector<std::string>& records) {
-  std::string bytes;
-  for (const std::string& r : records) bytes += r;
-  return bytes;
-}
 
 // The files of a directory, seen through a power cut: every step that reaches the disk (a write
 // of sequential output, a PUT, a rename, a replace, a deletion) is counted, and at step
