@@ -1,0 +1,93 @@
+#pragma once
+// A new installation as `pewsetup init` makes it, PEWCHT run in-process on it with the block the
+// master menu hands over, and what the tests read back: both chains of ACCOUNTS.DAT, the vendor
+// records, the screen and the installation check.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/pewcht.h"
+#include "common/common_block.h"
+#include "common/menu_block.h"
+#include "common/program_frame.h"
+#include "formats/accounts.h"
+#include "formats/file_set.h"
+#include "formats/vendors.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/settings.h"
+#include "support/test_machine.h"
+
+namespace pews {
+
+class PewchtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitOptions options;
+    options.Church = "FIRST CHURCH";
+    options.Year = "2026";
+    options.Today = "122226";
+    options.Force = true;
+    std::string error;
+    ASSERT_TRUE(InitInstallation(tm.dir(), options, &error)) << error;
+    std::optional<InstallationSettings> loaded = LoadSettings(tm.dir(), &error);
+    ASSERT_TRUE(loaded) << error;
+    settings = *loaded;
+    set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
+    common = FillMenuBlock(tm.files(), tm.clock(), settings);
+  }
+
+  // Runs PEWCHT with `keys`; returns the program it started at the end ("" when none).
+  std::string Run(const std::string& keys) {
+    tm.SetKeys(keys);
+    return RunProgram(tm.machine(), common, RunPewcht);
+  }
+
+  std::unique_ptr<RandomFile> Accounts() {
+    return tm.files().OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  }
+  std::unique_ptr<RandomFile> Vendors() {
+    return tm.files().OpenRandom(set.Data(kVendorDat), kVendorRecordLength);
+  }
+  // The numbers along the number chain and along the name chain.
+  std::vector<std::string> ByNumber() {
+    std::vector<std::string> out;
+    for (const ChainEntry& e : AccountsByNumber(*Accounts()))
+      out.push_back(e.Account.AccountNumber);
+    return out;
+  }
+  std::vector<std::string> ByName() {
+    std::vector<std::string> out;
+    for (const ChainEntry& e : AccountsByName(*Accounts())) out.push_back(e.Account.AccountNumber);
+    return out;
+  }
+  AccountRecord Account(const std::string& number) {
+    const AccountLookup found = FindAccount(*Accounts(), number);
+    EXPECT_TRUE(found.Found) << number;
+    return found.Account;
+  }
+  // Writes SYSFL.DAT record `record` (6 characters).
+  void SetSysfl(int record, const std::string& text) {
+    tm.files()
+        .OpenRandom(set.System("SYSFL.DAT"), 6)
+        ->Put(record, text + std::string(6 - text.size(), ' '));
+  }
+  // Appends an account through the formats routine, as entry does.
+  void AddAccount(const std::string& number, const std::string& name) {
+    AppendAccount(*Accounts(), number, name);
+  }
+  void ExpectCheckClean() {
+    for (const CheckProblem& problem : CheckInstallation(tm.files(), settings)) {
+      ADD_FAILURE() << problem.Text();
+    }
+  }
+
+  TestMachine tm{"", "PEWCHT"};
+  InstallationSettings settings;
+  FileSet set;
+  CommonBlock common;
+};
+
+}  // namespace pews

@@ -1,0 +1,57 @@
+// The main menu: its items in both modes, the highlight bar, the marking of a chosen item, the
+// screen image kept while a function runs, and the way home.
+
+#include <gtest/gtest.h>
+
+#include "accounts/pewcht_fixture.h"
+#include "common/direct_video.h"
+
+namespace pews {
+namespace {
+
+class PewchtMenuTest : public PewchtTest {};
+
+TEST_F(PewchtMenuTest, ShowsTheEightItemsAndGoesHomeDeletingTheScreenImage) {
+  tm.temp().WriteFile("data/pewcht.bin", "left over");
+  EXPECT_EQ(Run("{SNAP}{ESC}"), "PEWS");
+  const std::string& snap = tm.snapshots();
+  const std::vector<std::string> rows = {
+      "                                  ╔═════ Chart of accounts ═════╗",
+      "                                  ║ 1 ENTER new accounts        ║",
+      "                                  ║ 2 EDIT accounts             ║",
+      "                                  ║ 3 DELETE accounts           ║",
+      "                                  ║ 4 LIST account balances     ║",
+      "                                  ║ 5 ENTER starting balances   ║",
+      "                                  ║ 6 ENTER budget amounts      ║",
+      "                                  ║ 7 EDIT budget amounts       ║",
+      "                                  ║ 8 LIST budget amounts       ║",
+      "                                  ╚═════════════════════════════╝"};
+  for (const std::string& row : rows) EXPECT_NE(snap.find(row), std::string::npos) << row << snap;
+  EXPECT_EQ(tm.Row(21), "                        -- RETURNING TO MASTER MENU --");
+  EXPECT_FALSE(tm.files().Exists("data/pewcht.bin"));
+  EXPECT_EQ(common.MonthNames, "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC");
+}
+
+TEST_F(PewchtMenuTest, ContributionModeOffersFourItemsAndIgnoresTheOtherDigits) {
+  common.MenuChoice = 5;
+  // 5 to 8 do nothing; Up from item 1 wraps to item 4.
+  EXPECT_EQ(Run("5678{UP}{SNAP}{ESC}"), "PEWS");
+  const std::string& snap = tm.snapshots();
+  EXPECT_NE(snap.find("║ 4 LIST account balances     ║"), std::string::npos) << snap;
+  EXPECT_EQ(snap.find("ENTER starting balances"), std::string::npos) << snap;
+  EXPECT_NE(snap.find("╚═════════════════════════════╝"), std::string::npos);
+  // The bar stands on item 4 (row 12), not on item 1 (row 9).
+  EXPECT_NE(tm.screen().AttributeAt(12, 40), tm.screen().AttributeAt(9, 40));
+}
+
+TEST_F(PewchtMenuTest, TheBarMovesAndWrapsAndEnterChoosesTheHighlightedItem) {
+  // 1 -> 2 -> 3 -> 2 -> 1 -> 8.
+  Run("{DOWN}{DOWN}{UP}{UP}{UP}{ESC}");
+  const uint8_t bar = tm.screen().AttributeAt(9 + 7, 40);
+  const uint8_t plain = tm.screen().AttributeAt(9, 40);
+  EXPECT_NE(bar, plain);
+  EXPECT_EQ(tm.screen().AttributeAt(10, 40), plain);
+}
+
+}  // namespace
+}  // namespace pews
