@@ -11,7 +11,7 @@
 #include "menus/menus.h"
 #include "platform/run_time_error.h"
 
-namespace pews {
+namespace pews::menus {
 namespace {
 
 // The screen of a menu that cannot read its settings: the heading, `error` and what to do (mend
@@ -62,4 +62,4 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   });
 }
 
-}  // namespace pews
+}  // namespace pews::menus
