@@ -16,9 +16,8 @@ bool IsCode(Key key, float code) { return !key.IsExtended() && key.code == stati
 FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column, int width,
                           bool digits_only, std::string* text) {
   bool stepped_back = false;
-  std::optional<std::string> typed =
-      EnterText(m, row, column, width, EntryColour(run, kRoleInput), Background(run),
-                &stepped_back, digits_only);
+  std::optional<std::string> typed = EnterText(m, row, column, width, EntryColour(run, kRoleInput),
+                                               Background(run), &stepped_back, digits_only);
   if (!typed) return stepped_back ? FieldEnd::kBack : FieldEnd::kAbandon;
   *text = *typed;
   return FieldEnd::kDone;

@@ -71,8 +71,8 @@ void DrawPayeeScreen(Machine& m, const PewchtRun& run) {
   DrawRule(m, run, 5);
   auto label = [&](int row, int column, const char* text, int underscores) {
     ShowAt(m, run, row, column, text);
-    if (underscores > 0) ShowAt(m, run, row, m.screen.CursorColumn(), std::string(underscores, '_'),
-                                kRoleInput);
+    if (underscores > 0)
+      ShowAt(m, run, row, m.screen.CursorColumn(), std::string(underscores, '_'), kRoleInput);
   };
   label(7, 10, "Payable to: ", 20);
   label(8, 10, "Address: ", 20);
