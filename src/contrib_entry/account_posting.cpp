@@ -7,10 +7,10 @@
 #include "formats/contribution_filing.h"
 #include "formats/field_text.h"
 
-namespace pews {
+namespace pews::pewcon {
 
-int FindContributionAccount(PewconRun& run, int code) {
-  return ContributionAccountRecord(*run.Files.Accounts, code);
+int ContributionAccountRecord(PewconRun& run, int code) {
+  return pews::ContributionAccountRecord(*run.Files.Accounts, code);
 }
 
 std::optional<std::string> ContributionAccountName(PewconRun& run, int code) {
@@ -20,4 +20,4 @@ std::optional<std::string> ContributionAccountName(PewconRun& run, int code) {
   return lookup.Account.AccountName;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

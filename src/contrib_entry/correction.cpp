@@ -10,7 +10,7 @@
 #include "formats/spool.h"
 #include "platform/coding.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // "Enter transaction number of contribution in error: _____". Nothing for [ESC].
@@ -90,4 +90,4 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   run.NextScreenLine = std::string(20, ' ') + correcting;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -9,7 +9,7 @@
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/spool.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // On paper: keep the pictures and columns.
@@ -126,9 +126,9 @@ PrintedReport GivingSummaryReport(const std::string& church_name, const std::str
   return report;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 void ShowDepositWarning(Machine& m, PewconRun& run) {
@@ -189,4 +189,4 @@ void AskDepositSlip(Machine& m, PewconRun& run) {
   }
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

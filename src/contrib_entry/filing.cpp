@@ -13,20 +13,14 @@
 #include "formats/contribution_filing.h"
 #include "formats/contributions.h"
 #include "formats/field_text.h"
+#include "formats/right_text.h"
 #include "formats/spool.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 constexpr int kHistoryNeeded = 6;
 constexpr int64_t kDeviationPercent = 15;  // On screen: keep.
-
-// Four characters, right-aligned with blanks.
-std::string RightAligned(int64_t value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
-  return text;
-}
 
 // Flushes every open file, closes them and opens them again.
 void ReopenFiles(Machine& m, PewconRun& run) {
@@ -74,7 +68,7 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   ExceptionEntry entry;
   entry.Date = c.Date.substr(0, 4);
   entry.Member = c.Member;
-  entry.Envelope = RightAligned(FieldValue(c.Envelope));
+  entry.Envelope = RightAligned(FieldValue(c.Envelope), 4);
   const double average_dollars = static_cast<double>(average) / 100.0;
   entry.Deviation = static_cast<float>((static_cast<double>(c.Total) / 100.0 - average_dollars) /
                                        average_dollars * 100.0);
@@ -141,4 +135,4 @@ void SetRunCounters(PewconRun& run, const FilingCounters& counters) {
   run.BlockNumber = counters.BlockNumber;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon
