@@ -5,6 +5,7 @@
 #include "common/field_input.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
+#include "platform/cp437.h"
 
 namespace pews::pewcht {
 namespace {
@@ -74,8 +75,7 @@ void ClearCells(Machine& m, const PewchtRun& run, int row, int column, int count
 }
 
 void DrawRule(Machine& m, const PewchtRun& run, int row, int width) {
-  ShowAt(m, run, row, 1, std::string(static_cast<size_t>(width), static_cast<char>(kLineCharacter)),
-         kRoleRule);
+  ShowAt(m, run, row, 1, std::string(static_cast<size_t>(width), kSingleLine), kRoleRule);
 }
 
 void ShowRefusal(Machine& m, const PewchtRun& run, int row, int column, std::string_view text) {

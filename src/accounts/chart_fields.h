@@ -13,7 +13,6 @@
 
 namespace pews::pewcht {
 
-inline constexpr uint8_t kLineCharacter = 196;  // On screen: keep.
 
 // How a field ended: filled or confirmed, [BACKSPACE] with nothing typed (back to the previous
 // field), or [ESC] (abandon).
