@@ -80,6 +80,32 @@ void ShowMenuMessage(Machine& m, const CommonBlock& common, int row, std::string
   m.Bell();
 }
 
+int ShowMenuMessageWrapped(Machine& m, const CommonBlock& common, int row,
+                           std::string_view text) {
+  constexpr size_t kWidth = 78;
+  bool first = true;
+  while (!text.empty()) {
+    size_t cut = text.size();
+    if (cut > kWidth) {
+      cut = text.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+    }
+    if (first) {
+      ShowMenuMessage(m, common, row, text.substr(0, cut));
+      first = false;
+    } else {
+      ClearMenuRow(m, common, row);
+      const std::string_view shown = text.substr(0, cut);
+      PutText(m, row, std::max(1, 41 - static_cast<int>(shown.size() + 1) / 2), shown,
+              common.Colour(kSchemeMenu, kRoleError), common.Colour(kSchemeMenu, kRoleBackground));
+    }
+    ++row;
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return row;
+}
+
 void ClearMenuRow(Machine& m, const CommonBlock& common, int row) {
   PutText(m, row, 1, std::string(kScreenColumns, ' '), common.Colour(kSchemeMenu, kRoleText),
           common.Colour(kSchemeMenu, kRoleBackground));
