@@ -23,15 +23,6 @@
 namespace pews {
 namespace {
 
-using Items = std::vector<std::pair<int, std::string>>;
-
-std::string T(const Items& items) {
-  std::string line;
-  for (const auto& [column, text] : items) At(line, column, text);
-  return line;
-}
-std::string L(const Items& items) { return T(items) + "\r\n"; }
-
 const std::string kHeading = FileHeading(
     T({{2, "12/22/26"}, {25, "CONTRIBUTION LOG REPORT"}, {72, "Page 1"}}),
     {T({{8, "Envelope"}, {20, "Trans"}, {31, "Date"}, {42, "Account"}}),
