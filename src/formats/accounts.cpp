@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <source_location>
 
-#include "formats/journal.h"
 #include "formats/right_text.h"
 #include "formats/vendors.h"
 #include "platform/coding.h"
@@ -534,18 +533,6 @@ void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& c
   header.SetLastRecord(static_cast<int>(chart.size()) + 1);
   header.SetFirstByName(static_cast<int>(by_name.front()) + 2);
   WriteAccountsHeader(accounts, header);
-}
-
-bool ContributionsEnteredFor(RandomFile& journal, std::string_view first, std::string_view last) {
-  const std::string a = Fit(first, kAccountNumberWidth);
-  const std::string b = Fit(last, kAccountNumberWidth);
-  for (const JournalRecord& r : ReadJournalRecords(journal)) {
-    if (r.Kind == std::string(1, kContributionKind) &&
-        (r.CreditAccount == a || r.CreditAccount == b)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace pews

@@ -256,8 +256,4 @@ struct ChartAccount {
 // 400000 and 800000 and every number is six digits and unique.
 void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& chart);
 
-// Whether the contribution journal holds a record of kind "6" whose account (bytes 33-38) is
-// `first` or `last`, among records 2 to the last in use.
-bool ContributionsEnteredFor(RandomFile& journal, std::string_view first, std::string_view last);
-
 }  // namespace pews
