@@ -26,7 +26,7 @@ inline constexpr int kAccountsRecordLength = 267;
 inline constexpr int kAccountNumberWidth = 6;
 inline constexpr int kAccountNameWidth = 20;
 inline constexpr int kAmountSlots = 12;
-inline constexpr int kAmountWidth = 8;
+inline constexpr int kAccountAmountWidth = 8;
 inline constexpr int kLastAccountRecord = 9999;  // a link holds a blank and four digits
 // The section heads and the records they stand in.
 inline constexpr int kFirstSectionHead = 2;  // 100000
