@@ -9,13 +9,14 @@
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"
+#include "platform/cp437.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // On screen: keep the rows, columns and texts.
 constexpr int kFirstLineRow = 10;  // line L on row L + 9
-constexpr int kCodeColumn = 14;    // FieldColumn of the code: typed from column 15
+constexpr int kCodeColumn = 15;
 constexpr int kNameColumn = 22;
 constexpr int kAmountColumn = 47;
 constexpr int kSubtotalColumn = 61;
@@ -26,7 +27,7 @@ void DrawLineTemplate(Machine& m, PewconRun& run, int line) {
   const int row = LineRow(line);
   const std::string dollar = line == 1 ? "$" : " ";
   PrintAt(m, run, row, 10, "200.8", kRoleText);
-  PrintAt(m, run, row, 15, "__", kRoleInput);
+  PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
   PrintAt(m, run, row, 17,
           std::string(5, ' ') + std::string(20, '_') + std::string(4, ' ') + dollar + "______.__" +
               std::string(4, ' ') + dollar + "______.__",
@@ -79,7 +80,7 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
     envelope += "     Name: " + c.LastName + ", " + c.FirstName + " " + c.Initial;
   }
   PrintAt(m, run, 5, 10, envelope, kRoleText);
-  PrintAt(m, run, 6, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 6, 1, std::string(80, kDoubleLine), kRoleRule);
   PrintAt(m, run, 7, 10, "Account", kRoleText);
   PrintAt(m, run, 7, 27, "Account", kRoleText);
   PrintAt(m, run, 7, 47, "Breakdown", kRoleText);
@@ -89,7 +90,7 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   PrintAt(m, run, 8, 49, "Amount", kRoleText);
   PrintAt(m, run, 8, 63, "Total", kRoleText);
   for (int line = 1; line <= kBreakdownLines; ++line) DrawLineTemplate(m, run, line);
-  PrintAt(m, run, 20, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 20, 1, std::string(80, kDoubleLine), kRoleRule);
   ShowPledges(m, run, c);
 }
 
@@ -102,24 +103,24 @@ LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c
   FieldInput& f = run.Field;
   const int row = LineRow(line);
   for (;;) {
-    PrintAt(m, run, row, 15, "__", kRoleInput);
-    f.FieldRow = row - 1;
-    f.FieldColumn = kCodeColumn;
-    f.FieldType = 0;
-    f.FieldWidth = 2;
-    f.MinimumLength = run.LastCode.empty() ? 2 : 2.1;
-    f.KeepsEarlierDate = !run.LastCode.empty();
-    EnterField(m, run.common, f);
-    f.KeepsEarlierDate = false;
+    PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
+    // [ENTER] on the empty field repeats the code accepted last.
+    EnterField(m, run.common,
+               {.Row = row,
+                .Column = kCodeColumn,
+                .FieldWidth = 2,
+                .MinimumLength = 2,
+                .EnterAllowedEmpty = !run.LastCode.empty()},
+               f);
     if (f.Abandoned) return LineResult::kEscape;
     if (f.SteppedBack) return LineResult::kBack;
     std::string code = f.FieldBuffer.empty() ? run.LastCode : f.FieldBuffer;
     if (code.size() == 1) code = "0" + code;
-    PrintAt(m, run, row, 15, code, kRoleInput);
+    PrintAt(m, run, row, kCodeColumn, code, kRoleInput);
     const int value = static_cast<int>(FieldValue(code));
     bool used = false;
     for (const BreakdownLine& earlier : c.Lines) used = used || FieldValue(earlier.Code) == value;
-    const int record = used || value < 1 ? 0 : FindContributionAccount(run, value);
+    const int record = used || value < 1 ? 0 : ContributionAccountRecord(run, value);
     if (record == 0) {
       ShowMessage(m, run, 21, "Invalid account number...please reenter");
       continue;
@@ -160,10 +161,11 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
     const int row = LineRow(line);
     bool back_to_code = false;
     for (;;) {
-      bool stepped_back = false;
-      const std::string amount =
-          EnterAmount(m, run.common, run.Field, row, kAmountColumn, &stepped_back, "______.__");
-      if (stepped_back) {
+      const std::string amount = EnterAmount(
+          m, run.common,
+          {.Kind = FieldKind::kAmount, .Row = row, .Column = kAmountColumn, .FieldWidth = 6},
+          run.Field);
+      if (run.Field.SteppedBack) {
         back_to_code = true;
         break;
       }
@@ -180,7 +182,7 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
       subtotal -= entry.Amount;
     }
     if (back_to_code) {
-      PrintAt(m, run, row, 15, "__", kRoleInput);
+      PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
       PrintAt(m, run, row, kNameColumn, std::string(20, '_'), kRoleInput);
       continue;
     }
@@ -209,4 +211,4 @@ bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c) {
   }
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -13,7 +13,7 @@
 #include "formats/spool.h"
 #include "platform/coding.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 constexpr int kSectionHeadRecord = 2;  // ACCOUNTS.DAT record of account 100000
@@ -31,7 +31,8 @@ std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
   for (;;) {
     PrintAt(m, run, kPewconMessageRow, 2,
             "Enter transaction number of contribution in error: _____", kRoleText);
-    EnterFieldAt(m, run, kPewconMessageRow, 53, 0, 5, 1, false);
+    EnterField(m, run.common,
+               {.Row = kPewconMessageRow, .Column = 53, .FieldWidth = 5, .MinimumLength = 1}, f);
     if (f.Abandoned) return std::nullopt;
     if (f.SteppedBack || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
     return f.FieldBuffer;
@@ -53,7 +54,7 @@ Cancellation FindEntries(PewconRun& run, int first_block, int t) {
       if (!slot.InUse() || slot.Transaction() != t) continue;
       const int code = slot.Code();
       out.Reversal.push_back(
-          ReversalLine{code, FindContributionAccount(run, code), -slot.Cents(), slot.Date});
+          ReversalLine{code, ContributionAccountRecord(run, code), -slot.Cents(), slot.Date});
       slot.Amount = kCancelledAmount;
       changed = true;
     }
@@ -182,4 +183,4 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   run.NextScreenLine = std::string(20, ' ') + correcting;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon
