@@ -35,6 +35,7 @@ constexpr int kBlack = 0;
 constexpr uint8_t kShadowAttribute = 7;
 constexpr int kTitleColumn = 30;
 constexpr int kDriveColumn = 2;
+constexpr int kSpaceColumn = 8;
 constexpr int kRestoredCells = 70;
 // How long counting to one takes, in microseconds: 5000 counts make a pause of a second and a
 // half.
@@ -54,9 +55,7 @@ std::optional<int> GetWide(RandomFile& ver, int record) {
 }
 
 // STR$(value), for the diskette number and the label.
-std::string NumberToText(int value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
-}
+std::string NumberToText(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
 uint8_t BoxAttribute(const CommonBlock& common, int role) {
   return VideoAttribute(common.Colour(kSchemeWindow, role),
@@ -196,9 +195,9 @@ void WriteBoxLine(Machine& m, const CommonBlock& common, int row, int column,
                   const std::vector<BoxText>& parts) {
   const bool mono = common.Monochrome();
   for (const BoxText& part : parts) {
-    const uint8_t attribute =
-        part.Highlighted ? (mono ? kMonoReverse : BoxAttribute(common, kRoleHighlight))
-                         : (mono ? kMonoNormal : BoxAttribute(common, kRoleText));
+    const uint8_t attribute = part.Highlighted
+                                  ? (mono ? kMonoReverse : BoxAttribute(common, kRoleHighlight))
+                                  : (mono ? kMonoNormal : BoxAttribute(common, kRoleText));
     WriteText(m, 0, part.Text, row, column, attribute);
     column += static_cast<int>(part.Text.size());
   }
@@ -206,6 +205,17 @@ void WriteBoxLine(Machine& m, const CommonBlock& common, int row, int column,
 
 void BlankBoxCells(Machine& m, const CommonBlock& common, int row, int column, int count) {
   WriteBoxLine(m, common, row, column, {{std::string(static_cast<size_t>(count), ' ')}});
+}
+
+void ShowErrorBox(Machine& m, const CommonBlock& common, const BoxShape& box, int row, int column,
+                  const RunTimeError& error, std::string_view why) {
+  DrawBox(m, common, box);
+  WriteBoxLine(m, common, row, column,
+               {{"*ERROR " + std::to_string(error.number) + " IN LINE " +
+                 std::to_string(error.line.line()) + "..."}});
+  WriteBoxLine(m, common, row + 1, kSpaceColumn, {{"PRESS "}, {"[SPACE]", true}, {" TO CONTINUE"}});
+  if (!why.empty()) WriteBoxLine(m, common, row + 2, column, {{std::string(why)}});
+  WaitForKey(m, " ");
 }
 
 void DrawBackdrop(Machine& m) {
@@ -252,8 +262,8 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
     // The run does not fit: record by record up to the first that does not.
     for (int k = 0; k < records; ++k, ++copied) {
       try {
-        to.Put(to_first + copied, std::string_view(bytes).substr(static_cast<size_t>(k) * length,
-                                                                  length));
+        to.Put(to_first + copied,
+               std::string_view(bytes).substr(static_cast<size_t>(k) * length, length));
       } catch (const RunTimeError& error) {
         if (error.number != kErrDiskFull) throw;
         return copied;
@@ -263,8 +273,6 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
   return copied;
 }
 
-void PauseCounting(Machine& m, int count) {
-  m.console.Pause(count * kMicrosecondsPerCount / 1000);
-}
+void PauseCounting(Machine& m, int count) { m.console.Pause(count * kMicrosecondsPerCount / 1000); }
 
 }  // namespace pews::archive

@@ -13,6 +13,7 @@
 #include "formats/file_set.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/run_time_error.h"
 
 namespace pews::archive {
 
@@ -72,8 +73,8 @@ struct ArchivedFile {
     kCountedMembers,  // 1..count + 1 of a giving file, none when the count is 0
   };
   int Number = 0;
-  std::string Name;          // on the diskette: drive + ":" + Name
-  std::string Installed;     // DataPath or SystemPath + the name
+  std::string Name;           // on the diskette: drive + ":" + Name
+  std::string Installed;      // DataPath or SystemPath + the name
   bool InSystemPath = false;  // Installed is SystemPath + the name
   int RecordLength = 0;
   Span Records = Span::kWhole;
@@ -118,6 +119,11 @@ void WriteBoxLine(Machine& m, const CommonBlock& common, int row, int column,
                   const std::vector<BoxText>& parts);
 // Blanks `count` cells of `row` from `column` in the box's text colours.
 void BlankBoxCells(Machine& m, const CommonBlock& common, int row, int column, int count);
+
+// The error screen: the box; "*ERROR n IN LINE n..." at (row, column); "PRESS [SPACE] TO
+// CONTINUE" at (row + 1, 8); `why`, when given, at (row + 2, column). Waits for [SPACE].
+void ShowErrorBox(Machine& m, const CommonBlock& common, const BoxShape& box, int row, int column,
+                  const RunTimeError& error, std::string_view why = {});
 
 // The screen the programs start on: the shade character 176 in colour 15 on 0 everywhere.
 void DrawBackdrop(Machine& m);

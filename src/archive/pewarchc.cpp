@@ -26,7 +26,6 @@ constexpr int kInsertColumn = 6;
 constexpr int kLabelColumn = 10;
 constexpr int kRemoveColumn = 26;
 constexpr int kErrorColumn = 10;
-constexpr int kSpaceColumn = 8;
 constexpr int kAbortedColumn = 28;
 constexpr int kReturningColumn = 26;
 constexpr int kBlankedCells = 65;
@@ -67,9 +66,9 @@ void AskToLabel(Machine& m, ArchiveRun& run, const std::string& label) {
   archive::DrawBox(m, run.common, archive::kArchiveBox);
   archive::WriteBoxLine(m, run.common, kFirstRow, kRemoveColumn,
                         {{"Remove disk from drive '" + run.DriveText() + "'..."}});
-  archive::WriteBoxLine(m, run.common, kSecondRow, kLabelColumn,
-                        {{"Label as "}, {archive::Quoted(label), true}, {"...press "},
-                         {" [ENTER]", true}});
+  archive::WriteBoxLine(
+      m, run.common, kSecondRow, kLabelColumn,
+      {{"Label as "}, {archive::Quoted(label), true}, {"...press "}, {" [ENTER]", true}});
   if (archive::WaitForKey(m, "\r\x1b") == '\x1b') throw Aborted{};
 }
 
@@ -190,22 +189,9 @@ void ArchiveContributions(Machine& m, ArchiveRun& run) {
   }
 }
 
-// The error screen: "*ERROR n IN LINE n...", [SPACE].
-void ShowError(Machine& m, ArchiveRun& run, const RunTimeError& error, std::string_view why = {}) {
-  archive::DrawBox(m, run.common, archive::kArchiveBox);
-  archive::WriteBoxLine(m, run.common, kFirstRow, kErrorColumn,
-                        {{"*ERROR " + std::to_string(error.number) + " IN LINE " +
-                          std::to_string(error.line.line()) + "..."}});
-  archive::WriteBoxLine(m, run.common, kSecondRow, kSpaceColumn,
-                        {{"PRESS "}, {"[SPACE]", true}, {" TO CONTINUE"}});
-  if (!why.empty()) archive::WriteBoxLine(m, run.common, kThirdRow, kErrorColumn, {{std::string(why)}});
-  archive::WaitForKey(m, " ");
-}
-
 void ShowAborted(Machine& m, ArchiveRun& run) {
   archive::DrawBox(m, run.common, archive::kArchiveBox);
-  archive::WriteBoxLine(m, run.common, kFirstRow, kAbortedColumn,
-                        {{"**  ARCHIVING ABORTED  **"}});
+  archive::WriteBoxLine(m, run.common, kFirstRow, kAbortedColumn, {{"**  ARCHIVING ABORTED  **"}});
   archive::WriteBoxLine(m, run.common, kSecondRow, kReturningColumn,
                         {{"-- RETURNING TO MASTER MENU --"}});
   archive::PauseCounting(m, kAbortPause);
@@ -230,9 +216,10 @@ void RunPewarchc(Machine& m, CommonBlock& common) {
     archived = true;
   } catch (const Aborted&) {
   } catch (const DiskTooSmall& small) {
-    ShowError(m, run, small.error, "The disk is full before one record is on it.");
+    archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, small.error,
+                          "The disk is full before one record is on it.");
   } catch (const RunTimeError& error) {
-    ShowError(m, run, error);
+    archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, error);
   }
   if (!archived) ShowAborted(m, run);
   StartProgram(m, archive::kContribMenu, common);

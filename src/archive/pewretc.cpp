@@ -24,7 +24,6 @@ constexpr int kLastMenuRow = 20;
 constexpr int kPromptRow = 14;
 constexpr int kMessageRow = 15;
 constexpr int kPromptColumn = 5;
-constexpr int kSpaceColumn = 8;
 constexpr int kAbortedColumn = 24;
 constexpr int kAbortPause = 6000;
 constexpr int kMostCopiesADay = 99;
@@ -39,7 +38,7 @@ struct RetrievalRun {
   CommonBlock& common;
   FileSet Set;
   char Drive = 'A';
-  std::vector<ArchivedFile> Files;       // of contribution diskette 1, in their order
+  std::vector<ArchivedFile> Files;        // of contribution diskette 1, in their order
   std::optional<int> EnvelopeIndexCount;  // the archived count, from diskette 1
   int NextContribution = 1;               // the next record of MEMCON.DAT to write
   std::string Refused;                    // what the diskette refused last is, for the prompt
@@ -132,9 +131,9 @@ void KeepOpenYear(Machine& m, RetrievalRun& run) {
   }
   for (const ArchivedFile& file : files) {
     if (!m.files.Exists(file.Installed)) continue;
-    const std::string name =
-        file.InSystemPath ? KeptName(folder, run.Set.system_path, "system", file.Name)
-                          : KeptName(folder, run.Set.data_path, "data", file.Name);
+    const std::string name = file.InSystemPath
+                                 ? KeptName(folder, run.Set.system_path, "system", file.Name)
+                                 : KeptName(folder, run.Set.data_path, "data", file.Name);
     MakeFoldersFor(m, name);
     const std::string bytes = m.files.ReadAll(file.Installed);
     auto out = m.files.OpenOutput(name, false);
@@ -160,16 +159,14 @@ std::optional<DiskVolume> CheckContributionDisk(Machine& m, RetrievalRun& run, i
   }
   if (volume.Year != run.common.RetrieveYear || volume.Number != expected) {
     run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
-                  archive::Quoted(archive::ContributionDiskLabel(volume.Number, volume.Year)) +
-                  ".";
+                  archive::Quoted(archive::ContributionDiskLabel(volume.Number, volume.Year)) + ".";
     return std::nullopt;
   }
   if (volume.Contributions > 0) {
     const std::string memcon = run.OnDisk(archive::ContributionFile(run.Set).Name);
-    const bool whole =
-        m.files.Exists(memcon) &&
-        m.files.OpenRandom(memcon, archive::ContributionFile(run.Set).RecordLength)->RecordCount() >=
-            volume.Contributions;
+    const bool whole = m.files.Exists(memcon) &&
+                       m.files.OpenRandom(memcon, archive::ContributionFile(run.Set).RecordLength)
+                               ->RecordCount() >= volume.Contributions;
     if (!whole) {
       run.Refused = "The disk in drive '" + run.DriveText() +
                     "' holds fewer records than its MEMCON.VER counts.";
@@ -246,8 +243,7 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
       run.Refused = "The disk in drive '" + run.DriveText() + "' has no MASCON.VER.";
       continue;
     }
-    const std::string year =
-        m.files.OpenRandom(ver_name, archive::kVerRecordLength)->Get(1);
+    const std::string year = m.files.OpenRandom(ver_name, archive::kVerRecordLength)->Get(1);
     if (year != run.common.RetrieveYear) {
       run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
                     archive::Quoted(archive::MemberDiskLabel(year)) + ".";
@@ -267,17 +263,6 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
   }
 }
 
-// The error screen: "*ERROR n IN LINE n...", [SPACE].
-void ShowError(Machine& m, RetrievalRun& run, const RunTimeError& error) {
-  archive::DrawBox(m, run.common, archive::kRetrievalBox);
-  archive::WriteBoxLine(m, run.common, kPromptRow, kPromptColumn,
-                        {{"*ERROR " + std::to_string(error.number) + " IN LINE " +
-                          std::to_string(error.line.line()) + "..."}});
-  archive::WriteBoxLine(m, run.common, kMessageRow, kSpaceColumn,
-                        {{"PRESS "}, {"[SPACE]", true}, {" TO CONTINUE"}});
-  archive::WaitForKey(m, " ");
-}
-
 void ShowAborted(Machine& m, RetrievalRun& run) {
   archive::DrawBox(m, run.common, archive::kRetrievalBox);
   archive::WriteBoxLine(m, run.common, kPromptRow, kAbortedColumn,
@@ -293,9 +278,8 @@ void RunPewretc(Machine& m, CommonBlock& common) {
   StartProgramFrame(m, common, "");
   RetrievalRun run(common);
   archive::DrawBackdrop(m);
-  const std::optional<char> drive =
-      archive::AskDrive(m, common, kDriveRow, "Enter letter of source floppy drive ",
-                        {kLastMenuRow, kDriveRow});
+  const std::optional<char> drive = archive::AskDrive(
+      m, common, kDriveRow, "Enter letter of source floppy drive ", {kLastMenuRow, kDriveRow});
   if (!drive) StartProgram(m, archive::kContribMenu, common);
   run.Drive = *drive;
   bool retrieved = false;
@@ -305,7 +289,7 @@ void RunPewretc(Machine& m, CommonBlock& common) {
     retrieved = true;
   } catch (const Aborted&) {
   } catch (const RunTimeError& error) {
-    ShowError(m, run, error);
+    archive::ShowErrorBox(m, common, archive::kRetrievalBox, kPromptRow, kPromptColumn, error);
   }
   if (!retrieved) ShowAborted(m, run);
   StartProgram(m, archive::kContribMenu, common);

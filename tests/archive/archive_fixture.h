@@ -65,7 +65,9 @@ class DiskChanger : public Console {
     }
     return keys_.ReadKey(screen);
   }
-  bool TakeKeyIf(const TextScreen& screen, Key key) override { return keys_.TakeKeyIf(screen, key); }
+  bool TakeKeyIf(const TextScreen& screen, Key key) override {
+    return keys_.TakeKeyIf(screen, key);
+  }
   std::optional<Key> PollKey(const TextScreen& screen) override { return keys_.PollKey(screen); }
   void Bell() override { ++Bells; }
   void Pause(int milliseconds) override { keys_.Pause(milliseconds); }
@@ -186,9 +188,8 @@ class ArchiveTest : public ::testing::Test {
     Write("data/ACCOUNTS.DAT", Fit(Right(6, 6), 267) + NumberedRecords("ACCOUNT", 2, 7, 267));
     Write("data/giv2025.dat", Fit(Right(3, 6) + "010203", 33) + NumberedRecords("GIV", 2, 4, 33));
     Write("data/giv2024.dat", Fit(Right(0, 6), 33));
-    Write("data/MEMCON.DAT",
-          std::string(126, ' ') + Right(contributions, 6).substr(1) +
-              NumberedRecords("BLOCK", 2, contributions - 1, 131));
+    Write("data/MEMCON.DAT", std::string(126, ' ') + Right(contributions, 6).substr(1) +
+                                 NumberedRecords("BLOCK", 2, contributions - 1, 131));
   }
   static std::string Fit(std::string text, size_t length) {
     text.resize(length, ' ');

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/pewretc.h"
 #include "archive/archive_fixture.h"
+#include "archive/pewretc.h"
 
 namespace pews {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   EXPECT_EQ(ColumnOf(screens[1][14], "Disk will become: \"CONTRIBUTION INFO # 1 (2026)\""), 10);
   EXPECT_EQ(ColumnOf(screens[1][10], " Contribution archive "), 30);
   EXPECT_EQ(ColumnOf(screens[2][12], "Remove disk from drive 'A'..."), 26);
-  EXPECT_EQ(
-      ColumnOf(screens[2][13], "Label as \"CONTRIBUTION INFO # 1 (2026)\"...press  [ENTER]"), 10);
+  EXPECT_EQ(ColumnOf(screens[2][13], "Label as \"CONTRIBUTION INFO # 1 (2026)\"...press  [ENTER]"),
+            10);
   // The drive question's row is given back to the shade.
   EXPECT_EQ(ColumnOf(screens[1][19], "Enter"), 0);
 }
@@ -146,9 +146,8 @@ TEST_F(PewarchcTest, AFullFirstDiskContinuesItsFilesOnTheNextAndTheRetrievalJoin
   EXPECT_EQ(joined, memcon);  // every record once, in order
 
   // Brought back into an installation whose files are gone: each file whole again.
-  const std::vector<std::string> year = {"system/ENV.NDX", "system/ENVNY.NDX",
-                                         "data/TRANSCON.DAT", "data/giv2025.dat",
-                                         "data/MEMCON.DAT"};
+  const std::vector<std::string> year = {"system/ENV.NDX", "system/ENVNY.NDX", "data/TRANSCON.DAT",
+                                         "data/giv2025.dat", "data/MEMCON.DAT"};
   std::vector<std::string> before;
   for (const std::string& name : year) {
     before.push_back(Installed(name));
@@ -193,9 +192,9 @@ TEST_F(PewarchcTest, EscapeLeavesAtEachPrompt) {
     int removed;
     bool aborted;
   };
-  const Case cases[] = {{"{ESC}", 0, false},           // the drive question
-                        {"{ENTER}{ESC}", 0, true},     // the member diskette to insert
-                        {"{ENTER} {ESC}", 1, true},    // its label
+  const Case cases[] = {{"{ESC}", 0, false},                 // the drive question
+                        {"{ENTER}{ESC}", 0, true},           // the member diskette to insert
+                        {"{ENTER} {ESC}", 1, true},          // its label
                         {"{ENTER} {ENTER}{ESC}", 1, true}};  // contribution diskette 1
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
