@@ -1,6 +1,7 @@
 #include "common/field_input.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "common/screen_kit.h"
@@ -13,16 +14,19 @@ constexpr std::string_view kInvalidEntry = "Invalid entry...please reenter";  //
 constexpr int kInvalidEntryColumn = 26;
 constexpr char kBackspace = 8;
 
-int InputColour(const CommonBlock& common) { return common.Colour(kSchemeEntry, kRoleInput); }
+int InputColour(const CommonBlock& common, const FieldDescriptor& d) {
+  return common.Colour(d.Scheme, kRoleInput);
+}
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 bool IsKey(Key key, float code) { return !key.IsExtended() && key.code == static_cast<int>(code); }
 
 // Erases a message left on row 21 by the key before, when one stands there.
-void EraseMessage(Machine& m, const CommonBlock& common, FieldInput& field, int column, int count) {
+void EraseMessage(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                  FieldInput& field, int column, int count) {
   if (!field.MessageShown) return;
-  BlankRow(m, kMessageRow, column, count, InputColour(common), m.screen.Background());
+  BlankRow(m, kMessageRow, column, count, InputColour(common, d), m.screen.Background());
   field.MessageShown = false;
 }
 
@@ -43,41 +47,54 @@ void RestoreRow(TextScreen& screen, int row, const std::string& cells) {
 
 // Bell and "Invalid entry...please reenter" on row 21 at column 26 in role 4; the input colour
 // and the cursor (at `row`, `column`) back as they were.
-void RefuseKey(Machine& m, const CommonBlock& common, FieldInput& field, int row, int column) {
+void RefuseKey(Machine& m, const CommonBlock& common, const FieldDescriptor& d, FieldInput& field,
+               int row, int column) {
   TextScreen& screen = m.screen;
   const int background = screen.Background();
   field.MessageShown = true;
   m.Bell();
-  screen.Color(common.Colour(kSchemeEntry, kRoleError), background);
+  screen.Color(common.Colour(d.Scheme, kRoleError), background);
   screen.Locate(kMessageRow, kInvalidEntryColumn);
   screen.Print(kInvalidEntry);
-  screen.Color(InputColour(common), background);
+  screen.Color(InputColour(common, d), background);
   screen.Locate(row, column);
 }
 
-// The last digit of a fractional minimum length (1.1 gives 1), or -1 when it is whole.
-int FractionDigit(double minimum_length) {
-  const long tenths = std::lround(minimum_length * 10);
-  if (tenths % 10 == 0) return -1;
-  return static_cast<int>(tenths % 10);
+bool IsDate(const FieldDescriptor& d) { return d.Kind == FieldKind::kDate; }
+
+// The last position of the field: an envelope number takes a fifth character, the minus of a
+// correction and four digits, or five digits of which the caller uses the last four.
+int LastPosition(const FieldDescriptor& d) {
+  return d.Kind == FieldKind::kEnvelope ? d.FieldWidth + 1 : d.FieldWidth;
+}
+
+// The screen column of position `p` of the template (a date's "/" after its second and fourth
+// digit take a column each).
+int PositionColumn(const FieldDescriptor& d, int p) {
+  const int offset = p - 1;
+  if (!IsDate(d)) return d.Column + offset;
+  return d.Column + offset + (p > 2 ? 1 : 0) + (p > 4 ? 1 : 0);
 }
 
 // Whether [ENTER] at position `p` ends the field.
-bool AcceptsEnter(const FieldInput& field, int p) {
-  if (p > field.MinimumLength && std::fabs(TextValue(field.FieldBuffer)) > 0) return true;
-  if (FractionDigit(field.MinimumLength) == p && field.KeepsEarlierDate) return true;
-  if (field.FieldWidth >= 10 && p > field.MinimumLength) return true;
-  return false;
+bool AcceptsEnter(const FieldDescriptor& d, const FieldInput& field, int p) {
+  if (p == 1 && d.EnterAllowedEmpty) return true;
+  if (p <= d.MinimumLength) return false;
+  if (d.Kind == FieldKind::kText || d.Kind == FieldKind::kLetters || d.ZeroAllowed) return true;
+  return std::fabs(TextValue(field.FieldBuffer)) > 0;
 }
 
-// Whether character `c` may stand at position `p` (of `last`) after what is already typed.
-bool AcceptsCharacter(const FieldInput& field, int p, int last, uint8_t c) {
-  if (field.FieldWidth >= 10) return c >= 32;  // free text: no control characters
-  const bool minus = c == '-' && p == 1 && field.FieldWidth == 4 && field.AllowsCorrection;
+// Whether character `c` may stand at position `p` after what is already typed.
+bool AcceptsCharacter(const FieldDescriptor& d, const FieldInput& field, int p, uint8_t c) {
+  if (d.Kind == FieldKind::kText) return c >= 32;  // free text: no control characters
+  if (d.Kind == FieldKind::kLetters)
+    return c != 0 && d.Letters.find(static_cast<char>(c)) != std::string::npos;
+  const bool minus = c == '-' && p == 1 && d.Kind == FieldKind::kEnvelope && d.MinusAsksCorrection;
   if (!IsDigit(c) && !minus) return false;
   const std::string typed = field.FieldBuffer + static_cast<char>(c);
-  if (p == last && TextValue(typed) == 0) return false;
-  if (field.FieldType == 1) {
+  if (p == LastPosition(d) && TextValue(typed) == 0 && !d.ZeroAllowed) return false;
+  if (d.HighestValue > 0 && TextValue(typed) > d.HighestValue) return false;
+  if (IsDate(d)) {
     const int two_digits =
         typed.size() >= 2 ? (typed[typed.size() - 2] - '0') * 10 + (c - '0') : c - '0';
     switch (p) {
@@ -96,27 +113,39 @@ bool AcceptsCharacter(const FieldInput& field, int p, int last, uint8_t c) {
   return true;
 }
 
+// `text` shown in the template of `d` from its first position.
+void ShowInTemplate(TextScreen& screen, const FieldDescriptor& d, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    screen.Locate(d.Row, PositionColumn(d, static_cast<int>(i) + 1));
+    screen.Print(std::string_view(&text[i], 1));
+  }
+}
+
 // The left-to-right entry shared by EnterField and EnterFieldFrom, from StartPosition.
-void EnterLeftToRight(Machine& m, const CommonBlock& common, FieldInput& field) {
+void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                      FieldInput& field) {
   TextScreen& screen = m.screen;
   field.Abandoned = false;
   field.SteppedBack = false;
-  screen.Color(InputColour(common), screen.Background());
-  const int row = field.FieldRow + 1;
-  const bool date = field.FieldType == 1;
-  // An envelope number (width 4) takes a fifth character: the minus of a correction and four
-  // digits, or five digits of which the caller uses the last four.
-  const int last = field.FieldWidth == 4 ? 5 : field.FieldWidth;
+  field.HelpAsked = false;
+  screen.Color(InputColour(common, d), screen.Background());
+  const int row = d.Row;
+  const int last = LastPosition(d);
   int p = field.StartPosition;
   // A field on the message row itself (a question asked there): the refusal message covers the
   // question and the digits only until the next key, which puts the row back as it stood.
   const bool on_message_row = row == kMessageRow;
   std::string saved_row;
   auto refuse = [&] {
+    if (d.Refusal == RefusedKey::kIgnored) return;
+    if (d.Refusal == RefusedKey::kBell) {
+      m.Bell();
+      return;
+    }
     if (on_message_row) saved_row = SaveRow(screen, row);
-    RefuseKey(m, common, field, row, field.FieldColumn + 1);
+    RefuseKey(m, common, d, field, row, PositionColumn(d, p));
   };
-  screen.Locate(row, field.FieldColumn + 1);
+  screen.Locate(row, PositionColumn(d, p));
   while (p <= last) {
     const Key key = m.ReadKey();
     if (field.MessageShown && !saved_row.empty()) {
@@ -124,14 +153,24 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, FieldInput& field) 
       field.MessageShown = false;
     }
     saved_row.clear();
-    EraseMessage(m, common, field, 1, 78);
-    screen.Locate(row, field.FieldColumn + 1);
+    EraseMessage(m, common, d, field, 1, 78);
+    screen.Locate(row, PositionColumn(d, p));
     if (IsKey(key, common.EscapeKeyCode)) {
       field.Abandoned = true;
       return;
     }
+    if (d.HelpKeyEnds && common.HelpKeyCode > 0 && IsKey(key, common.HelpKeyCode)) {
+      field.HelpAsked = true;
+      return;
+    }
     if (IsKey(key, common.EnterKeyCode)) {
-      if (AcceptsEnter(field, p)) return;
+      if (AcceptsEnter(d, field, p)) {
+        if (p == 1 && !d.Default.empty()) {
+          field.FieldBuffer = d.Default;
+          ShowInTemplate(screen, d, d.Default);
+        }
+        return;
+      }
       refuse();
       continue;
     }
@@ -141,58 +180,59 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, FieldInput& field) 
         return;
       }
       --p;
-      field.FieldColumn -= date && (p == 2 || p == 4) ? 2 : 1;
       field.FieldBuffer.resize(static_cast<size_t>(p - 1));
-      screen.Locate(row, field.FieldColumn + 1);
+      screen.Locate(row, PositionColumn(d, p));
       screen.Print("_");
-      screen.Locate(row, field.FieldColumn + 1);
+      screen.Locate(row, PositionColumn(d, p));
       continue;
     }
-    if (key.IsExtended() || !AcceptsCharacter(field, p, last, key.code)) {
+    if (key.IsExtended() || !AcceptsCharacter(d, field, p, key.code)) {
       refuse();
       continue;
     }
     const char c = static_cast<char>(key.code);
     field.FieldBuffer += c;
     screen.Print(std::string_view(&c, 1));
-    field.FieldColumn += date && (p == 2 || p == 4) ? 2 : 1;
     ++p;
-    screen.Locate(row, field.FieldColumn + 1);
+    screen.Locate(row, PositionColumn(d, p));
   }
 }
 
-// The right-aligned field ending in `field.FieldColumn`: underscores, then the digits typed.
-void ShowRightAligned(TextScreen& screen, const FieldInput& field) {
-  const int row = field.FieldRow + 1;
-  screen.Locate(row, field.FieldColumn - field.FieldWidth + 1);
-  screen.Print(std::string(field.FieldWidth - field.FieldBuffer.size(), '_') + field.FieldBuffer);
-  screen.Locate(row, field.FieldColumn + 1);
+// The right-aligned field of `d`: underscores, then the digits typed; the cursor after it.
+void ShowRightAligned(TextScreen& screen, const FieldDescriptor& d, const FieldInput& field) {
+  screen.Locate(d.Row, d.Column);
+  screen.Print(std::string(d.FieldWidth - field.FieldBuffer.size(), '_') + field.FieldBuffer);
+  screen.Locate(d.Row, d.Column + d.FieldWidth);
 }
 
 }  // namespace
 
-void EnterField(Machine& m, const CommonBlock& common, FieldInput& field) {
+void EnterField(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                FieldInput& field) {
   field.FieldBuffer.clear();
   field.StartPosition = 1;
-  EnterLeftToRight(m, common, field);
+  EnterLeftToRight(m, common, d, field);
 }
 
-void EnterFieldFrom(Machine& m, const CommonBlock& common, FieldInput& field) {
-  EnterLeftToRight(m, common, field);
+void EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                    FieldInput& field) {
+  EnterLeftToRight(m, common, d, field);
 }
 
-void EnterNumber(Machine& m, const CommonBlock& common, FieldInput& field) {
+void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                 FieldInput& field) {
   TextScreen& screen = m.screen;
   field.Abandoned = false;
   field.SteppedBack = false;
   field.FieldBuffer.clear();
-  screen.Color(InputColour(common), screen.Background());
-  const int row = field.FieldRow + 1;
-  screen.Locate(row, field.FieldColumn + 1);
-  while (static_cast<int>(field.FieldBuffer.size()) < field.FieldWidth) {
+  screen.Color(InputColour(common, d), screen.Background());
+  const int row = d.Row;
+  const int after = d.Column + d.FieldWidth;  // the column after the last position
+  screen.Locate(row, after);
+  while (static_cast<int>(field.FieldBuffer.size()) < d.FieldWidth) {
     const Key key = m.ReadKey();
-    EraseMessage(m, common, field, 3, 70);
-    screen.Locate(row, field.FieldColumn + 1);
+    EraseMessage(m, common, d, field, 3, 70);
+    screen.Locate(row, after);
     if (IsKey(key, common.EscapeKeyCode)) {
       field.Abandoned = true;
       return;
@@ -203,53 +243,52 @@ void EnterNumber(Machine& m, const CommonBlock& common, FieldInput& field) {
         return;
       }
       field.FieldBuffer.pop_back();
-      ShowRightAligned(screen, field);
+      ShowRightAligned(screen, d, field);
       continue;
     }
     // "." moves from the dollars part of an amount on to its cents.
-    if (IsKey(key, common.EnterKeyCode) || (field.FieldWidth > 2 && IsKey(key, '.'))) return;
+    if (IsKey(key, common.EnterKeyCode) || (d.FieldWidth > 2 && IsKey(key, '.'))) return;
     if (key.IsExtended() || !IsDigit(key.code)) {
-      RefuseKey(m, common, field, row, field.FieldColumn + 1);
+      RefuseKey(m, common, d, field, row, after);
       continue;
     }
     field.FieldBuffer += static_cast<char>(key.code);
-    ShowRightAligned(screen, field);
+    ShowRightAligned(screen, d, field);
   }
 }
 
-std::string EnterAmount(Machine& m, const CommonBlock& common, FieldInput& field, int row,
-                        int column, bool* stepped_back, std::string_view amount_template) {
+std::string EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                        FieldInput& field) {
   TextScreen& screen = m.screen;
-  if (stepped_back != nullptr) *stepped_back = false;
-  // The template ends in "______.__": the dollars' last column is four before its end.
-  const int last_column = column + static_cast<int>(amount_template.size()) - 1;
+  const int dollar_digits = d.FieldWidth > 0 ? d.FieldWidth : 6;
+  const std::string amount_template =
+      (d.DollarSign ? "$" : "") + std::string(static_cast<size_t>(dollar_digits), '_') + ".__";
+  // The template ends in "_.__": the dollars' last column is three before its end.
+  const int last_column = d.Column + static_cast<int>(amount_template.size()) - 1;
   auto show_template = [&] {
-    screen.Color(InputColour(common), screen.Background());
-    screen.Locate(row, column);
+    screen.Color(InputColour(common, d), screen.Background());
+    screen.Locate(d.Row, d.Column);
     screen.Print(amount_template);
   };
-  FieldInput dollars = field;
-  dollars.FieldRow = row - 1;
-  dollars.FieldColumn = last_column - 3;
-  dollars.FieldWidth = 6;
-  FieldInput cents = dollars;
-  cents.FieldColumn = last_column;
-  cents.FieldWidth = 2;
-  auto finish = [&](FieldInput& last) {
+  const FieldDescriptor dollars_field{
+      .Row = d.Row, .Column = last_column - 3 - dollar_digits + 1, .FieldWidth = dollar_digits};
+  const FieldDescriptor cents_field{.Row = d.Row, .Column = last_column - 1, .FieldWidth = 2};
+  FieldInput dollars{.MessageShown = field.MessageShown};
+  FieldInput cents;
+  auto finish = [&](const FieldInput& last) {
     field.MessageShown = last.MessageShown;
     field.Abandoned = last.Abandoned;
     field.SteppedBack = last.SteppedBack;
   };
   for (;;) {
     show_template();
-    EnterNumber(m, common, dollars);
+    EnterNumber(m, common, dollars_field, dollars);
     if (dollars.Abandoned || dollars.SteppedBack) {
       finish(dollars);
-      if (stepped_back != nullptr) *stepped_back = dollars.SteppedBack;
       return "";
     }
     cents.MessageShown = dollars.MessageShown;
-    EnterNumber(m, common, cents);
+    EnterNumber(m, common, cents_field, cents);
     dollars.MessageShown = cents.MessageShown;
     if (cents.Abandoned) {
       finish(cents);
@@ -259,9 +298,10 @@ std::string EnterAmount(Machine& m, const CommonBlock& common, FieldInput& field
     std::string cents_text = cents.FieldBuffer;
     cents_text.resize(2, '0');
     std::string amount =
-        std::string(6 - dollars.FieldBuffer.size(), ' ') + dollars.FieldBuffer + cents_text;
+        std::string(static_cast<size_t>(dollar_digits) - dollars.FieldBuffer.size(), ' ') +
+        dollars.FieldBuffer + cents_text;
     if (TextCents(amount) == 0) continue;
-    screen.Locate(row, last_column - 1);
+    screen.Locate(d.Row, last_column - 1);
     screen.Print(cents_text);
     finish(cents);
     return amount;

@@ -1,11 +1,22 @@
 #pragma once
-// PEWCON's field input: underscore templates turned into typed and validated input.
+// Field input: an underscore template on the screen turned into typed and validated input.
+//
+// A dialogue says what its screen shows: where the template stands, what kind of field it is and
+// what [ENTER] may do, in a FieldDescriptor, and keeps the typed text and the flags in a FieldInput
+// that it carries from field to field (a message left on row 21 is erased by the next key, in
+// whichever field that key is typed):
+//
+//   EnterField(m, common, {.Kind = FieldKind::kDate, .Row = 16, .Column = 32, .FieldWidth = 6,
+//                          .MinimumLength = 6, .EnterAllowedEmpty = !LastDate.empty()}, field);
+//
 // EnterField / EnterFieldFrom fill left to right; EnterNumber right-aligned digits; EnterAmount
 // the dollars-and-cents template. Refused keys: bell and "Invalid entry...please reenter" on
 // row 21 at column 26 in role 4, erased by the next key.
+//
+// A field that needs a rule of its own (a help key, a set of letters, a highest value) gets it as
+// a named member of FieldDescriptor that these routines follow, not as a routine of its own.
 
 #include <string>
-#include <string_view>
 
 #include "common/common_block.h"
 #include "platform/machine.h"
@@ -14,55 +25,99 @@ namespace pews {
 
 inline constexpr int kMessageRow = 21;
 
-// The field descriptor and the result flags, set by the caller before each call.
-struct FieldInput {
-  int FieldRow = 0;     // screen row of the template minus 1
-  int FieldColumn = 0;  // column before the next character (right-aligned: last column)
-  int FieldType = 0;    // 0 digits (text when FieldWidth >= 10); 1 date MMDDYY "__/__/__"
-  int FieldWidth = 0;
-  double MinimumLength = 0;  // a fraction (1.1, 6.1) also allows [ENTER] on an empty field
-  int StartPosition = 1;
-  std::string FieldBuffer;
-  bool Abandoned = false;
-  bool SteppedBack = false;
-  bool MessageShown = false;  // a message stands on row 21; the next key erases it
-  // The caller's permissions, which the routine does not remember on its own:
-  // [ENTER] on an empty field whose MinimumLength has a fraction is accepted (FieldBuffer stays
-  // empty): set it for a date while the caller still holds the earlier date to keep, and for the
-  // check number (asked after the date, so always: empty means cash).
-  bool KeepsEarlierDate = false;
-  // "-" at position 1 of a width-4 field (at least one contribution transaction exists): the
-  // field then takes the minus and four digits, or ends on [ENTER].
-  bool AllowsCorrection = false;
+enum class FieldKind {
+  // "0" to "9". At the last position no key that makes the whole field read as 0.
+  kDigits,
+  // An envelope number: four digits and a fifth (the caller keeps the last four); with
+  // MinusAsksCorrection a "-" first and four digits. FieldWidth 4.
+  kEnvelope,
+  // A date in a "__/__/__" template: FieldWidth 6 for MMDDYY, 4 for MMDD (the year stays
+  // untyped). The cursor steps over the "/"; month 01-12 (first digit 0 or 1), day 01-31 (first
+  // digit 0 to 3). No minus sign.
+  kDate,
+  // Any character from the blank up (no control keys): names, file names, up to 30 and more.
+  kText,
+  // Only the characters of Letters (a code typed as a letter: a status, a marital state).
+  kLetters,
+  // Dollars and cents for EnterAmount: FieldWidth dollar digits (6), then two of cents.
+  kAmount,
 };
 
-// Left-to-right entry at (FieldRow + 1, FieldColumn + 1) in the input colour of scheme 5 on the
-// current background. Returns when the last position is filled (a width-4 field runs to position
-// 5), on an accepted [ENTER], on [ESC] (Abandoned) or on backspace at position 1 (SteppedBack,
-// screen unchanged). FieldColumn follows the cursor (over the "/" of a date); backspace reprints
-// "_". Refused keys: bell and the message on row 21, MessageShown set; the next key erases row
-// 21 (78 columns from column 1). Digits only below width 10 (dates: month 01-12, day 01-31, the
-// first digits at most 1 and 3; at the last position no key that makes the buffer read as 0);
-// from width 10 any printable character.
-void EnterField(Machine& m, const CommonBlock& common, FieldInput& field);  // buffer cleared first
-// As EnterField, from StartPosition with the caller's FieldBuffer (already shown by the caller,
-// FieldColumn standing after it).
-void EnterFieldFrom(Machine& m, const CommonBlock& common, FieldInput& field);
-// Right-aligned digits, the last in column FieldColumn, underscores on their left; the cursor at
-// FieldColumn + 1. Ends by itself after FieldWidth digits, on [ENTER], or on "." when FieldWidth
-// is above 2; backspace drops the last digit, or with none sets SteppedBack. A message on row 21
-// is erased by the next key (70 columns from column 3).
-void EnterNumber(Machine& m, const CommonBlock& common, FieldInput& field);
+// What a refused key does.
+enum class RefusedKey {
+  kMessage,  // bell and "Invalid entry...please reenter" on row 21; MessageShown set
+  kBell,     // the bell only
+  kIgnored,  // nothing: the field waits for the next key
+};
 
-// The amount template "$______.__" whose "$" stands at (row, column): dollars (width 6) and cents
-// (width 2). Returns the 8-character amount text in cents (dollars right-aligned in 6 with
-// blanks, cents padded with "0" on the right), or empty when abandoned ([ESC]); `stepped_back`
-// is set when backspace was pressed at the first dollars position. A zero amount shows the empty
-// template again and asks anew. `field` carries MessageShown across calls.
-// `amount_template` is the template drawn from `column`: "$______.__", or "______.__" where a
-// line of a table shows no dollar sign.
-std::string EnterAmount(Machine& m, const CommonBlock& common, FieldInput& field, int row,
-                        int column, bool* stepped_back,
-                        std::string_view amount_template = "$______.__");
+// What the screen shows of one field, set by the dialogue for each call. Positions count from 1
+// as the screen does.
+struct FieldDescriptor {
+  FieldKind Kind = FieldKind::kDigits;
+  int Row = 0;         // the template's row
+  int Column = 0;      // the column of the template's first position ("$" of an amount)
+  int FieldWidth = 0;  // positions typed (an amount: dollar digits)
+  // [ENTER] ends the field once at least MinimumLength characters stand typed (digits and dates:
+  // reading above 0 too).
+  int MinimumLength = 0;
+  // [ENTER] on the empty field also ends it: FieldBuffer stays empty and the caller keeps its
+  // earlier value (a date, an account code), or takes "none" (a check number: cash).
+  bool EnterAllowedEmpty = false;
+  // With EnterAllowedEmpty: the text [ENTER] on the empty field takes instead, shown in the
+  // template (a date's MMDD over its "__/__").
+  std::string Default{};
+  // kEnvelope: "-" at the first position asks for a correction (a transaction exists to correct).
+  bool MinusAsksCorrection = false;
+  // kAmount: the template is "$______.__" from Column; without, "______.__" as a table line has it.
+  bool DollarSign = false;
+  // kLetters: the characters the field takes.
+  std::string Letters{};
+  // Digits: a value of 0 may be typed and ended with [ENTER] (an age).
+  bool ZeroAllowed = false;
+  // Digits: above 0, a key that makes the value typed larger is refused (a code beyond its list).
+  int HighestValue = 0;
+  RefusedKey Refusal = RefusedKey::kMessage;
+  // The help key (HelpKeyCode of the block) ends the field with HelpAsked set.
+  bool HelpKeyEnds = false;
+  // The colour scheme whose input and error roles the field and its refusals are shown in.
+  int Scheme = kSchemeEntry;
+};
+
+// The typed text and the result flags, kept by the caller across fields.
+struct FieldInput {
+  std::string FieldBuffer{};  // the characters typed
+  int StartPosition = 1;      // EnterFieldFrom: the first position still to type
+  bool Abandoned = false;     // [ESC]
+  bool SteppedBack = false;   // backspace with nothing to delete: back to the field before
+  bool MessageShown = false;  // a message stands on row 21; the next key erases it
+  bool HelpAsked = false;     // the help key ended the field (HelpKeyEnds)
+};
+
+// Left-to-right entry in the template of `d`, in the input colour of its scheme on the current
+// background, FieldBuffer cleared first. Returns when the last position is filled (an envelope
+// runs to position 5), on an accepted [ENTER], on [ESC] (Abandoned), on the help key when it ends
+// the field (HelpAsked) or on backspace at position 1 (SteppedBack, screen unchanged). Backspace
+// reprints "_". Refused keys as `Refusal` says: by default bell and the message on row 21,
+// MessageShown set; the next key erases row 21 (78 columns from column 1). The cursor is left
+// after the last character typed (over the "/" of a date).
+void EnterField(Machine& m, const CommonBlock& common, const FieldDescriptor& d, FieldInput& field);
+// As EnterField, from field.StartPosition with the caller's FieldBuffer (already shown by the
+// caller in the template).
+void EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                    FieldInput& field);
+// Right-aligned digits in the FieldWidth positions from Column, underscores on their left; the
+// cursor after the last position. Ends by itself after FieldWidth digits, on [ENTER], or on "."
+// when FieldWidth is above 2; backspace drops the last digit, or with none sets SteppedBack. A
+// message on row 21 is erased by the next key (70 columns from column 3).
+void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                 FieldInput& field);
+
+// The amount template of `d` (kAmount): dollars (FieldWidth, 6 when 0) and cents (2), each by
+// EnterNumber. Returns the amount text in cents (dollars right-aligned with blanks, cents padded
+// with "0" on the right: 8 characters for 6 dollar digits), or empty when the clerk left it:
+// Abandoned for [ESC], SteppedBack for backspace at the first dollars position. A zero amount
+// shows the empty template again and asks anew.
+std::string EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                        FieldInput& field);
 
 }  // namespace pews

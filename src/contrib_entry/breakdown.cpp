@@ -15,7 +15,7 @@ namespace {
 
 // On screen: keep the rows, columns and texts.
 constexpr int kFirstLineRow = 10;  // line L on row L + 9
-constexpr int kCodeColumn = 14;    // FieldColumn of the code: typed from column 15
+constexpr int kCodeColumn = 15;
 constexpr int kNameColumn = 22;
 constexpr int kAmountColumn = 47;
 constexpr int kSubtotalColumn = 61;
@@ -26,7 +26,7 @@ void DrawLineTemplate(Machine& m, PewconRun& run, int line) {
   const int row = LineRow(line);
   const std::string dollar = line == 1 ? "$" : " ";
   PrintAt(m, run, row, 10, "200.8", kRoleText);
-  PrintAt(m, run, row, 15, "__", kRoleInput);
+  PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
   PrintAt(m, run, row, 17,
           std::string(5, ' ') + std::string(20, '_') + std::string(4, ' ') + dollar + "______.__" +
               std::string(4, ' ') + dollar + "______.__",
@@ -102,20 +102,20 @@ LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c
   FieldInput& f = run.Field;
   const int row = LineRow(line);
   for (;;) {
-    PrintAt(m, run, row, 15, "__", kRoleInput);
-    f.FieldRow = row - 1;
-    f.FieldColumn = kCodeColumn;
-    f.FieldType = 0;
-    f.FieldWidth = 2;
-    f.MinimumLength = run.LastCode.empty() ? 2 : 2.1;
-    f.KeepsEarlierDate = !run.LastCode.empty();
-    EnterField(m, run.common, f);
-    f.KeepsEarlierDate = false;
+    PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
+    // [ENTER] on the empty field repeats the code accepted last.
+    EnterField(m, run.common,
+               {.Row = row,
+                .Column = kCodeColumn,
+                .FieldWidth = 2,
+                .MinimumLength = 2,
+                .EnterAllowedEmpty = !run.LastCode.empty()},
+               f);
     if (f.Abandoned) return LineResult::kEscape;
     if (f.SteppedBack) return LineResult::kBack;
     std::string code = f.FieldBuffer.empty() ? run.LastCode : f.FieldBuffer;
     if (code.size() == 1) code = "0" + code;
-    PrintAt(m, run, row, 15, code, kRoleInput);
+    PrintAt(m, run, row, kCodeColumn, code, kRoleInput);
     const int value = static_cast<int>(FieldValue(code));
     bool used = false;
     for (const BreakdownLine& earlier : c.Lines) used = used || FieldValue(earlier.Code) == value;
@@ -160,10 +160,11 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
     const int row = LineRow(line);
     bool back_to_code = false;
     for (;;) {
-      bool stepped_back = false;
-      const std::string amount =
-          EnterAmount(m, run.common, run.Field, row, kAmountColumn, &stepped_back, "______.__");
-      if (stepped_back) {
+      const std::string amount = EnterAmount(
+          m, run.common,
+          {.Kind = FieldKind::kAmount, .Row = row, .Column = kAmountColumn, .FieldWidth = 6},
+          run.Field);
+      if (run.Field.SteppedBack) {
         back_to_code = true;
         break;
       }
@@ -180,7 +181,7 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
       subtotal -= entry.Amount;
     }
     if (back_to_code) {
-      PrintAt(m, run, row, 15, "__", kRoleInput);
+      PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
       PrintAt(m, run, row, kNameColumn, std::string(20, '_'), kRoleInput);
       continue;
     }

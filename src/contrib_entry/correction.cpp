@@ -31,7 +31,8 @@ std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
   for (;;) {
     PrintAt(m, run, kPewconMessageRow, 2,
             "Enter transaction number of contribution in error: _____", kRoleText);
-    EnterFieldAt(m, run, kPewconMessageRow, 53, 0, 5, 1, false);
+    EnterField(m, run.common,
+               {.Row = kPewconMessageRow, .Column = 53, .FieldWidth = 5, .MinimumLength = 1}, f);
     if (f.Abandoned) return std::nullopt;
     if (f.SteppedBack || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
     return f.FieldBuffer;

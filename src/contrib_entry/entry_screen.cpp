@@ -48,20 +48,6 @@ std::string BracketedToday(const PewconRun& run) {
   return "<" + run.Month + "/" + run.Day + "/" + run.Year + ">";
 }
 
-void EnterFieldAt(Machine& m, PewconRun& run, int row, int column, int type, int width,
-                  double minimum, bool keeps_earlier) {
-  FieldInput& f = run.Field;
-  f.FieldRow = row - 1;
-  f.FieldColumn = column - 1;
-  f.FieldType = type;
-  f.FieldWidth = width;
-  f.MinimumLength = minimum;
-  f.KeepsEarlierDate = keeps_earlier;
-  EnterField(m, run.common, f);
-  f.FieldType = 0;
-  f.KeepsEarlierDate = false;
-}
-
 namespace {
 
 // On screen: keep the rows, columns and texts.
@@ -71,8 +57,11 @@ constexpr int kNameRow = 11;
 constexpr int kLastNameColumn = 23;
 constexpr int kFirstNameColumn = 62;
 constexpr int kTotalRow = 14;
+constexpr int kTotalColumn = 37;
 constexpr int kDateRow = 16;
+constexpr int kDateColumn = 32;
 constexpr int kCheckRow = 18;
+constexpr int kCheckColumn = 24;
 
 void DrawEntryScreen(Machine& m, PewconRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
@@ -85,11 +74,11 @@ void DrawEntryScreen(Machine& m, PewconRun& run) {
   if (run.NameSearchAllowed()) PrintAt(m, run, kNameRow, 11, "Name> Last: ", kRoleText);
   PrintAt(m, run, 12, 1, std::string(79, static_cast<char>(kSingleLine)), kRoleText);
   PrintAt(m, run, kTotalRow, 10, "Total contribution amount: ", kRoleText);
-  PrintAt(m, run, kTotalRow, 37, "$______.__", kRoleInput);
+  PrintAt(m, run, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
   PrintAt(m, run, kDateRow, 10, "Date of contribution: ", kRoleText);
-  PrintAt(m, run, kDateRow, 32, "__/__/__", kRoleInput);
+  PrintAt(m, run, kDateRow, kDateColumn, "__/__/__", kRoleInput);
   PrintAt(m, run, kCheckRow, 10, "Check number: ", kRoleText);
-  PrintAt(m, run, kCheckRow, 24, "_____", kRoleInput);
+  PrintAt(m, run, kCheckRow, kCheckColumn, "_____", kRoleInput);
   PrintAt(m, run, 19, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
 }
 
@@ -111,23 +100,16 @@ void BlankRows23And24(Machine& m, PewconRun& run) {
 
 bool IsDigit(uint8_t code) { return code >= '0' && code <= '9'; }
 
-// A field whose first key has been read: the key shown at (row, column), then EnterFieldFrom
-// from the second position.
-void ContinueField(Machine& m, PewconRun& run, int row, int column, int width, double minimum,
-                   char first) {
+// A field whose first key has been read: the key shown at the template's first position, then
+// EnterFieldFrom from the second position.
+void ContinueField(Machine& m, PewconRun& run, const FieldDescriptor& d, char first) {
   FieldInput& f = run.Field;
   m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(row, column);
+  m.screen.Locate(d.Row, d.Column);
   m.screen.Print(std::string(1, first));
-  f.FieldRow = row - 1;
-  f.FieldColumn = column;
-  f.FieldType = 0;
-  f.FieldWidth = width;
-  f.MinimumLength = minimum;
   f.StartPosition = 2;
   f.FieldBuffer = std::string(1, first);
-  f.KeepsEarlierDate = false;
-  EnterFieldFrom(m, run.common, f);
+  EnterFieldFrom(m, run.common, d, f);
 }
 
 // Step 3: the rest of the envelope number after its first key. Returns the typed text, or
@@ -135,9 +117,14 @@ void ContinueField(Machine& m, PewconRun& run, int row, int column, int width, d
 std::optional<std::string> EnterEnvelopeNumber(Machine& m, PewconRun& run, char first,
                                                bool& restart) {
   FieldInput& f = run.Field;
-  f.AllowsCorrection = run.LastTransaction > 0;
-  ContinueField(m, run, kEnvelopeRow, kEnvelopeColumn, 4, 1, first);
-  f.AllowsCorrection = false;
+  ContinueField(m, run,
+                {.Kind = FieldKind::kEnvelope,
+                 .Row = kEnvelopeRow,
+                 .Column = kEnvelopeColumn,
+                 .FieldWidth = 4,
+                 .MinimumLength = 1,
+                 .MinusAsksCorrection = run.LastTransaction > 0},
+                first);
   if (f.Abandoned) {
     restart = true;
     return std::nullopt;
@@ -151,10 +138,18 @@ std::optional<std::string> EnterEnvelopeNumber(Machine& m, PewconRun& run, char 
 // field.
 std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
   FieldInput& f = run.Field;
-  ContinueField(m, run, kNameRow, kLastNameColumn, 30, 3, letter);
+  ContinueField(m, run,
+                {.Kind = FieldKind::kText,
+                 .Row = kNameRow,
+                 .Column = kLastNameColumn,
+                 .FieldWidth = 30,
+                 .MinimumLength = 3},
+                letter);
   if (f.Abandoned || f.SteppedBack) return std::nullopt;
   const std::string last = f.FieldBuffer;
-  EnterFieldAt(m, run, kNameRow, kFirstNameColumn, 0, 12, 0, false);
+  EnterField(
+      m, run.common,
+      {.Kind = FieldKind::kText, .Row = kNameRow, .Column = kFirstNameColumn, .FieldWidth = 12}, f);
   if (f.Abandoned || f.SteppedBack) return std::nullopt;
   const std::string first = f.FieldBuffer;
 
@@ -285,10 +280,15 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
   while (step != Step::kDone) {
     switch (step) {
       case Step::kTotal: {
-        bool stepped_back = false;
-        PrintAt(m, run, kTotalRow, 37, "$______.__", kRoleInput);
-        const std::string amount = EnterAmount(m, run.common, f, kTotalRow, 37, &stepped_back);
-        if (stepped_back) {
+        PrintAt(m, run, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
+        const std::string amount = EnterAmount(m, run.common,
+                                               {.Kind = FieldKind::kAmount,
+                                                .Row = kTotalRow,
+                                                .Column = kTotalColumn,
+                                                .FieldWidth = 6,
+                                                .DollarSign = true},
+                                               f);
+        if (f.SteppedBack) {
           PrintAt(m, run, 20, 16, std::string(30, ' '), kRoleText);
           return false;
         }
@@ -298,8 +298,16 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         break;
       }
       case Step::kDate: {
-        PrintAt(m, run, kDateRow, 32, "__/__/__", kRoleInput);
-        EnterFieldAt(m, run, kDateRow, 32, 1, 6, 6.1, !run.LastDate.empty());
+        PrintAt(m, run, kDateRow, kDateColumn, "__/__/__", kRoleInput);
+        // [ENTER] on the empty template keeps the date of the contribution before.
+        EnterField(m, run.common,
+                   {.Kind = FieldKind::kDate,
+                    .Row = kDateRow,
+                    .Column = kDateColumn,
+                    .FieldWidth = 6,
+                    .MinimumLength = 6,
+                    .EnterAllowedEmpty = !run.LastDate.empty()},
+                   f);
         if (f.Abandoned) return false;
         if (f.SteppedBack) {
           step = Step::kTotal;
@@ -307,13 +315,20 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         }
         c.Date = f.FieldBuffer.empty() ? run.LastDate : f.FieldBuffer;
         run.LastDate = c.Date;
-        PrintAt(m, run, kDateRow, 32, SlashedDate(c.Date), kRoleInput);
+        PrintAt(m, run, kDateRow, kDateColumn, SlashedDate(c.Date), kRoleInput);
         step = Step::kCheck;
         break;
       }
       case Step::kCheck: {
-        PrintAt(m, run, kCheckRow, 24, "_____", kRoleInput);
-        EnterFieldAt(m, run, kCheckRow, 24, 0, 5, 1.1, true);
+        PrintAt(m, run, kCheckRow, kCheckColumn, "_____", kRoleInput);
+        // An empty check number means cash.
+        EnterField(m, run.common,
+                   {.Row = kCheckRow,
+                    .Column = kCheckColumn,
+                    .FieldWidth = 5,
+                    .MinimumLength = 1,
+                    .EnterAllowedEmpty = true},
+                   f);
         if (f.Abandoned) return false;
         if (f.SteppedBack) {
           step = Step::kDate;

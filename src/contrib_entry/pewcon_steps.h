@@ -30,11 +30,6 @@ void ShowMessage(Machine& m, PewconRun& run, int column, std::string_view text);
 void EraseMessage(Machine& m, PewconRun& run);
 // Today's date as "<MM/DD/YY>".
 std::string BracketedToday(const PewconRun& run);
-// Enters run.Field afresh at (row, column), the first position of its template: `type` 0 digits or
-// 1 a date, `width` and `minimum` as FieldInput has them; `keeps_earlier`: a bare [ENTER] keeps
-// the earlier value. Leaves the field of type 0, keeping nothing.
-void EnterFieldAt(Machine& m, PewconRun& run, int row, int column, int type, int width,
-                  double minimum, bool keeps_earlier);
 
 // --- the entry screen (entry_screen.cpp), steps 1-9 ---
 enum class EnvelopeAnswer { kEndRun, kRestart, kFound };

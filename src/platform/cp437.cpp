@@ -103,4 +103,18 @@ std::string Utf8TextToCp437(std::string_view text) {
   return out;
 }
 
+std::string OutsidePcSet(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = at;
+    const std::optional<char32_t> code_point = DecodeUtf8(text, &at);
+    if (!code_point) return "holds bytes that are not UTF-8 text";
+    if (!Utf8ToCp437(*code_point)) {
+      return "\"" + std::string(text.substr(start, at - start)) +
+             "\" is not in the PC character set";
+    }
+  }
+  return "";
+}
+
 }  // namespace pews

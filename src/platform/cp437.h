@@ -20,6 +20,9 @@ std::string Utf8TextToCp437(std::string_view text);
 // Decodes the UTF-8 sequence at `text[*at]` (`*at` below the size), moving `*at` past it;
 // nothing when the bytes there are not one whole sequence (`*at` has then moved on too).
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t* at);
+// Why a UTF-8 text cannot be stored in the PC character set (its bytes are not UTF-8, or it holds
+// a character the set lacks, quoted as written); empty when it can.
+std::string OutsidePcSet(std::string_view text);
 
 // Box characters the programs draw. On screen: keep.
 inline constexpr char kSingleLine = '\xC4';  // 196

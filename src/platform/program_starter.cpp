@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <system_error>
 #include <utility>
@@ -34,6 +35,20 @@ bool IsPlainName(std::string_view program) {
          program.find('\0') == std::string_view::npos;
 }
 
+// Whether the session ends instead of starting `program`: it is named in kReturnAtVariable.
+bool EndsSessionAt(std::string_view program) {
+  const char* list = std::getenv(kReturnAtVariable);
+  if (list == nullptr) return false;
+  std::string_view names(list);
+  while (!names.empty()) {
+    const size_t comma = names.find(',');
+    if (names.substr(0, comma) == program) return true;
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 bool IsExecutable(const fs::path& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -53,6 +68,8 @@ class ExecStarter : public ProgramStarter {
     if (!IsExecutable(executable)) throw RunTimeError{kErrFileNotFound, line};
     const fs::path block = fs::absolute(working_directory_ / kCommonBlk);
     WriteBlock(block, common_blk, line);
+    // A session started for one program (pewsetup run) ends where it would go back to a menu.
+    if (EndsSessionAt(program)) throw SessionEnded{};
     // Keys the script has not used yet go on to the next program as its stdin.
     const std::optional<std::string> keys = console_.RemainingScript();
     console_.Suspend();

@@ -27,6 +27,11 @@ class ProgramStarter {
   virtual bool Exists(std::string_view program) const = 0;
 };
 
+// The environment variable that names, comma-separated, the programs at which a session ends
+// instead of starting them (after COMMON.BLK is written): `pewsetup run` sets it to the menus,
+// so one program runs and the shell comes back.
+inline constexpr const char* kReturnAtVariable = "PEWS_RETURN_AT";
+
 // The real starter: executables in `bin_directory`, the block written into `working_directory`
 // (whole, by rename) and its absolute path the only argument; `console` leaves full-screen mode
 // before execv. When the console reads a key script, the keys it has not used yet become the

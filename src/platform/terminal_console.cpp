@@ -32,6 +32,7 @@
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal_look.h"
+#include "platform/terminal_probe.h"
 
 namespace pews {
 
@@ -167,15 +168,23 @@ class TerminalConsole : public Console {
         // Box characters need a UTF-8 terminal; most are, even when the locale does not say so.
         std::setlocale(LC_CTYPE, "C.UTF-8");
       }
-      terminal_ = newterm(nullptr, stdout, stdin);
-      // An unknown or missing TERM: the common descriptions still draw a usable screen.
-      for (const char* fallback : {"xterm-256color", "xterm", "vt100"}) {
-        if (terminal_ == nullptr) terminal_ = newterm(fallback, stdout, stdin);
+      // The screen needs a terminal that can place the cursor and clear: a missing, unknown or
+      // dumb TERM is named, with one that works, instead of a screen that never shows.
+      const char* term = std::getenv("TERM");
+      const std::string term_name = term ? term : "";
+      if (!term_name.empty() && TerminalDescriptionKnown(term_name)) {
+        terminal_ = newterm(nullptr, stdout, stdin);
+        if (terminal_ != nullptr && !CanShowTheScreen()) {
+          endwin();
+          delscreen(terminal_);
+          terminal_ = nullptr;
+        }
       }
       if (terminal_ == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                                 (term ? term : "") + ")");
+        throw std::runtime_error("this terminal cannot show the screen (TERM=" +
+                                 (term_name.empty() ? std::string("not set") : term_name) +
+                                 "); start it in a terminal that places the cursor, for example "
+                                 "with TERM=xterm-256color");
       }
       set_term(terminal_);
       InstallSignalHandlers();
@@ -193,6 +202,17 @@ class TerminalConsole : public Console {
       drawn_valid_ = false;
     }
     return true;
+  }
+
+  // Whether the terminal description of the screen just made can address the cursor and clear.
+  static bool CanShowTheScreen() {
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    auto usable = [](const char* capability) {
+      return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+             *capability != '\0';
+    };
+    return usable(cup) && usable(clear);
   }
 
   // Sequences that terminals send for Home, End and the function keys whatever their terminal

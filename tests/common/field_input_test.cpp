@@ -14,16 +14,22 @@
 namespace pews {
 namespace {
 
-using Routine = void (*)(Machine&, const CommonBlock&, FieldInput&);
+using Routine = void (*)(Machine&, const CommonBlock&, const FieldDescriptor&, FieldInput&);
+
+// A field on the test screen: what it shows, and what was typed into it.
+struct Field : FieldInput {
+  FieldDescriptor d;
+};
 
 const std::string kInvalid = "Invalid entry...please reenter";
 const std::string kMessageRow = std::string(25, ' ') + kInvalid;  // from column 26
 
 // Runs `routine` on the keys; true when it returned, false when it still waited for a key when
 // the keys ran out.
-bool RunField(TestMachine& tm, FieldInput& field, Routine routine = EnterField) {
+bool RunField(TestMachine& tm, Field& field, Routine routine = EnterField,
+              const CommonBlock& common = EntryBlock()) {
   try {
-    routine(tm.machine(), EntryBlock(), field);
+    routine(tm.machine(), common, field.d, field);
     return true;
   } catch (const SessionEnded&) {
     return false;
@@ -31,30 +37,34 @@ bool RunField(TestMachine& tm, FieldInput& field, Routine routine = EnterField) 
 }
 
 // A date template "__/__/__" on row 10 from column 11, in the input colours.
-FieldInput DateField(TestMachine& tm, bool keeps_earlier_date = false) {
+Field DateField(TestMachine& tm, bool enter_allowed_empty = false) {
   tm.screen().Color(15, 1);
   tm.screen().Locate(10, 11);
   tm.screen().Print("__/__/__");
-  FieldInput f;
-  f.FieldRow = 9;
-  f.FieldColumn = 10;
-  f.FieldType = 1;
-  f.FieldWidth = 6;
-  f.MinimumLength = 6.1;
-  f.KeepsEarlierDate = keeps_earlier_date;
+  Field f;
+  f.d = {.Kind = FieldKind::kDate,
+         .Row = 10,
+         .Column = 11,
+         .FieldWidth = 6,
+         .MinimumLength = 6,
+         .EnterAllowedEmpty = enter_allowed_empty};
   return f;
 }
 
-// A digit field of `width` underscores on row 8 from column 31.
-FieldInput DigitField(TestMachine& tm, int width, double minimum) {
+// A field of `width` underscores on row 8 from column 31.
+Field DigitField(TestMachine& tm, int width, int minimum, FieldKind kind = FieldKind::kDigits) {
   tm.screen().Color(15, 1);
   tm.screen().Locate(8, 31);
   tm.screen().Print(std::string(width, '_'));
-  FieldInput f;
-  f.FieldRow = 7;
-  f.FieldColumn = 30;
-  f.FieldWidth = width;
-  f.MinimumLength = minimum;
+  Field f;
+  f.d = {.Kind = kind, .Row = 8, .Column = 31, .FieldWidth = width, .MinimumLength = minimum};
+  return f;
+}
+
+// An envelope field "____" on row 8 from column 31.
+Field EnvelopeField(TestMachine& tm, bool minus_asks_correction = false) {
+  Field f = DigitField(tm, 4, 1, FieldKind::kEnvelope);
+  f.d.MinusAsksCorrection = minus_asks_correction;
   return f;
 }
 
@@ -81,7 +91,7 @@ TEST(EnterField, DateDigitRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     TestMachine tm(c.keys);
-    FieldInput f = DateField(tm);
+    Field f = DateField(tm);
     EXPECT_FALSE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, c.buffer);
     EXPECT_EQ(tm.Row(10), std::string(10, ' ') + c.row);
@@ -96,7 +106,7 @@ TEST(EnterField, DateDigitRules) {
 
 TEST(EnterField, DateFillsAndReturnsByItselfAfterARefusal) {
   TestMachine tm("13{SNAP}23126");
-  FieldInput f = DateField(tm);
+  Field f = DateField(tm);
   ASSERT_TRUE(RunField(tm, f));
   EXPECT_EQ(f.FieldBuffer, "123126");
   EXPECT_FALSE(f.Abandoned);
@@ -104,7 +114,6 @@ TEST(EnterField, DateFillsAndReturnsByItselfAfterARefusal) {
   EXPECT_FALSE(f.MessageShown);
   EXPECT_EQ(tm.Row(10), std::string(10, ' ') + "12/31/26");
   EXPECT_EQ(tm.Row(21), "");  // erased by the key after the refusal
-  EXPECT_EQ(f.FieldColumn, 18);
   EXPECT_EQ(tm.screen().CursorColumn(), 19);
   EXPECT_NE(tm.snapshots().find(kInvalid), std::string::npos);  // it did stand there
 }
@@ -112,14 +121,14 @@ TEST(EnterField, DateFillsAndReturnsByItselfAfterARefusal) {
 TEST(EnterField, EnterOnAnEmptyDateOnlyWhenTheCallerKeepsOne) {
   {
     TestMachine tm("{ENTER}");
-    FieldInput f = DateField(tm, /*keeps_earlier_date=*/false);
+    Field f = DateField(tm, /*enter_allowed_empty=*/false);
     EXPECT_FALSE(RunField(tm, f));
     EXPECT_TRUE(f.MessageShown);
     EXPECT_EQ(tm.Row(21), kMessageRow);
   }
   {
     TestMachine tm("{ENTER}");
-    FieldInput f = DateField(tm, /*keeps_earlier_date=*/true);
+    Field f = DateField(tm, /*enter_allowed_empty=*/true);
     ASSERT_TRUE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "");
     EXPECT_FALSE(f.Abandoned);
@@ -128,42 +137,131 @@ TEST(EnterField, EnterOnAnEmptyDateOnlyWhenTheCallerKeepsOne) {
   }
   {  // a half-typed date is never kept
     TestMachine tm("012{ENTER}");
-    FieldInput f = DateField(tm, /*keeps_earlier_date=*/true);
+    Field f = DateField(tm, /*enter_allowed_empty=*/true);
     EXPECT_FALSE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "012");
     EXPECT_TRUE(f.MessageShown);
   }
 }
 
-TEST(EnterField, EnterRulesOfDigitAndTextFields) {
+TEST(EnterField, MonthAndDayDateEndsAfterTheDayOrTakesItsDefault) {
   struct Case {
     std::string name;
+    bool enter_allowed_empty;
+    std::string keys;
+    bool returned;
+    std::string buffer, row;
+  };
+  const Case cases[] = {
+      {"month and day end the field", true, "1231", true, "1231", "12/31/__"},
+      {"enter takes the default", true, "{ENTER}", true, "0101", "01/01/__"},
+      {"no default without leave", false, "{ENTER}", false, "", "__/__/__"},
+      {"half a date is refused", true, "12{ENTER}", false, "12", "12/__/__"},
+      {"the day is checked", true, "0132", false, "013", "01/3_/__"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine tm(c.keys);
+    Field f = DateField(tm, c.enter_allowed_empty);
+    f.d.FieldWidth = 4;
+    f.d.MinimumLength = 4;
+    f.d.Default = "0101";
+    EXPECT_EQ(RunField(tm, f), c.returned);
+    EXPECT_EQ(f.FieldBuffer, c.buffer);
+    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + c.row);
+    EXPECT_EQ(f.MessageShown, !c.returned);
+  }
+}
+
+// The rules a coded field adds: letters of a list, a zero that counts, a highest value, a quieter
+// refusal, and the help key.
+TEST(EnterField, CodedFieldRules) {
+  struct Case {
+    std::string name;
+    FieldDescriptor d;
+    std::string keys;
+    bool returned;
+    std::string buffer;
+    bool message, help;
+  };
+  const FieldDescriptor two{.Row = 8, .Column = 31, .FieldWidth = 2, .MinimumLength = 1};
+  FieldDescriptor letters = two;
+  letters.Kind = FieldKind::kLetters;
+  letters.FieldWidth = 1;
+  letters.Letters = "AIP";
+  FieldDescriptor age = two;
+  age.ZeroAllowed = true;
+  FieldDescriptor highest = two;
+  highest.HighestValue = 12;
+  FieldDescriptor quiet = two;
+  quiet.Refusal = RefusedKey::kBell;
+  FieldDescriptor ignored = two;
+  ignored.Refusal = RefusedKey::kIgnored;
+  FieldDescriptor help = two;
+  help.HelpKeyEnds = true;
+  const Case cases[] = {
+      {"a letter of the list", letters, "P", true, "P", false, false},
+      {"a letter not in it", letters, "X", false, "", true, false},
+      {"a digit is no letter", letters, "1", false, "", true, false},
+      {"an age of zero", age, "00", true, "00", false, false},
+      {"zero ended by enter", age, "0{ENTER}", true, "0", false, false},
+      {"zero refused otherwise", two, "0{ENTER}", false, "0", true, false},
+      {"up to the highest value", highest, "12", true, "12", false, false},
+      {"above it", highest, "13", false, "1", true, false},
+      {"bell only", quiet, "x", false, "", false, false},
+      {"ignored", ignored, "x5{ENTER}", true, "5", false, false},
+      {"the help key", help, "4?", true, "4", false, true},
+      {"no help unless asked", two, "?", false, "", true, false},
+  };
+  CommonBlock common = EntryBlock();
+  common.HelpKeyCode = '?';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine tm(c.keys);
+    Field f;
+    f.d = c.d;
+    EXPECT_EQ(RunField(tm, f, EnterField, common), c.returned);
+    EXPECT_EQ(f.FieldBuffer, c.buffer);
+    EXPECT_EQ(f.MessageShown, c.message);
+    EXPECT_EQ(tm.Row(21), c.message ? kMessageRow : "");
+    EXPECT_EQ(f.HelpAsked, c.help);
+  }
+}
+
+TEST(EnterField, EnterRulesOfDigitAndTextFields) {
+  constexpr FieldKind kDigits = FieldKind::kDigits;
+  constexpr FieldKind kEnvelope = FieldKind::kEnvelope;
+  constexpr FieldKind kText = FieldKind::kText;
+  struct Case {
+    std::string name;
+    FieldKind kind;
     int width;
-    double minimum;
-    bool keeps;
+    int minimum;
+    bool enter_allowed_empty;
     std::string keys;
     bool returned;
     std::string buffer;
   };
   const Case cases[] = {
-      {"check number empty means cash", 5, 1.1, true, "{ENTER}", true, ""},
-      {"check number typed", 5, 1.1, true, "104{ENTER}", true, "104"},
-      {"check number of zeros", 5, 1.1, true, "00{ENTER}", false, "00"},
-      {"envelope needs a digit", 4, 1, false, "{ENTER}", false, ""},
-      {"envelope of zeros", 4, 1, false, "000{ENTER}", false, "000"},
-      {"envelope typed", 4, 1, false, "42{ENTER}", true, "42"},
-      {"minimum two", 5, 2, false, "7{ENTER}", false, "7"},
-      {"minimum two met", 5, 2, false, "70{ENTER}", true, "70"},
-      {"text needs no number", 20, 0, false, "Ab c{ENTER}", true, "Ab c"},
-      {"text may be empty", 20, 0, false, "{ENTER}", true, ""},
-      {"text minimum", 20, 2, false, "A{ENTER}", false, "A"},
-      {"text refuses control keys", 20, 0, false, "A{TAB}{F2}", false, "A"},
+      {"check number empty means cash", kDigits, 5, 1, true, "{ENTER}", true, ""},
+      {"check number typed", kDigits, 5, 1, true, "104{ENTER}", true, "104"},
+      {"check number of zeros", kDigits, 5, 1, true, "00{ENTER}", false, "00"},
+      {"envelope needs a digit", kEnvelope, 4, 1, false, "{ENTER}", false, ""},
+      {"envelope of zeros", kEnvelope, 4, 1, false, "000{ENTER}", false, "000"},
+      {"envelope typed", kEnvelope, 4, 1, false, "42{ENTER}", true, "42"},
+      {"minimum two", kDigits, 5, 2, false, "7{ENTER}", false, "7"},
+      {"minimum two met", kDigits, 5, 2, false, "70{ENTER}", true, "70"},
+      {"text needs no number", kText, 20, 0, false, "Ab c{ENTER}", true, "Ab c"},
+      {"text may be empty", kText, 20, 0, false, "{ENTER}", true, ""},
+      {"text minimum", kText, 20, 2, false, "A{ENTER}", false, "A"},
+      {"text refuses control keys", kText, 20, 0, false, "A{TAB}{F2}", false, "A"},
+      {"text of two takes letters", kText, 2, 0, false, "Ab", true, "Ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestMachine tm(c.keys);
-    FieldInput f = DigitField(tm, c.width, c.minimum);
-    f.KeepsEarlierDate = c.keeps;
+    Field f = DigitField(tm, c.width, c.minimum, c.kind);
+    f.d.EnterAllowedEmpty = c.enter_allowed_empty;
     EXPECT_EQ(RunField(tm, f), c.returned);
     EXPECT_EQ(f.FieldBuffer, c.buffer);
     EXPECT_EQ(f.MessageShown, !c.returned);
@@ -173,13 +271,13 @@ TEST(EnterField, EnterRulesOfDigitAndTextFields) {
 TEST(EnterField, EnvelopeFieldTakesAFifthDigitButNotAZeroNumber) {
   {
     TestMachine tm("12345");
-    FieldInput f = DigitField(tm, 4, 1);
+    Field f = EnvelopeField(tm);
     ASSERT_TRUE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "12345");
   }
   {
     TestMachine tm("00000");
-    FieldInput f = DigitField(tm, 4, 1);
+    Field f = EnvelopeField(tm);
     EXPECT_FALSE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "0000");  // the last zero refused
     EXPECT_TRUE(f.MessageShown);
@@ -190,7 +288,7 @@ TEST(EnterField, EnvelopeFieldTakesAFifthDigitButNotAZeroNumber) {
   }
   {  // the last-position rule on an ordinary field
     TestMachine tm("000");
-    FieldInput f = DigitField(tm, 3, 1);
+    Field f = DigitField(tm, 3, 1);
     EXPECT_FALSE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "00");
     EXPECT_TRUE(f.MessageShown);
@@ -200,8 +298,7 @@ TEST(EnterField, EnvelopeFieldTakesAFifthDigitButNotAZeroNumber) {
 TEST(EnterField, MinusAsksForACorrectionOfAFourDigitEnvelope) {
   {  // the minus and four digits: envelopes 1000-9999 can be corrected
     TestMachine tm("-123");
-    FieldInput f = DigitField(tm, 4, 1);
-    f.AllowsCorrection = true;
+    Field f = EnvelopeField(tm, /*minus_asks_correction=*/true);
     EXPECT_FALSE(RunField(tm, f));  // still waiting for the fourth digit
     EXPECT_EQ(f.FieldBuffer, "-123");
     tm.SetKeys("4");
@@ -212,28 +309,31 @@ TEST(EnterField, MinusAsksForACorrectionOfAFourDigitEnvelope) {
   }
   {
     TestMachine tm("-42{ENTER}");
-    FieldInput f = DigitField(tm, 4, 1);
-    f.AllowsCorrection = true;
+    Field f = EnvelopeField(tm, /*minus_asks_correction=*/true);
     ASSERT_TRUE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "-42");
   }
   struct Case {
     std::string name;
+    FieldKind kind;
     int width;
     bool allows;
     std::string keys;
     std::string buffer;
   };
+  constexpr FieldKind kEnvelope = FieldKind::kEnvelope;
   const Case refused[] = {
-      {"no transaction yet", 4, false, "-", ""},     {"minus alone", 4, true, "-{ENTER}", "-"},
-      {"minus not first", 4, true, "1-", "1"},       {"other widths", 5, true, "-", ""},
-      {"minus and zeros", 4, true, "-0000", "-000"},
+      {"no transaction yet", kEnvelope, 4, false, "-", ""},
+      {"minus alone", kEnvelope, 4, true, "-{ENTER}", "-"},
+      {"minus not first", kEnvelope, 4, true, "1-", "1"},
+      {"other fields", FieldKind::kDigits, 5, true, "-", ""},
+      {"minus and zeros", kEnvelope, 4, true, "-0000", "-000"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
     TestMachine tm(c.keys);
-    FieldInput f = DigitField(tm, c.width, 1);
-    f.AllowsCorrection = c.allows;
+    Field f = DigitField(tm, c.width, 1, c.kind);
+    f.d.MinusAsksCorrection = c.allows;
     EXPECT_FALSE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, c.buffer);
     EXPECT_TRUE(f.MessageShown);
@@ -243,12 +343,10 @@ TEST(EnterField, MinusAsksForACorrectionOfAFourDigitEnvelope) {
 TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
   for (Routine routine : {EnterField, EnterNumber}) {
     TestMachine tm("{BS}");
-    FieldInput f = DigitField(tm, 5, 1);
-    f.FieldType = 0;
+    Field f = DigitField(tm, 5, 1);
     tm.screen().Locate(3, 3);
     const auto before = tm.screen().Memory();
-    FieldInput g = f;
-    if (routine == EnterNumber) g.FieldColumn = 35;
+    Field g = f;
     ASSERT_TRUE(RunField(tm, g, routine));
     EXPECT_TRUE(g.SteppedBack);
     EXPECT_FALSE(g.Abandoned);
@@ -256,7 +354,7 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
   }
   {  // and on a date field
     TestMachine tm("{BS}");
-    FieldInput f = DateField(tm);
+    Field f = DateField(tm);
     const auto before = tm.screen().Memory();
     ASSERT_TRUE(RunField(tm, f));
     EXPECT_TRUE(f.SteppedBack);
@@ -266,7 +364,7 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
 
 TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
   TestMachine tm("1231{BS}");
-  FieldInput f = DateField(tm);
+  Field f = DateField(tm);
   EXPECT_FALSE(RunField(tm, f));
   EXPECT_EQ(f.FieldBuffer, "123");
   EXPECT_EQ(tm.Row(10), std::string(10, ' ') + "12/3_/__");
@@ -284,7 +382,6 @@ TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
     EXPECT_EQ(f.FieldBuffer, s.buffer);
     EXPECT_EQ(tm.Row(10), std::string(10, ' ') + s.row);
     EXPECT_EQ(tm.screen().CursorColumn(), s.cursor);
-    EXPECT_EQ(f.FieldColumn, s.cursor - 1);
   }
   tm.SetKeys("092726");  // typed again from the start
   ASSERT_TRUE(RunField(tm, f = DateField(tm)));
@@ -293,7 +390,7 @@ TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
 
 TEST(EnterField, EscapeAbandonsAndClearsTheOtherFlag) {
   TestMachine tm("12{ESC}");
-  FieldInput f = DigitField(tm, 5, 1);
+  Field f = DigitField(tm, 5, 1);
   f.SteppedBack = true;
   ASSERT_TRUE(RunField(tm, f));
   EXPECT_TRUE(f.Abandoned);
@@ -303,12 +400,11 @@ TEST(EnterField, EscapeAbandonsAndClearsTheOtherFlag) {
 
 TEST(EnterField, EnterFieldFromGoesOnFromTheCallersFirstKey) {
   TestMachine tm("2{ENTER}");
-  FieldInput f = DigitField(tm, 4, 1);
+  Field f = EnvelopeField(tm);
   tm.screen().Locate(8, 31);
   tm.screen().Print("7");  // the caller's first key, shown
   f.FieldBuffer = "7";
   f.StartPosition = 2;
-  f.FieldColumn = 31;
   ASSERT_TRUE(RunField(tm, f, EnterFieldFrom));
   EXPECT_EQ(f.FieldBuffer, "72");
   EXPECT_EQ(tm.Row(8), std::string(30, ' ') + "72__");
@@ -330,8 +426,7 @@ TEST(EnterField, MessageRowIsErasedByTheNextKey) {
   };
   for (const Case& c : cases) {
     TestMachine tm("5");
-    FieldInput f = DigitField(tm, 5, 1);
-    f.FieldColumn = 35;
+    Field f = DigitField(tm, 5, 1);
     tm.screen().Locate(21, 1);
     tm.screen().Print(std::string(80, 'X'));
     f.MessageShown = true;
@@ -343,14 +438,12 @@ TEST(EnterField, MessageRowIsErasedByTheNextKey) {
 }
 
 // A right-aligned field of `width` ending in column 40 of row 12.
-FieldInput NumberField(TestMachine& tm, int width) {
+Field NumberField(TestMachine& tm, int width) {
   tm.screen().Color(15, 1);
   tm.screen().Locate(12, 41 - width);
   tm.screen().Print(std::string(width, '_'));
-  FieldInput f;
-  f.FieldRow = 11;
-  f.FieldColumn = 40;
-  f.FieldWidth = width;
+  Field f;
+  f.d = {.Row = 12, .Column = 41 - width, .FieldWidth = width};
   return f;
 }
 
@@ -380,13 +473,13 @@ TEST(EnterNumber, DigitsStandRightAligned) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     TestMachine tm(c.keys);
-    FieldInput f = NumberField(tm, c.width);
+    Field f = NumberField(tm, c.width);
     EXPECT_EQ(RunField(tm, f, EnterNumber), c.returned);
     EXPECT_EQ(f.FieldBuffer, c.buffer);
     EXPECT_EQ(tm.Row(12), std::string(40 - c.width, ' ') + c.shown);
     EXPECT_EQ(f.MessageShown, c.refused);
     EXPECT_EQ(tm.Row(21), c.refused ? kMessageRow : "");
-    EXPECT_EQ(f.FieldColumn, 40);
+    EXPECT_EQ(tm.screen().CursorColumn(), 41);  // after the last position
   }
 }
 
@@ -396,10 +489,14 @@ struct AmountRun {
   bool stepped_back;
 };
 
-AmountRun RunAmount(TestMachine& tm, FieldInput& f) {
+AmountRun RunAmount(TestMachine& tm, Field& f) {
   AmountRun r{false, "?", false};
   try {
-    r.amount = EnterAmount(tm.machine(), EntryBlock(), f, 14, 20, &r.stepped_back);
+    r.amount = EnterAmount(
+        tm.machine(), EntryBlock(),
+        {.Kind = FieldKind::kAmount, .Row = 14, .Column = 20, .FieldWidth = 6, .DollarSign = true},
+        f);
+    r.stepped_back = f.SteppedBack;
     r.returned = true;
   } catch (const SessionEnded&) {
   }
@@ -418,7 +515,7 @@ TEST(EnterAmount, DollarsAndCentsMakeOneTextOfCents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     TestMachine tm(c.keys == "123456" ? "123456{ENTER}" : c.keys);
-    FieldInput f;
+    Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.amount, c.amount);
@@ -433,7 +530,7 @@ TEST(EnterAmount, DollarsAndCentsMakeOneTextOfCents) {
 
 TEST(EnterAmount, ZeroAsksAnewOnTheEmptyTemplate) {
   TestMachine tm("0.00{SNAP}3{ENTER}{ENTER}");
-  FieldInput f;
+  Field f;
   const AmountRun r = RunAmount(tm, f);
   ASSERT_TRUE(r.returned);
   EXPECT_EQ(r.amount, "     300");
@@ -443,7 +540,7 @@ TEST(EnterAmount, ZeroAsksAnewOnTheEmptyTemplate) {
 
 TEST(EnterAmount, PointInTheCentsIsRefused) {
   TestMachine tm("1..");
-  FieldInput f;
+  Field f;
   EXPECT_FALSE(RunAmount(tm, f).returned);
   EXPECT_EQ(tm.Row(21), kMessageRow);
   tm.SetKeys("..5{ENTER}");  // a fresh amount; the message goes with the next key
@@ -458,7 +555,7 @@ TEST(EnterAmount, PointInTheCentsIsRefused) {
 TEST(EnterAmount, BackspaceAndEscape) {
   {  // backspace at the start of the cents: the dollars again, from an empty template
     TestMachine tm("12.{BS}{SNAP}7{ENTER}{ENTER}");
-    FieldInput f;
+    Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.amount, "     700");
@@ -466,7 +563,7 @@ TEST(EnterAmount, BackspaceAndEscape) {
   }
   {  // backspace at the first dollars position: to the field before
     TestMachine tm("{BS}");
-    FieldInput f;
+    Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.amount, "");
@@ -476,7 +573,7 @@ TEST(EnterAmount, BackspaceAndEscape) {
   for (const char* keys : {"{ESC}", "12.{ESC}", "12.3{ESC}"}) {
     SCOPED_TRACE(keys);
     TestMachine tm(keys);
-    FieldInput f;
+    Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.amount, "");
@@ -499,15 +596,15 @@ TEST(FieldInput, RandomKeysKeepEveryFieldWithinItsRules) {
     SCOPED_TRACE(keys);
     const int kind = run % 4;
     TestMachine tm(keys);
-    FieldInput f = kind == 0   ? DateField(tm, run % 8 == 0)
-                   : kind == 3 ? NumberField(tm, run % 3 == 0 ? 2 : 6)
-                               : DigitField(tm, kind == 1 ? 4 : 5, kind == 1 ? 1 : 1.1);
-    f.AllowsCorrection = kind == 1 && run % 3 != 0;
-    const int start_column = f.FieldColumn;
+    Field f = kind == 0   ? DateField(tm, run % 8 == 0)
+              : kind == 3 ? NumberField(tm, run % 3 == 0 ? 2 : 6)
+              : kind == 1 ? EnvelopeField(tm, run % 3 != 0)
+                          : DigitField(tm, 5, 1);
+    const int start_column = f.d.Column;
     RunField(tm, f, kind == 3 ? EnterNumber : EnterField);
     const std::string& b = f.FieldBuffer;
     for (size_t i = 0; i < b.size(); ++i) {
-      const bool minus = i == 0 && b[i] == '-' && f.AllowsCorrection;
+      const bool minus = i == 0 && b[i] == '-' && f.d.MinusAsksCorrection;
       EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(b[i])) || minus) << b;
     }
     if (kind == 0) {
@@ -529,18 +626,19 @@ TEST(FieldInput, RandomKeysKeepEveryFieldWithinItsRules) {
         EXPECT_TRUE(b.substr(2, 2) >= "01" && b.substr(2, 2) <= "31") << b;
       }
       const int n = static_cast<int>(b.size());
-      EXPECT_EQ(f.FieldColumn, start_column + n + (n >= 2) + (n >= 4));  // over the slashes
+      // over the slashes
+      EXPECT_EQ(tm.screen().CursorColumn(), start_column + n + (n >= 2) + (n >= 4));
     } else if (kind == 3) {
-      ASSERT_LE(static_cast<int>(b.size()), f.FieldWidth);
-      EXPECT_EQ(tm.Row(12).substr(static_cast<size_t>(40 - f.FieldWidth)),
-                std::string(f.FieldWidth - b.size(), '_') + b);
+      ASSERT_LE(static_cast<int>(b.size()), f.d.FieldWidth);
+      EXPECT_EQ(tm.Row(12).substr(static_cast<size_t>(40 - f.d.FieldWidth)),
+                std::string(f.d.FieldWidth - b.size(), '_') + b);
     } else {
       ASSERT_LE(b.size(), 5u);  // an envelope's fifth position, or a width of 5
       const std::string row = tm.Row(8) + std::string(80, ' ');
       const size_t width = kind == 1 ? 4 : 5;
       std::string expected = b + std::string(b.size() < width ? width - b.size() : 0, '_');
       EXPECT_EQ(row.substr(30, expected.size()), expected);
-      EXPECT_EQ(f.FieldColumn, start_column + static_cast<int>(b.size()));
+      EXPECT_EQ(tm.screen().CursorColumn(), start_column + static_cast<int>(b.size()));
     }
   }
 }

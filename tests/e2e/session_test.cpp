@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,7 +105,7 @@ TEST(MenuSession, PewsToContribAndBack) {
   EXPECT_EQ(handed.DataPath, "data/");
 }
 
-TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
+TEST(MenuSession, PewsetupRunStartsOneProgramAndComesBackToTheShell) {
   if (!Installed("pewsetup") || !Installed("GIVLOG") || !Installed("CONTRIB")) {
     GTEST_SKIP() << "pewsetup, GIVLOG and CONTRIB not built";
   }
@@ -114,9 +115,9 @@ TEST(MenuSession, PewsetupRunStartsAStandInThatReturnsToTheMenu) {
       {"run", "givlog", "--menu-choice", "6.1", "--retrieve-year", "2021"}, "{SNAP}x{SNAP}");
   EXPECT_EQ(run.status, 0) << run.err;
   const auto snaps = Snapshots(run.out);
-  ASSERT_EQ(snaps.size(), 2u) << run.out;
+  // The stand-in goes back to the menu on a key: the session ends there, no menu is shown.
+  ASSERT_EQ(snaps.size(), 1u) << run.out;
   EXPECT_EQ(snaps[0][0], "=== SCREEN GIVLOG ===");
-  EXPECT_EQ(snaps[1][0], "=== SCREEN CONTRIB ===");
   // GIVLOG handed the block on as it came: the choice and the year from the command line.
   CommonBlock handed;
   std::string error;
@@ -217,6 +218,34 @@ TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
   EXPECT_TRUE(tmux.WaitForScreen("C O N T R I B U T I O N   M E N U")) << tmux.Screen();
   tmux.SendKeys("Escape");
   EXPECT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
+}
+
+// A terminal that cannot place the cursor gets the reason and a TERM that works, and the
+// program ends with a failure instead of drawing nothing and taking keys.
+TEST(MenuSession, ATerminalThatCannotShowTheScreenIsNamed) {
+  if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
+  if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
+  Installation church;
+  for (const std::string term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    TmuxSession tmux("dumb");
+    tmux.Start(church.dir.path(), "TERM=" + term + " '" + (BinDirectory() / "PEWS").string() +
+                                      "'; echo status \\$?; sleep 30");
+    ASSERT_TRUE(tmux.WaitForScreen("status 1")) << tmux.Screen();
+    // The message wraps at column 80; compare it without its line breaks and blanks.
+    auto squeezed = [](std::string text) {
+      text.erase(
+          std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }),
+          text.end());
+      return text;
+    };
+    const std::string screen = squeezed(tmux.Screen());
+    EXPECT_NE(screen.find(squeezed("PEWS: this terminal cannot show the screen (TERM=" + term +
+                                   "); start it in a terminal that places the cursor, for "
+                                   "example with TERM=xterm-256color")),
+              std::string::npos)
+        << screen;
+  }
 }
 
 }  // namespace

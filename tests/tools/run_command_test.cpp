@@ -102,7 +102,7 @@ TEST(RunCommand, RefusesBadArgumentsAndAMissingSettingsFile) {
 
 TEST(Pewsetup, HelpListsEveryCommandOnALineOfItsOwn) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"help"}, {"--help"}, {"-C", "/tmp", "help"}}) {
+       {std::vector<std::string>{"help"}, {"--help"}, {"-C", "/tmp", "help"}}) {
     std::ostringstream out, err;
     EXPECT_EQ(PewsetupMain(args, out, err), 0);
     EXPECT_EQ(out.str().rfind("usage: pewsetup [-C DIR] COMMAND [ARGS...]\n", 0), 0u) << out.str();
@@ -129,6 +129,8 @@ TEST(Pewsetup, UnknownCommandsAndMissingDirectoriesAreUsageErrors) {
     const char* message;
   };
   const std::vector<Case> cases = {
+      {{}, "usage: pewsetup [-C DIR] COMMAND [ARGS...]\n"},
+      {{"-C", "/tmp"}, "usage: pewsetup [-C DIR] COMMAND [ARGS...]\n"},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"-C"}, "-C needs a directory"},
       {{"-C", "/no/such/installation", "check"}, "no directory /no/such/installation"},

@@ -189,12 +189,26 @@ TEST(Demo, GivesTheSameChurchEveryTimeAndOnlyIntoANewInstallation) {
   EXPECT_EQ(a.ReadFile("data/MEMCON.DAT"), memcon);
 }
 
+TEST(Commands, InitRefusesAYearOfTwoDigitsAsAWrongCommandLineAndACharacterOutsideThePcSet) {
+  TempDir dir;
+  const std::filesystem::path target = dir.path() / "church";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunInitCommand(target, {"--year", "26"}, out, err), 2);
+  EXPECT_NE(err.str().find("--year wants four digits, not \"26\""), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("usage: pewsetup init"), std::string::npos) << err.str();
+
+  std::ostringstream euro;
+  EXPECT_EQ(RunInitCommand(target, {"--church", "CHURCH \u20ac"}, out, euro), 1);
+  EXPECT_EQ(euro.str(),
+            "pewsetup init: the church name \"\u20ac\" is not in the PC character set\n");
+  EXPECT_FALSE(std::filesystem::exists(target / "PEWS.INI"));
+}
+
 TEST(Commands, InitDemoCheckAndDumpFromTheirWords) {
   TempDir dir;
   std::ostringstream out, err;
   EXPECT_EQ(RunInitCommand(dir.path(), {"--church", "GRACE CHAPEL", "--year", "2025"}, out, err), 0)
       << err.str();
-  EXPECT_EQ(RunInitCommand(dir.path(), {"--year", "25"}, out, err), 1);
   EXPECT_EQ(RunInitCommand(dir.path(), {"--colour"}, out, err), 2);
   EXPECT_EQ(RunDemoCommand(dir.path(), {"--members", "12"}, out, err), 0) << err.str();
   EXPECT_EQ(RunCheckCommand(dir.path(), {}, out, err), 0) << out.str();

@@ -58,7 +58,11 @@ int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "pewsetup: no working directory: " << ec.message() << "\n";
     return 2;
   }
-  if (next >= args.size() || args[next] == "help" || args[next] == "-h" || args[next] == "--help") {
+  if (next >= args.size()) {
+    ListCommands(err);
+    return 2;
+  }
+  if (args[next] == "help" || args[next] == "-h" || args[next] == "--help") {
     ListCommands(out);
     return 0;
   }

@@ -131,21 +131,6 @@ std::optional<int64_t> ParseDollars(std::string text) {
   return dollars * 100 + hundredths;
 }
 
-// Why the text as written cannot be stored in the PC character set; empty when it can.
-std::string OutsidePcSet(std::string_view written) {
-  size_t at = 0;
-  while (at < written.size()) {
-    const size_t start = at;
-    const std::optional<char32_t> code_point = DecodeUtf8(written, &at);
-    if (!code_point) return "holds bytes that are not UTF-8 text";
-    if (!Utf8ToCp437(*code_point)) {
-      return "\"" + std::string(written.substr(start, at - start)) +
-             "\" is not in the PC character set";
-    }
-  }
-  return "";
-}
-
 bool IsMonthDay(const std::string& text) {
   if (text.size() != 4 || !AllDigits(text)) return false;
   const int month = std::stoi(text.substr(0, 2));

@@ -123,6 +123,10 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
     *error = "--year wants four digits, not \"" + year + "\"";
     return false;
   }
+  if (const std::string outside = OutsidePcSet(options.Church); !outside.empty()) {
+    *error = "the church name " + outside;
+    return false;
+  }
   const std::string church = Utf8TextToCp437(options.Church);
   if (church.size() > static_cast<size_t>(kChurchNameWidth)) {
     *error = "the church name has " + std::to_string(church.size()) + " characters; at most " +
@@ -234,6 +238,12 @@ int RunInitCommand(const fs::path& directory, const std::vector<std::string>& ar
              " [--force]\n";
       return 2;
     }
+  }
+  if (!options.Year.empty() && !IsYear(options.Year)) {
+    err << "pewsetup init: --year wants four digits, not \"" << options.Year << "\"\n"
+        << "usage: pewsetup init [--church NAME] [--year YYYY] [--full-member-file] [--ledger]"
+           " [--force]\n";
+    return 2;
   }
   std::string error;
   if (!InitInstallation(directory, options, &error)) {

@@ -1,5 +1,7 @@
 // pewsetup run: one program started with the block the menus would hand it.
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -156,6 +158,11 @@ int RunRunCommand(const std::filesystem::path& directory, const std::vector<std:
   if (ec) {
     err << "pewsetup run: cannot enter " << directory.string() << ": " << ec.message() << "\n";
     return 1;
+  }
+  // One program and back to the shell: the chain ends where it would start a menu. A menu run
+  // this way is the whole session.
+  if (request.Program != "PEWS" && request.Program != "CONTRIB") {
+    ::setenv(kReturnAtVariable, "PEWS,CONTRIB", 1);
   }
   try {
     starter->Start(request.Program, EncodeCommonBlock(request.Block));
