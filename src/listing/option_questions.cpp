@@ -3,7 +3,9 @@
 
 #include "listing/option_questions.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <cstdio>
 #include <string>
 
