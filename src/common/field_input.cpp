@@ -1,5 +1,6 @@
 #include "common/field_input.h"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -113,6 +114,12 @@ bool AcceptsCharacter(const FieldDescriptor& d, const FieldInput& field, int p, 
   return true;
 }
 
+// Whether `c` is one of the keys that end the field at once (letters in either case).
+bool EndsField(const FieldDescriptor& d, uint8_t c) {
+  const auto capital = static_cast<char>(std::toupper(c));
+  return d.EndingKeys.find(capital) != std::string::npos;
+}
+
 // `text` shown in the template of `d` from its first position.
 void ShowInTemplate(TextScreen& screen, const FieldDescriptor& d, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -128,6 +135,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
   field.Abandoned = false;
   field.SteppedBack = false;
   field.HelpAsked = false;
+  field.EndingKey = 0;
   screen.Color(InputColour(common, d), screen.Background());
   const int row = d.Row;
   const int last = LastPosition(d);
@@ -163,6 +171,10 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       field.HelpAsked = true;
       return;
     }
+    if (!key.IsExtended() && key.code != 0 && EndsField(d, key.code)) {
+      field.EndingKey = static_cast<char>(std::toupper(key.code));
+      return;
+    }
     if (IsKey(key, common.EnterKeyCode)) {
       if (AcceptsEnter(d, field, p)) {
         if (p == 1 && !d.Default.empty()) {
@@ -176,6 +188,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
     }
     if (!key.IsExtended() && key.code == kBackspace) {
       if (p == 1) {
+        if (!d.BackspaceStepsBack) continue;
         field.SteppedBack = true;
         return;
       }

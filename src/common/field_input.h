@@ -79,6 +79,13 @@ struct FieldDescriptor {
   RefusedKey Refusal = RefusedKey::kMessage;
   // The help key (HelpKeyCode of the block) ends the field with HelpAsked set.
   bool HelpKeyEnds = false;
+  // Keys that end the field at once, whatever stands typed, with EndingKey set to the one
+  // pressed; a letter counts typed small or capital (an envelope's "D" to delete, "T" to
+  // transfer; character 4 as another delete key).
+  std::string EndingKeys{};
+  // Backspace at the first position sets SteppedBack; without, it is ignored (a field with no
+  // field before it).
+  bool BackspaceStepsBack = true;
   // The colour scheme whose input and error roles the field and its refusals are shown in.
   int Scheme = kSchemeEntry;
 };
@@ -91,12 +98,14 @@ struct FieldInput {
   bool SteppedBack = false;   // backspace with nothing to delete: back to the field before
   bool MessageShown = false;  // a message stands on row 21; the next key erases it
   bool HelpAsked = false;     // the help key ended the field (HelpKeyEnds)
+  char EndingKey = 0;         // the key of EndingKeys that ended the field (a letter as capital)
 };
 
 // Left-to-right entry in the template of `d`, in the input colour of its scheme on the current
 // background, FieldBuffer cleared first. Returns when the last position is filled (an envelope
 // runs to position 5), on an accepted [ENTER], on [ESC] (Abandoned), on the help key when it ends
-// the field (HelpAsked) or on backspace at position 1 (SteppedBack, screen unchanged). Backspace
+// the field (HelpAsked), on a key of EndingKeys (EndingKey) or on backspace at position 1
+// (SteppedBack, screen unchanged; ignored without BackspaceStepsBack). Backspace
 // reprints "_". Refused keys as `Refusal` says: by default bell and the message on row 21,
 // MessageShown set; the next key erases row 21 (78 columns from column 1). The cursor is left
 // after the last character typed (over the "/" of a date).

@@ -362,6 +362,42 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
   }
 }
 
+TEST(EnterField, EndingKeysEndTheFieldWhateverIsTyped) {
+  struct Case {
+    const char* keys;
+    char ending_key;     // 0: the field ended otherwise
+    const char* buffer;  // FieldBuffer at the end
+  };
+  const Case cases[] = {
+      {"D", 'D', ""},
+      {"12d", 'D', "12"},
+      {"{CTRL-D}", '\x04', ""},
+      {"1t", 'T', "1"},
+      {"x12{ENTER}", 0, "12"},       // "x" refused with the bell only
+      {"{BS}{BS}7{ENTER}", 0, "7"},  // backspace at the start ignored
+      {"{ENTER}", 0, "0001"},        // the default on the empty field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys);
+    Field f = DigitField(tm, 4, 1);
+    f.d.EndingKeys = std::string("DT\x04");
+    f.d.BackspaceStepsBack = false;
+    f.d.Refusal = RefusedKey::kBell;
+    f.d.EnterAllowedEmpty = true;
+    f.d.Default = "0001";
+    ASSERT_TRUE(RunField(tm, f));
+    EXPECT_EQ(f.EndingKey, c.ending_key);
+    EXPECT_FALSE(f.SteppedBack);
+    EXPECT_FALSE(f.MessageShown);
+    EXPECT_EQ(tm.Row(21), "");
+    // Typed digits stand as typed, a default taken is shown.
+    const std::string buffer = c.buffer;
+    EXPECT_EQ(f.FieldBuffer, buffer);
+    EXPECT_EQ(tm.Row(8).substr(30), buffer + std::string(4 - buffer.size(), '_'));
+  }
+}
+
 TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
   TestMachine tm("1231{BS}");
   Field f = DateField(tm);

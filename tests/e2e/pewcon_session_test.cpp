@@ -80,7 +80,7 @@ void ExpectSessionFiles(Installation& church) {
 }
 
 TEST(PewconSession, KeyScriptAcrossTheExecutables) {
-  if (!Installed("PEWS") || !Installed("PEWCON")) GTEST_SKIP() << "PEWS and PEWCON not built";
+  PEWS_NEED_PROGRAMS("PEWS", "PEWCON");
   Installation church;
   const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, kSession + "{SNAP}{ESC}");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -90,7 +90,7 @@ TEST(PewconSession, KeyScriptAcrossTheExecutables) {
 
 // Print instead of Save: the job appended to the printer target of PEWS.INI, no spool file left.
 TEST(PewconSession, PrintGoesToThePrinterTarget) {
-  if (!Installed("PEWS") || !Installed("PEWCON")) GTEST_SKIP() << "PEWS and PEWCON not built";
+  PEWS_NEED_PROGRAMS("PEWS", "PEWCON");
   Installation church;
   std::string keys = kSession;
   keys.back() = 'P';
@@ -108,7 +108,7 @@ TEST(PewconSession, PrintGoesToThePrinterTarget) {
 
 // PEWCON alone, started with the block a menu hands over, ends by handing it to PEWS unchanged.
 TEST(PewconSession, PewconFromItsCommonBlock) {
-  if (!Installed("PEWCON")) GTEST_SKIP() << "PEWCON not built";
+  PEWS_NEED_PROGRAMS("PEWCON");
   Installation church;
   CommonBlock common;
   common.TodayDate = "122226";
@@ -137,7 +137,7 @@ TEST(PewconSession, PewconFromItsCommonBlock) {
 
 // tmux: the same session typed into a real terminal of 80 x 25.
 TEST(PewconSession, TheSameInATerminalUnderTmux) {
-  if (!Installed("PEWS") || !Installed("PEWCON")) GTEST_SKIP() << "PEWS and PEWCON not built";
+  PEWS_NEED_PROGRAMS("PEWS", "PEWCON");
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   TmuxSession tmux("pewcon");

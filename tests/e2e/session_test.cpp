@@ -71,7 +71,7 @@ struct Installation {
 };
 
 TEST(MenuSession, PewsToContribAndBack) {
-  if (!Installed("PEWS") || !Installed("CONTRIB")) GTEST_SKIP() << "PEWS and CONTRIB not built";
+  PEWS_NEED_PROGRAMS("PEWS", "CONTRIB");
   Installation church;
   const ProcessRun run =
       RunWithKeys(church.dir.path(), "PEWS", {}, "{SNAP}5{SNAP}{ESC}{SNAP}{ESC}");
@@ -106,9 +106,7 @@ TEST(MenuSession, PewsToContribAndBack) {
 }
 
 TEST(MenuSession, PewsetupRunStartsOneProgramAndComesBackToTheShell) {
-  if (!Installed("pewsetup") || !Installed("GIVLOG") || !Installed("CONTRIB")) {
-    GTEST_SKIP() << "pewsetup, GIVLOG and CONTRIB not built";
-  }
+  PEWS_NEED_PROGRAMS("pewsetup", "GIVLOG", "CONTRIB");
   Installation church;
   const ProcessRun run = RunWithKeys(
       church.dir.path(), "pewsetup",
@@ -129,7 +127,7 @@ TEST(MenuSession, PewsetupRunStartsOneProgramAndComesBackToTheShell) {
 }
 
 TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
-  if (!Installed("pewsetup")) GTEST_SKIP() << "pewsetup not built";
+  PEWS_NEED_PROGRAMS("pewsetup");
   Installation church;
   struct Case {
     const char* args;
@@ -161,7 +159,7 @@ TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
 }
 
 TEST(MenuSession, HelpListsTheCommandsOnePerLine) {
-  if (!Installed("pewsetup")) GTEST_SKIP() << "pewsetup not built";
+  PEWS_NEED_PROGRAMS("pewsetup");
   TempDir dir;
   const ProcessRun run = RunWithKeys(dir.path(), "pewsetup", {"help"}, "");
   EXPECT_EQ(run.status, 0);
@@ -172,7 +170,7 @@ TEST(MenuSession, HelpListsTheCommandsOnePerLine) {
 }
 
 TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
-  if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
+  PEWS_NEED_PROGRAMS("PEWS");
   TempDir dir;
   const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, "{SNAP}");
   EXPECT_EQ(run.status, 2);
@@ -188,7 +186,7 @@ TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
 }
 
 TEST(MenuSession, ABadSettingIsNamedByItsLine) {
-  if (!Installed("CONTRIB")) GTEST_SKIP() << "CONTRIB not built";
+  PEWS_NEED_PROGRAMS("CONTRIB");
   TempDir dir;
   dir.WriteFile("PEWS.INI", "[installation]\ncontribution_year = 26\n");
   const ProcessRun run = RunWithKeys(dir.path(), "CONTRIB", {}, "{SNAP}");
@@ -202,7 +200,7 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
 
 // tmux: the menu in a real terminal of 80 x 25.
 TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
-  if (!Installed("PEWS") || !Installed("CONTRIB")) GTEST_SKIP() << "PEWS and CONTRIB not built";
+  PEWS_NEED_PROGRAMS("PEWS", "CONTRIB");
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   TmuxSession tmux("menus");
@@ -223,7 +221,7 @@ TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
 // A terminal that cannot place the cursor gets the reason and a TERM that works, and the
 // program ends with a failure instead of drawing nothing and taking keys.
 TEST(MenuSession, ATerminalThatCannotShowTheScreenIsNamed) {
-  if (!Installed("PEWS")) GTEST_SKIP() << "PEWS not built";
+  PEWS_NEED_PROGRAMS("PEWS");
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   for (const std::string term : {"dumb", "no-such-terminal"}) {

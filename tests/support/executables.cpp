@@ -26,6 +26,19 @@ bool Installed(const std::string& program) {
   return !bin.empty() && fs::exists(bin / program);
 }
 
+std::string MissingPrograms(std::initializer_list<std::string_view> programs) {
+  std::string missing;
+  for (const std::string_view program : programs) {
+    if (!Installed(std::string(program))) missing += " " + std::string(program);
+  }
+  return missing;
+}
+
+bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0';
+}
+
 std::string ReadWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -3,7 +3,9 @@
 // where they are, a run with a key script on stdin, and a terminal of 80 x 25 under tmux.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pewsetup/setup_commands.h"
@@ -17,6 +19,24 @@ std::filesystem::path BinDirectory();
 
 // Whether `program` is built in BinDirectory().
 bool Installed(const std::string& program);
+
+// The names of `programs` not built in BinDirectory(), each after a blank; empty when all are.
+std::string MissingPrograms(std::initializer_list<std::string_view> programs);
+
+// Whether the tests run under continuous integration: `CI` set in the environment (and not
+// empty).
+bool UnderCi();
+
+// At the start of a test that drives built programs: a test whose programs are not built is
+// skipped, but under CI it fails, so that a build that lost a program cannot pass.
+#define PEWS_NEED_PROGRAMS(...)                                                \
+  do {                                                                         \
+    const std::string pews_missing_ = ::pews::MissingPrograms({__VA_ARGS__});  \
+    if (!pews_missing_.empty()) {                                              \
+      if (::pews::UnderCi()) FAIL() << "not built under CI:" << pews_missing_; \
+      GTEST_SKIP() << "not built:" << pews_missing_;                           \
+    }                                                                          \
+  } while (false)
 
 // The bytes of the file at `path`; empty when missing.
 std::string ReadWholeFile(const std::filesystem::path& path);

@@ -1,0 +1,316 @@
+// The pledge comparison report: for every envelope this year's pledges (ENV.NDX) beside next
+// year's (ENVNY.NDX, the record of the same number), account by account, with the change in
+// percent, in envelope or name order; at the end the totals of both years made annual by each
+// envelope's pledge frequency.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "common/screen_kit.h"
+#include "contrib_reports/givlog2_steps.h"
+#include "formats/env_index.h"
+#include "formats/field_text.h"
+#include "formats/file_set.h"
+#include "formats/member_files.h"
+
+namespace pews::givlog2 {
+namespace {
+
+// The options window. On screen: keep.
+constexpr OptionsWindow kComparisonWindow{13, 20, 10, 65, " Pledge comparison report options "};
+constexpr int kOutputRow = 15;
+constexpr int kSummaryRow = 16;
+constexpr int kSequenceRow = 17;
+constexpr int kAccountRow = 18;
+constexpr int kFileRow = 19;
+constexpr int kAccountFieldColumn = 57;  // the "__" of the account question
+constexpr std::string_view kAccountQuestion = "Pledge account number ";
+constexpr std::string_view kAccountPrompt = "( [ENTER] for all): __";
+constexpr std::string_view kComparisonFile = "PLDCOMP.TXT";
+
+// The report's columns. On paper: keep.
+constexpr std::string_view kAmountPicture = " #####,.##";
+constexpr std::string_view kTotalPicture = "######,.##";
+constexpr std::string_view kChangePicture = "+###";
+constexpr int kThisYearColumn = 54;
+constexpr int kNextYearColumn = 64;
+constexpr int kChangeColumn = 75;
+constexpr int kNameEndColumn = 51;
+constexpr int kTotalWordColumn = 47;
+constexpr int kSummaryNameColumn = 32;
+constexpr int kSummaryRuleColumn = 49;
+constexpr int kSummaryRuleWidth = 30;
+
+struct ComparisonOptions {
+  ReportTarget Target;
+  char SummaryOnly = 'N';
+  char Sequence = 'E';
+  int Account = 0;  // the pledge category listed alone (1..n), 0 for all
+};
+
+// The account question: two digits that must be the code of a pledge account, or [ENTER] for
+// all. Sets `options.Account`; false on [ESC] or backspace (`*back`).
+bool AskAccount(Machine& m, const Givlog2Run& run, ComparisonOptions& options, bool* back) {
+  TextScreen& screen = m.screen;
+  screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  screen.Locate(kAccountRow, kPromptColumn);
+  screen.Print(kAccountQuestion);
+  ShowPrompt(m, run.common, kSchemeWindow, kAccountPrompt);
+  for (;;) {
+    ShowAnswer(m, run, kAccountRow, kAccountFieldColumn, "__");
+    std::optional<std::string> typed =
+        EnterText(m, kAccountRow, kAccountFieldColumn, 2, run.Colour(kRoleInput),
+                  run.Colour(kRoleBackground), back, /*digits_only=*/true);
+    if (!typed) return false;
+    if (typed->empty()) {
+      options.Account = 0;
+      return true;
+    }
+    const int64_t code = FieldValue(*typed);
+    for (int j = 0; j < run.PledgeAccounts(); ++j) {
+      if (run.PledgeCodes[static_cast<size_t>(j)] == code) {
+        options.Account = j + 1;
+        return true;
+      }
+    }
+    m.Bell();
+  }
+}
+
+// The options window, question by question; backspace goes back one question. Nothing on [ESC].
+std::optional<ComparisonOptions> AskComparisonOptions(Machine& m, const Givlog2Run& run) {
+  OpenOptionsWindow(m, run, kComparisonWindow);
+  ComparisonOptions options;
+  int step = 0;
+  for (;;) {
+    switch (step) {
+      case 0: {
+        std::optional<ReportTarget> target = AskOutput(m, run, kOutputRow, kFileRow, kComparisonFile);
+        if (!target) return std::nullopt;
+        options.Target = *target;
+        ++step;
+        break;
+      }
+      case 1:
+      case 2: {
+        const Reply reply =
+            step == 1 ? AskLetter(m, run, kSummaryRow, "Summary only? ", "[Y/N]:", "YN",
+                                  options.SummaryOnly)
+                      : AskLetter(m, run, kSequenceRow, "Sequence: ", "Env. # or Name:", "EN",
+                                  options.Sequence);
+        if (reply == Reply::kAbandoned) return std::nullopt;
+        step += reply == Reply::kBack ? -1 : 1;
+        break;
+      }
+      default: {
+        bool back = false;
+        if (AskAccount(m, run, options, &back)) return options;
+        if (!back) return std::nullopt;
+        --step;
+        break;
+      }
+    }
+  }
+}
+
+// Payments a year of a pledge frequency letter: "W" 52, "M" 12, "Q" 4, any other (yearly) 1.
+int PaymentsPerYear(std::string_view frequency) {
+  switch (frequency.empty() ? ' ' : frequency.front()) {
+    case 'W':
+      return 52;
+    case 'M':
+      return 12;
+    case 'Q':
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+// The change in percent of `next` against `now` (not 0): (next / now) x 100 - 100, the fraction
+// dropped towards zero, in whole numbers so that no rounding of a division shows.
+int64_t Change(int64_t now, int64_t next) { return (next - now) * 100 / now; }
+
+// "  ++" when only next year has a pledge; the change when this year's differs; else nothing.
+void ChangeColumn(ReportChannel& out, int64_t now, int64_t next) {
+  if (next > 0 && now == 0) {
+    out.Tab(kChangeColumn).Text("  ++");
+  } else if (now > 0 && now != next) {
+    out.Tab(kChangeColumn).Whole(kChangePicture, Change(now, next));
+  }
+}
+
+struct ComparisonFiles {
+  std::unique_ptr<RandomFile> EnvNdx;
+  std::unique_ptr<RandomFile> EnvnyNdx;
+  MemberFiles Members;
+};
+
+class ComparisonReport {
+ public:
+  ComparisonReport(ReportChannel& out, const Givlog2Run& run, const ComparisonOptions& options,
+                   ComparisonFiles& files)
+      : out_(out), run_(run), options_(options), files_(files), n_(run.PledgeAccounts()) {
+    const bool all_of_three = n_ == 3 && options_.Account == 0;
+    page_length_ = PageLength(out_, all_of_three);
+    heading_ = ReportHeading(
+        run_, "PLEDGE COMPARISON REPORT", 28,
+        {{{2, "Env"}, {28, "Pledge"}, {58, "Pledge amounts"}, {75, "Diff"}},
+         {{3, "#"},
+          {12, "Name"},
+          {29, "type"},
+          {40, "Account"},
+          {58, run_.common.ContribYear},
+          {68, NextYear()},
+          {77, "%"}}});
+  }
+
+  // The whole report; false when it was abandoned at a page pause.
+  bool Print() {
+    const int envelopes = static_cast<int>(run_.common.EnvelopeIndexCount);
+    if (options_.Sequence == 'N') {
+      // The first ENV.NDX entry of each member number, found once instead of a search from
+      // record 1 for every name.
+      std::unordered_map<int, int> first_entry;
+      for (int r = 1; r <= envelopes; ++r) {
+        first_entry.emplace(EnvelopeIndexEntry::Decode(files_.EnvNdx->Get(r)).MemberNumber, r);
+      }
+      const int names = static_cast<int>(run_.common.NameIndexCount);
+      for (int i = 1; i <= names; ++i) {
+        const NameIndexEntry name = NameIndexEntry::Decode(files_.Members.NamNdx->Get(i));
+        const auto found = first_entry.find(name.MemberNumber);
+        if (found == first_entry.end()) continue;
+        if (!Envelope(found->second)) return false;
+      }
+    } else {
+      for (int r = 1; r <= envelopes; ++r) {
+        if (!Envelope(r)) return false;
+      }
+    }
+    Totals();
+    return true;
+  }
+
+ private:
+  std::string NextYear() const {
+    return std::to_string(FieldValue(run_.common.ContribYear) + 1);
+  }
+
+  bool Envelope(int record) {
+    const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(files_.EnvNdx->Get(record));
+    if (entry.EnvelopeNumber == kFreeEnvelope) return true;
+    const int member_number = entry.MemberNumber;
+    if (member_number < 1 || member_number > static_cast<int>(run_.common.NameIndexCount)) {
+      return true;
+    }
+    const std::optional<MemberRecord> member = FindMember(files_.Members, member_number);
+    if (!member) return true;
+    const EnvelopeIndexEntry next = EnvelopeIndexEntry::Decode(files_.EnvnyNdx->Get(record));
+
+    std::array<int64_t, kPledgeCategories> now{}, later{};
+    int64_t sum_now = 0, sum_later = 0;
+    const int payments = PaymentsPerYear(entry.Frequency);
+    for (int j = 0; j < n_; ++j) {
+      now[j] = entry.PledgeCents(j + 1);
+      later[j] = next.PledgeCents(j + 1);
+      sum_now += now[j];
+      sum_later += later[j];
+      total_now_[j] += now[j] * payments;
+      total_later_[j] += later[j] * payments;
+    }
+
+    if (out_.LineCount > page_length_ && !out_.NewPage(heading_)) return false;
+    if (options_.SummaryOnly != 'Y') {
+      out_.Tab(1).Text(member->EnvelopeNumber);
+      out_.Tab(6).Text(TrimField(member->LastName) + ", " + TrimField(member->FirstName));
+      out_.Tab(30).Text(entry.Frequency);
+      const bool several = options_.Account == 0 && n_ > 1;
+      for (int j = 0; j < n_; ++j) {
+        if (options_.Account != 0 && options_.Account != j + 1) continue;
+        const std::string& name = run_.PledgeNames[static_cast<size_t>(j)];
+        out_.Tab(kNameEndColumn + 1 - static_cast<int>(name.size())).Text(name);
+        if (several) out_.Text(":");
+        out_.Tab(kThisYearColumn).Cents(kAmountPicture, now[j]);
+        out_.Tab(kNextYearColumn).Cents(kAmountPicture, later[j]);
+        ChangeColumn(out_, now[j], later[j]);
+        out_.Line();
+        ++out_.LineCount;
+      }
+      if (several) {
+        out_.Tab(kTotalWordColumn).Text("Total:");
+        out_.Tab(kThisYearColumn).Cents(kAmountPicture, sum_now);
+        out_.Tab(kNextYearColumn).Cents(kAmountPicture, sum_later);
+        ChangeColumn(out_, sum_now, sum_later);
+        out_.Line();
+        out_.EmptyLine();
+        out_.LineCount += 2;
+      }
+    }
+    ++persons_;
+    return true;
+  }
+
+  void Totals() {
+    out_.Tab(kSummaryRuleColumn)
+        .Repeat(out_.OnDisplay() ? static_cast<char>(196) : '-', kSummaryRuleWidth)
+        .Line();
+    for (int j = 0; j < n_; ++j) {
+      out_.Tab(kSummaryNameColumn).Text(run_.PledgeNames[static_cast<size_t>(j)] + ":");
+      out_.Tab(kThisYearColumn).Cents(kTotalPicture, total_now_[j]);
+      out_.Tab(kNextYearColumn).Cents(kTotalPicture, total_later_[j]);
+      if (total_now_[j] != 0) {
+        out_.Tab(kChangeColumn).Whole(kChangePicture, Change(total_now_[j], total_later_[j]));
+      }
+      out_.Line();
+    }
+    out_.Tab(kSummaryNameColumn).Text("Number of persons: ").Text(std::to_string(persons_));
+    out_.Line();
+  }
+
+  ReportChannel& out_;
+  const Givlog2Run& run_;
+  const ComparisonOptions& options_;
+  ComparisonFiles& files_;
+  const int n_;
+  int page_length_ = kPaperPageLength;
+  PageHeading heading_;
+  std::array<int64_t, kPledgeCategories> total_now_{}, total_later_{};
+  int persons_ = 0;
+};
+
+}  // namespace
+
+void RunPledgeComparison(Machine& m, Givlog2Run& run) {
+  if (run.PledgeAccounts() == 0) {
+    // Nothing to compare: said on the screen, then back to the menu.
+    FrameScreen(m, run.common.Colour(kSchemeReport, kRoleText),
+                run.common.Colour(kSchemeReport, kRoleBackground), 1, kScreenRows - 1);
+    m.Bell();
+    m.screen.Locate(12, 14);
+    m.screen.Print("No pledge accounts are set up: no pledge comparison.");
+    m.screen.Locate(14, 30);
+    PauseForEnter(m, run.common, kSchemeReport, 14);
+    return;
+  }
+  const std::optional<ComparisonOptions> options = AskComparisonOptions(m, run);
+  if (!options) return;
+
+  const FileSet set = FileSet::From(run.common.DataPath, run.common.SystemPath,
+                                    run.common.InstallOptions);
+  ComparisonFiles files;
+  files.EnvNdx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  files.EnvnyNdx = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
+  files.Members = MemberFiles::Open(m.files, set);
+
+  ReportChannel out(m, run.common, options->Target, Givlog2Style());
+  out.StartPrinting();
+  ComparisonReport report(out, run, *options, files);
+  if (report.Print()) out.EndReport();
+  out.Close();
+  out.EndPrinting();
+}
+
+}  // namespace pews::givlog2

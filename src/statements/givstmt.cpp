@@ -1,0 +1,54 @@
+#include "statements/givstmt.h"
+
+#include "common/error_handler.h"
+#include "common/program_frame.h"
+#include "formats/accounts.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/file_set.h"
+#include "statements/givstmt_steps.h"
+
+namespace pews {
+namespace {
+
+using givstmt::GivstmtRun;
+
+void OpenGivstmtFiles(Machine& m, GivstmtRun& run) {
+  const FileSet set = FileSet::From(run.common.DataPath, run.common.SystemPath,
+                                    run.common.InstallOptions);
+  givstmt::GivstmtFiles& f = run.files;
+  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  f.EnvNdx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  f.Members = MemberFiles::Open(m.files, set);
+}
+
+void CloseGivstmtFiles(GivstmtRun& run) { run.files = givstmt::GivstmtFiles{}; }
+
+}  // namespace
+
+void RunGivstmt(Machine& m, CommonBlock& common) {
+  GivstmtRun run{common, {}, {}};
+  RunWithErrorHandler(
+      m, givstmt::kHintRow,
+      [&] {
+        common.MonthNames = givstmt::kMonthNames;
+        givstmt::ReadStartUpValues(m, common, run.settings);
+        OpenGivstmtFiles(m, run);
+        if (givstmt::RunOptionBox(m, run)) {
+          if (run.settings.Target.Device == OutputDevice::kDisplay) {
+            givstmt::RunScreenDisplay(m, run);
+          } else {
+            givstmt::PrintStatements(m, run);
+          }
+        }
+        CloseGivstmtFiles(run);
+        ShutDown(m, common, "PEWS", givstmt::kHintRow);
+      },
+      [&] {
+        CloseGivstmtFiles(run);
+        StartProgram(m, "PEWS", common);
+      });
+}
+
+}  // namespace pews

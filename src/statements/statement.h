@@ -1,0 +1,102 @@
+#pragma once
+// One envelope's statement: its mailing block, the entries of the period in date order and the
+// totals that every entry on file adds to; collected from the envelope's MEMCON.DAT chain and
+// printed through the report channel (head, page headers, detail lines, the month-by-month
+// table, the account summary and the message box).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/report_output.h"
+#include "formats/contribution_walk.h"
+#include "formats/env_index.h"
+#include "formats/member_files.h"
+#include "statements/statement_settings.h"
+
+namespace pews::givstmt {
+
+// The name and address lines printed at the head of a statement.
+struct MailingBlock {
+  std::string NameLine;
+  std::string StreetLine1;
+  std::string StreetLine2;  // printed only when not blank
+  std::string CityLine;
+};
+
+// The member of a household link, as the name rules see it.
+struct LinkedPerson {
+  int MemberNumber = 0;                // characters 1-5 of HouseholdLinks; 0 = no link
+  std::optional<MemberRecord> Member;  // the main record, when that member is present
+};
+
+// The household name rules of the full member file: the name line of `member` (with the
+// linked person where its relation code asks for one), or the plain form when the address
+// configuration is bypassed.
+std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& linked,
+                              bool bypass_address);
+// The mailing block of `member` on `today` (MMDDYY). MASFL.DAT: the seasonal address in its
+// season (the street line then begins with "*"), the city line "CITY ST  ZIP", the name by the
+// household rules. MASCON.DAT: "TITLE FIRST I LAST" and "CITY, ST ZIP".
+MailingBlock ComposeMailingBlock(const MemberRecord& member, const LinkedPerson& linked,
+                                 bool bypass_address, std::string_view today);
+
+// An entry of EntryList: 1-6 date YYMMDD, 7-11 transaction number, 12-13 account code, 14-21
+// amount in cents, as stored; kept in ascending character order.
+struct StatementEntry {
+  std::string Key;
+  std::string_view YearMonthDay() const { return std::string_view(Key).substr(0, 6); }
+  int Transaction() const;
+  int Code() const;
+  int64_t Cents() const;
+  // The date as MM/DD/YY.
+  std::string PrintedDate() const;
+};
+
+struct Statement {
+  EnvelopeIndexEntry Envelope;
+  MailingBlock Mailing;
+  std::vector<StatementEntry> EntryList;
+  // Every entry on file up to the end of the period adds to these (cents).
+  std::array<int64_t, 3> GivenByCategory{};
+  // MonthTotals[k][month]: k 0-2 the pledge categories, 3 all other giving; calendar months.
+  std::array<std::array<int64_t, 13>, 4> MonthTotals{};
+  // (account code, total) in order of first appearance.
+  std::vector<std::pair<int, int64_t>> AccountTotals;
+  YearMonth LatestMonth;  // the latest month with an entry in the period
+  bool AnyPrepaid = false;
+
+  // Pledge and prepaid amount of category k (1..3), cents.
+  int64_t Pledge(int k) const { return Envelope.PledgeCents(k); }
+  int64_t Prepaid(int k) const { return Envelope.PrepaidCents(k); }
+  char Frequency() const { return Envelope.Frequency.empty() ? ' ' : Envelope.Frequency[0]; }
+};
+
+// Clears the totals and walks the chain of `statement.Envelope`: a slot whose transaction
+// number is 0 ends it, a slot of amount 0 is passed over; every other slot goes to Accumulate,
+// and those whose month lies in the period into EntryList (sorted) and LatestMonth. Reads only.
+void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement);
+// Adds one slot to the totals: for "M" and "Q" not when its month is after the period; the
+// first pledge category with the slot's code and a pledge above 0 takes it, otherwise the other
+// giving; and the total of its account code.
+void Accumulate(const StatementSettings& settings, Statement& statement,
+                const ContributionSlot& slot);
+
+// The statement of one envelope, through `out`: the head (a form feed before every statement
+// but the first), the page headers, the detail lines, the month-by-month table when switched
+// on, the account summary unless switched off, the message box and the closing rule.
+void PrintStatement(ReportChannel& out, const StatementSettings& settings,
+                    ContributionAccountNames& names, const Statement& statement, bool first);
+
+// The month-by-month table of the fiscal year (part of PrintStatement).
+void PrintMonthTable(ReportChannel& out, const StatementSettings& settings,
+                     ContributionAccountNames& names, const Statement& statement);
+// The summary heading: a blank line, a rule of 79 "-", "CONTRIBUTION SUMMARY - BREAKDOWN BY "
+// + `word`, the rule again.
+void PrintSummaryRules(ReportChannel& out, std::string_view word);
+
+}  // namespace pews::givstmt

@@ -1,0 +1,282 @@
+// The printed statement of one envelope: head, page headers, detail lines, account summary with
+// the pledge rows and the other accounts, the message box.
+
+#include <cmath>
+#include <string>
+
+#include "common/screen_kit.h"
+#include "formats/field_text.h"
+#include "statements/statement.h"
+
+namespace pews::givstmt {
+namespace {
+
+constexpr int kPageLimit = 55;         // lines on a page before the next page header
+constexpr int kSummaryRoom = 58;       // a summary starts on a new page past this, less 7
+constexpr int kMessageRoom = 50;       // a message box starts on a new page past this
+constexpr int kHeadOfStatement = 100;  // LineCount before the first page header
+constexpr int kFirstPageLines = 23;    // the head of a statement takes the top of page 1
+constexpr const char* kPledgeAmount = "$$#####,.##";
+constexpr const char* kDifference = "$$#####,.##+";
+constexpr const char* kAccountTotal = "$$######,.##";
+constexpr const char* kDetailAmount = "#######,.##";
+
+// The column that centres `text` on 80: (80 - length) / 2, a half rounded to the even neighbour.
+int CentreColumn(std::string_view text) {
+  return static_cast<int>(std::nearbyint((80.0 - static_cast<double>(text.size())) * 0.5));
+}
+
+void Centred(ReportChannel& out, std::string_view text) {
+  out.Tab(CentreColumn(text)).Text(text).Line();
+}
+
+std::string TodayPrinted(const StatementSettings& s) {
+  const std::string& d = s.TodayDate;
+  if (d.size() < 6) return d;
+  return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
+}
+
+bool DueColumn(char frequency) {
+  return frequency == 'W' || frequency == 'M' || frequency == 'Q';
+}
+
+// The state of one statement while it prints.
+struct Printing {
+  ReportChannel& out;
+  const StatementSettings& settings;
+  ContributionAccountNames& names;
+  const Statement& statement;
+  bool details = false;
+  bool new_group = true;
+};
+
+void PrintPageHeader(Printing& p) {
+  ReportChannel& out = p.out;
+  if (out.LineCount != kHeadOfStatement) {
+    out.FormFeed();
+    out.LineCount = 0;
+  } else {
+    out.Text(std::string(5, '\n')).Line();
+    out.Repeat('=', 79).Line();
+    out.LineCount = kFirstPageLines;
+  }
+  const std::string& title = p.settings.StatementTitle;
+  Centred(out, title);
+  Centred(out, std::string(title.size(), '-'));
+  out.LineCount += 2;
+  if (p.details) {
+    out.Tab(8).Text("Contribution").Tab(30).Text("Account").Tab(65).Text("Trans").Line();
+    out.Tab(12).Text("date").Tab(31).Text("name").Tab(53).Text("Amount").Tab(65).Text("number");
+    out.Line();
+    out.EmptyLine();
+    out.LineCount += 3;
+  }
+  p.new_group = true;
+}
+
+void PrintHead(Printing& p, bool first) {
+  ReportChannel& out = p.out;
+  const StatementSettings& s = p.settings;
+  if (!first) out.FormFeed();
+  out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(TodayPrinted(s)).Line();
+  for (const std::string& line : s.ChurchAddress) Centred(out, line);
+  out.Text(std::string(8, '\n')).Line();
+  const MailingBlock& mail = p.statement.Mailing;
+  out.Tab(7).Text(mail.NameLine).Tab(73);
+  out.Text(" " + std::to_string(p.statement.Envelope.EnvelopeNumber) + " ").Line();
+  out.Tab(7).Text(mail.StreetLine1).Line();
+  if (!IsBlank(mail.StreetLine2)) out.Tab(7).Text(mail.StreetLine2).Line();
+  out.Tab(7).Text(mail.CityLine).Line();
+  out.LineCount = kHeadOfStatement;
+  PrintPageHeader(p);
+}
+
+void PrintDetailLines(Printing& p) {
+  ReportChannel& out = p.out;
+  int previous_transaction = -1;
+  std::string last_date;
+  for (const StatementEntry& e : p.statement.EntryList) {
+    const int transaction = e.Transaction();
+    if (transaction != previous_transaction) p.new_group = true;
+    previous_transaction = transaction;
+    if (out.LineCount > kPageLimit) PrintPageHeader(p);
+    if (p.new_group) {
+      std::string date = e.PrintedDate();
+      if (date != last_date) {
+        out.Tab(10).Text(date);
+        last_date = std::move(date);
+      }
+    }
+    out.Tab(23).Text(p.names.Name(e.Code())).Tab(48).Cents(kDetailAmount, e.Cents());
+    if (p.new_group) {
+      out.Tab(65).Whole("#####", transaction);
+      p.new_group = false;
+    }
+    out.Line();
+    ++out.LineCount;
+  }
+}
+
+// The account summary's heading: the rules, then its two lines of column titles.
+void PrintAccountHeading(Printing& p) {
+  ReportChannel& out = p.out;
+  PrintSummaryRules(out, "ACCOUNT");
+  const char frequency = p.statement.Frequency();
+  const int a = frequency == 'A' ? 12 : 0;
+  const int n = p.statement.AnyPrepaid ? 0 : 12;
+  const bool prepaid = p.statement.AnyPrepaid;
+  out.Tab(6).Text("Account").Tab(21).Text("Amt pledged");
+  if (frequency != 'A') out.Tab(34).Text("Amt pledged");
+  out.Tab(48 - a + n / 12).Text("Amount").Tab(60 - a).Text("Amount");
+  if (prepaid) out.Tab(72 - a).Text("Amount");
+  out.Line();
+  out.Tab(7).Text("name");
+  if (frequency != 'A') {
+    out.Tab(21);
+    if (frequency == 'W') out.Text("(per week)");
+    if (frequency == 'M') out.Text("(per month)");
+    if (frequency == 'Q') out.Text("(per quarter)");
+    out.Tab(36).Text("due YTD");
+  }
+  if (prepaid) out.Tab(47 - a).Text("prepaid");
+  out.Tab(61 - a - n).Text("given").Tab(70 - a - n).Text("over/under").Line();
+  out.EmptyLine();
+  out.LineCount += 3;
+}
+
+void SummaryRoom(Printing& p) {
+  if (p.out.LineCount > kPageLimit) {
+    p.out.FormFeed();
+    p.out.LineCount = 0;
+    PrintAccountHeading(p);
+  }
+}
+
+// The amount due of category k by the end of the period, counted from the first month of the
+// fiscal year.
+int64_t AmountDue(const StatementSettings& s, const Statement& statement, int k) {
+  const int64_t pledge = statement.Pledge(k);
+  const int months = s.Period == 'M'   ? FiscalMonths(s, s.PeriodMonth)
+                     : s.Period == 'Q' ? s.Quarter * 3
+                                       : FiscalMonths(s, s.TodayMonth);
+  switch (statement.Frequency()) {
+    case 'M':
+      return pledge * months;
+    case 'Q':
+      return pledge * (s.Period == 'Q' ? s.Quarter : months / 3);
+    case 'W':
+      return pledge * (DaysThroughPeriodEnd(s) / 7);
+    default:
+      return pledge;
+  }
+}
+
+void PrintPledgeRows(Printing& p) {
+  const StatementSettings& s = p.settings;
+  const Statement& st = p.statement;
+  if (s.HidePledgeRows) return;
+  const auto& given = st.GivenByCategory;
+  if (given[0] + given[1] + given[2] == 0 && st.Pledge(1) == 0 && st.Pledge(2) == 0 &&
+      st.Pledge(3) == 0) {
+    return;
+  }
+  ReportChannel& out = p.out;
+  const char frequency = st.Frequency();
+  const int a = frequency == 'A' ? 12 : 0;
+  const int n = st.AnyPrepaid ? 0 : 12;
+  for (int k = 1; k <= 3; ++k) {
+    const int code = s.CategoryCode(k);
+    const int64_t given_k = given[static_cast<size_t>(k - 1)];
+    if (code < 0 || (given_k == 0 && st.Pledge(k) == 0)) continue;
+    const std::string& name = p.names.Name(code);
+    SummaryRoom(p);
+    out.Tab(1).Text(TrimField(name)).Tab(20).Cents(kPledgeAmount, st.Pledge(k));
+    const int64_t due = AmountDue(s, st, k);
+    if (DueColumn(frequency)) out.Tab(33).Cents(kPledgeAmount, due);
+    if (st.AnyPrepaid) out.Tab(45 - a).Cents(kPledgeAmount, st.Prepaid(k));
+    out.Tab(56 - a - n).Cents(kPledgeAmount, given_k);
+    out.Tab(69 - a - n).Cents(kDifference, st.Prepaid(k) + given_k - due).Line();
+    ++out.LineCount;
+  }
+}
+
+void PrintOtherAccountRows(Printing& p) {
+  const StatementSettings& s = p.settings;
+  const Statement& st = p.statement;
+  ReportChannel& out = p.out;
+  const char frequency = st.Frequency();
+  const int a = frequency == 'A' ? 12 : 0;
+  const int n = st.AnyPrepaid ? 0 : 12;
+  for (const auto& [code, total] : st.AccountTotals) {
+    if (code == 0) continue;
+    bool pledged = false;
+    for (int k = 1; k <= 3; ++k) pledged |= s.CategoryCode(k) == code && st.Pledge(k) > 0;
+    if (pledged && !s.HidePledgeRows) continue;
+    const std::string& name = p.names.Name(code);
+    SummaryRoom(p);
+    out.Tab(1).Text(name).Tab(26).Text("--");
+    if (DueColumn(frequency)) out.Tab(39).Text("--");
+    if (st.AnyPrepaid) out.Tab(50 - a).Text("--");
+    out.Tab(57 - a - n).Cents(kAccountTotal, total).Tab(75 - a - n).Text("--").Line();
+    ++out.LineCount;
+  }
+}
+
+void PrintSummarySections(Printing& p) {
+  const StatementSettings& s = p.settings;
+  ReportChannel& out = p.out;
+  if (out.LineCount + 7 > kSummaryRoom && s.StatementSwitches[1] != 'N' &&
+      s.StatementSwitches[2] != 'N') {
+    out.FormFeed();
+    out.LineCount = 0;
+  }
+  if (s.MonthTable()) PrintMonthTable(out, s, p.names, p.statement);
+  if (!s.AccountSummary()) return;
+  if (out.LineCount + 7 > kSummaryRoom) {
+    out.FormFeed();
+    out.LineCount = 0;
+  }
+  PrintAccountHeading(p);
+  PrintPledgeRows(p);
+  PrintOtherAccountRows(p);
+}
+
+void PrintMessage(Printing& p) {
+  const std::vector<std::string>& lines = p.settings.MessageLines;
+  if (lines.empty()) return;
+  ReportChannel& out = p.out;
+  if (out.LineCount > kMessageRoom - static_cast<int>(lines.size() - 1)) {
+    out.FormFeed();
+    out.LineCount = 0;
+  }
+  out.EmptyLine();
+  out.Tab(5).Repeat('*', 71).Line();
+  out.Tab(5).Text("*").Tab(75).Text("*").Line();
+  for (const std::string& line : lines) out.Tab(5).Text("*").Tab(10).Text(line).Tab(75).Text("*").Line();
+  out.Tab(5).Text("*").Tab(75).Text("*").Line();
+  out.Tab(5).Repeat('*', 71).Line();
+  out.LineCount += 6 + static_cast<int>(lines.size());
+}
+
+}  // namespace
+
+void PrintSummaryRules(ReportChannel& out, std::string_view word) {
+  out.EmptyLine();
+  out.Repeat('-', 79).Line();
+  out.Tab(word == "ACCOUNT" ? 19 : 20).Text("CONTRIBUTION SUMMARY - BREAKDOWN BY ").Text(word).Line();
+  out.Repeat('-', 79).Line();
+  out.LineCount += 4;
+}
+
+void PrintStatement(ReportChannel& out, const StatementSettings& settings,
+                    ContributionAccountNames& names, const Statement& statement, bool first) {
+  Printing p{out, settings, names, statement};
+  p.details = settings.DetailLines() && !statement.EntryList.empty();
+  PrintHead(p, first);
+  if (p.details && statement.Envelope.FirstContribution != 0) PrintDetailLines(p);
+  PrintSummarySections(p);
+  PrintMessage(p);
+  out.Repeat('=', 79).Line();
+}
+
+}  // namespace pews::givstmt

@@ -1,0 +1,76 @@
+// The printed statements: the envelopes of ENV.NDX in record order, the skipped ones left out,
+// each other one's member, mailing block and entries read, and its statement printed.
+
+#include <optional>
+
+#include "common/report_output.h"
+#include "formats/env_index.h"
+#include "statements/givstmt_steps.h"
+#include "statements/statement.h"
+
+namespace pews::givstmt {
+namespace {
+
+ReportStyle StatementStyle() {
+  ReportStyle style;
+  style.HintRow = kHintRow;
+  style.AbortPrompt = "[Y/N] _";
+  style.AbortedMarkOnAnyChannel = true;
+  return style;
+}
+
+// Whether the ENV.NDX entry is passed over before its member is read.
+bool Skipped(const StatementSettings& s, const EnvelopeIndexEntry& e) {
+  if (e.EnvelopeNumber == kFreeEnvelope) return true;
+  if (e.FirstContribution == 0 && !s.IncludeNonGivers) return true;
+  if (s.SkipNonPledgers && e.PledgeCents(1) == 0 && e.PledgeCents(2) == 0 &&
+      e.PledgeCents(3) == 0) {
+    return true;
+  }
+  return e.EnvelopeNumber < s.FirstEnvelope || e.EnvelopeNumber > s.LastEnvelope;
+}
+
+// The member's household head, read only where the member's relation code names one.
+LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
+  LinkedPerson linked;
+  if (!member.FullMemberFile) return linked;
+  linked.MemberNumber = member.HouseholdHead();
+  if (linked.MemberNumber > 0 && member.Relation() >= 5) {
+    linked.Member = FindMember(members, linked.MemberNumber);
+  }
+  return linked;
+}
+
+}  // namespace
+
+void PrintStatements(Machine& m, GivstmtRun& run) {
+  StatementSettings& s = run.settings;
+  DeriveSelection(s);
+  GivstmtFiles& f = run.files;
+  ContributionAccountNames names(*f.Accounts);
+  ReportChannel out(m, run.common, s.Target, StatementStyle());
+  out.StartPrinting();
+  bool first = true;
+  Statement statement;
+  const int count = static_cast<int>(run.common.EnvelopeIndexCount);
+  for (int record = 1; record <= count; ++record) {
+    statement.Envelope = EnvelopeIndexEntry::Decode(f.EnvNdx->Get(record));
+    if (Skipped(s, statement.Envelope)) continue;
+    const std::optional<MemberIndexEntry> entry =
+        ReadMemberEntry(*f.Members.MasNdx, statement.Envelope.MemberNumber);
+    if (!entry) continue;
+    run.common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
+    const MemberRecord member = ReadMemberRecord(f.Members, entry->MemberRecord);
+    statement.Mailing = ComposeMailingBlock(member, LinkedPersonOf(f.Members, member),
+                                            s.BypassAddress, s.TodayDate);
+    CollectEntries(*f.Memcon, s, statement);
+    if (statement.EntryList.empty() && !s.IncludeNonGivers) continue;
+    PrintStatement(out, s, names, statement, first);
+    first = false;
+  }
+  out.FormFeed();
+  out.EndPrinting();
+  out.Close();
+}
+
+}  // namespace pews::givstmt
