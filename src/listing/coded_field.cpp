@@ -71,6 +71,7 @@ CodedAnswer EnterCoded(Machine& m, PewlstRun& run, std::string_view spec_text) {
   d.EnterAllowedEmpty = std::lround(spec.Minimum * 10) % 10 == 1;
   d.Scheme = kScheme;
   d.Refusal = RefusedKey::kBell;
+  d.BackspaceStepsBack = false;  // at the first position nothing is taken back
   d.ZeroAllowed = spec.Tag == "AGE";
   if (spec.T == 1) {
     d.Kind = FieldKind::kLetters;
@@ -89,7 +90,6 @@ CodedAnswer EnterCoded(Machine& m, PewlstRun& run, std::string_view spec_text) {
   FieldInput field;
   for (;;) {
     EnterField(m, run.common, d, field);
-    if (field.SteppedBack) continue;  // nothing typed to take back: the field waits on
     if (field.Abandoned) return {FieldEnd::kAbandoned, ""};
     if (field.HelpAsked) return {FieldEnd::kHelp, ""};
     std::string text = field.FieldBuffer;
