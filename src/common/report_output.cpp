@@ -436,6 +436,11 @@ void ReportChannel::WriteHeading(const PageHeading& heading, Here line) {
 }
 
 void ReportChannel::EndReport(Here line) {
+  EndMark(line);
+  Close(line);
+}
+
+void ReportChannel::EndMark(Here line) {
   if (OnDisplay()) {
     TextScreen& screen = m_.screen;
     const int text = common_.Colour(style_.Scheme, kRoleText);
@@ -453,7 +458,6 @@ void ReportChannel::EndReport(Here line) {
     Tab(style_.EndMarkColumn).Text(style_.EndMark).Line(line);
     FormFeed(line);
   }
-  Close(line);
 }
 
 void ReportChannel::Close(Here line) {
