@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "common/field_input.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
+#include "platform/cp437.h"
 
 namespace pews::pewcht {
 namespace {
@@ -11,16 +13,29 @@ namespace {
 int EntryColour(const PewchtRun& run, int role) { return run.Colour(kSchemeEntry, role); }
 int Background(const PewchtRun& run) { return EntryColour(run, kRoleBackground); }
 
-bool IsCode(Key key, float code) { return !key.IsExtended() && key.code == static_cast<int>(code); }
-
-FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column, int width,
-                          bool digits_only, std::string* text) {
-  bool stepped_back = false;
-  std::optional<std::string> typed = EnterText(m, row, column, width, EntryColour(run, kRoleInput),
-                                               Background(run), &stepped_back, digits_only);
-  if (!typed) return stepped_back ? FieldEnd::kBack : FieldEnd::kAbandon;
-  *text = *typed;
+FieldEnd EndOf(const FieldInput& field) {
+  if (field.Abandoned) return FieldEnd::kAbandon;
+  if (field.SteppedBack) return FieldEnd::kBack;
   return FieldEnd::kDone;
+}
+
+// Text or digit entry: [ENTER] ends the field whatever stands typed (nothing too); refused keys
+// are ignored; in edit mode the first key clears the value shown.
+FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column, int width,
+                          FieldKind kind, std::string* text) {
+  FieldInput field;
+  EnterField(m, run.common,
+             {.Kind = kind,
+              .Row = row,
+              .Column = column,
+              .FieldWidth = width,
+              .EnterAllowedEmpty = true,
+              .ZeroAllowed = true,
+              .Refusal = RefusedKey::kIgnored,
+              .ClearsOnFirstKey = run.EditMode},
+             field);
+  *text = field.FieldBuffer;
+  return EndOf(field);
 }
 
 // Typing a group of `width` digits at `column`; completed with zeros on the right and shown.
@@ -60,8 +75,7 @@ void ClearCells(Machine& m, const PewchtRun& run, int row, int column, int count
 }
 
 void DrawRule(Machine& m, const PewchtRun& run, int row, int width) {
-  ShowAt(m, run, row, 1, std::string(static_cast<size_t>(width), static_cast<char>(kLineCharacter)),
-         kRoleRule);
+  ShowAt(m, run, row, 1, std::string(static_cast<size_t>(width), kSingleLine), kRoleRule);
 }
 
 void ShowRefusal(Machine& m, const PewchtRun& run, int row, int column, std::string_view text) {
@@ -77,50 +91,29 @@ bool AskAt(Machine& m, const PewchtRun& run, int row, int column, std::string_vi
 
 FieldEnd EnterTextField(Machine& m, const PewchtRun& run, int row, int column, int width,
                         std::string* text) {
-  return EnterLeftToRight(m, run, row, column, width, false, text);
+  return EnterLeftToRight(m, run, row, column, width, FieldKind::kText, text);
 }
 
 FieldEnd EnterDigitField(Machine& m, const PewchtRun& run, int row, int column, int width,
                          std::string* text) {
-  return EnterLeftToRight(m, run, row, column, width, true, text);
+  return EnterLeftToRight(m, run, row, column, width, FieldKind::kDigits, text);
 }
 
 FieldEnd EnterAmountField(Machine& m, const PewchtRun& run, int row, int last_column, int width,
                           std::string* text, std::string_view amount_template,
                           int template_column) {
-  TextScreen& screen = m.screen;
-  const CommonBlock& common = run.common;
-  std::string typed;
-  auto show = [&] {
-    ShowAt(m, run, row, last_column - width + 1,
-           std::string(static_cast<size_t>(width) - typed.size(), '_') + typed, kRoleInput);
-    screen.Locate(row, last_column + 1);
-  };
-  screen.Color(EntryColour(run, kRoleInput), Background(run));
-  screen.Locate(row, last_column + 1);
-  bool first_key = true;
-  while (static_cast<int>(typed.size()) < width) {
-    const Key key = m.ReadKey();
-    if (IsCode(key, common.EscapeKeyCode)) return FieldEnd::kAbandon;
-    if (IsCode(key, common.BackspaceKeyCode)) {
-      if (typed.empty()) return FieldEnd::kBack;
-      typed.pop_back();
-      show();
-      continue;
-    }
-    if (IsCode(key, common.EnterKeyCode) || IsCode(key, '.')) break;
-    const bool digit = !key.IsExtended() && key.code >= '0' && key.code <= '9';
-    const bool minus = !key.IsExtended() && key.code == '-' && typed.empty() && width > 2;
-    if (!digit && !minus) continue;
-    if (first_key && !amount_template.empty()) {
-      ShowAt(m, run, row, template_column, amount_template, kRoleInput);
-    }
-    first_key = false;
-    typed.push_back(static_cast<char>(key.code));
-    show();
-  }
-  *text = typed;
-  return FieldEnd::kDone;
+  FieldInput field;
+  EnterNumber(m, run.common,
+              {.Row = row,
+               .Column = last_column - width + 1,
+               .FieldWidth = width,
+               .Refusal = RefusedKey::kIgnored,
+               .MinusAllowed = true,
+               .FirstKeyTemplate = std::string(amount_template),
+               .TemplateColumn = template_column},
+              field);
+  *text = field.FieldBuffer;
+  return EndOf(field);
 }
 
 std::string CompletedCents(std::string_view typed) {

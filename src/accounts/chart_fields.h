@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "accounts/pewcht.h"
+#include "common/field_input.h"
 #include "platform/machine.h"
 
 namespace pews::pewcht {
 
-inline constexpr int kMessageRow = 21;
-inline constexpr uint8_t kLineCharacter = 196;  // On screen: keep.
 
 // How a field ended: filled or confirmed, [BACKSPACE] with nothing typed (back to the previous
 // field), or [ESC] (abandon).

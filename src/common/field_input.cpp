@@ -154,6 +154,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
     RefuseKey(m, common, d, field, row, PositionColumn(d, p));
   };
   screen.Locate(row, PositionColumn(d, p));
+  bool first_key = true;
   while (p <= last) {
     const Key key = m.ReadKey();
     if (field.MessageShown && !saved_row.empty()) {
@@ -203,6 +204,14 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       refuse();
       continue;
     }
+    if (first_key && d.ClearsOnFirstKey) {
+      for (int q = p; q <= last; ++q) {
+        screen.Locate(row, PositionColumn(d, q));
+        screen.Print("_");
+      }
+      screen.Locate(row, PositionColumn(d, p));
+    }
+    first_key = false;
     const char c = static_cast<char>(key.code);
     field.FieldBuffer += c;
     screen.Print(std::string_view(&c, 1));
@@ -261,9 +270,16 @@ void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d
     }
     // "." moves from the dollars part of an amount on to its cents.
     if (IsKey(key, common.EnterKeyCode) || (d.FieldWidth > 2 && IsKey(key, '.'))) return;
-    if (key.IsExtended() || !IsDigit(key.code)) {
-      RefuseKey(m, common, d, field, row, after);
+    const bool minus = !key.IsExtended() && key.code == '-' && d.MinusAllowed &&
+                       field.FieldBuffer.empty() && d.FieldWidth > 2;
+    if (key.IsExtended() || (!IsDigit(key.code) && !minus)) {
+      if (d.Refusal == RefusedKey::kMessage) RefuseKey(m, common, d, field, row, after);
+      if (d.Refusal == RefusedKey::kBell) m.Bell();
       continue;
+    }
+    if (field.FieldBuffer.empty() && !d.FirstKeyTemplate.empty()) {
+      screen.Locate(row, d.TemplateColumn);
+      screen.Print(d.FirstKeyTemplate);
     }
     field.FieldBuffer += static_cast<char>(key.code);
     ShowRightAligned(screen, d, field);

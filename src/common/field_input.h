@@ -77,6 +77,15 @@ struct FieldDescriptor {
   // Digits: above 0, a key that makes the value typed larger is refused (a code beyond its list).
   int HighestValue = 0;
   RefusedKey Refusal = RefusedKey::kMessage;
+  // Left to right: the first key typed puts underscores over the whole field first, so that a
+  // value shown in it goes (a field being edited).
+  bool ClearsOnFirstKey = false;
+  // EnterNumber: "-" may be the first key of a field wider than two (a negative amount).
+  bool MinusAllowed = false;
+  // EnterNumber: the first key typed redraws this template from TemplateColumn first (the
+  // dollars of an amount whose stored value is shown: "______.__").
+  std::string FirstKeyTemplate{};
+  int TemplateColumn = 0;
   // The help key (HelpKeyCode of the block) ends the field with HelpAsked set.
   bool HelpKeyEnds = false;
   // Keys that end the field at once, whatever stands typed, with EndingKey set to the one
@@ -117,7 +126,8 @@ void EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor
 // Right-aligned digits in the FieldWidth positions from Column, underscores on their left; the
 // cursor after the last position. Ends by itself after FieldWidth digits, on [ENTER], or on "."
 // when FieldWidth is above 2; backspace drops the last digit, or with none sets SteppedBack. A
-// message on row 21 is erased by the next key (70 columns from column 3).
+// message on row 21 is erased by the next key (70 columns from column 3). Refused keys as
+// `Refusal` says.
 void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                  FieldInput& field);
 

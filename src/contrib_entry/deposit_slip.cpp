@@ -97,16 +97,6 @@ void GivingSummaryReport(ReportChannel& out, const std::string& church_name,
   out.FormFeed();
 }
 
-void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) {
-  for (GivingTotal& t : totals) {
-    if (t.AccountCode == code) {
-      t.Amount += amount;
-      return;
-    }
-  }
-  totals.push_back(GivingTotal{code, amount});
-}
-
 }  // namespace pews::pewcon
 
 namespace pews::pewcon {

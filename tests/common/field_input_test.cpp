@@ -519,6 +519,55 @@ TEST(EnterNumber, DigitsStandRightAligned) {
   }
 }
 
+// An amount being edited: its stored value stands in the field; the first key puts the template
+// back; "-" may lead; other keys are ignored without a message.
+TEST(EnterNumber, MinusTemplateAndIgnoredKeysForAnAmountBeingEdited) {
+  struct Case {
+    std::string keys;
+    std::string buffer, shown;
+  };
+  const Case cases[] = {
+      {"{ENTER}", "", "   125.50"},    // nothing typed: the stored value stays shown
+      {"7{ENTER}", "7", "_____7.__"},  // the first key redraws the template
+      {"-12{ENTER}", "-12", "___-12.__"},
+      {"1-x{F3}2.", "12", "____12.__"},  // a later minus and other keys do nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys);
+    tm.screen().Color(15, 1);
+    tm.screen().Locate(12, 32);
+    tm.screen().Print("   125.50");
+    Field f;
+    f.d = {.Row = 12,
+           .Column = 32,
+           .FieldWidth = 6,
+           .Refusal = RefusedKey::kIgnored,
+           .MinusAllowed = true,
+           .FirstKeyTemplate = "______.__",
+           .TemplateColumn = 32};
+    EXPECT_TRUE(RunField(tm, f, EnterNumber));
+    EXPECT_EQ(f.FieldBuffer, c.buffer);
+    EXPECT_EQ(tm.Row(12), std::string(31, ' ') + c.shown);
+    EXPECT_FALSE(f.MessageShown);
+    EXPECT_EQ(tm.Row(21), "");
+  }
+}
+
+// A text being edited: the first key clears what the field shows.
+TEST(EnterField, FirstKeyClearsTheValueShown) {
+  TestMachine tm("AB{ENTER}");
+  tm.screen().Color(15, 1);
+  tm.screen().Locate(8, 31);
+  tm.screen().Print("OLD NAME____");
+  Field f;
+  f.d = {
+      .Kind = FieldKind::kText, .Row = 8, .Column = 31, .FieldWidth = 12, .ClearsOnFirstKey = true};
+  EXPECT_TRUE(RunField(tm, f));
+  EXPECT_EQ(f.FieldBuffer, "AB");
+  EXPECT_EQ(tm.Row(8), std::string(30, ' ') + "AB__________");
+}
+
 struct AmountRun {
   bool returned;
   std::string amount;
