@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/system_files.h"
+#include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -24,13 +25,13 @@ void PutText(Machine& m, int row, int column, std::string_view text, int foregro
 void DrawDoubleBox(Machine& m, int top, int left, int bottom, int right, int foreground,
                    int background) {
   const int inside = right - left - 1;
-  const std::string rule(static_cast<size_t>(inside), kBoxHorizontal);
+  const std::string rule(static_cast<size_t>(inside), kDoubleLine);
   PutText(m, top, left, std::string(1, kBoxTopLeft) + rule + kBoxTopRight, foreground, background);
   for (int row = top + 1; row < bottom; ++row) {
-    PutText(m, row, left, std::string(1, kBoxVertical), foreground, background);
+    PutText(m, row, left, std::string(1, kDoubleVertical), foreground, background);
     PutText(m, row, left + 1, std::string(static_cast<size_t>(inside), ' '), foreground,
             background);
-    PutText(m, row, right, std::string(1, kBoxVertical), foreground, background);
+    PutText(m, row, right, std::string(1, kDoubleVertical), foreground, background);
   }
   PutText(m, bottom, left, std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, foreground,
           background);

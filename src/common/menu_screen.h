@@ -10,14 +10,6 @@
 
 namespace pews {
 
-// Box characters of the PC character set. On screen: keep.
-inline constexpr char kBoxTopLeft = '\xC9';
-inline constexpr char kBoxTopRight = '\xBB';
-inline constexpr char kBoxBottomLeft = '\xC8';
-inline constexpr char kBoxBottomRight = '\xBC';
-inline constexpr char kBoxHorizontal = '\xCD';
-inline constexpr char kBoxVertical = '\xBA';
-
 // Writes `text` into the cells from (row, column) on, cut at column 80; the cursor stays.
 void PutText(Machine& m, int row, int column, std::string_view text, int foreground,
              int background);

@@ -12,7 +12,7 @@
 #include "platform/run_time_error.h"
 #include "platform/session_lock.h"
 
-namespace pews {
+namespace pews::menus {
 namespace {
 
 // The screen of a menu that cannot read its settings: the heading, `error` and what to do (mend
@@ -70,4 +70,4 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   });
 }
 
-}  // namespace pews
+}  // namespace pews::menus
