@@ -335,17 +335,7 @@ class PosixRandomFile : public RandomFile {
     if (drive_) drive_->CheckPresent(line);
     std::string bytes(static_cast<size_t>(record_length_), '\0');
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got =
-          ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        FailFromErrno(errno, line);
-      }
-      if (got == 0) break;  // past the end: the rest stays NUL
-      done += static_cast<size_t>(got);
-    }
+    ReadAt(bytes, offset, line);
     if (InUnit()) unit_->Overlay(path_, offset, bytes);
     return bytes;
   }
@@ -360,25 +350,37 @@ class PosixRandomFile : public RandomFile {
     const int64_t end = static_cast<int64_t>(offset) + record_length_;
     if (drive_) drive_->Reserve(end - Length(), line);
     if (InUnit()) {
-      // In hand until the unit commits.
-      unit_->original_length.try_emplace(path_, FileLength(fd_));
-      const int64_t length = Length();
-      unit_->writes.push_back(PendingWrite{path_, offset, std::move(padded)});
-      unit_->length[path_] = std::max(length, end);
+      Pend(std::move(padded), offset, end);
       return;
     }
-    size_t done = 0;
-    while (done < padded.size()) {
-      const ssize_t put = ::pwrite(fd_, padded.data() + done, padded.size() - done,
-                                   offset + static_cast<off_t>(done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        const int os_error = errno;
-        if (drive_) drive_->Recount();
-        FailFromErrno(os_error, line);
-      }
-      done += static_cast<size_t>(put);
+    WriteAt(padded, offset, line);
+  }
+
+  std::string GetRecords(int first, int count, Here line) override {
+    if (first < 1) Fail(kErrBadRecordNumber, line);
+    if (drive_) drive_->CheckPresent(line);
+    std::string bytes(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(record_length_),
+                      '\0');
+    const off_t offset = static_cast<off_t>(first - 1) * record_length_;
+    ReadAt(bytes, offset, line);
+    if (InUnit()) unit_->Overlay(path_, offset, bytes);
+    return bytes;
+  }
+
+  void PutRecords(int first, std::string_view bytes, Here line) override {
+    if (first < 1) Fail(kErrBadRecordNumber, line);
+    assert(bytes.size() % static_cast<size_t>(record_length_) == 0);
+    if (bytes.empty()) return;
+    if (drive_) drive_->CheckPresent(line);
+    if (!writable_) Fail(kErrPermissionDenied, line);
+    const off_t offset = static_cast<off_t>(first - 1) * record_length_;
+    const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(bytes.size());
+    if (drive_) drive_->Reserve(end - Length(), line);
+    if (InUnit()) {
+      Pend(std::string(bytes), offset, end);
+      return;
     }
+    WriteAt(bytes, offset, line);
   }
 
   int64_t Length() const override {
@@ -399,10 +401,47 @@ class PosixRandomFile : public RandomFile {
   const std::string& Name() const override { return name_; }
 
  private:
+  // Fills `bytes` from `offset`; what lies past the end stays NUL.
+  void ReadAt(std::string& bytes, off_t offset, const Here& line) const {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got =
+          ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        FailFromErrno(errno, line);
+      }
+      if (got == 0) break;  // past the end: the rest stays NUL
+      done += static_cast<size_t>(got);
+    }
+  }
+
+  void WriteAt(std::string_view bytes, off_t offset, const Here& line) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   offset + static_cast<off_t>(done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        const int os_error = errno;
+        if (drive_) drive_->Recount();
+        FailFromErrno(os_error, line);
+      }
+      done += static_cast<size_t>(put);
+    }
+  }
+
   int fd_;
   bool writable_;
   int record_length_;
   bool InUnit() const { return unit_ && unit_->Active(); }
+  // Keeps a write in hand until the unit commits.
+  void Pend(std::string bytes, int64_t offset, int64_t end) {
+    unit_->original_length.try_emplace(path_, FileLength(fd_));
+    const int64_t length = Length();
+    unit_->writes.push_back(PendingWrite{path_, offset, std::move(bytes)});
+    unit_->length[path_] = std::max(length, end);
+  }
 
   std::string name_;
   std::shared_ptr<DriveState> drive_;  // null for a file of the working directory
@@ -578,6 +617,16 @@ class DosFiles : public FileSystem {
     if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
     if (source.drive) source.drive->Recount();
     if (target.drive) target.drive->Recount();
+  }
+
+  void MakeDirectory(std::string_view name, Here line) override {
+    const Place place = Locate(name, line);
+    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
+    if (::mkdir(place.path.c_str(), 0777) != 0) {
+      if (errno == EEXIST) Fail(kErrPathFileAccess, line);
+      if (errno == ENOENT) Fail(kErrPathNotFound, line);
+      FailFromErrno(errno, line);
+    }
   }
 
   void Replace(std::string_view from, std::string_view to, Here line) override {
@@ -823,6 +872,26 @@ class DosFiles : public FileSystem {
 };
 
 }  // namespace
+
+std::string RandomFile::GetRecords(int first, int count, Here line) {
+  if (first < 1) Fail(kErrBadRecordNumber, line);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(RecordLength()));
+  for (int k = 0; k < count; ++k) bytes += Get(first + k, line);
+  return bytes;
+}
+
+void RandomFile::PutRecords(int first, std::string_view bytes, Here line) {
+  if (first < 1) Fail(kErrBadRecordNumber, line);
+  const size_t length = static_cast<size_t>(RecordLength());
+  assert(bytes.size() % length == 0);
+  for (size_t at = 0, record = static_cast<size_t>(first); at < bytes.size();
+       at += length, ++record) {
+    Put(static_cast<int>(record), bytes.substr(at, length), line);
+  }
+}
+
+void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileAccess, line); }
 
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
                                          std::map<char, Drive> drives, FileOptions options) {
