@@ -49,6 +49,15 @@ inline std::string Right(int value, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+// MEMCON.VER made by hand from its records: the year, the count as its last four characters,
+// the number, the flag, then records 5-9 (the envelope count and the continued file, over eight
+// characters each where they take two records).
+inline std::string VerBytes(const std::string& year, const std::string& count,
+                            const std::string& number, char more, int envelopes,
+                            const std::string& continued = " 0  ", int from = 0) {
+  return year + count + number + more + "   " + Right(envelopes, 8) + continued + Right(from, 8);
+}
+
 // Watches the screen at each key: when it asks to remove the diskette, the drive's files go into
 // the next folder disks/1, disks/2, ... (the diskette taken out); when it asks to insert one, the
 // drive gets the files of the next folder queued in `Inserts` (the drive emptied first).
@@ -125,6 +134,8 @@ class ArchiveTest : public ::testing::Test {
   }
 
   void Reset() {
+    fs::create_directories(tm_->dir() / "data");
+    fs::create_directories(tm_->dir() / "system");
     changer_ = std::make_unique<DiskChanger>(tm_->console(), tm_->dir() / "floppy-a",
                                              tm_->dir() / "disks");
     Machine& t = tm_->machine();

@@ -17,13 +17,6 @@ class PewarchcTest : public ArchiveTest {
   std::string OnDisk(int disk, const std::string& name) const {
     return Read(changer_->Disk(disk) / name);
   }
-  // MEMCON.VER as made by hand from its records.
-  static std::string Ver(const std::string& count, const std::string& number, char more,
-                         int envelopes, const std::string& continued = " 0  ", int from = 0) {
-    const std::string wide_count = Right(envelopes, 8);
-    const std::string wide_from = Right(from, 8);
-    return "2026" + count + number + more + "   " + wide_count + continued + wide_from;
-  }
 };
 
 TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
@@ -44,7 +37,7 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   EXPECT_EQ(RecordsOf(OnDisk(1, "giv2025.dat"), 33),
             RecordsOf(FirstRecords("data/giv2025.dat", 33, 4), 33));
   EXPECT_EQ(RecordsOf(OnDisk(1, "MEMCON.DAT"), 131), RecordsOf(Installed("data/MEMCON.DAT"), 131));
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver(" 40 ", " 1  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 40 ", " 1  ", '0', 12));
   // A giving file counting no member, or none at all, stays off the diskette and is not made.
   EXPECT_EQ(FilesOf(tm_->dir() / "data"),
             (std::vector<std::string>{"ACCOUNTS.DAT", "MASCON.DAT", "MEMCON.DAT", "TRANSCON.DAT",
@@ -79,7 +72,7 @@ TEST_F(PewarchcTest, MemberDiskHoldsTheWholeMemberFileAndIndexesBeforeTheContrib
   EXPECT_EQ(RecordsOf(OnDisk(1, "SYSFL.DAT"), 6), RecordsOf(Installed("system/SYSFL.DAT"), 6));
   EXPECT_EQ(RecordsOf(OnDisk(1, "CHURCH.DAT"), 40), RecordsOf(Installed("data/church.dat"), 40));
   EXPECT_EQ(OnDisk(1, "MASCON.VER"), "2026");
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 40 ", " 1  ", '0', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 40 ", " 1  ", '0', 12));
 
   const auto screens = Screens();
   ASSERT_EQ(screens.size(), 1u);
@@ -100,9 +93,9 @@ TEST_F(PewarchcTest, ContributionsSplitOverThreeDisksEachRenumberedFromOne) {
   const std::vector<std::string> runs[] = {{source.begin(), source.begin() + 10},
                                            {source.begin() + 10, source.begin() + 42},
                                            {source.begin() + 42, source.end()}};
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver(" 10 ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 32 ", " 2  ", '1', 12));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), Ver(" 18 ", " 3  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 10 ", " 1  ", '1', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 32 ", " 2  ", '1', 12));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 18 ", " 3  ", '0', 12));
   for (int disk = 1; disk <= 3; ++disk) {
     SCOPED_TRACE(disk);
     EXPECT_EQ(RecordsOf(OnDisk(disk, "MEMCON.DAT"), 131), runs[disk - 1]);
@@ -136,9 +129,9 @@ TEST_F(PewarchcTest, AFullFirstDiskContinuesItsFilesOnTheNextAndTheRetrievalJoin
             std::vector<std::string>(envny.begin(), envny.begin() + 7));
   EXPECT_EQ(RecordsOf(OnDisk(2, "ENVNY.NDX"), 49),
             std::vector<std::string>(envny.begin() + 7, envny.end()));
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver(" 0  ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 3  ", " 2  ", '1', 12, " 2  ", 8));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), Ver(" 7  ", " 3  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 0  ", " 1  ", '1', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 3  ", " 2  ", '1', 12, " 2  ", 8));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 7  ", " 3  ", '0', 12));
   const auto memcon = RecordsOf(Installed("data/MEMCON.DAT"), 131);
   auto joined = RecordsOf(OnDisk(2, "MEMCON.DAT"), 131);
   const auto third = RecordsOf(OnDisk(3, "MEMCON.DAT"), 131);
@@ -168,8 +161,8 @@ TEST_F(PewarchcTest, ADiskTakesAtMostTheContributionRecordsItsCheckFileCanCount)
   UseCapacity(4'000'000);
   EXPECT_EQ(Run(RunPewarchc, "{ENTER} {ENTER} {ENTER}"), "CONTRIB");
   ASSERT_EQ(changer_->Removed, 2);
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver("9999", " 1  ", '1', 1));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 2  ", " 2  ", '0', 1));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", "9999", " 1  ", '1', 1));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 2  ", " 2  ", '0', 1));
   EXPECT_EQ(RecordsOf(OnDisk(2, "MEMCON.DAT"), 131),
             RecordsOf(NumberedRecords("BLOCK", 10000, 2, 131), 131));
 }
