@@ -184,9 +184,9 @@ class ArchiveTest : public ::testing::Test {
   // A small year with distinct records in every file: ENV.NDX and ENVNY.NDX of `envelopes`
   // records, MAS.NDX, NAM.NDX and MASCON.DAT of `members` (more than the envelopes: members
   // without one), SYSFL.DAT of 37 records, church.dat of 3, TRANSCON.DAT's counters,
-  // ACCOUNTS.DAT of 8 records of which the header counts 6, giv2025.dat counting 3 members (and
-  // a fifth record it does not count), giv2024.dat counting none, and MEMCON.DAT whose header
-  // names `contributions` as its last record.
+  // ACCOUNTS.DAT of 8 records of which the header counts 6, VENDOR.DAT of 3, giv2025.dat counting 3
+  // members (and a fifth record it does not count), giv2024.dat counting none, and MEMCON.DAT whose
+  // header names `contributions` as its last record.
   void WriteYear(int envelopes = 12, int members = 15, int contributions = 40) {
     Write("system/ENV.NDX", NumberedRecords("ENV", 1, envelopes, 49));
     Write("system/ENVNY.NDX", NumberedRecords("ENVNY", 1, envelopes, 49));
@@ -197,6 +197,7 @@ class ArchiveTest : public ::testing::Test {
     Write("data/church.dat", NumberedRecords("CHURCH", 1, 3, 40));
     Write("data/TRANSCON.DAT", Fit73("     0  4711"));
     Write("data/ACCOUNTS.DAT", Fit(Right(6, 6), 267) + NumberedRecords("ACCOUNT", 2, 7, 267));
+    Write("data/VENDOR.DAT", Fit(Right(2, 6), 138) + NumberedRecords("PAYEE", 2, 2, 138));
     Write("data/giv2025.dat", Fit(Right(3, 6) + "010203", 33) + NumberedRecords("GIV", 2, 4, 33));
     Write("data/giv2024.dat", Fit(Right(0, 6), 33));
     Write("data/MEMCON.DAT", std::string(126, ' ') + Right(contributions, 6).substr(1) +

@@ -27,7 +27,8 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   ASSERT_EQ(changer_->Removed, 1);
   EXPECT_EQ(FilesOf(changer_->Disk(1)),
             (std::vector<std::string>{"ACCOUNTS.DAT", "ENV.NDX", "ENVNY.NDX", "MEMCON.DAT",
-                                      "MEMCON.VER", "TRANSCON.DAT", "giv2025.dat"}));
+                                      "MEMCON.VER", "TRANSCON.DAT", "VENDOR.DAT", "giv2025.dat"}));
+  EXPECT_EQ(RecordsOf(OnDisk(1, "VENDOR.DAT"), 138), RecordsOf(Installed("data/VENDOR.DAT"), 138));
   EXPECT_EQ(RecordsOf(OnDisk(1, "ENV.NDX"), 49), RecordsOf(Installed("system/ENV.NDX"), 49));
   EXPECT_EQ(RecordsOf(OnDisk(1, "ENVNY.NDX"), 49), RecordsOf(Installed("system/ENVNY.NDX"), 49));
   EXPECT_EQ(OnDisk(1, "TRANSCON.DAT"), Installed("data/TRANSCON.DAT"));
@@ -41,7 +42,7 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   // A giving file counting no member, or none at all, stays off the diskette and is not made.
   EXPECT_EQ(FilesOf(tm_->dir() / "data"),
             (std::vector<std::string>{"ACCOUNTS.DAT", "MASCON.DAT", "MEMCON.DAT", "TRANSCON.DAT",
-                                      "church.dat", "giv2024.dat", "giv2025.dat"}));
+                                      "VENDOR.DAT", "church.dat", "giv2024.dat", "giv2025.dat"}));
 
   const auto screens = Screens();
   ASSERT_EQ(screens.size(), 3u);
@@ -84,18 +85,19 @@ TEST_F(PewarchcTest, ContributionsSplitOverThreeDisksEachRenumberedFromOne) {
   common_.InstallOptions = "10";
   WriteYear(/*envelopes=*/12, /*members=*/15, /*contributions=*/60);
   // Diskette 1: the check file (36 bytes), the indexes (2 x 588), the counters (73), the
-  // accounts (1602), the giving file (132) and ten records of 131; later ones 32 records.
-  UseCapacity(36 + 2 * 588 + 73 + 1602 + 132 + 10 * 131);
+  // accounts (1602), the payees (414), the giving file (132) and ten records of 131; later ones
+  // 35 records.
+  UseCapacity(36 + 2 * 588 + 73 + 1602 + 414 + 132 + 10 * 131);
   EXPECT_EQ(Run(RunPewarchc, "{ENTER} {ENTER} {ENTER}{SNAP} {ENTER}"), "CONTRIB");
 
   ASSERT_EQ(changer_->Removed, 3);
   const auto source = RecordsOf(Installed("data/MEMCON.DAT"), 131);
   const std::vector<std::string> runs[] = {{source.begin(), source.begin() + 10},
-                                           {source.begin() + 10, source.begin() + 42},
-                                           {source.begin() + 42, source.end()}};
+                                           {source.begin() + 10, source.begin() + 45},
+                                           {source.begin() + 45, source.end()}};
   EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 10 ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 32 ", " 2  ", '1', 12));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 18 ", " 3  ", '0', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 35 ", " 2  ", '1', 12));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 15 ", " 3  ", '0', 12));
   for (int disk = 1; disk <= 3; ++disk) {
     SCOPED_TRACE(disk);
     EXPECT_EQ(RecordsOf(OnDisk(disk, "MEMCON.DAT"), 131), runs[disk - 1]);
