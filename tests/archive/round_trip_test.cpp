@@ -1,5 +1,6 @@
 // A sample church archived onto diskettes small enough to need several, then retrieved into an
-// empty installation: every record of every file comes back, and the installation checks clean.
+// empty installation: every record of every file comes back, the installation checks clean and
+// the statements print as they did.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,15 @@ class RoundTripTest : public ArchiveTest {
     common_ = FillMenuBlock(tm_->files(), tm_->clock(), *settings);
     common_.RetrieveYear = common_.ContribYear;
   }
+  // The statements of envelopes 1 to 3 as GIVSTMT prints them: period year to date, the address
+  // set-up bypassed, those who did not give or pledge too, no message.
+  std::string Statements() {
+    fs::remove(tm_->dir() / "printer.txt");
+    const ProcessRun run = RunWithKeys(tm_->dir(), "pewsetup", {"run", "GIVSTMT"},
+                                       "P1{ENTER}3{ENTER}DBYY{ENTER}{ENTER}{ENTER}{ENTER}");
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Installed("printer.txt");
+  }
   std::vector<CheckProblem> Check() {
     std::string error;
     std::optional<InstallationSettings> settings = LoadSettings(tm_->dir(), &error);
@@ -54,6 +64,12 @@ TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
   std::map<std::string, std::string> original;
   for (const auto& [name, length] : kYearFiles) original[name] = Installed(name);
   ASSERT_GT(original["data/MEMCON.DAT"].size(), 2 * 120'000u);  // several diskettes' worth
+
+  const bool statements_built = pews::Installed("GIVSTMT") && pews::Installed("pewsetup");
+  const std::string statements = statements_built ? Statements() : "";
+  if (statements_built) {
+    ASSERT_NE(statements.find("CONTRIBUTION STATEMENT"), std::string::npos) << statements;
+  }
 
   FillBlock();
   std::string keys = "{ENTER}";
@@ -83,6 +99,9 @@ TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
   std::string problems;
   for (const CheckProblem& problem : Check()) problems += problem.Text() + "\n";
   EXPECT_EQ(problems, "");
+  if (statements_built) {
+    EXPECT_EQ(Statements(), statements);
+  }
 }
 
 }  // namespace
