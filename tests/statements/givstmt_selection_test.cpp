@@ -54,8 +54,11 @@ TEST(GivstmtSettings, RangeOfEnvelopes) {
     const char* range;
     int first, last;
   };
-  const Case cases[] = {{"00000000", 1, 9999}, {"00120030", 12, 30}, {"00300012", 30, 9999},
-                        {"00070000", 7, 9999}, {"00070007", 7, 7}};
+  const Case cases[] = {{"00000000", 1, 9999},
+                        {"00120030", 12, 30},
+                        {"00300012", 30, 9999},
+                        {"00070000", 7, 9999},
+                        {"00070007", 7, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
     StatementSettings s;

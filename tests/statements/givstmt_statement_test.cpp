@@ -22,11 +22,11 @@ class GivstmtStatement : public GivstmtTest {};
 // weekly pledge of 10.00 due for 50 weeks by 12/22; the other-account row after a page break.
 TEST_F(GivstmtStatement, PrintsTheWholeStatementByteForByte) {
   WriteMembers({Giver("SMITH", "JOHN", 12, {1000, 0, 0}, "W")});
-  WriteChain(12, {{SlotOf(7, 1, 2000, "020826"), SlotOf(7, 5, 500, "020826"),
-                   SlotOf(9, 1, 1500, "020826"), SlotOf(11, 2, 0, "031526"),
-                   SlotOf(12, 1, 1000, "031526"), SlotOf(13, 1, 2500, "011126")},
-                  {SlotOf(14, 1, 700, "040526"), SlotOf(0, 0, 0, "000000"),
-                   SlotOf(15, 1, 99999, "050126")}});
+  WriteChain(
+      12,
+      {{SlotOf(7, 1, 2000, "020826"), SlotOf(7, 5, 500, "020826"), SlotOf(9, 1, 1500, "020826"),
+        SlotOf(11, 2, 0, "031526"), SlotOf(12, 1, 1000, "031526"), SlotOf(13, 1, 2500, "011126")},
+       {SlotOf(14, 1, 700, "040526"), SlotOf(0, 0, 0, "000000"), SlotOf(15, 1, 99999, "050126")}});
   EXPECT_EQ(Run(ToFile("{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}", "THANK YOU{ENTER}")), "PEWS");
   // clang-format off
   const std::string expected = Lines({

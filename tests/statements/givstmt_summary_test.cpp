@@ -14,67 +14,8 @@ namespace pews {
 namespace {
 
 using givstmt::Statement;
-using givstmt::StatementSettings;
 
-class GivstmtSummary : public GivstmtTest {
- protected:
-  // Settings as the start-up and the option box give them: pledge codes 01 and 02, fiscal year
-  // from `fiscal`, today 12/22/26, and the period of `options` (positions 10-12).
-  StatementSettings Settings(int fiscal, const std::string& period, bool hide = false) {
-    StatementSettings s;
-    s.TodayDate = "122226";
-    s.TodayMonth = 12;
-    s.TodayDay = 22;
-    s.ChurchName = "FIRST CHURCH";
-    s.StatementSwitches = "NNY";
-    s.HidePledgeRows = hide;
-    s.FiscalStartMonth = fiscal;
-    s.PledgeAccountCodes = {1, 2};
-    s.DaysPerMonth = "312831303130313130313031";
-    s.ContribYear = 26;
-    s.StatementOptions = "F00019999" + period;
-    s.StatementOptions.resize(13, ' ');
-    s.StatementOptions += "YY";
-    s.StatementOptions.resize(20, ' ');
-    givstmt::DeriveSelection(s);
-    return s;
-  }
-  // An envelope with pledges and prepaid amounts (cents) and the frequency letter.
-  static Statement Envelope(std::array<int64_t, 3> pledge, std::string frequency,
-                            std::array<int64_t, 3> prepaid = {}) {
-    Statement st;
-    st.Envelope.EnvelopeNumber = 12;
-    st.Envelope.Frequency = frequency;
-    for (size_t k = 0; k < 3; ++k) {
-      st.Envelope.Pledge[k] = PledgeText(pledge[k]);
-      st.Envelope.Prepaid[k] = PledgeText(prepaid[k]);
-      st.AnyPrepaid |= pledge[k] > 0 && prepaid[k] > 0 && k < 2;
-    }
-    st.Mailing = {"MR JOHN SMITH", "1 CHURCH ST", "", "SPRINGFIELD IL  62701"};
-    return st;
-  }
-  // The statement printed to a file; its lines from the summary's column titles on, without
-  // the closing rule.
-  std::vector<std::string> Summary(const StatementSettings& s, const Statement& st) {
-    {
-      ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "SUMMARY.TXT"}, ReportStyle{});
-      auto accounts = tm.files().OpenRandom(kAccountsDat, kAccountsRecordLength);
-      ContributionAccountNames names(*accounts);
-      givstmt::PrintStatement(out, s, names, st, true);
-      out.Close();
-    }
-    std::istringstream text(tm.temp().ReadFile("SUMMARY.TXT"));
-    std::vector<std::string> lines;
-    bool in_summary = false;
-    for (std::string line; std::getline(text, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find("BREAKDOWN BY ACCOUNT") != std::string::npos) in_summary = true;
-      if (in_summary && line.find("=====") == std::string::npos) lines.push_back(line);
-    }
-    if (lines.size() > 2) lines.erase(lines.begin(), lines.begin() + 2);  // the heading's rules
-    return lines;
-  }
-};
+class GivstmtSummary : public GivstmtTest {};
 
 // The pledge row of category 1 for a pledge of 25.00, 10.00 prepaid and 60.00 given.
 TEST_F(GivstmtSummary, AmountDueCountsFromTheStartOfTheFiscalYear) {
@@ -107,7 +48,8 @@ TEST_F(GivstmtSummary, AmountDueCountsFromTheStartOfTheFiscalYear) {
     Statement st = Envelope({2500, 0, 0}, c.frequency, {1000, 0, 0});
     st.GivenByCategory = {6000, 0, 0};
     st.AccountTotals = {{1, 6000}};
-    const std::vector<std::string> lines = Summary(Settings(c.fiscal, c.period), st);
+    const std::vector<std::string> lines =
+        PrintedSection(Settings(c.fiscal, c.period, "NNY"), st, "BREAKDOWN BY ACCOUNT");
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[3], c.row);
   }
@@ -120,7 +62,7 @@ TEST_F(GivstmtSummary, AnnualPledgeMovesTheColumnsAndComparesWithThePledge) {
   st.GivenByCategory = {6000, 0, 0};
   st.AccountTotals = {{1, 6000}, {5, 2500}};
   // clang-format off
-  EXPECT_EQ(Summary(Settings(1, "D  "), st), (Rows{
+  EXPECT_EQ(PrintedSection(Settings(1, "D  ", "NNY"), st, "BREAKDOWN BY ACCOUNT"), (Rows{
       "     Account        Amt pledged    Amount      Amount      Amount",
       "      name                        prepaid       given    over/under",
       "",
@@ -136,14 +78,14 @@ TEST_F(GivstmtSummary, PledgeRowsOnlyWherePledgedAndNoneWhenHidden) {
   st.GivenByCategory = {0, 5000, 0};
   st.AccountTotals = {{1, 4000}, {2, 5000}, {5, 2500}};
   // clang-format off
-  EXPECT_EQ(Summary(Settings(1, "M03"), st), (Rows{
+  EXPECT_EQ(PrintedSection(Settings(1, "M03", "NNY"), st, "BREAKDOWN BY ACCOUNT"), (Rows{
       "     Account        Amt pledged  Amt pledged    Amount     Amount",
       "      name          (per month)    due YTD      given    over/under",
       "",
       "BUILDING FUND          $300.00      $900.00     $50.00      $850.00-",
       "GENERAL FUND             --           --          $40.00      --",
       "MISSIONS                 --           --          $25.00      --"}));
-  EXPECT_EQ(Summary(Settings(1, "M03", true), st), (Rows{
+  EXPECT_EQ(PrintedSection(Settings(1, "M03", "NNY", true), st, "BREAKDOWN BY ACCOUNT"), (Rows{
       "     Account        Amt pledged  Amt pledged    Amount     Amount",
       "      name          (per month)    due YTD      given    over/under",
       "",
@@ -152,7 +94,7 @@ TEST_F(GivstmtSummary, PledgeRowsOnlyWherePledgedAndNoneWhenHidden) {
       "MISSIONS                 --           --          $25.00      --"}));
   Statement none = Envelope({0, 0, 0}, "W");
   none.AccountTotals = {{1, 4000}, {5, 2500}};
-  EXPECT_EQ(Summary(Settings(1, "D  "), none), (Rows{
+  EXPECT_EQ(PrintedSection(Settings(1, "D  ", "NNY"), none, "BREAKDOWN BY ACCOUNT"), (Rows{
       "     Account        Amt pledged  Amt pledged    Amount     Amount",
       "      name          (per week)     due YTD      given    over/under",
       "",
