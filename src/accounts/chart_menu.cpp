@@ -6,6 +6,7 @@
 #include "common/direct_video.h"
 #include "common/screen_image.h"
 #include "common/screen_kit.h"
+#include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
 namespace pews::pewcht {
@@ -55,10 +56,9 @@ int BoxBottom(const PewchtRun& run) { return kBoxTop + MenuItemCount(run) + 1; }
 
 void DrawBorder(Machine& m, const PewchtRun& run, int row, bool top, bool with_title) {
   const MenuColours colours = ColoursOf(run);
-  std::string line(static_cast<size_t>(kBoxRight - kBoxLeft + 1),
-                   static_cast<char>(kBoxDoubleHorizontal));
-  line.front() = static_cast<char>(top ? kBoxTopLeft : kBoxBottomLeft);
-  line.back() = static_cast<char>(top ? kBoxTopRight : kBoxBottomRight);
+  std::string line(static_cast<size_t>(kBoxRight - kBoxLeft + 1), kDoubleLine);
+  line.front() = top ? kBoxTopLeft : kBoxBottomLeft;
+  line.back() = top ? kBoxTopRight : kBoxBottomRight;
   WriteText(m, 0, line, row, kBoxLeft, colours.frame);
   if (with_title) {
     const int column =
@@ -82,7 +82,7 @@ void DrawMenu(Machine& m, const PewchtRun& run) {
   for (int item = 1; item <= MenuItemCount(run); ++item) {
     const int row = kBoxTop + item;
     std::string inside(static_cast<size_t>(kBoxRight - kBoxLeft + 1), ' ');
-    inside.front() = inside.back() = static_cast<char>(kBoxDoubleVertical);
+    inside.front() = inside.back() = kDoubleVertical;
     WriteText(m, 0, inside, row, kBoxLeft, colours.frame);
     DrawItem(m, run, item, item == run.MenuItem);
   }

@@ -71,25 +71,24 @@ void DrawShadowBox(TextScreen& screen, const ShadowBox& box) {
   std::string line;
   line.reserve(static_cast<size_t>(w) + 2);
 
-  auto row_of = [&](uint8_t first, char fill_char, uint8_t last) {
-    line.assign(1, static_cast<char>(first));
+  auto row_of = [&](char first, char fill_char, char last) {
+    line.assign(1, first);
     line.append(static_cast<size_t>(w), fill_char);
-    line.push_back(static_cast<char>(last));
+    line.push_back(last);
     return std::string_view(line);
   };
-  WriteRowPart(screen, row_of(kBoxTopLeft, static_cast<char>(kBoxDoubleHorizontal), kBoxTopRight),
-               box.Top, box.Left, box.Attribute);
+  WriteRowPart(screen, row_of(kBoxTopLeft, kDoubleLine, kBoxTopRight), box.Top, box.Left,
+               box.Attribute);
   for (int row = box.Top + 1; row < box.Bottom; ++row) {
     const bool separator = box.Separator && row == box.Top + 1;
-    const char fill = separator ? static_cast<char>(kBoxSingleHorizontal) : ' ';
-    WriteRowPart(screen, row_of(kBoxDoubleVertical, fill, kBoxDoubleVertical), row, box.Left,
+    const char fill = separator ? kSingleLine : ' ';
+    WriteRowPart(screen, row_of(kDoubleVertical, fill, kDoubleVertical), row, box.Left,
                  box.Attribute);
   }
-  WriteRowPart(screen,
-               row_of(kBoxBottomLeft, static_cast<char>(kBoxDoubleHorizontal), kBoxBottomRight),
-               box.Bottom, box.Left, box.Attribute);
+  WriteRowPart(screen, row_of(kBoxBottomLeft, kDoubleLine, kBoxBottomRight), box.Bottom, box.Left,
+               box.Attribute);
 
-  const std::string shade2(2, static_cast<char>(kLightShade));
+  const std::string shade2(2, kLightShade);
   for (int row = box.Top + 1; row <= box.Bottom; ++row) {
     if (box.ShadeRight) {
       WriteRowPart(screen, shade2, row, box.Right + 1, box.ShadowAttribute);
@@ -99,7 +98,7 @@ void DrawShadowBox(TextScreen& screen, const ShadowBox& box) {
   }
   if (box.Bottom < kScreenRows - 1) {  // row 25 is the hint row: it never gets the shadow
     if (box.ShadeBelow) {
-      const std::string shade(static_cast<size_t>(w + 3), static_cast<char>(kLightShade));
+      const std::string shade(static_cast<size_t>(w + 3), kLightShade);
       WriteRowPart(screen, shade, box.Bottom + 1, box.Left + 1, box.ShadowAttribute);
     } else {
       FillRowPart(screen, box.Bottom + 1, box.Left + 1, box.ShadowAttribute, w + 3);

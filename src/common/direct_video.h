@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 
@@ -16,16 +17,6 @@ inline constexpr uint8_t kMonoBlack = 0x00;    // nothing shown
 inline constexpr uint8_t kMonoNormal = 0x07;   // white on black
 inline constexpr uint8_t kMonoBright = 0x0F;   // bright white on black
 inline constexpr uint8_t kMonoReverse = 0x70;  // black on white: highlighted cells, titles
-
-// The shade character of shadows and the box characters. On screen: keep.
-inline constexpr uint8_t kLightShade = 176;
-inline constexpr uint8_t kBoxTopLeft = 201;
-inline constexpr uint8_t kBoxTopRight = 187;
-inline constexpr uint8_t kBoxBottomLeft = 200;
-inline constexpr uint8_t kBoxBottomRight = 188;
-inline constexpr uint8_t kBoxDoubleHorizontal = 205;
-inline constexpr uint8_t kBoxDoubleVertical = 186;
-inline constexpr uint8_t kBoxSingleHorizontal = 196;
 
 // The segment of the screen memory: B000 (hexadecimal) on the monochrome adapter, else B800.
 // Taken from the machine's adapter, which is fixed when the machine is built, so a program sees

@@ -1,5 +1,6 @@
 #include "common/field_input.h"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -113,6 +114,12 @@ bool AcceptsCharacter(const FieldDescriptor& d, const FieldInput& field, int p, 
   return true;
 }
 
+// Whether `c` is one of the keys that end the field at once (letters in either case).
+bool EndsField(const FieldDescriptor& d, uint8_t c) {
+  const auto capital = static_cast<char>(std::toupper(c));
+  return d.EndingKeys.find(capital) != std::string::npos;
+}
+
 // `text` shown in the template of `d` from its first position.
 void ShowInTemplate(TextScreen& screen, const FieldDescriptor& d, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -128,6 +135,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
   field.Abandoned = false;
   field.SteppedBack = false;
   field.HelpAsked = false;
+  field.EndingKey = 0;
   screen.Color(InputColour(common, d), screen.Background());
   const int row = d.Row;
   const int last = LastPosition(d);
@@ -146,6 +154,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
     RefuseKey(m, common, d, field, row, PositionColumn(d, p));
   };
   screen.Locate(row, PositionColumn(d, p));
+  bool first_key = true;
   while (p <= last) {
     const Key key = m.ReadKey();
     if (field.MessageShown && !saved_row.empty()) {
@@ -163,6 +172,10 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       field.HelpAsked = true;
       return;
     }
+    if (!key.IsExtended() && key.code != 0 && EndsField(d, key.code)) {
+      field.EndingKey = static_cast<char>(std::toupper(key.code));
+      return;
+    }
     if (IsKey(key, common.EnterKeyCode)) {
       if (AcceptsEnter(d, field, p)) {
         if (p == 1 && !d.Default.empty()) {
@@ -176,6 +189,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
     }
     if (!key.IsExtended() && key.code == kBackspace) {
       if (p == 1) {
+        if (!d.BackspaceStepsBack) continue;
         field.SteppedBack = true;
         return;
       }
@@ -190,6 +204,14 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       refuse();
       continue;
     }
+    if (first_key && d.ClearsOnFirstKey) {
+      for (int q = p; q <= last; ++q) {
+        screen.Locate(row, PositionColumn(d, q));
+        screen.Print("_");
+      }
+      screen.Locate(row, PositionColumn(d, p));
+    }
+    first_key = false;
     const char c = static_cast<char>(key.code);
     field.FieldBuffer += c;
     screen.Print(std::string_view(&c, 1));
@@ -248,9 +270,16 @@ void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d
     }
     // "." moves from the dollars part of an amount on to its cents.
     if (IsKey(key, common.EnterKeyCode) || (d.FieldWidth > 2 && IsKey(key, '.'))) return;
-    if (key.IsExtended() || !IsDigit(key.code)) {
-      RefuseKey(m, common, d, field, row, after);
+    const bool minus = !key.IsExtended() && key.code == '-' && d.MinusAllowed &&
+                       field.FieldBuffer.empty() && d.FieldWidth > 2;
+    if (key.IsExtended() || (!IsDigit(key.code) && !minus)) {
+      if (d.Refusal == RefusedKey::kMessage) RefuseKey(m, common, d, field, row, after);
+      if (d.Refusal == RefusedKey::kBell) m.Bell();
       continue;
+    }
+    if (field.FieldBuffer.empty() && !d.FirstKeyTemplate.empty()) {
+      screen.Locate(row, d.TemplateColumn);
+      screen.Print(d.FirstKeyTemplate);
     }
     field.FieldBuffer += static_cast<char>(key.code);
     ShowRightAligned(screen, d, field);

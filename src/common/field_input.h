@@ -77,8 +77,24 @@ struct FieldDescriptor {
   // Digits: above 0, a key that makes the value typed larger is refused (a code beyond its list).
   int HighestValue = 0;
   RefusedKey Refusal = RefusedKey::kMessage;
+  // Left to right: the first key typed puts underscores over the whole field first, so that a
+  // value shown in it goes (a field being edited).
+  bool ClearsOnFirstKey = false;
+  // EnterNumber: "-" may be the first key of a field wider than two (a negative amount).
+  bool MinusAllowed = false;
+  // EnterNumber: the first key typed redraws this template from TemplateColumn first (the
+  // dollars of an amount whose stored value is shown: "______.__").
+  std::string FirstKeyTemplate{};
+  int TemplateColumn = 0;
   // The help key (HelpKeyCode of the block) ends the field with HelpAsked set.
   bool HelpKeyEnds = false;
+  // Keys that end the field at once, whatever stands typed, with EndingKey set to the one
+  // pressed; a letter counts typed small or capital (an envelope's "D" to delete, "T" to
+  // transfer; character 4 as another delete key).
+  std::string EndingKeys{};
+  // Backspace at the first position sets SteppedBack; without, it is ignored (a field with no
+  // field before it).
+  bool BackspaceStepsBack = true;
   // The colour scheme whose input and error roles the field and its refusals are shown in.
   int Scheme = kSchemeEntry;
 };
@@ -91,12 +107,14 @@ struct FieldInput {
   bool SteppedBack = false;   // backspace with nothing to delete: back to the field before
   bool MessageShown = false;  // a message stands on row 21; the next key erases it
   bool HelpAsked = false;     // the help key ended the field (HelpKeyEnds)
+  char EndingKey = 0;         // the key of EndingKeys that ended the field (a letter as capital)
 };
 
 // Left-to-right entry in the template of `d`, in the input colour of its scheme on the current
 // background, FieldBuffer cleared first. Returns when the last position is filled (an envelope
 // runs to position 5), on an accepted [ENTER], on [ESC] (Abandoned), on the help key when it ends
-// the field (HelpAsked) or on backspace at position 1 (SteppedBack, screen unchanged). Backspace
+// the field (HelpAsked), on a key of EndingKeys (EndingKey) or on backspace at position 1
+// (SteppedBack, screen unchanged; ignored without BackspaceStepsBack). Backspace
 // reprints "_". Refused keys as `Refusal` says: by default bell and the message on row 21,
 // MessageShown set; the next key erases row 21 (78 columns from column 1). The cursor is left
 // after the last character typed (over the "/" of a date).
@@ -108,7 +126,8 @@ void EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor
 // Right-aligned digits in the FieldWidth positions from Column, underscores on their left; the
 // cursor after the last position. Ends by itself after FieldWidth digits, on [ENTER], or on "."
 // when FieldWidth is above 2; backspace drops the last digit, or with none sets SteppedBack. A
-// message on row 21 is erased by the next key (70 columns from column 3).
+// message on row 21 is erased by the next key (70 columns from column 3). Refused keys as
+// `Refusal` says.
 void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                  FieldInput& field);
 

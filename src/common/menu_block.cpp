@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "formats/env_index.h"
+#include "formats/envelope_sort.h"
+#include "formats/file_set.h"
 #include "formats/member_files.h"
 #include "platform/coding.h"
 
@@ -109,6 +111,9 @@ CommonBlock FillMenuBlock(FileSystem& files, const Clock& clock,
   block.DataFileOption = settings.DataFileOption;
   block.DataFileOverride = static_cast<float>(TextValue(settings.DataFileOverride));
 
+  // A sort of the envelope indexes that a cut stopped is brought to its end before anything
+  // counts or reads them.
+  FinishEnvelopeSort(files, FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions));
   block.NameIndexCount = static_cast<float>(CountNameIndex(files, block.SystemPath));
   block.EnvelopeIndexCount = static_cast<float>(CountEnvelopeIndex(files, block.SystemPath));
 

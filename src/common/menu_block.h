@@ -50,7 +50,9 @@ std::string PathPrefix(const std::string& path);
 // SystemPath, DataFileOption and DataFileOverride from `settings`; NameIndexCount and
 // EnvelopeIndexCount from the index files; DaysPerMonth of the contribution year; VideoSegment
 // B000 when monochrome, else B800; the default colour table; MenuChoice 0. Every other field is
-// empty or 0. Reads only the two index files. Throws RunTimeError when one cannot be read.
+// empty or 0. Reads only the two index files, after bringing a sort of the envelope indexes that
+// was cut off to its end (FinishEnvelopeSort), which may put ENV.NDX and ENVNY.NDX in place.
+// Throws RunTimeError when a file cannot be read.
 CommonBlock FillMenuBlock(FileSystem& files, const Clock& clock,
                           const InstallationSettings& settings);
 

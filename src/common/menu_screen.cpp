@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/system_files.h"
+#include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -24,13 +25,13 @@ void PutText(Machine& m, int row, int column, std::string_view text, int foregro
 void DrawDoubleBox(Machine& m, int top, int left, int bottom, int right, int foreground,
                    int background) {
   const int inside = right - left - 1;
-  const std::string rule(static_cast<size_t>(inside), kBoxHorizontal);
+  const std::string rule(static_cast<size_t>(inside), kDoubleLine);
   PutText(m, top, left, std::string(1, kBoxTopLeft) + rule + kBoxTopRight, foreground, background);
   for (int row = top + 1; row < bottom; ++row) {
-    PutText(m, row, left, std::string(1, kBoxVertical), foreground, background);
+    PutText(m, row, left, std::string(1, kDoubleVertical), foreground, background);
     PutText(m, row, left + 1, std::string(static_cast<size_t>(inside), ' '), foreground,
             background);
-    PutText(m, row, right, std::string(1, kBoxVertical), foreground, background);
+    PutText(m, row, right, std::string(1, kDoubleVertical), foreground, background);
   }
   PutText(m, bottom, left, std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, foreground,
           background);
@@ -78,6 +79,32 @@ void ShowMenuMessage(Machine& m, const CommonBlock& common, int row, std::string
   PutText(m, row, std::max(1, column), shown, common.Colour(kSchemeMenu, kRoleError),
           common.Colour(kSchemeMenu, kRoleBackground));
   m.Bell();
+}
+
+int ShowMenuMessageWrapped(Machine& m, const CommonBlock& common, int row,
+                           std::string_view text) {
+  constexpr size_t kWidth = 78;
+  bool first = true;
+  while (!text.empty()) {
+    size_t cut = text.size();
+    if (cut > kWidth) {
+      cut = text.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+    }
+    if (first) {
+      ShowMenuMessage(m, common, row, text.substr(0, cut));
+      first = false;
+    } else {
+      ClearMenuRow(m, common, row);
+      const std::string_view shown = text.substr(0, cut);
+      PutText(m, row, std::max(1, 41 - static_cast<int>(shown.size() + 1) / 2), shown,
+              common.Colour(kSchemeMenu, kRoleError), common.Colour(kSchemeMenu, kRoleBackground));
+    }
+    ++row;
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return row;
 }
 
 void ClearMenuRow(Machine& m, const CommonBlock& common, int row) {

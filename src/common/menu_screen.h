@@ -10,14 +10,6 @@
 
 namespace pews {
 
-// Box characters of the PC character set. On screen: keep.
-inline constexpr char kBoxTopLeft = '\xC9';
-inline constexpr char kBoxTopRight = '\xBB';
-inline constexpr char kBoxBottomLeft = '\xC8';
-inline constexpr char kBoxBottomRight = '\xBC';
-inline constexpr char kBoxHorizontal = '\xCD';
-inline constexpr char kBoxVertical = '\xBA';
-
 // Writes `text` into the cells from (row, column) on, cut at column 80; the cursor stays.
 void PutText(Machine& m, int row, int column, std::string_view text, int foreground,
              int background);
@@ -34,6 +26,9 @@ void DrawMenuHeading(Machine& m, const CommonBlock& common, std::string_view chu
 std::string MenuChurchName(Machine& m, const CommonBlock& common);
 // Bell and `text` centred on `row` in the error colour of scheme 1; the rest of the row blank.
 void ShowMenuMessage(Machine& m, const CommonBlock& common, int row, std::string_view text);
+// As ShowMenuMessage, a long text broken at blanks over as many rows as it needs from `row`,
+// each centred; the bell once. The row after the last.
+int ShowMenuMessageWrapped(Machine& m, const CommonBlock& common, int row, std::string_view text);
 // Blanks `row` in the colours of scheme 1.
 void ClearMenuRow(Machine& m, const CommonBlock& common, int row);
 

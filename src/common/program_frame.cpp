@@ -8,6 +8,7 @@
 
 #include "common/error_handler.h"
 #include "common/real_machine.h"
+#include "platform/session_lock.h"
 #include "common/screen_kit.h"
 #include "common/system_files.h"
 #include "platform/run_time_error.h"
@@ -85,6 +86,11 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   InstallationSettings settings;
   if (!LoadInstallationSettings(*installation, settings, &error)) {
     std::cerr << name << ": " << error << "\n";
+    return 2;
+  }
+  if (const std::optional<std::string> refused =
+          TakeInstallationLock(*installation, LockKind::kSession)) {
+    std::cerr << name << ": " << *refused << "\n";
     return 2;
   }
 

@@ -5,6 +5,7 @@
 #include "common/error_handler.h"
 #include "common/number_picture.h"
 #include "common/screen_kit.h"
+#include "platform/cp437.h"
 
 namespace pews {
 namespace {
@@ -14,7 +15,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEnterFileName = "Enter file name: ";
 constexpr std::string_view kAbortedMark = "** REPORT ABORTED **";
 constexpr int kAbortedMarkColumn = 30;
-constexpr uint8_t kSingleLine = 196;
 
 // Keeps the cursor and colours of the screen and puts them back: the hint row and the dialogue
 // rows are written without moving the report's place on the screen.

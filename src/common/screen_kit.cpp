@@ -93,13 +93,14 @@ char AskCorrectOrReenter(Machine& m, const CommonBlock& common, int scheme) {
                          "CR");
 }
 
-void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row) {
+void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
+                   std::string_view after) {
   TextScreen& screen = m.screen;
   const int background = screen.Background();
   screen.Color(common.Colour(scheme, kRoleHighlight), background);
   screen.Print(" [ENTER] ");
   screen.Color(common.Colour(scheme, kRoleText), background);
-  screen.Print("to continue");
+  screen.Print(after);
   const auto enter = static_cast<uint8_t>(common.EnterKeyCode);
   for (;;) {
     const Key key = m.ReadKey();

@@ -32,9 +32,10 @@ bool AskYesNo(Machine& m, const CommonBlock& common, int scheme, std::string_vie
 char AskPrintSaveIgnore(Machine& m, const CommonBlock& common, int scheme);
 // "Press [C] if entry is correct/press [R] to re-enter": returns 'C' or 'R'.
 char AskCorrectOrReenter(Machine& m, const CommonBlock& common, int scheme);
-// " [ENTER] " in role 3, "to continue" in role 1; waits for [ENTER] only; then blanks `row` (79
-// spaces from column 1).
-void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row);
+// " [ENTER] " in role 3, "to continue" (or `after`) in role 1; waits for [ENTER] only; then
+// blanks `row` (79 spaces from column 1).
+void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
+                   std::string_view after = "to continue");
 // Blanks `count` columns of `row` from `column` in the given colours; the cursor is restored.
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background);
 

@@ -8,9 +8,9 @@
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 
-namespace pews {
+namespace pews::pewcon {
 
-int FindContributionAccount(PewconRun& run, int code) {
+int ContributionAccountRecord(PewconRun& run, int code) {
   if (code < 1 || code > 99) return 0;
   const AccountLookup lookup = FindContributionAccount(*run.Files.Accounts, code);
   return lookup.Found ? lookup.Record : 0;
@@ -40,4 +40,4 @@ void PostToAccount(PewconRun& run, int record, int64_t cents, std::string_view d
   PostAmount(*run.Files.Accounts, record, cents, month);
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

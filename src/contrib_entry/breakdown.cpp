@@ -9,8 +9,9 @@
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"
+#include "platform/cp437.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // On screen: keep the rows, columns and texts.
@@ -79,7 +80,7 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
     envelope += "     Name: " + c.LastName + ", " + c.FirstName + " " + c.Initial;
   }
   PrintAt(m, run, 5, 10, envelope, kRoleText);
-  PrintAt(m, run, 6, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 6, 1, std::string(80, kDoubleLine), kRoleRule);
   PrintAt(m, run, 7, 10, "Account", kRoleText);
   PrintAt(m, run, 7, 27, "Account", kRoleText);
   PrintAt(m, run, 7, 47, "Breakdown", kRoleText);
@@ -89,7 +90,7 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   PrintAt(m, run, 8, 49, "Amount", kRoleText);
   PrintAt(m, run, 8, 63, "Total", kRoleText);
   for (int line = 1; line <= kBreakdownLines; ++line) DrawLineTemplate(m, run, line);
-  PrintAt(m, run, 20, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 20, 1, std::string(80, kDoubleLine), kRoleRule);
   ShowPledges(m, run, c);
 }
 
@@ -119,7 +120,7 @@ LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c
     const int value = static_cast<int>(FieldValue(code));
     bool used = false;
     for (const BreakdownLine& earlier : c.Lines) used = used || FieldValue(earlier.Code) == value;
-    const int record = used || value < 1 ? 0 : FindContributionAccount(run, value);
+    const int record = used || value < 1 ? 0 : ContributionAccountRecord(run, value);
     if (record == 0) {
       ShowMessage(m, run, 21, "Invalid account number...please reenter");
       continue;
@@ -210,4 +211,4 @@ bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c) {
   }
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -13,7 +13,7 @@
 #include "formats/spool.h"
 #include "platform/coding.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 constexpr int kSectionHeadRecord = 2;  // ACCOUNTS.DAT record of account 100000
@@ -54,7 +54,7 @@ Cancellation FindEntries(PewconRun& run, int first_block, int t) {
       if (!slot.InUse() || slot.Transaction() != t) continue;
       const int code = slot.Code();
       out.Reversal.push_back(
-          ReversalLine{code, FindContributionAccount(run, code), -slot.Cents(), slot.Date});
+          ReversalLine{code, ContributionAccountRecord(run, code), -slot.Cents(), slot.Date});
       slot.Amount = kCancelledAmount;
       changed = true;
     }
@@ -183,4 +183,4 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   run.NextScreenLine = std::string(20, ' ') + correcting;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -9,7 +9,7 @@
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/spool.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // On paper: keep the pictures and columns.
@@ -136,9 +136,9 @@ void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) 
   totals.push_back(GivingTotal{code, amount});
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 void ShowDepositWarning(Machine& m, PewconRun& run) {
@@ -199,4 +199,4 @@ void AskDepositSlip(Machine& m, PewconRun& run) {
   }
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

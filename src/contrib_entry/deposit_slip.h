@@ -10,7 +10,7 @@
 #include "contrib_entry/pewcon.h"
 #include "contrib_entry/report_lines.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 // The bank deposit slip of `entries` (entries with transaction number 0 are left out): the
 // heading, the cash total, one line per check (a new page with the heading after 50 lines), the
@@ -37,4 +37,4 @@ void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount);
 // deletes DEPSLIP.SPL and GIVSUM.SPL; "S" saves the run into them; "I" leaves them.
 void AskDepositSlip(Machine& m, PewconRun& run);
 
-}  // namespace pews
+}  // namespace pews::pewcon

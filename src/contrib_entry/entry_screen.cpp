@@ -13,8 +13,9 @@
 #include "formats/field_text.h"
 #include "formats/member_files.h"
 #include "platform/coding.h"
+#include "platform/cp437.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 void PrintAt(Machine& m, const PewconRun& run, int row, int column, std::string_view text,
              int role) {
@@ -66,20 +67,20 @@ constexpr int kCheckColumn = 24;
 void DrawEntryScreen(Machine& m, PewconRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
   PrintAt(m, run, 4, 27, "MEMBERSHIP CONTRIBUTION ENTRY", kRoleText);
-  PrintAt(m, run, 5, 27, std::string(29, static_cast<char>(kSingleLine)), kRoleText);
+  PrintAt(m, run, 5, 27, std::string(29, kSingleLine), kRoleText);
   PrintAt(m, run, 7, 2, BracketedToday(run), kRoleText);
   PrintAt(m, run, 7, 60, "TRANSACTION #:" + IntegerToText(run.LastTransaction + 1), kRoleText);
-  PrintAt(m, run, 8, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 8, 1, std::string(80, kDoubleLine), kRoleRule);
   PrintAt(m, run, kEnvelopeRow, 10, "Envelope number: ", kRoleText);
   if (run.NameSearchAllowed()) PrintAt(m, run, kNameRow, 11, "Name> Last: ", kRoleText);
-  PrintAt(m, run, 12, 1, std::string(79, static_cast<char>(kSingleLine)), kRoleText);
+  PrintAt(m, run, 12, 1, std::string(79, kSingleLine), kRoleText);
   PrintAt(m, run, kTotalRow, 10, "Total contribution amount: ", kRoleText);
   PrintAt(m, run, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
   PrintAt(m, run, kDateRow, 10, "Date of contribution: ", kRoleText);
   PrintAt(m, run, kDateRow, kDateColumn, "__/__/__", kRoleInput);
   PrintAt(m, run, kCheckRow, 10, "Check number: ", kRoleText);
   PrintAt(m, run, kCheckRow, kCheckColumn, "_____", kRoleInput);
-  PrintAt(m, run, 19, 1, std::string(80, static_cast<char>(kDoubleLine)), kRoleRule);
+  PrintAt(m, run, 19, 1, std::string(80, kDoubleLine), kRoleRule);
 }
 
 void DrawEnvelopeTemplates(Machine& m, PewconRun& run) {
@@ -362,4 +363,4 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
   return true;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -8,7 +8,7 @@
 #include "common/screen_kit.h"
 #include "contrib_entry/pewcon_steps.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 constexpr int kExceptionLinesPerPage = 50;  // On paper: keep.
@@ -95,9 +95,9 @@ PrintedReport ExceptionReport(const std::string& church_name, const std::string&
   return report;
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 
 void AskExceptionReport(Machine& m, PewconRun& run) {
   if (run.ExceptionList.empty()) return;
@@ -114,4 +114,4 @@ void AskExceptionReport(Machine& m, PewconRun& run) {
   } while (AskRestart(m, run.common, 20, "Restart printing of report? "));
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

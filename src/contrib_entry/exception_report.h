@@ -8,7 +8,7 @@
 #include "contrib_entry/pewcon.h"
 #include "contrib_entry/report_lines.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 // Inserts `entry` before the first entry with a later date, or with the same date and an
 // envelope text that is not smaller; otherwise appends it.
@@ -23,4 +23,4 @@ PrintedReport ExceptionReport(const std::string& church_name, const std::string&
 // on row 20 and prints it (with the restart question) on "Y".
 void AskExceptionReport(Machine& m, PewconRun& run);
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -14,20 +14,14 @@
 #include "formats/contributions.h"
 #include "formats/field_text.h"
 #include "formats/journal.h"
+#include "formats/right_text.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 constexpr int kHistoryNeeded = 6;
 constexpr int64_t kDeviationPercent = 15;  // On screen: keep.
 constexpr int kSectionHeadRecord = 2;      // ACCOUNTS.DAT record of account 100000
-
-// Four characters, right-aligned with blanks.
-std::string RightAligned(int64_t value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
-  return text;
-}
 
 // The next journal record after `last`: record 1 is the header.
 int NextJournalRecord(int last) { return last < 1 ? 2 : last + 1; }
@@ -78,7 +72,7 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   ExceptionEntry entry;
   entry.Date = c.Date.substr(0, 4);
   entry.Member = c.Member;
-  entry.Envelope = RightAligned(FieldValue(c.Envelope));
+  entry.Envelope = RightAligned(FieldValue(c.Envelope), 4);
   const double average_dollars = static_cast<double>(average) / 100.0;
   entry.Deviation = static_cast<float>((static_cast<double>(c.Total) / 100.0 - average_dollars) /
                                        average_dollars * 100.0);
@@ -157,4 +151,4 @@ void WriteRunCounters(PewconRun& run) {
                 run.BlockNumber);
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

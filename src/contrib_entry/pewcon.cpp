@@ -14,7 +14,7 @@
 #include "formats/journal.h"
 #include "platform/coding.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 FileSet PewconFileSet(const CommonBlock& common) {
@@ -95,7 +95,12 @@ void OpenSpoolFiles(Machine& m, PewconRun& run) {
 
 void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }
 
+}  // namespace pews::pewcon
+
+namespace pews {
+
 void RunPewcon(Machine& m, CommonBlock& common) {
+  using namespace pewcon;
   PewconRun run{common};
   RunWithErrorHandler(
       m, kPewconHintRow,

@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 // On screen: the run stops taking contributions after this many.
 inline constexpr int kRunListLimit = 300;
@@ -101,6 +101,10 @@ struct PewconRun {
 
 // The whole program: start, one contribution after another until [ESC] (or 300 of them), the
 // end-of-run reports, the shut-down to PEWS. Throws ProgramHandOff when PEWS has been started.
+}  // namespace pews::pewcon
+
+namespace pews {
+
 void RunPewcon(Machine& m, CommonBlock& common);
 
 }  // namespace pews

@@ -12,13 +12,11 @@
 #include "contrib_entry/report_lines.h"
 #include "formats/field_text.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 // On screen: keep.
 inline constexpr int kPewconMessageRow = 21;
 inline constexpr int kPewconHintRow = 24;
-inline constexpr unsigned char kSingleLine = 196;
-inline constexpr unsigned char kDoubleLine = 205;
 
 // --- screen helpers (entry_screen.cpp) ---
 // Prints `text` at (row, column) in colour role `role` on the entry background.
@@ -44,7 +42,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c);
 // contribution starts again.
 bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c);
 // The account record of contribution code `code` (1..99) in ACCOUNTS.DAT, 0 when there is none.
-int FindContributionAccount(PewconRun& run, int code);
+int ContributionAccountRecord(PewconRun& run, int code);
 // The 20-character name of that account, or nothing when there is none.
 std::optional<std::string> ContributionAccountName(PewconRun& run, int code);
 
@@ -86,4 +84,4 @@ void ClosePewconFiles(PewconRun& run);
 // faults retried; [F1] and "Y" prints "** REPORT ABORTED **", closes the files and throws GoHome.
 void PrintReports(Machine& m, PewconRun& run, const std::vector<PrintedReport>& reports);
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -9,7 +9,7 @@
 
 #include "common/report_output.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 using PrintedReport = std::vector<std::string>;
 
@@ -48,4 +48,4 @@ inline std::string SlashedDate(std::string_view mmddyy) {
   return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -3,7 +3,7 @@
 #include "common/report_output.h"
 #include "contrib_entry/pewcon_steps.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 ReportStyle PewconReportStyle() {
@@ -32,4 +32,4 @@ void PrintReports(Machine& m, PewconRun& run, const std::vector<PrintedReport>& 
   channel.EndPrinting();
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -1,20 +1,313 @@
 // The contribution log: every entry of the open year within the ranges of transaction number,
-// envelope, account and date, envelope by envelope, with the total and the ranges at the end.
+// envelope, account and date, envelope by envelope in ENV.NDX order, with the total and the
+// ranges at the end.
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/field_input.h"
 #include "contrib_reports/givlog2_steps.h"
+#include "formats/contribution_walk.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/field_text.h"
+#include "formats/file_set.h"
 
 namespace pews::givlog2 {
 namespace {
 
+// The options window. On screen: keep.
 constexpr OptionsWindow kLogWindow{14, 22, 10, 70, " Contribution log report options "};
 constexpr int kOutputRow = 16;
 constexpr int kFileRow = 21;
+constexpr std::string_view kLogFile = "CONLOG.TXT";
+
+// The four ranges, each a pair of fields on one row of the window: the question, and the columns
+// of the two ends' templates.
+struct RangeRow {
+  int Row;
+  std::string_view Question;
+  FieldKind Kind;
+  int Width;
+  int FromColumn;
+  int ThruColumn;
+  std::string_view FromDefault;
+  std::string_view ThruDefault;
+};
+// clang-format off
+constexpr std::array<RangeRow, 4> kRanges{{
+    {17, "Transaction numbers:       thru",     FieldKind::kDigits, 5, 36, 47, "00001", "99999"},
+    {18, "Envelope numbers:      thru",         FieldKind::kDigits, 4, 33, 43, "0001",  "9999"},
+    {19, "Account numbers: 200.8   thru 200.8", FieldKind::kDigits, 2, 37, 50, "01",    "99"},
+    {20, "Date occurred:          thru",        FieldKind::kDate,   4, 30, 44, "0101",  "1231"},
+}};
+// clang-format on
+constexpr int kTransactionRange = 0;
+constexpr int kEnvelopeRange = 1;
+constexpr int kAccountRange = 2;
+constexpr int kDateRange = 3;
+
+// The report's columns. On paper: keep.
+constexpr int kEnvelopeColumn = 10;
+constexpr int kTransactionColumn = 19;
+constexpr int kDateColumn = 29;
+constexpr int kAccountColumn = 42;
+constexpr int kAmountColumn = 54;
+constexpr int kTotalColumn = 46;
+constexpr int kRangeColumn = 10;
+constexpr std::string_view kAmountPicture = "$$######,.##";
+
+// The ranges as texts of their widths, zero-padded: the dates as MMDD of the open year.
+struct LogOptions {
+  ReportTarget Target;
+  std::array<std::string, 4> From;
+  std::array<std::string, 4> Thru;
+};
+
+// The template of a range end: underscores, a date's "__/__/__".
+std::string_view Template(const RangeRow& range) {
+  return range.Kind == FieldKind::kDate ? std::string_view("__/__/__")
+                                        : std::string_view("_____").substr(0, range.Width);
+}
+
+// The last two digits of ContribYear: the year of the dates in the ranges.
+std::string YearDigits(const CommonBlock& common) {
+  std::string year = common.ContribYear;
+  year.resize(4, ' ');
+  return year.substr(2, 2);
+}
+
+void ShowRangeQuestions(Machine& m, const Givlog2Run& run) {
+  TextScreen& screen = m.screen;
+  for (const RangeRow& range : kRanges) {
+    screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+    screen.Locate(range.Row, kPromptColumn);
+    screen.Print(range.Question);
+    screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+    screen.Locate(range.Row, range.FromColumn);
+    screen.Print(Template(range));
+    screen.Locate(range.Row, range.ThruColumn);
+    screen.Print(Template(range));
+  }
+}
+
+// One end of a range, typed into its template: digits (or MMDD) of at most its width, [ENTER] on
+// the empty field for the default. The value, zero-padded to the width, is shown in the template
+// (a date with the open year's two digits after it). Nothing on [ESC] or backspace at the start
+// (`field` tells which).
+std::optional<std::string> AskRangeEnd(Machine& m, const Givlog2Run& run, const RangeRow& range,
+                                       bool thru, FieldInput& field) {
+  FieldDescriptor d;
+  d.Kind = range.Kind;
+  d.Row = range.Row;
+  d.Column = thru ? range.ThruColumn : range.FromColumn;
+  d.FieldWidth = range.Width;
+  d.MinimumLength = range.Kind == FieldKind::kDate ? range.Width : 1;
+  d.EnterAllowedEmpty = true;
+  d.Default = std::string(thru ? range.ThruDefault : range.FromDefault);
+  d.Refusal = RefusedKey::kBell;  // row 21, the message row, lies inside the window
+  d.Scheme = kSchemeWindow;
+  TextScreen& screen = m.screen;
+  screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  screen.Locate(d.Row, d.Column);
+  screen.Print(Template(range));
+  EnterField(m, run.common, d, field);
+  if (field.Abandoned || field.SteppedBack) return std::nullopt;
+  std::string value = field.FieldBuffer;
+  if (value.size() < static_cast<size_t>(range.Width)) {
+    value.insert(0, static_cast<size_t>(range.Width) - value.size(), '0');
+  }
+  screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  screen.Locate(d.Row, d.Column);
+  if (range.Kind == FieldKind::kDate) {
+    screen.Print(value.substr(0, 2) + "/" + value.substr(2, 2) + "/" + YearDigits(run.common));
+  } else {
+    screen.Print(value);
+  }
+  return value;
+}
+
+// The options window: the output, then the eight range ends in turn; backspace at the start of a
+// field goes back one field (from the first to the output question). Nothing on [ESC].
+std::optional<LogOptions> AskLogOptions(Machine& m, const Givlog2Run& run) {
+  OpenOptionsWindow(m, run, kLogWindow);
+  LogOptions options;
+  FieldInput field;
+  int step = 0;  // 0 the output; 1..8 the range ends, "from" before "thru"
+  while (step <= 2 * static_cast<int>(kRanges.size())) {
+    if (step == 0) {
+      std::optional<ReportTarget> target = AskOutput(m, run, kOutputRow, kFileRow, kLogFile);
+      if (!target) return std::nullopt;
+      options.Target = *target;
+      ShowRangeQuestions(m, run);
+      ++step;
+      continue;
+    }
+    const size_t range = static_cast<size_t>((step - 1) / 2);
+    const bool thru = (step - 1) % 2 == 1;
+    std::optional<std::string> value = AskRangeEnd(m, run, kRanges[range], thru, field);
+    if (!value) {
+      if (field.Abandoned) return std::nullopt;
+      --step;
+      continue;
+    }
+    (thru ? options.Thru : options.From)[range] = *value;
+    ++step;
+  }
+  return options;
+}
+
+class LogReport {
+ public:
+  LogReport(ReportChannel& out, const Givlog2Run& run, const LogOptions& options,
+            RandomFile& env_ndx, RandomFile& memcon)
+      : out_(out), run_(run), options_(options), env_ndx_(env_ndx), memcon_(memcon) {
+    page_length_ = PageLength(out_);
+    heading_ = ReportHeading(run_, "CONTRIBUTION LOG REPORT", 25,
+                             {{{8, "Envelope"}, {20, "Trans"}, {31, "Date"}, {42, "Account"}},
+                              {{9, "number"},
+                               {19, "number"},
+                               {29, "occurred"},
+                               {42, "number"},
+                               {57, "Amount"}}});
+    const std::string year = YearDigits(run_.common);
+    date_from_ = year + options_.From[kDateRange];
+    date_thru_ = year + options_.Thru[kDateRange];
+    envelope_from_ = FieldValue(options_.From[kEnvelopeRange]);
+    envelope_thru_ = FieldValue(options_.Thru[kEnvelopeRange]);
+  }
+
+  // The whole report; false when it was abandoned at a page pause.
+  bool Print() {
+    if (!out_.NewPage(heading_)) return false;
+    const int envelopes = static_cast<int>(run_.common.EnvelopeIndexCount);
+    for (int r = 1; r <= envelopes; ++r) {
+      const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env_ndx_.Get(r));
+      if (entry.FirstContribution <= 0) continue;
+      if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
+      ContributionWalk walk(memcon_, entry.FirstContribution);
+      while (walk.Next()) {
+        if (!Listed(walk.Slot())) continue;
+        if (!Entry(entry.EnvelopeNumber, walk.Slot())) return false;
+      }
+    }
+    Summary();
+    return true;
+  }
+
+ private:
+  static bool Within(std::string_view value, const std::string& from, const std::string& thru) {
+    return value >= from && value <= thru;
+  }
+
+  bool Listed(const ContributionSlot& slot) const {
+    if (slot.Cents() <= 0) return false;
+    if (!Within(slot.TransactionNumber, options_.From[kTransactionRange],
+                options_.Thru[kTransactionRange])) {
+      return false;
+    }
+    if (!Within(slot.AccountCode, options_.From[kAccountRange], options_.Thru[kAccountRange])) {
+      return false;
+    }
+    // The date MMDDYY compared as YYMMDD.
+    const std::string& d = slot.Date;
+    const std::string yymmdd = d.substr(4, 2) + d.substr(0, 4);
+    return Within(yymmdd, date_from_, date_thru_);
+  }
+
+  // One listed entry; false when the report was abandoned at a page pause.
+  bool Entry(int envelope, const ContributionSlot& slot) {
+    if (out_.LineCount > page_length_) {
+      if (!out_.NewPage(heading_)) return false;
+      // A page begins with the envelope and the transaction it is in.
+      previous_envelope_ = -1;
+      previous_transaction_.clear();
+    }
+    if (envelope != previous_envelope_) {
+      out_.EmptyLine();
+      ++out_.LineCount;
+      out_.Tab(kEnvelopeColumn).Whole("####", envelope);
+      previous_transaction_.clear();  // every envelope's first line names its transaction
+    }
+    if (slot.TransactionNumber != previous_transaction_) {
+      out_.Tab(kTransactionColumn).Whole("#####", slot.Transaction());
+    }
+    out_.Tab(kDateColumn).Text(SlashedDate(slot.Date));
+    out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
+    out_.Tab(kAmountColumn).Cents(kAmountPicture, slot.Cents());
+    out_.Line();
+    ++out_.LineCount;
+    total_ += slot.Cents();
+    previous_envelope_ = envelope;
+    previous_transaction_ = slot.TransactionNumber;
+    return true;
+  }
+
+  void Summary() {
+    const std::string year = YearDigits(run_.common);
+    auto date = [&year](const std::string& mmdd) {
+      return mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2) + "/" + year;
+    };
+    out_.EmptyLine();
+    out_.Tab(kTotalColumn).Text(" TOTAL: ").Cents("$$######,.## ", total_).Line();
+    out_.EmptyLine();
+    out_.Tab(kRangeColumn)
+        .Text("Transaction range: ")
+        .Text(options_.From[kTransactionRange])
+        .Text(" thru ")
+        .Text(options_.Thru[kTransactionRange])
+        .Line();
+    out_.Tab(kRangeColumn)
+        .Text("Envelope range: ")
+        .Text(options_.From[kEnvelopeRange])
+        .Text(" thru ")
+        .Text(options_.Thru[kEnvelopeRange])
+        .Line();
+    out_.Tab(kRangeColumn)
+        .Text("Account range: 200.8")
+        .Text(options_.From[kAccountRange])
+        .Text(" thru 200.8")
+        .Text(options_.Thru[kAccountRange])
+        .Line();
+    out_.Tab(kRangeColumn)
+        .Text("Date range: ")
+        .Text(date(options_.From[kDateRange]))
+        .Text(" thru ")
+        .Text(date(options_.Thru[kDateRange]))
+        .Line();
+  }
+
+  ReportChannel& out_;
+  const Givlog2Run& run_;
+  const LogOptions& options_;
+  RandomFile& env_ndx_;
+  RandomFile& memcon_;
+  int page_length_ = kPaperPageLength;
+  PageHeading heading_;
+  std::string date_from_, date_thru_;  // YYMMDD
+  int64_t envelope_from_ = 0, envelope_thru_ = 0;
+  int previous_envelope_ = -1;
+  std::string previous_transaction_;
+  int64_t total_ = 0;
+};
 
 }  // namespace
 
 void RunContributionLog(Machine& m, Givlog2Run& run) {
-  OpenOptionsWindow(m, run, kLogWindow);
-  if (!AskOutput(m, run, kOutputRow, kFileRow, "CONLOG.TXT")) return;
+  const std::optional<LogOptions> options = AskLogOptions(m, run);
+  if (!options) return;
+  const FileSet set =
+      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  ReportChannel out(m, run.common, options->Target, Givlog2Style());
+  auto env_ndx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  out.StartPrinting();
+  LogReport report(out, run, *options, *env_ndx, *memcon);
+  if (report.Print()) out.EndReport();
+  out.Close();
+  out.EndPrinting();
 }
 
 }  // namespace pews::givlog2

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <source_location>
 
-#include "formats/journal.h"
 #include "formats/right_text.h"
 #include "formats/vendors.h"
 #include "platform/coding.h"
@@ -151,8 +150,8 @@ void AccountsHeader::SetLastRecord(int record) { LastRecord = RightAligned(recor
 void AccountsHeader::SetFirstByName(int record) { FirstByName = RightAligned(record, kLinkWidth); }
 
 AccountRecord::AccountRecord() {
-  MonthAmounts.fill(std::string(kAmountWidth, ' '));
-  BudgetAmounts.fill(std::string(kAmountWidth, ' '));
+  MonthAmounts.fill(std::string(kAccountAmountWidth, ' '));
+  BudgetAmounts.fill(std::string(kAccountAmountWidth, ' '));
 }
 
 AccountRecord AccountRecord::NewAccount(std::string_view number, std::string_view name,
@@ -162,8 +161,8 @@ AccountRecord AccountRecord::NewAccount(std::string_view number, std::string_vie
   a.AccountName = Fit(name, kAccountNameWidth);
   a.SetNextByNumber(next_by_number);
   a.SetNextByName(next_by_name);
-  a.BeginningBalance = std::string(kAmountWidth - 1, ' ') + "0";
-  a.CurrentBalance = std::string(kAmountWidth - 1, ' ') + "0";
+  a.BeginningBalance = std::string(kAccountAmountWidth - 1, ' ') + "0";
+  a.CurrentBalance = std::string(kAccountAmountWidth - 1, ' ') + "0";
   const std::string zero = std::string(kReservedWidth - 1, ' ') + "0";
   a.Reserved1 = a.Reserved2 = a.Reserved3 = a.Reserved4 = zero;
   a.BudgetType = "A";
@@ -178,11 +177,11 @@ AccountRecord AccountRecord::Decode(std::string_view record) {
   a.AccountName = r.substr(kNameAt, kAccountNameWidth);
   a.NextByNumber = r.substr(kNextByNumberAt, kLinkWidth);
   a.NextByName = r.substr(kNextByNameAt, kLinkWidth);
-  a.BeginningBalance = r.substr(kBeginningAt, kAmountWidth);
-  a.CurrentBalance = r.substr(kCurrentAt, kAmountWidth);
+  a.BeginningBalance = r.substr(kBeginningAt, kAccountAmountWidth);
+  a.CurrentBalance = r.substr(kCurrentAt, kAccountAmountWidth);
   for (size_t i = 0; i < kAmountSlots; ++i) {
-    a.MonthAmounts[i] = r.substr(kMonthsAt + kAmountWidth * i, kAmountWidth);
-    a.BudgetAmounts[i] = r.substr(kBudgetsAt + kAmountWidth * i, kAmountWidth);
+    a.MonthAmounts[i] = r.substr(kMonthsAt + kAccountAmountWidth * i, kAccountAmountWidth);
+    a.BudgetAmounts[i] = r.substr(kBudgetsAt + kAccountAmountWidth * i, kAccountAmountWidth);
   }
   a.Reserved1 = r.substr(kReserved1At, kReservedWidth);
   a.Reserved2 = r.substr(kReserved2At, kReservedWidth);
@@ -200,12 +199,12 @@ std::string AccountRecord::Encode() const {
   out += Fit(AccountName, kAccountNameWidth);
   out += Fit(NextByNumber, kLinkWidth);
   out += Fit(NextByName, kLinkWidth);
-  out += Fit(BeginningBalance, kAmountWidth);
-  out += Fit(CurrentBalance, kAmountWidth);
-  for (const std::string& slot : MonthAmounts) out += Fit(slot, kAmountWidth);
+  out += Fit(BeginningBalance, kAccountAmountWidth);
+  out += Fit(CurrentBalance, kAccountAmountWidth);
+  for (const std::string& slot : MonthAmounts) out += Fit(slot, kAccountAmountWidth);
   out += Fit(Reserved1, kReservedWidth);
   out += Fit(Reserved2, kReservedWidth);
-  for (const std::string& slot : BudgetAmounts) out += Fit(slot, kAmountWidth);
+  for (const std::string& slot : BudgetAmounts) out += Fit(slot, kAccountAmountWidth);
   out += Fit(Reserved3, kReservedWidth);
   out += Fit(Reserved4, kReservedWidth);
   out += Fit(BudgetType, 1);
@@ -229,7 +228,7 @@ int AccountRecord::FundValue() const { return static_cast<int>(FieldValue(FundNu
 
 std::string BalanceText(int64_t cents) {
   try {
-    return NumberText(cents, kAmountWidth);
+    return NumberText(cents, kAccountAmountWidth);
   } catch (const FieldOverflow&) {
     throw FieldOverflow{{"ACCOUNT BALANCE TOO LARGE FOR THE ACCOUNTS FILE"}};
   }
@@ -237,10 +236,10 @@ std::string BalanceText(int64_t cents) {
 
 std::string SlotText(int64_t cents) {
   const std::string text = cents > 0 ? IntegerToText(cents).substr(1) : IntegerToText(cents);
-  if (text.size() > static_cast<size_t>(kAmountWidth)) {
+  if (text.size() > static_cast<size_t>(kAccountAmountWidth)) {
     throw FieldOverflow{{"MONTH AMOUNT TOO LARGE FOR THE ACCOUNTS FILE"}};
   }
-  return std::string(kAmountWidth - text.size(), ' ') + text;
+  return std::string(kAccountAmountWidth - text.size(), ' ') + text;
 }
 
 int SectionHeadFor(std::string_view number) {
@@ -534,18 +533,6 @@ void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& c
   header.SetLastRecord(static_cast<int>(chart.size()) + 1);
   header.SetFirstByName(static_cast<int>(by_name.front()) + 2);
   WriteAccountsHeader(accounts, header);
-}
-
-bool ContributionsEnteredFor(RandomFile& journal, std::string_view first, std::string_view last) {
-  const std::string a = Fit(first, kAccountNumberWidth);
-  const std::string b = Fit(last, kAccountNumberWidth);
-  for (const JournalRecord& r : ReadJournalRecords(journal)) {
-    if (r.Kind == std::string(1, kContributionKind) &&
-        (r.CreditAccount == a || r.CreditAccount == b)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace pews

@@ -26,7 +26,7 @@ inline constexpr int kAccountsRecordLength = 267;
 inline constexpr int kAccountNumberWidth = 6;
 inline constexpr int kAccountNameWidth = 20;
 inline constexpr int kAmountSlots = 12;
-inline constexpr int kAmountWidth = 8;
+inline constexpr int kAccountAmountWidth = 8;
 inline constexpr int kLastAccountRecord = 9999;  // a link holds a blank and four digits
 // The section heads and the records they stand in.
 inline constexpr int kFirstSectionHead = 2;  // 100000
@@ -255,9 +255,5 @@ struct ChartAccount {
 // Throws Refusal (nothing written) unless the first four are the section heads 100000, 200000,
 // 400000 and 800000 and every number is six digits and unique.
 void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& chart);
-
-// Whether the contribution journal holds a record of kind "6" whose account (bytes 33-38) is
-// `first` or `last`, among records 2 to the last in use.
-bool ContributionsEnteredFor(RandomFile& journal, std::string_view first, std::string_view last);
 
 }  // namespace pews

@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kPledgeOffset = 6;
 constexpr size_t kFrequencyOffset = 27;
 constexpr size_t kPrepaidOffset = 28;
-constexpr size_t kAmountWidth = 7;
+constexpr size_t kPledgeAmountWidth = 7;
 
 struct Looked {
   int record = 0;
@@ -92,8 +92,8 @@ EnvelopeIndexEntry EnvelopeIndexEntry::Decode(std::string_view record) {
   e.MemberNumber = DecodeInt16(r.data() + 2);
   e.FirstContribution = DecodeInt16(r.data() + 4);
   for (int k = 0; k < kPledgeCategories; ++k) {
-    e.Pledge[k] = r.substr(kPledgeOffset + kAmountWidth * k, kAmountWidth);
-    e.Prepaid[k] = r.substr(kPrepaidOffset + kAmountWidth * k, kAmountWidth);
+    e.Pledge[k] = r.substr(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth);
+    e.Prepaid[k] = r.substr(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth);
   }
   e.Frequency = r.substr(kFrequencyOffset, 1);
   return e;
@@ -105,8 +105,8 @@ std::string EnvelopeIndexEntry::Encode() const {
   EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
   EncodeInt16(r.data() + 4, static_cast<int16_t>(FirstContribution));
   for (int k = 0; k < kPledgeCategories; ++k) {
-    r.replace(kPledgeOffset + kAmountWidth * k, kAmountWidth, Fit(Pledge[k], kAmountWidth));
-    r.replace(kPrepaidOffset + kAmountWidth * k, kAmountWidth, Fit(Prepaid[k], kAmountWidth));
+    r.replace(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth, Fit(Pledge[k], kPledgeAmountWidth));
+    r.replace(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth, Fit(Prepaid[k], kPledgeAmountWidth));
   }
   r.replace(kFrequencyOffset, 1, Fit(Frequency, 1));
   return r;
@@ -119,7 +119,7 @@ int64_t EnvelopeIndexEntry::PrepaidCents(int category) const {
   return FieldValue(Prepaid[category - 1]);
 }
 
-std::string PledgeText(int64_t cents) { return NumberText(cents, kAmountWidth); }
+std::string PledgeText(int64_t cents) { return NumberText(cents, kPledgeAmountWidth); }
 
 EnvelopeSearch FindEnvelope(RandomFile& env_ndx, const MemberFiles& members,
                             int envelope_index_count, std::string_view envelope) {

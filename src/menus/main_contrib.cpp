@@ -1,4 +1,4 @@
 // CONTRIB: the menu, filled from the installation's PEWS.INI.
 #include "menus/menus.h"
 
-int main() { return pews::MenuMain("CONTRIB", pews::RunContrib); }
+int main() { return pews::menus::MenuMain("CONTRIB", pews::menus::RunContrib); }

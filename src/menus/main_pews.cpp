@@ -1,4 +1,4 @@
 // PEWS: the menu, filled from the installation's PEWS.INI.
 #include "menus/menus.h"
 
-int main() { return pews::MenuMain("PEWS", pews::RunPews); }
+int main() { return pews::menus::MenuMain("PEWS", pews::menus::RunPews); }

@@ -10,28 +10,33 @@
 #include "common/real_machine.h"
 #include "menus/menus.h"
 #include "platform/run_time_error.h"
+#include "platform/session_lock.h"
 
-namespace pews {
+namespace pews::menus {
 namespace {
 
 // The screen of a menu that cannot read its settings: the heading, `error` and what to do (mend
 // the settings file that is there, or make an installation); waits for a key.
-void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& error) {
+void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& error,
+                         bool in_use) {
   CommonBlock common;
   common.TodayDate = m.clock.TodayMmddyy();
   common.ColourTable = DefaultColourTable(m.monochrome);
   DrawMenuHeading(m, common, "", std::string(name));
-  ShowMenuMessage(m, common, 10, error);
+  const int next = ShowMenuMessageWrapped(m, common, 10, error) + 1;
   const bool settings_there = m.files.Exists(kPewsIni);
-  PutText(m, 12, 11,
-          settings_there ? "CORRECT PEWS.INI, OR MAKE A NEW INSTALLATION WITH"
-                         : "THIS DIRECTORY IS NOT A READY INSTALLATION: MAKE ONE WITH",
-          common.Colour(kSchemeMenu, kRoleText), common.Colour(kSchemeMenu, kRoleBackground));
-  PutText(m, 13, 11, "    pewsetup init", common.Colour(kSchemeMenu, kRoleHighlight),
+  if (!in_use) {
+    PutText(m, next, 11,
+            settings_there ? "CORRECT PEWS.INI, OR MAKE A NEW INSTALLATION WITH"
+                           : "THIS DIRECTORY IS NOT A READY INSTALLATION: MAKE ONE WITH",
+            common.Colour(kSchemeMenu, kRoleText), common.Colour(kSchemeMenu, kRoleBackground));
+    PutText(m, next + 1, 11, "    pewsetup init", common.Colour(kSchemeMenu, kRoleHighlight),
+            common.Colour(kSchemeMenu, kRoleBackground));
+  }
+  const int last = in_use ? next : next + 3;
+  PutText(m, last, 11, "PRESS ANY KEY TO LEAVE", common.Colour(kSchemeMenu, kRoleText),
           common.Colour(kSchemeMenu, kRoleBackground));
-  PutText(m, 15, 11, "PRESS ANY KEY TO LEAVE", common.Colour(kSchemeMenu, kRoleText),
-          common.Colour(kSchemeMenu, kRoleBackground));
-  m.screen.Locate(15, 33);
+  m.screen.Locate(last, 33);
   m.ReadKey();
 }
 
@@ -42,12 +47,15 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   if (!installation) return 2;
   std::string error;
   const std::optional<InstallationSettings> settings = LoadSettings(*installation, &error);
-  if (!settings) {
+  std::optional<std::string> in_use;
+  if (settings) in_use = TakeInstallationLock(*installation, LockKind::kSession);
+  if (!settings || in_use) {
+    if (in_use) error = *in_use;
     if (error.empty()) error = std::string(kPewsIni) + " cannot be read";
     InstallationSettings defaults;
-    RealMachine real(defaults, *installation, name);
+    RealMachine real(in_use ? *settings : defaults, *installation, name);
     try {
-      ShowSettingsProblem(real.machine, name, error);
+      ShowSettingsProblem(real.machine, name, error, in_use.has_value());
     } catch (const SessionEnded&) {
     }
     real.console->Suspend();
@@ -62,4 +70,4 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   });
 }
 
-}  // namespace pews
+}  // namespace pews::menus

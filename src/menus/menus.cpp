@@ -5,7 +5,7 @@
 #include "common/menu_screen.h"
 #include "platform/run_time_error.h"
 
-namespace pews {
+namespace pews::menus {
 namespace {
 
 // clang-format off
@@ -179,4 +179,4 @@ void RunContrib(Machine& m, CommonBlock& common) {
                "MASTER MENU", "PEWS"});
 }
 
-}  // namespace pews
+}  // namespace pews::menus

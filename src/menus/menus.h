@@ -10,7 +10,7 @@
 #include "common/program_frame.h"
 #include "platform/machine.h"
 
-namespace pews {
+namespace pews::menus {
 
 // One menu item: the key, what the screen calls it, the program it starts and the MenuChoice
 // the program gets.
@@ -48,4 +48,4 @@ void RunContrib(Machine& m, CommonBlock& common);
 // out; 1 with the error number on stderr for a run-time error no one took.
 int MenuMain(std::string_view name, const ProgramFunction& menu);
 
-}  // namespace pews
+}  // namespace pews::menus

@@ -24,13 +24,15 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t* at);
 // a character the set lacks, quoted as written); empty when it can.
 std::string OutsidePcSet(std::string_view text);
 
-// Box characters the programs draw. On screen: keep.
-inline constexpr char kSingleLine = '\xC4';  // 196
-inline constexpr char kDoubleLine = '\xCD';  // 205
-inline constexpr char kVerticalDouble = '\xBA';
-inline constexpr char kTopLeftDouble = '\xC9';
-inline constexpr char kTopRightDouble = '\xBB';
-inline constexpr char kBottomLeftDouble = '\xC8';
-inline constexpr char kBottomRightDouble = '\xBC';
+// The box and line characters the programs draw, the only place that names them. The boxes are
+// double-lined; a single line rules rows and report headings. On screen: keep.
+inline constexpr char kSingleLine = '\xC4';      // 196
+inline constexpr char kDoubleLine = '\xCD';      // 205
+inline constexpr char kDoubleVertical = '\xBA';  // 186
+inline constexpr char kBoxTopLeft = '\xC9';      // 201
+inline constexpr char kBoxTopRight = '\xBB';     // 187
+inline constexpr char kBoxBottomLeft = '\xC8';   // 200
+inline constexpr char kBoxBottomRight = '\xBC';  // 188
+inline constexpr char kLightShade = '\xB0';      // 176, the shadow of an option window
 
 }  // namespace pews

@@ -227,6 +227,12 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
+  void Flush(Here line) override {
+    if (fd_ < 0) Fail(kErrPathFileAccess, line);
+    if (drive_) drive_->CheckPresent(line);
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line);
+  }
+
   void Close(Here line) override {
     if (fd_ < 0) return;
     const int fd = std::exchange(fd_, -1);
@@ -339,6 +345,25 @@ class DosFiles : public FileSystem {
       }
     }
     if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
+    if (source.drive) source.drive->Recount();
+    if (target.drive) target.drive->Recount();
+  }
+
+  void Replace(std::string_view from, std::string_view to, Here line) override {
+    const Place source = Locate(from, line);
+    const Place target = Locate(to, line);
+    if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
+    if (!IsRegularFile(source.path)) Fail(kErrFileNotFound, line);
+    if (IsDirectory(target.path)) Fail(kErrPathFileAccess, line);
+    if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
+    // The new name is in the folder only once the folder itself is on the disk.
+    const int folder = ::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      const bool synced = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
+      const int os_error = errno;
+      ::close(folder);
+      if (!synced) FailFromErrno(os_error, line);
+    }
     if (source.drive) source.drive->Recount();
     if (target.drive) target.drive->Recount();
   }

@@ -49,6 +49,8 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void Write(std::string_view bytes, Here line = Here::current()) = 0;
+  // Makes what was written safe on the disk (fsync).
+  virtual void Flush(Here line = Here::current()) = 0;
   virtual void Close(Here line = Here::current()) = 0;
 };
 
@@ -69,6 +71,10 @@ class FileSystem {
   virtual void Delete(std::string_view pattern, Here line = Here::current()) = 0;
   // NAME old AS new. Error 53 when `from` is missing, 58 when `to` exists.
   virtual void Rename(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
+  // NAME old AS new over an existing `to`: `to` is replaced at once, in one step, so a reader
+  // finds either the old or the new file; the move is made safe on the disk before it returns.
+  // Error 53 when `from` is missing.
+  virtual void Replace(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
   // Whether a file of that name exists (case-insensitive).
   virtual bool Exists(std::string_view name) = 0;
   // FILES pattern: the names (as stored) of the matching files, sorted.

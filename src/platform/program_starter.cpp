@@ -91,7 +91,8 @@ class ExecStarter : public ProgramStarter {
  private:
   // Written beside and renamed into place, so the next program never reads half a block.
   static void WriteBlock(const fs::path& block, const std::string& text, const Here& line) {
-    const fs::path temporary = block.string() + ".new";
+    // A name of this process's own, so that nothing else can write into the block half made.
+    const fs::path temporary = block.string() + "." + std::to_string(::getpid()) + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) FailFromErrno(errno, line);
     if (!WriteAll(fd, text)) {

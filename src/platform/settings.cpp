@@ -1,9 +1,13 @@
 #include "platform/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -31,6 +35,17 @@ std::string Lower(std::string_view text) {
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether six digits MMDDYY name a day of the calendar (the year 20YY).
+bool IsDate(std::string_view mmddyy) {
+  const int month = (mmddyy[0] - '0') * 10 + (mmddyy[1] - '0');
+  const int day = (mmddyy[2] - '0') * 10 + (mmddyy[3] - '0');
+  const int year = 2000 + (mmddyy[4] - '0') * 10 + (mmddyy[5] - '0');
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 // The value of "key = value ; comment": a comment starts at ";" or "#" at the value's start or
@@ -104,6 +119,10 @@ bool Apply(InstallationSettings& s, const std::string& section, const std::strin
         *problem = "today must be empty or six digits MMDDYY";
         return false;
       }
+      if (!value.empty() && !IsDate(value)) {
+        *problem = "today must be a day of the calendar MMDDYY, not " + value;
+        return false;
+      }
       s.Today = value;
     } else if (key == "monochrome") {
       const std::string answer = Lower(value);
@@ -146,6 +165,48 @@ std::string Entry(const std::string& key, const std::string& value, const char* 
   return line + "\n";
 }
 
+// Reads the settings file at `path` into `text`: only a regular file of at most
+// kMaxSettingsBytes, so a directory, a device or a runaway file is named instead of read. The
+// reason it cannot be read, or empty.
+std::string ReadSettingsFile(const std::filesystem::path& path, std::string* text) {
+  const std::string name = std::string(kPewsIni) + " (" + path.string() + ")";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      return std::string(kPewsIni) + " not found in " + path.parent_path().string();
+    }
+    return name + " cannot be read: " + std::strerror(errno);
+  }
+  struct stat info {};
+  std::string why;
+  if (::fstat(fd, &info) != 0) {
+    why = name + " cannot be read: " + std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    why = name + " is a directory, not a settings file";
+  } else if (!S_ISREG(info.st_mode)) {
+    why = name + " is not a plain file (a device or a pipe), not a settings file";
+  } else if (info.st_size > kMaxSettingsBytes) {
+    why = name + " is too large for a settings file (" + std::to_string(info.st_size) +
+          " bytes; at most " + std::to_string(kMaxSettingsBytes) + ")";
+  } else {
+    text->assign(static_cast<size_t>(info.st_size), '\0');
+    size_t done = 0;
+    while (done < text->size()) {
+      const ssize_t got = ::read(fd, text->data() + done, text->size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        why = name + " cannot be read: " + std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      done += static_cast<size_t>(got);
+    }
+    text->resize(done);
+  }
+  ::close(fd);
+  return why;
+}
+
 }  // namespace
 
 InstallationSettings ParseSettings(const std::string& text, std::string* error) {
@@ -155,7 +216,10 @@ InstallationSettings ParseSettings(const std::string& text, std::string* error) 
   auto note = [&](int line, const std::string& what) {
     if (first_problem.empty()) first_problem = LineError(line, what);
   };
-  std::istringstream lines(text);
+  // A byte order mark, as some editors save UTF-8, is no part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                             : text);
   std::string raw;
   int number = 0;
   while (std::getline(lines, raw)) {
@@ -172,6 +236,7 @@ InstallationSettings ParseSettings(const std::string& text, std::string* error) 
         continue;
       }
       section = Lower(Trim(line.substr(1, close - 1)));
+      if (section == "installation") settings.InstallationSection = true;
       continue;
     }
     const size_t equals = line.find('=');
@@ -225,18 +290,14 @@ std::optional<InstallationSettings> LoadSettings(const std::filesystem::path& di
       }
     }
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (!std::filesystem::exists(path, ec)) {
-      return fail(std::string(kPewsIni) + " not found in " + directory.string());
-    }
-    return fail(std::string(kPewsIni) + " cannot be read: " + path.string());
-  }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return fail(std::string(kPewsIni) + " cannot be read: " + path.string());
+  std::string text;
+  if (const std::string why = ReadSettingsFile(path, &text); !why.empty()) return fail(why);
   std::string problem;
   InstallationSettings settings = ParseSettings(text, &problem);
   if (!problem.empty()) return fail(problem + " (" + path.string() + ")");
+  if (!settings.InstallationSection) {
+    return fail(std::string(kPewsIni) + " has no [installation] section: " + path.string());
+  }
   ResolveDriveDirectories(settings, directory);
   if (error != nullptr) error->clear();
   return settings;

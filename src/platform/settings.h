@@ -29,7 +29,12 @@ struct InstallationSettings {
   std::string PrinterTarget = "printer.txt";
   // [drives]
   std::map<char, Drive> Drives;  // 'A', 'B'
+  // Whether the text had an [installation] section: a PEWS.INI without one is no installation.
+  bool InstallationSection = false;
 };
+
+// A settings file larger than this is refused unread.
+inline constexpr long kMaxSettingsBytes = 65536;
 
 // Parses INI text: [sections], key = value, ";" or "#" comments (on a line of their own, or after
 // a value following a blank, so "|lp -d x;y" keeps its ";"); a value in double quotes is taken as
@@ -46,8 +51,9 @@ void ResolveDriveDirectories(InstallationSettings& settings,
                              const std::filesystem::path& installation);
 
 // Reads `directory`/PEWS.INI (the name matched without regard to case), with drive directories
-// resolved against `directory`. Nothing when it is missing, unreadable or malformed, with `error`
-// saying why and naming the file.
+// resolved against `directory`. Nothing when it is missing, unreadable, not a plain file, larger
+// than kMaxSettingsBytes, malformed or without an [installation] section, with `error` saying why
+// and naming the file. A UTF-8 byte order mark at its start is passed over.
 std::optional<InstallationSettings> LoadSettings(const std::filesystem::path& directory,
                                                  std::string* error);
 

@@ -1,14 +1,12 @@
 #include "stand_ins/stand_ins.h"
 
-#include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "common/menu_screen.h"
 #include "common/program_frame.h"
-#include "formats/env_index.h"
-#include "platform/coding.h"
+#include "formats/envelope_sort.h"
+#include "formats/file_set.h"
 
 namespace pews {
 namespace {
@@ -77,28 +75,11 @@ void RunListing(Machine& m, CommonBlock& common, std::string_view program) {
 
 void RunSort(Machine& m, CommonBlock& common) {
   DrawMenuHeading(m, common, MenuChurchName(m, common), "S O R T I N G   E N V E L O P E S");
+  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
   if (common.SortRequest[0] != 0) {
-    auto envelopes = m.files.OpenRandom(common.SystemPath + kEnvNdx, kEnvNdxRecordLength);
-    // A count beyond the file would sort its NUL records in as envelope 0.
-    const int count =
-        std::min(static_cast<int>(common.EnvelopeIndexCount), envelopes->RecordCount());
-    auto next_year = m.files.OpenRandom(common.SystemPath + kEnvnyNdx, kEnvNdxRecordLength);
-    std::vector<std::string> this_year_records, next_year_records;
-    for (int record = 1; record <= count; ++record) {
-      this_year_records.push_back(envelopes->Get(record));
-      next_year_records.push_back(next_year->Get(record));
-    }
-    std::vector<int> order(static_cast<size_t>(std::max(count, 0)));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return DecodeInt16(this_year_records[a].data()) < DecodeInt16(this_year_records[b].data());
-    });
-    for (int position = 0; position < count; ++position) {
-      const int from = order[position];
-      if (from == position) continue;
-      envelopes->Put(position + 1, this_year_records[from]);
-      next_year->Put(position + 1, next_year_records[from]);
-    }
+    SortEnvelopeIndexes(m.files, set, static_cast<int>(common.EnvelopeIndexCount));
+  } else {
+    FinishEnvelopeSort(m.files, set);
   }
   StartProgram(m, common.ReturnProgram.empty() ? "CONTRIB" : common.ReturnProgram, common);
 }

@@ -55,3 +55,18 @@ TEST_F(PewchtMenuTest, TheBarMovesAndWrapsAndEnterChoosesTheHighlightedItem) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(PewchtMenuTest, AFunctionLeftWithEscapeGivesTheMenuBackWithItsItemHighlighted) {
+  Run("3{ESC}{SNAP}{ESC}");
+  const std::string& snap = tm.snapshots();
+  EXPECT_NE(snap.find("╔═════ Chart of accounts ═════╗"), std::string::npos) << snap;
+  EXPECT_EQ(snap.find("Delete account procedure"), std::string::npos);
+  EXPECT_NE(tm.screen().AttributeAt(11, 40), tm.screen().AttributeAt(9, 40));
+  EXPECT_FALSE(tm.screen().CursorVisible());
+}
+
+}  // namespace
+}  // namespace pews

@@ -362,6 +362,42 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
   }
 }
 
+TEST(EnterField, EndingKeysEndTheFieldWhateverIsTyped) {
+  struct Case {
+    const char* keys;
+    char ending_key;     // 0: the field ended otherwise
+    const char* buffer;  // FieldBuffer at the end
+  };
+  const Case cases[] = {
+      {"D", 'D', ""},
+      {"12d", 'D', "12"},
+      {"{CTRL-D}", '\x04', ""},
+      {"1t", 'T', "1"},
+      {"x12{ENTER}", 0, "12"},       // "x" refused with the bell only
+      {"{BS}{BS}7{ENTER}", 0, "7"},  // backspace at the start ignored
+      {"{ENTER}", 0, "0001"},        // the default on the empty field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys);
+    Field f = DigitField(tm, 4, 1);
+    f.d.EndingKeys = std::string("DT\x04");
+    f.d.BackspaceStepsBack = false;
+    f.d.Refusal = RefusedKey::kBell;
+    f.d.EnterAllowedEmpty = true;
+    f.d.Default = "0001";
+    ASSERT_TRUE(RunField(tm, f));
+    EXPECT_EQ(f.EndingKey, c.ending_key);
+    EXPECT_FALSE(f.SteppedBack);
+    EXPECT_FALSE(f.MessageShown);
+    EXPECT_EQ(tm.Row(21), "");
+    // Typed digits stand as typed, a default taken is shown.
+    const std::string buffer = c.buffer;
+    EXPECT_EQ(f.FieldBuffer, buffer);
+    EXPECT_EQ(tm.Row(8).substr(30), buffer + std::string(4 - buffer.size(), '_'));
+  }
+}
+
 TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
   TestMachine tm("1231{BS}");
   Field f = DateField(tm);
@@ -481,6 +517,55 @@ TEST(EnterNumber, DigitsStandRightAligned) {
     EXPECT_EQ(tm.Row(21), c.refused ? kMessageRow : "");
     EXPECT_EQ(tm.screen().CursorColumn(), 41);  // after the last position
   }
+}
+
+// An amount being edited: its stored value stands in the field; the first key puts the template
+// back; "-" may lead; other keys are ignored without a message.
+TEST(EnterNumber, MinusTemplateAndIgnoredKeysForAnAmountBeingEdited) {
+  struct Case {
+    std::string keys;
+    std::string buffer, shown;
+  };
+  const Case cases[] = {
+      {"{ENTER}", "", "   125.50"},    // nothing typed: the stored value stays shown
+      {"7{ENTER}", "7", "_____7.__"},  // the first key redraws the template
+      {"-12{ENTER}", "-12", "___-12.__"},
+      {"1-x{F3}2.", "12", "____12.__"},  // a later minus and other keys do nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys);
+    tm.screen().Color(15, 1);
+    tm.screen().Locate(12, 32);
+    tm.screen().Print("   125.50");
+    Field f;
+    f.d = {.Row = 12,
+           .Column = 32,
+           .FieldWidth = 6,
+           .Refusal = RefusedKey::kIgnored,
+           .MinusAllowed = true,
+           .FirstKeyTemplate = "______.__",
+           .TemplateColumn = 32};
+    EXPECT_TRUE(RunField(tm, f, EnterNumber));
+    EXPECT_EQ(f.FieldBuffer, c.buffer);
+    EXPECT_EQ(tm.Row(12), std::string(31, ' ') + c.shown);
+    EXPECT_FALSE(f.MessageShown);
+    EXPECT_EQ(tm.Row(21), "");
+  }
+}
+
+// A text being edited: the first key clears what the field shows.
+TEST(EnterField, FirstKeyClearsTheValueShown) {
+  TestMachine tm("AB{ENTER}");
+  tm.screen().Color(15, 1);
+  tm.screen().Locate(8, 31);
+  tm.screen().Print("OLD NAME____");
+  Field f;
+  f.d = {
+      .Kind = FieldKind::kText, .Row = 8, .Column = 31, .FieldWidth = 12, .ClearsOnFirstKey = true};
+  EXPECT_TRUE(RunField(tm, f));
+  EXPECT_EQ(f.FieldBuffer, "AB");
+  EXPECT_EQ(tm.Row(8), std::string(30, ' ') + "AB__________");
 }
 
 struct AmountRun {

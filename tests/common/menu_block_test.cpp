@@ -113,6 +113,22 @@ TEST(MenuBlock, FillsTheBlockFromTheSettings) {
   EXPECT_EQ(block.ReturnProgram, "");
 }
 
+TEST(MenuBlock, ASortOfTheEnvelopeIndexesCutOffAfterItsCopiesIsPutInPlaceFirst) {
+  TestMachine tm;
+  InstallationSettings settings;
+  settings.SystemPath = "system";
+  // This year's sorted copy already in place, next year's complete beside it, marked ready.
+  tm.temp().WriteFile("system/ENV.NDX", EnvRecord(7) + EnvRecord(12) + EnvRecord(10000));
+  tm.temp().WriteFile("system/ENVNY.NDX", EnvRecord(12) + EnvRecord(7) + EnvRecord(10000));
+  tm.temp().WriteFile("system/ENVNY.RDY", EnvRecord(7) + EnvRecord(12) + EnvRecord(10000));
+  const std::unique_ptr<Clock> clock = MakeClock("");
+  const CommonBlock block = FillMenuBlock(tm.files(), *clock, settings);
+  EXPECT_EQ(block.EnvelopeIndexCount, 3);
+  EXPECT_EQ(tm.temp().ReadFile("system/ENVNY.NDX"),
+            EnvRecord(7) + EnvRecord(12) + EnvRecord(10000));
+  EXPECT_FALSE(tm.files().Exists("system/ENVNY.RDY"));
+}
+
 TEST(MenuBlock, EmptyYearIsTheYearOfToday) {
   TestMachine tm;
   InstallationSettings settings;

@@ -32,7 +32,7 @@
 #include "support/executables.h"
 #include "support/test_machine.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 namespace fs = std::filesystem;
@@ -288,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(FileSets, GoldenChurch,
                          });
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -7,7 +7,7 @@
 #include "contrib_entry/pewcon_fixture.h"
 #include "formats/field_text.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconCorrectionTest : public PewconTest {
@@ -147,9 +147,9 @@ TEST_F(PewconCorrectionTest, RefusedKeyAtTheTransactionNumberLeavesTheQuestionWh
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 TEST_F(PewconCorrectionTest, CorrectingMessageShowsTheNumberAsTyped) {
@@ -188,9 +188,9 @@ TEST_F(PewconCorrectionTest, CorrectingLineStaysOnTheNextEntryScreenUntilAKey) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // With the ledger journal, a contribution saved by one run and corrected in the next: the
@@ -250,4 +250,4 @@ TEST_F(PewconCorrectionTest, LedgerCorrectionInALaterRunFollowsTheSavedJournal) 
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

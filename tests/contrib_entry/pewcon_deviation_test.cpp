@@ -4,7 +4,7 @@
 
 #include "contrib_entry/pewcon_fixture.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // A MEMCON.DAT block made by hand: slots of (transaction, code, amount text, date), then the
@@ -163,9 +163,9 @@ TEST_F(PewconDeviationTest, OptionLetterNSwitchesTheCheckOff) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 TEST_F(PewconDeviationTest, ExceptionReportRestartsOnYAndIsSkippedOnN) {
@@ -186,9 +186,9 @@ TEST_F(PewconDeviationTest, ExceptionReportRestartsOnYAndIsSkippedOnN) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 TEST_F(PewconDeviationTest, ExceptionQuestionsStandOnRowTwenty) {
@@ -202,4 +202,4 @@ TEST_F(PewconDeviationTest, ExceptionQuestionsStandOnRowTwenty) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

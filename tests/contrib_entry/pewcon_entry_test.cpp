@@ -5,7 +5,7 @@
 #include "contrib_entry/pewcon_fixture.h"
 #include "formats/field_text.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 std::string Slot(const std::string& t, const std::string& code, const std::string& amount,
@@ -177,4 +177,4 @@ TEST_F(PewconTest, TheEnvelopeFoundReplacesAllFiveTypedCharacters) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

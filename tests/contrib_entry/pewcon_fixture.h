@@ -20,7 +20,7 @@
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
 
-namespace pews {
+namespace pews::pewcon {
 
 // An ACCOUNTS.DAT record made by hand: number, name, the number link, the current balance.
 inline std::string HandAccountRecord(const std::string& number, const std::string& name,
@@ -139,9 +139,9 @@ inline std::string OneLine(const std::string& envelope, const std::string& amoun
   return envelope + "{ENTER}" + Amount(amount) + date + "{ENTER}" + code + Amount(amount) + "Y";
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 
 inline std::string PewconTest::RunWatched(const std::string& keys, WatchedFiles& files) {
   tm.SetKeys(keys);
@@ -150,4 +150,4 @@ inline std::string PewconTest::RunWatched(const std::string& keys, WatchedFiles&
   return RunProgram(m, common, RunPewcon);
 }
 
-}  // namespace pews
+}  // namespace pews::pewcon

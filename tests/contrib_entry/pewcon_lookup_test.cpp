@@ -4,7 +4,7 @@
 
 #include "contrib_entry/pewcon_fixture.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconLookupTest : public PewconTest {};
@@ -75,4 +75,4 @@ TEST_F(PewconLookupTest, MinusIsRefusedBeforeTheFirstTransaction) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

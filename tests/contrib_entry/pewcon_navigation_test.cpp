@@ -5,7 +5,7 @@
 
 #include "contrib_entry/pewcon_fixture.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconNavigationTest : public PewconTest {};
@@ -103,4 +103,4 @@ TEST_F(PewconNavigationTest, MinusTakesAFourDigitEnvelope) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

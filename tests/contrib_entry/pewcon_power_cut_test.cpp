@@ -11,7 +11,7 @@
 #include "pewsetup/setup_commands.h"
 #include "support/accounts_fixture.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconPowerCutTest : public PewconTest {
@@ -103,4 +103,4 @@ TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

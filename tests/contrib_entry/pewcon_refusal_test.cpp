@@ -5,7 +5,7 @@
 
 #include "contrib_entry/pewcon_fixture.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconRefusalTest : public PewconTest {
@@ -66,4 +66,4 @@ TEST_F(PewconRefusalTest, CorrectionThatOverflowsABalanceCancelsNothing) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

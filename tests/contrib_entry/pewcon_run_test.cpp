@@ -8,7 +8,7 @@
 #include "contrib_entry/pewcon_fixture.h"
 #include "platform/printer.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconRunTest : public PewconTest {};
@@ -165,4 +165,4 @@ TEST_F(PewconRunTest, RandomKeysNeverCrashAndWriteNothingBeforeTheBreakdownIsCon
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

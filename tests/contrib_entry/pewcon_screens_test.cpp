@@ -4,7 +4,7 @@
 
 #include "contrib_entry/pewcon_fixture.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 class PewconScreensTest : public PewconTest {
@@ -123,9 +123,9 @@ TEST_F(PewconScreensTest, NoPledgeShowsNoFrequencyLabel) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 TEST_F(PewconTest, BreakdownEndsWithIsInformationCorrect) {
@@ -151,4 +151,4 @@ TEST_F(PewconTest, EndOfRunWarnsBeforeAskingPrintSaveIgnore) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

@@ -6,7 +6,7 @@
 #include "contrib_entry/pewcon_fixture.h"
 #include "platform/coding.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 // A contribution with a check number: envelope, amount, check keys (ended by [ENTER]), code 01.
@@ -140,4 +140,4 @@ TEST_F(PewconSpoolTest, SlipHoldsEverySavedContributionBeyondThreeHundred) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

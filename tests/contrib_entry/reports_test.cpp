@@ -8,7 +8,7 @@
 #include "contrib_entry/deposit_slip.h"
 #include "contrib_entry/exception_report.h"
 
-namespace pews {
+namespace pews::pewcon {
 namespace {
 
 std::string Join(const PrintedReport& report) {
@@ -143,4 +143,4 @@ TEST(ExceptionReport, LongListStartsPageTwoWithFormFeedAndDateLineAgain) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::pewcon

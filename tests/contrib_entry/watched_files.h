@@ -46,6 +46,9 @@ class WatchedFiles : public FileSystem {
   void Rename(std::string_view from, std::string_view to, Here line = Here::current()) override {
     target_.Rename(from, to, line);
   }
+  void Replace(std::string_view from, std::string_view to, Here line = Here::current()) override {
+    target_.Replace(from, to, line);
+  }
   bool Exists(std::string_view name) override { return target_.Exists(name); }
   std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) override {
     return target_.List(pattern, line);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/common_block.h"
@@ -104,5 +105,14 @@ inline std::string& At(std::string& line, int column, const std::string& text) {
   line += text;
   return line;
 }
+
+// One report line: each text at its column; L adds the CR LF.
+using Items = std::vector<std::pair<int, std::string>>;
+inline std::string T(const Items& items) {
+  std::string line;
+  for (const auto& [column, text] : items) At(line, column, text);
+  return line;
+}
+inline std::string L(const Items& items) { return T(items) + "\r\n"; }
 
 }  // namespace pews

@@ -13,16 +13,6 @@
 namespace pews {
 namespace {
 
-using Items = std::vector<std::pair<int, std::string>>;
-
-// One report line: each text at its column; L adds the CR LF.
-std::string T(const Items& items) {
-  std::string line;
-  for (const auto& [column, text] : items) At(line, column, text);
-  return line;
-}
-std::string L(const Items& items) { return T(items) + "\r\n"; }
-
 const std::string kHeading = FileHeading(
     T({{2, "12/22/26"}, {28, "PLEDGE COMPARISON REPORT"}, {72, "Page 1"}}),
     {T({{2, "Env"}, {28, "Pledge"}, {58, "Pledge amounts"}, {75, "Diff"}}),

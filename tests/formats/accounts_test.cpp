@@ -589,25 +589,6 @@ TEST_F(ChartTest, DamagedChainsStopWithAnError) {
   EXPECT_EQ(FindNameSlot(*accounts_, "zzz").Predecessor, 9000);
 }
 
-TEST(JournalForAccounts, ContributionsFoundByKindAndAccount) {
-  MemoryFiles files;
-  auto journal = files.OpenRandom("TRANSDAT.DAT", 73);
-  auto line = [](const char* account, char kind) {
-    return "122226" + std::string("122026") + "000000" + "00001250" + "100000" + account + "00000" +
-           Pad("ENV: 12", 20) + "00001" + std::string(1, kind) + "    ";
-  };
-  journal->Put(1, "     4     1" + Blanks(61));
-  journal->Put(2, line("200805", '1'));  // not a contribution
-  journal->Put(3, line("200801", '6'));
-  journal->Put(4, line("200803", '6'));
-  journal->Put(5, line("200807", '6'));  // past the last record in use
-  EXPECT_FALSE(ContributionsEnteredFor(*journal, "200805", "200806"));
-  EXPECT_TRUE(ContributionsEnteredFor(*journal, "200801", "200802"));
-  EXPECT_TRUE(ContributionsEnteredFor(*journal, "200802", "200803"));
-  EXPECT_FALSE(ContributionsEnteredFor(*journal, "200802", "200802"));
-  EXPECT_FALSE(ContributionsEnteredFor(*journal, "200807", "200807"));
-}
-
 TEST(CreateAccountsFileTest, WritesHeadsAndAccountsOnBothChains) {
   MemoryFiles files;
   auto accounts = files.OpenRandom(kAccountsDat, kAccountsRecordLength);

@@ -9,7 +9,7 @@
 #include "platform/run_time_error.h"
 #include "support/test_machine.h"
 
-namespace pews {
+namespace pews::menus {
 namespace {
 
 // The block a menu fills in a fresh installation: church name in church.dat, year 2026.
@@ -184,4 +184,4 @@ TEST(Menus, ScreenShowsChurchDateAndBoxedItems) {
 }
 
 }  // namespace
-}  // namespace pews
+}  // namespace pews::menus

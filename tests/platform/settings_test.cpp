@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -143,6 +144,10 @@ TEST(Settings, BadLinesAreNamedByNumber) {
        "PEWS.INI line 2: contribution_year must be four digits"},
       {"[installation]\ntoday = 13/01/26\n",
        "PEWS.INI line 2: today must be empty or six digits MMDDYY"},
+      {"[installation]\ntoday = 139926\n",
+       "PEWS.INI line 2: today must be a day of the calendar MMDDYY, not 139926"},
+      {"[installation]\ntoday = 022925\n",
+       "PEWS.INI line 2: today must be a day of the calendar MMDDYY, not 022925"},
       {"[installation]\nmonochrome = perhaps\n", "PEWS.INI line 2: monochrome must be yes or no"},
       {"[drives]\na = x/\na_capacity = lots\n",
        "PEWS.INI line 3: a_capacity must be a number of bytes"},
@@ -194,6 +199,48 @@ TEST_F(SettingsFile, MalformedFileGivesNoSettingsAndNamesTheLine) {
   std::string error;
   EXPECT_FALSE(LoadSettings(dir_, &error).has_value());
   EXPECT_EQ(error.rfind("PEWS.INI line 2: monochrome must be yes or no", 0), 0u) << error;
+}
+
+TEST_F(SettingsFile, WhatIsNoSettingsFileIsNamedUnread) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string error;  // the start of the message; the path follows
+  };
+  const Case cases[] = {
+      {"a directory", [](const auto& p) { std::filesystem::create_directory(p); },
+       "PEWS.INI (" + (dir_ / "PEWS.INI").string() + ") is a directory, not a settings file"},
+      {"a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "PEWS.INI (" + (dir_ / "PEWS.INI").string() +
+           ") is not a plain file (a device or a pipe), not a settings file"},
+      {"a huge file",
+       [](const auto& p) {
+         std::ofstream(p) << "[installation]\n" << std::string(70000, ';') << "\n";
+       },
+       "PEWS.INI (" + (dir_ / "PEWS.INI").string() +
+           ") is too large for a settings file (70016 bytes; at most 65536)"},
+      {"no [installation] section",
+       [](const auto& p) { std::ofstream(p) << "[printer]\ntarget = x.txt\n"; },
+       "PEWS.INI has no [installation] section: " + (dir_ / "PEWS.INI").string()},
+      {"an empty file", [](const auto& p) { std::ofstream{p}; },
+       "PEWS.INI has no [installation] section: " + (dir_ / "PEWS.INI").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_ / "PEWS.INI");
+    c.make(dir_ / "PEWS.INI");
+    std::string error;
+    EXPECT_FALSE(LoadSettings(dir_, &error).has_value());
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(SettingsFile, AByteOrderMarkAtTheStartIsPassedOver) {
+  Write("PEWS.INI", "\xEF\xBB\xBF[installation]\ncontribution_year = 2025\n");
+  std::string error;
+  const std::optional<InstallationSettings> s = LoadSettings(dir_, &error);
+  ASSERT_TRUE(s.has_value()) << error;
+  EXPECT_EQ(s->ContribYear, "2025");
 }
 
 }  // namespace

@@ -7,26 +7,11 @@
 
 #include "common/entry_block.h"
 #include "common/program_frame.h"
+#include "support/index_records.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
-
-// A 49-byte index record: envelope in bytes 1-2 (low byte first), `tag` from byte 3 on, so each
-// record can be told apart after the sort.
-std::string IndexRecord(int envelope, const std::string& tag) {
-  std::string record(49, ' ');
-  record[0] = static_cast<char>(envelope & 0xFF);
-  record[1] = static_cast<char>((envelope >> 8) & 0xFF);
-  record.replace(2, tag.size(), tag);
-  return record;
-}
-
-std::string Records(const std::vector<std::string>& records) {
-  std::string bytes;
-  for (const std::string& r : records) bytes += r;
-  return bytes;
-}
 
 TEST(Sort, PutsEnvelopesInOrderAndMovesNextYearsRecordsAlong) {
   TestMachine tm("", "SORT");
@@ -82,6 +67,18 @@ TEST(Sort, WithoutARequestTouchesNothingAndReturnsWhereAsked) {
     EXPECT_EQ(RunProgram(tm.machine(), common, RunSort), c.started);
     EXPECT_EQ(tm.temp().ReadFile("ENV.NDX"), unsorted);
   }
+}
+
+TEST(Sort, WithoutARequestStillFinishesASortThatWasCutOff) {
+  TestMachine tm("", "SORT");
+  tm.temp().WriteFile("ENV.NDX", Records({IndexRecord(10, "b"), IndexRecord(30, "a")}));
+  tm.temp().WriteFile("ENVNY.NDX", Records({IndexRecord(30, "A"), IndexRecord(10, "B")}));
+  tm.temp().WriteFile("ENVNY.RDY", Records({IndexRecord(10, "B"), IndexRecord(30, "A")}));
+  CommonBlock common = EntryBlock();
+  common.EnvelopeIndexCount = 2;
+  EXPECT_EQ(RunProgram(tm.machine(), common, RunSort), "CONTRIB");
+  EXPECT_EQ(tm.temp().ReadFile("ENVNY.NDX"), Records({IndexRecord(10, "B"), IndexRecord(30, "A")}));
+  EXPECT_FALSE(tm.files().Exists("ENVNY.RDY"));
 }
 
 TEST(StandIns, ListingProgramsShowWhatWasAskedAndReturnToTheRightMenu) {

@@ -64,6 +64,7 @@ class MemoryOutputFile : public OutputFile {
  public:
   explicit MemoryOutputFile(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
   void Write(std::string_view bytes, Here) override { bytes_->append(bytes); }
+  void Flush(Here) override {}
   void Close(Here) override {}
 
  private:
@@ -118,6 +119,16 @@ void MemoryFiles::Rename(std::string_view from, std::string_view to, Here line) 
   Stored s = Find(from);
   files_.erase(Upper(from));
   s.name = std::string(to);
+  files_.emplace(Upper(to), s);
+}
+
+void MemoryFiles::Replace(std::string_view from, std::string_view to, Here line) {
+  if (!Exists(from)) throw RunTimeError{kErrFileNotFound, line};
+  const std::string name = Exists(to) ? Find(to).name : std::string(to);
+  Stored s = Find(from);
+  files_.erase(Upper(from));
+  s.name = name;
+  files_.erase(Upper(to));
   files_.emplace(Upper(to), s);
 }
 

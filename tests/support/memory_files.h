@@ -22,6 +22,7 @@ class MemoryFiles : public FileSystem {
   std::string ReadAll(std::string_view name, Here line = Here::current()) override;
   void Delete(std::string_view pattern, Here line = Here::current()) override;
   void Rename(std::string_view from, std::string_view to, Here line = Here::current()) override;
+  void Replace(std::string_view from, std::string_view to, Here line = Here::current()) override;
   bool Exists(std::string_view name) override;
   std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) override;
   int64_t FreeSpace(std::string_view name, Here line = Here::current()) override;

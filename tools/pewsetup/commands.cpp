@@ -1,10 +1,13 @@
 #include "pewsetup/commands.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "pewsetup/setup_commands.h"
+#include "platform/session_lock.h"
+#include "platform/settings.h"
 
 namespace pews {
 namespace {
@@ -77,6 +80,18 @@ int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!std::filesystem::is_directory(directory, ec) && name != "init") {
     err << "pewsetup: no directory " << directory.string() << "\n";
     return 2;
+  }
+  // Commands that write hold the installation as a session does; check and dump share it with
+  // each other, never with a session that is writing.
+  // A new installation has nothing to guard yet (and a refused init leaves the folder as it was).
+  if (std::filesystem::is_directory(directory, ec) &&
+      (name != "init" || std::filesystem::exists(directory / kPewsIni, ec))) {
+    const bool reads_only = name == "check" || name == "dump";
+    if (const std::optional<std::string> refused = TakeInstallationLock(
+            directory, reads_only ? LockKind::kReader : LockKind::kSession)) {
+      err << "pewsetup " << name << ": " << *refused << "\n";
+      return 1;
+    }
   }
   return command->Run(directory, rest, out, err);
 }
