@@ -12,6 +12,7 @@
 #include "formats/contribution_walk.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
+#include "platform/cp437.h"
 #include "statements/givstmt_steps.h"
 #include "statements/show_amount.h"
 
@@ -19,8 +20,6 @@ namespace pews::givstmt {
 namespace {
 
 // On screen: keep.
-constexpr uint8_t kSingleLine = 196;
-constexpr uint8_t kVerticalBar = 179;
 constexpr int kPromptRow = 24;
 constexpr int kKeysRow = 25;
 constexpr int kFirstGridRow = 9, kLastGridRow = 22;
@@ -51,7 +50,7 @@ void ClearGrid(Display& d) {
   const std::string blank(39, ' ');
   for (int row = kFirstGridRow; row <= kLastGridRow; ++row) {
     PrintAt(d, row, 1, blank, d.frame);
-    PrintAt(d, row, 40, std::string(1, static_cast<char>(kVerticalBar)), d.frame);
+    PrintAt(d, row, 40, std::string(1, kSingleVertical), d.frame);
     PrintAt(d, row, 41, blank, d.frame);
   }
 }
@@ -59,7 +58,7 @@ void ClearGrid(Display& d) {
 void PaintFrame(Display& d) {
   const CommonBlock& c = d.run.common;
   FrameScreen(d.m, c.Colour(kSchemeReport, kRoleError), d.background, 1, 23);
-  const std::string rule(80, static_cast<char>(kSingleLine));
+  const std::string rule(80, kSingleLine);
   PrintAt(d, 1, 1, rule, d.frame);
   PrintAt(d, 2, 3, "Envelope number:", d.label);
   PrintAt(d, 2, 30, "Name:", d.label);
@@ -75,13 +74,11 @@ void PaintFrame(Display& d) {
   PrintAt(d, 7, 4, "DATE", d.label);
   PrintAt(d, 7, 15, "ACCOUNT NAME", d.label);
   PrintAt(d, 7, 33, "AMOUNT", d.label);
-  PrintAt(d, 7, 40, std::string(1, static_cast<char>(kVerticalBar)), d.frame);
+  PrintAt(d, 7, 40, std::string(1, kSingleVertical), d.frame);
   PrintAt(d, 7, 44, "DATE", d.label);
   PrintAt(d, 7, 55, "ACCOUNT NAME", d.label);
   PrintAt(d, 7, 73, "AMOUNT", d.label);
-  PrintAt(d, 8, 1,
-          std::string(39, static_cast<char>(kSingleLine)) + static_cast<char>(kVerticalBar) +
-              std::string(40, static_cast<char>(kSingleLine)),
+  PrintAt(d, 8, 1, std::string(39, kSingleLine) + kSingleVertical + std::string(40, kSingleLine),
           d.frame);
   ClearGrid(d);
   PrintAt(d, 23, 1, rule, d.frame);
@@ -128,11 +125,13 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
   PrintAt(d, 3, 71, FormatWhole("##", page) + " of " + FormatWhole("##", pages), d.text);
   const uint8_t attribute = VideoAttribute(d.text, d.background);
   std::string previous_date;
-  for (int j = 1; j <= kEntriesPerPage && first + static_cast<size_t>(j - 1) < entries.size(); ++j) {
+  for (int j = 1; j <= kEntriesPerPage && first + static_cast<size_t>(j - 1) < entries.size();
+       ++j) {
     const ShownEntry& e = entries[first + static_cast<size_t>(j - 1)];
     const int row = j <= kEntriesPerColumn ? kFirstGridRow - 1 + j : j - 6;
     const int column = j <= kEntriesPerColumn ? 2 : 42;
-    const std::string date = e.Key.substr(2, 2) + "-" + e.Key.substr(4, 2) + "-" + e.Key.substr(0, 2);
+    const std::string date =
+        e.Key.substr(2, 2) + "-" + e.Key.substr(4, 2) + "-" + e.Key.substr(0, 2);
     if (j == 1 || j == kEntriesPerColumn + 1 || date != previous_date) {
       PrintAt(d, row, column, date, d.text);
     }
@@ -173,8 +172,9 @@ void ShowEnvelope(Display& d, int envelope) {
               slot.Amount + slot.AccountCode;
       e.Name = d.names.Name(slot.Code());
       total += slot.Cents();
-      auto at = std::upper_bound(entries.begin(), entries.end(), e,
-                                 [](const ShownEntry& a, const ShownEntry& b) { return a.Key < b.Key; });
+      auto at =
+          std::upper_bound(entries.begin(), entries.end(), e,
+                           [](const ShownEntry& a, const ShownEntry& b) { return a.Key < b.Key; });
       entries.insert(at, std::move(e));
     }
   }
@@ -199,8 +199,9 @@ void ShowEnvelope(Display& d, int envelope) {
     d.m.screen.Locate(kKeysRow, entries.size() > kEntriesPerPage ? 13 : 28);
     d.m.screen.Color(d.text, d.background);
     ShowPrompt(d.m, d.run.common, kSchemeReport,
-               entries.size() > kEntriesPerPage ? "enter 'P' for next page / [ESC] for other envelope"
-                                                : "[ESC] for other envelope");
+               entries.size() > kEntriesPerPage
+                   ? "enter 'P' for next page / [ESC] for other envelope"
+                   : "[ESC] for other envelope");
     const char key = ReadChoice(d.m, "P\x1b");
     if (key == '\x1b') break;
     first += kEntriesPerPage;
@@ -214,8 +215,12 @@ void ShowEnvelope(Display& d, int envelope) {
 void RunScreenDisplay(Machine& m, GivstmtRun& run) {
   const CommonBlock& c = run.common;
   ContributionAccountNames names(*run.files.Accounts);
-  Display d{m, run, names, c.Colour(kSchemeReport, kRoleText),
-            c.Colour(kSchemeReport, kRoleBackground), c.Colour(kSchemeReport, kRoleHighlight),
+  Display d{m,
+            run,
+            names,
+            c.Colour(kSchemeReport, kRoleText),
+            c.Colour(kSchemeReport, kRoleBackground),
+            c.Colour(kSchemeReport, kRoleHighlight),
             c.Colour(kSchemeReport, kRoleError)};
   for (;;) {
     PaintFrame(d);
