@@ -247,6 +247,7 @@ bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
     }
     const MemberRecord target_member =
         ReadMemberRecord(run.Files.Members, target_entry->MemberRecord);
+    run.common.MemberRecordNumber = static_cast<float>(target_entry->MemberRecord);
     if (target_member.EnvelopeValue() > 0) {
       RefuseOnRow19(m, run, 4, "* Record number has envelope number established...");
       continue;
