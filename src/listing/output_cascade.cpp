@@ -144,7 +144,7 @@ enum class Step {
 Step AskPrintTo(Machine& m, PewlstRun& run, Cascade& cascade) {
   CommonBlock& c = run.common;
   const bool directory = c.DirectoryFlag != 0;
-  const bool files = AttendanceAvailable(c);
+  const bool files = DataFilesAllowed(c);
   std::vector<std::string> items;
   std::vector<float> codes;
   auto add = [&](std::string text, float code) {
@@ -277,7 +277,7 @@ Step AskSequence(Machine& m, PewlstRun& run, Cascade& cascade) {
 // Window 3, " Print mailing labels to ".
 Step AskLabelsTo(Machine& m, PewlstRun& run, Cascade& cascade) {
   std::vector<std::string> items = {"0 Display", "0 Printer"};
-  if (AttendanceAvailable(run.common)) {
+  if (DataFilesAllowed(run.common)) {
     items.push_back("1 Mail-merge file");
     items.push_back("1 Data file (REPORT FORMAT) ");
   }

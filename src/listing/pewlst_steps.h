@@ -50,9 +50,8 @@ struct PewlstRun {
 enum class Outcome { kDone, kBack, kRestart, kLeave };
 
 // --- option menu (option_menu.cpp)
-// Whether option 23 and the file outputs are offered: DataFileOption "1" or DataFileOverride
-// non-zero.
-bool AttendanceAvailable(const CommonBlock& common);
+// Option 23 and the file outputs are offered when data files may be written (DataFilesAllowed:
+// DataFileOption "1" or DataFileOverride non-zero).
 // The screen cleared in the menu colours and the option menu of rows 4-19; the Used flags and
 // DirectoryFlag cleared, the window images forgotten.
 void DrawOptionMenu(Machine& m, PewlstRun& run);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "listing/coded_field.h"
 #include "listing/option_questions.h"
@@ -90,7 +91,7 @@ int AskOperator(Machine& m, PewlstRun& run, int i) {
 // Whether option `option` may be chosen in this run.
 bool OptionAllowed(const CommonBlock& c, int option) {
   if (option < 1 || option > kLastOption) return false;
-  if (option == kLastOption && (!AttendanceAvailable(c) || c.MenuChoice != 0)) return false;
+  if (option == kLastOption && (!DataFilesAllowed(c) || c.MenuChoice != 0)) return false;
   if (option == 1 && c.MenuChoice != 0) return false;
   return true;
 }
