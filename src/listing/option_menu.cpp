@@ -125,7 +125,8 @@ void RepaintOptionMenu(Machine& m, PewlstRun& run, int before) {
   const CommonBlock& c = run.common;
   PaintMenu(m, run);
   if (c.StatusLimit == kStatusLimitActive) {
-    PrintAt(m, run, kTitleRow, 17, "List all with status of active or inactive which...", kRoleRule);
+    PrintAt(m, run, kTitleRow, 17, "List all with status of active or inactive which...",
+            kRoleRule);
   } else {
     PrintAt(m, run, kTitleRow, 31, "List all persons which...");
   }

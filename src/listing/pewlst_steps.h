@@ -40,8 +40,8 @@ struct WindowImage {
 struct PewlstRun {
   explicit PewlstRun(CommonBlock& block) : common(block) {}
   CommonBlock& common;
-  std::string CDateName;  // the church's own kind of date, SYSFL.DAT records 36-37
-  bool SummaryImageSaved = false;                // list0.bin written
+  std::string CDateName;           // the church's own kind of date, SYSFL.DAT records 36-37
+  bool SummaryImageSaved = false;  // list0.bin written
   std::array<WindowImage, kWindows + 1> Windows;  // 1..8
   int Colour(int role) const { return common.Colour(kScheme, role); }
 };

@@ -63,10 +63,11 @@ int AskOperator(Machine& m, PewlstRun& run, int i) {
   PrintAt(m, run, kHintRow, 26, " [ENTER] ", kRoleHighlight);
   PrintAt(m, run, kHintRow, 35, "at end of selection...");
   m.screen.Locate(kOperatorRow, 2);
-  const char* pieces[] = {"...'", "A", "nd', '", "O", "r', 'a", "N", "d not' or 'o", "R ",
-                          "not' FOR OPTION #"};
+  const char* pieces[] = {"...'",         "A",  "nd', '",           "O", "r', 'a", "N",
+                          "d not' or 'o", "R ", "not' FOR OPTION #"};
   for (int p = 0; p < 9; ++p) {
-    m.screen.Color(run.Colour(p % 2 == 1 ? kRoleHighlight : kRoleText), run.Colour(kRoleBackground));
+    m.screen.Color(run.Colour(p % 2 == 1 ? kRoleHighlight : kRoleText),
+                   run.Colour(kRoleBackground));
     m.screen.Print(pieces[p]);
   }
   m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
