@@ -7,6 +7,7 @@
 #include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "listing/pewlst_steps.h"
+#include "platform/cp437.h"
 #include "platform/text_screen.h"
 
 namespace pews::pewlst {
@@ -17,10 +18,6 @@ constexpr int kTitleRow = 4;
 constexpr int kTopRule = 5;
 constexpr int kBottomRule = 19;
 constexpr int kDivider = 38;
-constexpr uint8_t kDoubleLine = 205;
-constexpr uint8_t kDoubleVertical = 186;
-constexpr uint8_t kTeeDown = 203;
-constexpr uint8_t kTeeUp = 202;
 constexpr int kRightColumn = 40;
 
 struct MenuLine {
@@ -75,8 +72,8 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
   const uint8_t rule = MakeAttribute(run.Colour(kRoleRule), run.Colour(kRoleBackground));
   PutCells(m, kTopRule, 1, kDoubleLine, kScreenColumns, rule);
   PutCells(m, kBottomRule, 1, kDoubleLine, kScreenColumns, rule);
-  m.screen.PutCell(kTopRule, kDivider, kTeeDown, rule);
-  m.screen.PutCell(kBottomRule, kDivider, kTeeUp, rule);
+  m.screen.PutCell(kTopRule, kDivider, kDoubleTeeDown, rule);
+  m.screen.PutCell(kBottomRule, kDivider, kDoubleTeeUp, rule);
   for (int row = kTopRule + 1; row < kBottomRule; ++row) {
     m.screen.PutCell(row, kDivider, kDoubleVertical, rule);
   }
