@@ -126,16 +126,6 @@ PrintedReport GivingSummaryReport(const std::string& church_name, const std::str
   return report;
 }
 
-void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) {
-  for (GivingTotal& t : totals) {
-    if (t.AccountCode == code) {
-      t.Amount += amount;
-      return;
-    }
-  }
-  totals.push_back(GivingTotal{code, amount});
-}
-
 }  // namespace pews::pewcon
 
 namespace pews::pewcon {

@@ -29,9 +29,6 @@ PrintedReport GivingSummaryReport(const std::string& church_name, const std::str
                                   const std::vector<int>& pledge_accounts,
                                   const AccountNameLookup& account_name);
 
-// Adds `amount` to the total of `code` in `totals`, appending a new pair for a new code.
-void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount);
-
 // The deposit slip question at the end of the run and what its answer does: "P" loads the saved
 // entries into the run, prints both reports (with the restart question) and, once confirmed,
 // deletes DEPSLIP.SPL and GIVSUM.SPL; "S" saves the run into them; "I" leaves them.

@@ -8,23 +8,19 @@
 
 #include "common/number_picture.h"
 #include "common/screen_kit.h"
-#include "contrib_entry/deposit_slip.h"
 #include "contrib_entry/exception_report.h"
 #include "contrib_entry/pewcon_steps.h"
+#include "formats/contribution_filing.h"
 #include "formats/contributions.h"
 #include "formats/field_text.h"
-#include "formats/journal.h"
 #include "formats/right_text.h"
+#include "formats/spool.h"
 
 namespace pews::pewcon {
 namespace {
 
 constexpr int kHistoryNeeded = 6;
 constexpr int64_t kDeviationPercent = 15;  // On screen: keep.
-constexpr int kSectionHeadRecord = 2;      // ACCOUNTS.DAT record of account 100000
-
-// The next journal record after `last`: record 1 is the header.
-int NextJournalRecord(int last) { return last < 1 ? 2 : last + 1; }
 
 // Flushes every open file, closes them and opens them again.
 void ReopenFiles(Machine& m, PewconRun& run) {
@@ -83,52 +79,30 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
 }
 
 void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
-  const int transaction = run.LastTransaction + 1;
-  std::vector<ContributionLine> lines;
-  for (const BreakdownLine& line : c.Lines) {
-    lines.push_back(ContributionLine{static_cast<int>(FieldValue(line.Code)), line.Amount});
-  }
-  const bool ledger = run.common.UsesLedgerJournal();
   const int envelope = static_cast<int>(FieldValue(c.Envelope));
-  std::vector<JournalRecord> journal;
+  ContributionFiling filing;
+  filing.EnvelopeRecord = c.EnvelopeRecord;
+  filing.Envelope = envelope;
+  filing.Date = c.Date;
+  filing.Check = c.Check;
+  filing.FiledOn = run.common.TodayDate;
+  for (const BreakdownLine& line : c.Lines) {
+    filing.Lines.push_back(
+        FilingLine{static_cast<int>(FieldValue(line.Code)), line.AccountRecord, line.Amount});
+  }
+  EnvelopeIndexEntry entry = c.Entry;
   try {
-    // Journal records and account sums are made first, so a number that does not fit stops the
-    // filing before any write (a chain written without its counters would give its transaction
-    // number out again).
-    if (ledger) {
-      for (const ContributionLine& line : lines) {
-        journal.push_back(ContributionJournalRecord(run.common.TodayDate, c.Date, line.Amount,
-                                                    line.AccountCode, c.Check,
-                                                    EnvelopeDescription(envelope), transaction));
-      }
-    }
-    std::vector<Posting> postings{{kSectionHeadRecord, c.Total, c.Date}};
-    for (const BreakdownLine& line : c.Lines) {
-      postings.push_back({line.AccountRecord, line.Amount, c.Date});
-    }
-    CheckPostings(run, postings);
-    EnvelopeIndexEntry entry = c.Entry;
-    AppendContribution(*run.Files.Memcon, *run.Files.EnvIndex, entry, c.EnvelopeRecord, transaction,
-                       lines, c.Date, run.BlockNumber);
+    SetRunCounters(run,
+                   PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing));
   } catch (const Refusal& refusal) {
     ShowRefusal(m, run, refusal);
     return;
   }
-
-  PostToAccount(run, kSectionHeadRecord, c.Total, c.Date);
-  run.LastTransaction = transaction;
-  run.LastJournalRecord = NextJournalRecord(run.LastJournalRecord);
-  for (size_t i = 0; i < c.Lines.size(); ++i) {
-    PostToAccount(run, c.Lines[i].AccountRecord, c.Lines[i].Amount, c.Date);
-    if (ledger) {
-      run.Files.Journal->Put(run.LastJournalRecord + static_cast<int>(i), journal[i].Encode());
-    }
-    AddGivingTotal(run.GivingTotals, lines[i].AccountCode, lines[i].Amount);
+  for (const FilingLine& line : filing.Lines) {
+    AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
   }
-  run.LastJournalRecord += static_cast<int>(c.Lines.size()) - 1;
-  WriteRunCounters(run);
   run.RunList.push_back(
-      DepositEntry{envelope, static_cast<int>(FieldValue(c.Check)), c.Total, transaction});
+      DepositEntry{envelope, static_cast<int>(FieldValue(c.Check)), c.Total, run.LastTransaction});
   run.LastDate = c.Date;
   ++run.Contributions;
   if (run.Contributions % kReopenEvery == 0) ReopenFiles(m, run);
@@ -146,9 +120,19 @@ void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
   run.Field.MessageShown = false;
 }
 
-void WriteRunCounters(PewconRun& run) {
-  WriteCounters(*run.Files.Journal, run.LastJournalRecord, run.LastTransaction, *run.Files.Memcon,
-                run.BlockNumber);
+ContributionFiles RunContributionFiles(PewconRun& run) {
+  return ContributionFiles{*run.Files.Memcon, *run.Files.EnvIndex, *run.Files.Accounts,
+                           *run.Files.Journal, run.common.UsesLedgerJournal()};
+}
+
+FilingCounters RunCounters(const PewconRun& run) {
+  return FilingCounters{run.LastJournalRecord, run.LastTransaction, run.BlockNumber};
+}
+
+void SetRunCounters(PewconRun& run, const FilingCounters& counters) {
+  run.LastJournalRecord = counters.LastJournalRecord;
+  run.LastTransaction = counters.LastTransaction;
+  run.BlockNumber = counters.BlockNumber;
 }
 
 }  // namespace pews::pewcon

@@ -10,6 +10,7 @@
 
 #include "contrib_entry/pewcon.h"
 #include "contrib_entry/report_lines.h"
+#include "formats/contribution_filing.h"
 #include "formats/field_text.h"
 
 namespace pews::pewcon {
@@ -49,25 +50,17 @@ std::optional<std::string> ContributionAccountName(PewconRun& run, int code);
 // --- filing and posting (filing.cpp), steps 12-13 ---
 // The deviation check against the giver's last six transactions. False for [R].
 bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c);
-// Files the contribution in MEMCON.DAT, posts it to ACCOUNTS.DAT and the journal, and adds it to
-// the run's lists. Reopens the files after every tenth contribution.
+// Files the contribution in MEMCON.DAT, posts it to ACCOUNTS.DAT and the journal
+// (PostContribution), and adds it to the run's lists. Reopens the files after every tenth
+// contribution.
 void FileContribution(Machine& m, PewconRun& run, const Contribution& c);
-// Posts `cents` to ACCOUNTS.DAT record `record`: CurrentBalance and the month slot of `date`.
-void PostToAccount(PewconRun& run, int record, int64_t cents, std::string_view date);
-// One amount to post: the ACCOUNTS.DAT record (0: none, passed over), cents, the MMDDYY date.
-struct Posting {
-  int Record = 0;
-  int64_t Cents = 0;
-  std::string Date;
-};
-// Throws FieldOverflow when one of `postings`, made in order, would not fit its account's
-// fields; reads only. Run before the first write, so that a filing is refused whole.
-void CheckPostings(PewconRun& run, const std::vector<Posting>& postings);
 // A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message on row
 // 21, then [ENTER].
 void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal);
-// Rewrites the journal header and MEMCON.DAT's header with the run's counters.
-void WriteRunCounters(PewconRun& run);
+// The run's files as the filing routines take them, and the run's counters.
+ContributionFiles RunContributionFiles(PewconRun& run);
+FilingCounters RunCounters(const PewconRun& run);
+void SetRunCounters(PewconRun& run, const FilingCounters& counters);
 
 // --- the correction (correction.cpp) ---
 void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c);

@@ -140,6 +140,16 @@ void SaveDepositEntries(RandomFile& depslip, RandomFile& givsum,
   givsum.Put(1, total_header);
 }
 
+void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) {
+  for (GivingTotal& t : totals) {
+    if (t.AccountCode == code) {
+      t.Amount += amount;
+      return;
+    }
+  }
+  totals.push_back(GivingTotal{code, amount});
+}
+
 void LoadDepositEntries(RandomFile& depslip, RandomFile& givsum,
                         std::vector<DepositEntry>& run_list,
                         std::vector<GivingTotal>& giving_totals) {
@@ -150,14 +160,7 @@ void LoadDepositEntries(RandomFile& depslip, RandomFile& givsum,
   const int last_total = LastGivsumRecord(givsum);
   for (int record = 2; record <= last_total; ++record) {
     const GivsumRecord g = GivsumRecord::Decode(givsum.Get(record));
-    const int code = static_cast<int>(FieldValue(g.AccountCode));
-    auto same = std::find_if(giving_totals.begin(), giving_totals.end(),
-                             [code](const GivingTotal& t) { return t.AccountCode == code; });
-    if (same != giving_totals.end()) {
-      same->Amount += Cents(g.Amount);
-    } else {
-      giving_totals.push_back({code, Cents(g.Amount)});
-    }
+    AddGivingTotal(giving_totals, static_cast<int>(FieldValue(g.AccountCode)), Cents(g.Amount));
   }
 }
 

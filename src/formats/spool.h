@@ -32,6 +32,8 @@ struct GivingTotal {
   int64_t Amount = 0;  // cents
   bool operator==(const GivingTotal&) const = default;
 };
+// Adds `amount` to the total of `code` in `totals`, appending a new pair for a new code.
+void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount);
 
 // The transaction number as DEPSLIP.SPL's 2-byte integer holds it. Numbers up to 32767 are
 // themselves; larger ones (up to 99999) are kept as the 16-bit pattern of ((t - 1) mod 65535)

@@ -10,6 +10,7 @@
 
 #include "common/system_files.h"
 #include "formats/accounts.h"
+#include "formats/contribution_filing.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
@@ -25,7 +26,6 @@ namespace pews {
 namespace {
 
 constexpr uint32_t kSeed = 1887;
-constexpr int kSectionHeadRecord = 2;  // account 100000, where each contribution's total goes
 constexpr int kTransactionBudget = 90000;
 constexpr int64_t kYearBudgetCents = 80'000'000;  // the year's total must fit one balance field
 constexpr int kPledgeCodes[] = {1, 2, 3};
@@ -219,16 +219,6 @@ std::vector<std::string> Sundays(int year) {
   return dates;
 }
 
-void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount) {
-  for (GivingTotal& t : totals) {
-    if (t.AccountCode == code) {
-      t.Amount += amount;
-      return;
-    }
-  }
-  totals.push_back({code, amount});
-}
-
 }  // namespace
 
 bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::string* error) {
@@ -307,63 +297,44 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     }
 
     auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
-    const JournalHeader header = ReadJournalHeader(*journal);
-    int last_journal_record = header.LastJournalRecord;
-    int last_transaction = header.LastTransaction;
-    int block_number = ReadBlockNumber(*memcon);
+    const ContributionFiles filing_files{*memcon, *env, *accounts, *journal, set.ledger_journal};
+    FilingCounters counters = ReadFilingCounters(*journal, *memcon);
     std::vector<DepositEntry> last_sunday;
     std::vector<GivingTotal> last_totals;
     for (size_t week = 0; week < sundays.size(); ++week) {
       const std::string& date = sundays[week];
-      const int month = std::stoi(date.substr(0, 2));
-      const bool special = week == 14 || week + 1 == sundays.size();  // Easter-time, Christmas
+      const bool last_week = week + 1 == sundays.size();
+      const bool special = week == 14 || last_week;  // Easter-time, Christmas
       for (Giver& g : givers) {
         if (!random.Chance(percent)) continue;
-        std::vector<ContributionLine> lines;
+        ContributionFiling c;
+        c.EnvelopeRecord = g.EnvelopeRecord;
+        c.Envelope = g.Entry.EnvelopeNumber;
+        c.Date = date;
+        c.FiledOn = date;
+        auto line = [&](int code, int64_t amount) {
+          c.Lines.push_back(FilingLine{code, account_record[code], amount});
+        };
         const int64_t gift = g.Weekly + (random.Chance(20) ? 100 * random.Below(5) : 0);
-        lines.push_back({g.Pledger ? kPledgeCodes[0] : kLooseOfferingCode, gift});
+        line(g.Pledger ? kPledgeCodes[0] : kLooseOfferingCode, gift);
         const int64_t most = average_dollars * 100;
         if (g.Building) {
-          lines.push_back({kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) / 52 + 100, most)});
+          line(kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) / 52 + 100, most));
         }
         if (g.Entry.PledgeCents(3) > 0 && random.Chance(25)) {
-          lines.push_back({kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) / 12 + 100, most)});
+          line(kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) / 12 + 100, most));
         }
-        if (special && random.Chance(40)) lines.push_back({kSpecialOfferingCode, 1000});
+        if (special && random.Chance(40)) line(kSpecialOfferingCode, 1000);
         int64_t total = 0;
-        for (const ContributionLine& l : lines) total += l.Amount;
-        const std::string check = g.Check ? ZeroPadded(g.NextCheck++ % 100000, 5) : "00000";
+        for (const FilingLine& l : c.Lines) total += l.Amount;
+        c.Check = g.Check ? ZeroPadded(g.NextCheck++ % 100000, 5) : "00000";
 
-        // As the contribution entry files it: the chain, the section head's total, the
-        // counters, each line's account and journal record, the headers last.
-        const int transaction = last_transaction + 1;
-        std::vector<JournalRecord> records;
-        if (set.ledger_journal) {
-          for (const ContributionLine& l : lines) {
-            records.push_back(ContributionJournalRecord(date, date, l.Amount, l.AccountCode, check,
-                                                        EnvelopeDescription(g.Entry.EnvelopeNumber),
-                                                        transaction));
-          }
-        }
-        AppendContribution(*memcon, *env, g.Entry, g.EnvelopeRecord, transaction, lines, date,
-                           block_number);
-        PostAmount(*accounts, kSectionHeadRecord, total, month);
-        last_transaction = transaction;
-        last_journal_record = last_journal_record < 1 ? 2 : last_journal_record + 1;
-        for (size_t i = 0; i < lines.size(); ++i) {
-          PostAmount(*accounts, account_record[lines[i].AccountCode], lines[i].Amount, month);
-          if (set.ledger_journal) {
-            journal->Put(last_journal_record + static_cast<int>(i), records[i].Encode());
-          }
-          if (week + 1 == sundays.size()) {
-            AddGivingTotal(last_totals, lines[i].AccountCode, lines[i].Amount);
-          }
-        }
-        last_journal_record += static_cast<int>(lines.size()) - 1;
-        WriteCounters(*journal, last_journal_record, last_transaction, *memcon, block_number);
-        if (week + 1 == sundays.size()) {
-          last_sunday.push_back(
-              {g.Entry.EnvelopeNumber, static_cast<int>(FieldValue(check)), total, transaction});
+        // As the contribution entry files it.
+        counters = PostContribution(filing_files, counters, g.Entry, c);
+        if (last_week) {
+          for (const FilingLine& l : c.Lines) AddGivingTotal(last_totals, l.AccountCode, l.Amount);
+          last_sunday.push_back({g.Entry.EnvelopeNumber, static_cast<int>(FieldValue(c.Check)),
+                                 total, counters.LastTransaction});
         }
       }
     }
