@@ -145,18 +145,7 @@ class PosixRandomFile : public RandomFile {
     if (record < 1) Fail(kErrBadRecordNumber, line);
     if (drive_) drive_->CheckPresent(line);
     std::string bytes(static_cast<size_t>(record_length_), '\0');
-    const off_t offset = static_cast<off_t>(record - 1) * record_length_;
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got =
-          ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        FailFromErrno(errno, line);
-      }
-      if (got == 0) break;  // past the end: the rest stays NUL
-      done += static_cast<size_t>(got);
-    }
+    ReadAt(bytes, static_cast<off_t>(record - 1) * record_length_, line);
     return bytes;
   }
 
@@ -169,18 +158,28 @@ class PosixRandomFile : public RandomFile {
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
     const int64_t end = static_cast<int64_t>(offset) + record_length_;
     if (drive_) drive_->Reserve(end - FileLength(fd_), line);
-    size_t done = 0;
-    while (done < padded.size()) {
-      const ssize_t put = ::pwrite(fd_, padded.data() + done, padded.size() - done,
-                                   offset + static_cast<off_t>(done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        const int os_error = errno;
-        if (drive_) drive_->Recount();
-        FailFromErrno(os_error, line);
-      }
-      done += static_cast<size_t>(put);
-    }
+    WriteAt(padded, offset, line);
+  }
+
+  std::string GetRecords(int first, int count, Here line) override {
+    if (first < 1) Fail(kErrBadRecordNumber, line);
+    if (drive_) drive_->CheckPresent(line);
+    std::string bytes(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(record_length_),
+                      '\0');
+    ReadAt(bytes, static_cast<off_t>(first - 1) * record_length_, line);
+    return bytes;
+  }
+
+  void PutRecords(int first, std::string_view bytes, Here line) override {
+    if (first < 1) Fail(kErrBadRecordNumber, line);
+    assert(bytes.size() % static_cast<size_t>(record_length_) == 0);
+    if (bytes.empty()) return;
+    if (drive_) drive_->CheckPresent(line);
+    if (!writable_) Fail(kErrPermissionDenied, line);
+    const off_t offset = static_cast<off_t>(first - 1) * record_length_;
+    const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(bytes.size());
+    if (drive_) drive_->Reserve(end - FileLength(fd_), line);
+    WriteAt(bytes, offset, line);
   }
 
   int64_t Length() const override { return FileLength(fd_); }
@@ -194,6 +193,36 @@ class PosixRandomFile : public RandomFile {
   const std::string& Name() const override { return name_; }
 
  private:
+  // Fills `bytes` from `offset`; what lies past the end stays NUL.
+  void ReadAt(std::string& bytes, off_t offset, const Here& line) const {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got =
+          ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        FailFromErrno(errno, line);
+      }
+      if (got == 0) break;  // past the end: the rest stays NUL
+      done += static_cast<size_t>(got);
+    }
+  }
+
+  void WriteAt(std::string_view bytes, off_t offset, const Here& line) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   offset + static_cast<off_t>(done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        const int os_error = errno;
+        if (drive_) drive_->Recount();
+        FailFromErrno(os_error, line);
+      }
+      done += static_cast<size_t>(put);
+    }
+  }
+
   int fd_;
   bool writable_;
   int record_length_;
@@ -347,6 +376,16 @@ class DosFiles : public FileSystem {
     if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
     if (source.drive) source.drive->Recount();
     if (target.drive) target.drive->Recount();
+  }
+
+  void MakeDirectory(std::string_view name, Here line) override {
+    const Place place = Locate(name, line);
+    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
+    if (::mkdir(place.path.c_str(), 0777) != 0) {
+      if (errno == EEXIST) Fail(kErrPathFileAccess, line);
+      if (errno == ENOENT) Fail(kErrPathNotFound, line);
+      FailFromErrno(errno, line);
+    }
   }
 
   void Replace(std::string_view from, std::string_view to, Here line) override {
@@ -507,6 +546,26 @@ class DosFiles : public FileSystem {
 };
 
 }  // namespace
+
+std::string RandomFile::GetRecords(int first, int count, Here line) {
+  if (first < 1) Fail(kErrBadRecordNumber, line);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(RecordLength()));
+  for (int k = 0; k < count; ++k) bytes += Get(first + k, line);
+  return bytes;
+}
+
+void RandomFile::PutRecords(int first, std::string_view bytes, Here line) {
+  if (first < 1) Fail(kErrBadRecordNumber, line);
+  const size_t length = static_cast<size_t>(RecordLength());
+  assert(bytes.size() % length == 0);
+  for (size_t at = 0, record = static_cast<size_t>(first); at < bytes.size();
+       at += length, ++record) {
+    Put(static_cast<int>(record), bytes.substr(at, length), line);
+  }
+}
+
+void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileAccess, line); }
 
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
                                          std::map<char, Drive> drives) {

@@ -33,6 +33,15 @@ class RandomFile {
   // PUT #n, record: `bytes` padded with blanks or cut to RecordLength(); writing beyond the end
   // extends the file (the gap NUL bytes). Written through to the file at once.
   virtual void Put(int record, std::string_view bytes, Here line = Here::current()) = 0;
+  // GET of `count` consecutive records from `first`, in one read where the file allows it:
+  // count * RecordLength() bytes, records beyond the end all NUL bytes. REQUIRES: count >= 0;
+  // first >= 1 (else error 63).
+  virtual std::string GetRecords(int first, int count, Here line = Here::current());
+  // PUT of the whole records in `bytes` from record `first` on, in order, in one write where the
+  // file allows it. On a drive that cannot take all of them, error 61; the records before the
+  // first that did not fit may then be written or not. REQUIRES: bytes.size() a multiple of
+  // RecordLength(); first >= 1 (else error 63).
+  virtual void PutRecords(int first, std::string_view bytes, Here line = Here::current());
   // LOF(n): the file's length in bytes.
   virtual int64_t Length() const = 0;
   // Whole records in the file: Length() / RecordLength().
@@ -71,6 +80,9 @@ class FileSystem {
   virtual void Delete(std::string_view pattern, Here line = Here::current()) = 0;
   // NAME old AS new. Error 53 when `from` is missing, 58 when `to` exists.
   virtual void Rename(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
+  // MKDIR name: a new folder. Error 75 when something of that name is there, 76 when the folder
+  // it goes into is missing.
+  virtual void MakeDirectory(std::string_view name, Here line = Here::current());
   // NAME old AS new over an existing `to`: `to` is replaced at once, in one step, so a reader
   // finds either the old or the new file; the move is made safe on the disk before it returns.
   // Error 53 when `from` is missing.

@@ -114,6 +114,35 @@ TEST_F(FilesTest, FullDriveCountsEveryFileOnItIncludingSequentialOutput) {
   EXPECT_EQ(file->Length(), 131);
 }
 
+TEST_F(FilesTest, RunsOfRecordsReadAndWriteAsTheirRecordsDo) {
+  auto file = files_->OpenRandom("A:ENV.NDX", 10);
+  file->PutRecords(2, "bbbbbbbbbbcccccccccc");  // a gap of NUL bytes before, as Put leaves it
+  EXPECT_EQ(dir_.ReadFile("floppy-a/ENV.NDX"),
+            std::string(10, '\0') + std::string(10, 'b') + std::string(10, 'c'));
+  EXPECT_EQ(file->GetRecords(3, 3), std::string(10, 'c') + std::string(20, '\0'));
+  EXPECT_EQ(file->GetRecords(1, 0), "");
+  EXPECT_EQ(ErrorOf([&] { file->GetRecords(0, 1); }), kErrBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { file->PutRecords(0, std::string(10, 'x')); }), kErrBadRecordNumber);
+  // 200 bytes on A: and 30 taken: a run of 20 records does not fit and writes nothing, while the
+  // 17 records that fit still go in one run.
+  EXPECT_EQ(ErrorOf([&] { file->PutRecords(4, std::string(200, 'd')); }), kErrDiskFull);
+  EXPECT_EQ(file->Length(), 30);
+  file->PutRecords(4, std::string(170, 'e'));
+  EXPECT_EQ(file->GetRecords(20, 1), std::string(10, 'e'));
+  EXPECT_EQ(files_->FreeSpace("A:"), 0);
+  file->PutRecords(1, std::string(10, 'a'));  // rewriting in place takes no room
+  EXPECT_EQ(file->Get(1), std::string(10, 'a'));
+}
+
+TEST_F(FilesTest, MakeDirectoryRefusesWhatIsThereAndAMissingParent) {
+  files_->MakeDirectory("saved");
+  files_->MakeDirectory("SAVED/day1");  // the parent matched without regard to case
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "saved" / "day1"));
+  EXPECT_EQ(ErrorOf([&] { files_->MakeDirectory("saved"); }), kErrPathFileAccess);
+  EXPECT_EQ(ErrorOf([&] { files_->MakeDirectory("none/day1"); }), kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { files_->MakeDirectory("saved/*"); }), kErrBadFileName);
+}
+
 TEST_F(FilesTest, DriveWithoutItsFolderIsNotReady) {
   auto file = files_->OpenRandom("B:MEMCON.VER", 10);
   fs::remove_all(dir_.path() / "floppy-b");

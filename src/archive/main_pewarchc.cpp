@@ -1,0 +1,6 @@
+#include "archive/pewarchc.h"
+#include "common/program_frame.h"
+
+int main(int argc, char** argv) {
+  return pews::ProgramMain(argc, argv, "PEWARCHC", pews::RunPewarchc);
+}

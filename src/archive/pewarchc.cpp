@@ -1,0 +1,228 @@
+#include "archive/pewarchc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_disks.h"
+#include "common/program_frame.h"
+#include "formats/file_set.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace pewarchc {
+namespace {
+
+using archive::ArchivedFile;
+using archive::BoxText;
+using archive::DiskVolume;
+
+// Rows and columns of the screens. On screen: keep.
+constexpr int kDriveRow = 20;
+constexpr int kFirstRow = 13;
+constexpr int kSecondRow = 14;
+constexpr int kThirdRow = 15;
+constexpr int kInsertColumn = 6;
+constexpr int kLabelColumn = 10;
+constexpr int kRemoveColumn = 26;
+constexpr int kErrorColumn = 10;
+constexpr int kAbortedColumn = 28;
+constexpr int kReturningColumn = 26;
+constexpr int kBlankedCells = 65;
+constexpr int kAbortPause = 5000;
+
+// [ESC] at a prompt.
+struct Aborted {};
+// A diskette that cannot take its check file and one record: the run cannot go on.
+struct DiskTooSmall {
+  RunTimeError error;
+};
+
+// The state of one run.
+struct ArchiveRun {
+  explicit ArchiveRun(CommonBlock& block)
+      : common(block), Set(FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions)) {}
+  CommonBlock& common;
+  FileSet Set;
+  char Drive = 'A';
+  // The files of the contribution diskettes with the records each takes; MEMCON.DAT last.
+  std::vector<ArchivedFile> Files;
+  std::vector<int> Records;
+  int EnvelopeIndexCount = 0;  // the records of ENV.NDX archived
+  // Where the copy stands: the file and its next record.
+  size_t File = 0;
+  int NextRecord = 1;
+  int Disk = 0;  // the number of the contribution diskette in the drive
+
+  std::string OnDisk(std::string_view name) const {
+    return std::string(1, Drive) + ":" + std::string(name);
+  }
+  std::string DriveText() const { return std::string(1, Drive); }
+  bool OnContributionFile() const { return File + 1 == Files.size(); }
+};
+
+// The box with "Remove disk from drive 'A'..." and the label to write, then [ENTER] or [ESC].
+void AskToLabel(Machine& m, ArchiveRun& run, const std::string& label) {
+  archive::DrawBox(m, run.common, archive::kArchiveBox);
+  archive::WriteBoxLine(m, run.common, kFirstRow, kRemoveColumn,
+                        {{"Remove disk from drive '" + run.DriveText() + "'..."}});
+  archive::WriteBoxLine(
+      m, run.common, kSecondRow, kLabelColumn,
+      {{"Label as "}, {archive::Quoted(label), true}, {"...press "}, {" [ENTER]", true}});
+  if (archive::WaitForKey(m, "\r\x1b") == '\x1b') throw Aborted{};
+}
+
+// Prepare a diskette: the prompt, [SPACE] (or [ESC]), then every file on the diskette deleted.
+void PrepareDisk(Machine& m, ArchiveRun& run, const std::string& label) {
+  archive::DrawBox(m, run.common, archive::kArchiveBox);
+  archive::WriteBoxLine(
+      m, run.common, kFirstRow, kInsertColumn,
+      {{"Insert blank disk into drive '" + run.DriveText() + "'...press "}, {"[SPACE]", true}});
+  archive::WriteBoxLine(m, run.common, kSecondRow, kLabelColumn,
+                        {{"any files present on disk will be erased!"}});
+  archive::WriteBoxLine(m, run.common, kThirdRow, kLabelColumn,
+                        {{"Disk will become: "}, {archive::Quoted(label), true}});
+  if (archive::WaitForKey(m, " \x1b") == '\x1b') throw Aborted{};
+  archive::BlankBoxCells(m, run.common, kFirstRow, kInsertColumn, kBlankedCells);
+  archive::BlankBoxCells(m, run.common, kSecondRow, kInsertColumn, kBlankedCells);
+  try {
+    m.files.Delete(run.OnDisk("*.*"));
+  } catch (const RunTimeError& error) {
+    if (error.number != kErrFileNotFound) throw;  // an empty diskette
+  }
+}
+
+// Copies the records of `file` onto the diskette (member diskette: all or an error).
+void CopyWhole(Machine& m, ArchiveRun& run, const ArchivedFile& file) {
+  const int records = archive::RecordsToArchive(m.files, file);
+  if (records == 0) return;
+  auto from = m.files.OpenRandom(file.Installed, file.RecordLength);
+  auto to = m.files.OpenRandom(run.OnDisk(file.Name), file.RecordLength);
+  if (archive::CopyRecords(*from, 1, records, *to, 1) < records) {
+    throw RunTimeError{kErrDiskFull, Here::current()};
+  }
+  to->Flush();
+}
+
+// Step 1: the member diskette, when the contribution-only member file is in use.
+void ArchiveMembers(Machine& m, ArchiveRun& run) {
+  const std::string label = archive::MemberDiskLabel(run.common.ContribYear);
+  PrepareDisk(m, run, label);
+  for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) CopyWhole(m, run, file);
+  {
+    auto ver = m.files.OpenRandom(run.OnDisk(archive::kMasconVer), archive::kVerRecordLength);
+    ver->Put(1, run.common.ContribYear);
+    ver->Flush();
+  }
+  AskToLabel(m, run, label);
+}
+
+// Moves the copy past files that are done (or take no records).
+void SkipFinishedFiles(ArchiveRun& run) {
+  while (run.File < run.Files.size() && run.NextRecord > run.Records[run.File]) {
+    ++run.File;
+    run.NextRecord = 1;
+  }
+}
+
+// Steps 3 and 4 on one diskette: the files from where the copy stands, each renumbered from 1 on
+// the diskette, as far as the diskette holds. True when it filled (or holds as many MEMCON.DAT
+// records as its check file can count) before everything was on it.
+bool FillDisk(Machine& m, ArchiveRun& run, DiskVolume& volume, bool& copied_any) {
+  for (SkipFinishedFiles(run); run.File < run.Files.size(); SkipFinishedFiles(run)) {
+    const ArchivedFile& file = run.Files[run.File];
+    int wanted = run.Records[run.File] - run.NextRecord + 1;
+    const bool contributions = run.OnContributionFile();
+    if (contributions) {
+      wanted = std::min(wanted, archive::kMostContributionsPerDisk - volume.Contributions);
+      if (wanted == 0) return true;
+    }
+    auto from = m.files.OpenRandom(file.Installed, file.RecordLength);
+    auto to = m.files.OpenRandom(run.OnDisk(file.Name), file.RecordLength);
+    const int copied = archive::CopyRecords(*from, run.NextRecord, wanted, *to, 1);
+    to->Flush();
+    run.NextRecord += copied;
+    if (contributions) volume.Contributions += copied;
+    if (copied > 0) copied_any = true;
+    if (copied < wanted) return true;
+  }
+  return false;
+}
+
+// Steps 2 to 5 and the diskette-full handler: one contribution diskette after another until
+// MEMCON.DAT is all on them.
+void ArchiveContributions(Machine& m, ArchiveRun& run) {
+  run.Files = archive::YearFiles(run.Set, run.common.ContribYear);
+  run.Files.push_back(archive::ContributionFile(run.Set));
+  for (const ArchivedFile& file : run.Files) {
+    run.Records.push_back(archive::RecordsToArchive(m.files, file));
+  }
+  run.EnvelopeIndexCount = run.Records.front();
+  for (;;) {
+    ++run.Disk;
+    SkipFinishedFiles(run);
+    DiskVolume volume;
+    volume.Year = run.common.ContribYear;
+    volume.Number = run.Disk;
+    volume.EnvelopeIndexCount = run.EnvelopeIndexCount;
+    if (run.File < run.Files.size() && !run.OnContributionFile() && run.NextRecord > 1) {
+      volume.ContinuedFile = run.Files[run.File].Number;
+      volume.ContinuedFrom = run.NextRecord;
+    }
+    const std::string label = archive::ContributionDiskLabel(run.Disk, run.common.ContribYear);
+    PrepareDisk(m, run, label);
+    auto ver = m.files.OpenRandom(run.OnDisk(archive::kMemconVer), archive::kVerRecordLength);
+    try {
+      archive::WriteVolumeStart(*ver, volume);
+    } catch (const RunTimeError& error) {
+      if (error.number == kErrDiskFull) throw DiskTooSmall{error};
+      throw;
+    }
+    bool copied_any = false;
+    volume.MoreFollows = FillDisk(m, run, volume, copied_any);
+    if (volume.MoreFollows && !copied_any) throw DiskTooSmall{{kErrDiskFull, Here::current()}};
+    archive::WriteVolumeEnd(*ver, volume);
+    ver->Flush();
+    ver.reset();
+    AskToLabel(m, run, label);
+    if (!volume.MoreFollows) return;
+  }
+}
+
+void ShowAborted(Machine& m, ArchiveRun& run) {
+  archive::DrawBox(m, run.common, archive::kArchiveBox);
+  archive::WriteBoxLine(m, run.common, kFirstRow, kAbortedColumn, {{"**  ARCHIVING ABORTED  **"}});
+  archive::WriteBoxLine(m, run.common, kSecondRow, kReturningColumn,
+                        {{"-- RETURNING TO MASTER MENU --"}});
+  archive::PauseCounting(m, kAbortPause);
+}
+
+}  // namespace
+}  // namespace pewarchc
+
+void RunPewarchc(Machine& m, CommonBlock& common) {
+  using namespace pewarchc;
+  StartProgramFrame(m, common, "");
+  ArchiveRun run(common);
+  archive::DrawBackdrop(m);
+  const std::optional<char> drive = archive::AskDrive(
+      m, common, kDriveRow, "Enter letter of destination floppy drive ", {kDriveRow});
+  if (!drive) StartProgram(m, archive::kContribMenu, common);
+  run.Drive = *drive;
+  bool archived = false;
+  try {
+    if (!run.Set.full_member_file) ArchiveMembers(m, run);
+    ArchiveContributions(m, run);
+    archived = true;
+  } catch (const Aborted&) {
+  } catch (const DiskTooSmall& small) {
+    archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, small.error,
+                          "The disk is full before one record is on it.");
+  } catch (const RunTimeError& error) {
+    archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, error);
+  }
+  if (!archived) ShowAborted(m, run);
+  StartProgram(m, archive::kContribMenu, common);
+}
+
+}  // namespace pews

@@ -1,0 +1,298 @@
+#include "archive/pewretc.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/archive_disks.h"
+#include "common/program_frame.h"
+#include "formats/file_set.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace pewretc {
+namespace {
+
+using archive::ArchivedFile;
+using archive::DiskVolume;
+
+// Rows and columns of the screens. On screen: keep.
+constexpr int kDriveRow = 21;
+constexpr int kLastMenuRow = 20;
+constexpr int kPromptRow = 14;
+constexpr int kMessageRow = 15;
+constexpr int kPromptColumn = 5;
+constexpr int kAbortedColumn = 24;
+constexpr int kAbortPause = 6000;
+constexpr int kMostCopiesADay = 99;
+
+// [ESC] at a prompt.
+struct Aborted {};
+
+// The state of one run.
+struct RetrievalRun {
+  explicit RetrievalRun(CommonBlock& block)
+      : common(block), Set(FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions)) {}
+  CommonBlock& common;
+  FileSet Set;
+  char Drive = 'A';
+  std::vector<ArchivedFile> Files;        // of contribution diskette 1, in their order
+  std::optional<int> EnvelopeIndexCount;  // the archived count, from diskette 1
+  int NextContribution = 1;               // the next record of MEMCON.DAT to write
+  std::string Refused;                    // what the diskette refused last is, for the prompt
+
+  std::string OnDisk(std::string_view name) const {
+    return std::string(1, Drive) + ":" + std::string(name);
+  }
+  std::string DriveText() const { return std::string(1, Drive); }
+};
+
+// The box with the prompt to insert `label`, and the line on the diskette refused last.
+void ShowInsertPrompt(Machine& m, RetrievalRun& run, const std::string& label,
+                      std::string_view into) {
+  archive::DrawBox(m, run.common, archive::kRetrievalBox);
+  archive::WriteBoxLine(m, run.common, kPromptRow, kPromptColumn,
+                        {{"Insert "},
+                         {archive::Quoted(label), true},
+                         {std::string(into) + "drive '" + run.DriveText() + "'...press "},
+                         {" [ENTER]", true}});
+  if (!run.Refused.empty()) {
+    archive::WriteBoxLine(m, run.common, kMessageRow, kPromptColumn, {{run.Refused}});
+  }
+}
+
+// Records `count` of `from` from record 1 written into `to` from `to_first` on; a disk that fills
+// is error 61 like any other error of the installation's files.
+void CopyAll(RandomFile& from, int count, RandomFile& to, int to_first) {
+  if (archive::CopyRecords(from, 1, count, to, to_first) < count) {
+    throw RunTimeError{kErrDiskFull, Here::current()};
+  }
+}
+
+// Deletes the installation's `name` so that what the archive holds is all of it afterwards.
+void Empty(Machine& m, const std::string& name) {
+  try {
+    m.files.Delete(name);
+  } catch (const RunTimeError& error) {
+    if (error.number != kErrFileNotFound) throw;
+  }
+}
+
+// The folder a name of the installation is kept under: the data or system folder as written when
+// it is a plain relative one, else "data/" or "system/".
+std::string KeptName(const std::string& folder, const std::string& prefix, std::string_view own,
+                     const std::string& name) {
+  const bool plain = prefix.find("..") == std::string::npos &&
+                     prefix.find(':') == std::string::npos &&
+                     (prefix.empty() || (prefix[0] != '/' && prefix[0] != '\\'));
+  return folder + "/" + (plain ? prefix : std::string(own) + "/") + name;
+}
+
+// Makes each folder on the way to `name`; folders that are there already are fine.
+void MakeFoldersFor(Machine& m, const std::string& name) {
+  for (size_t at = name.find_first_of("/\\"); at != std::string::npos;
+       at = name.find_first_of("/\\", at + 1)) {
+    if (at == 0) continue;
+    try {
+      m.files.MakeDirectory(name.substr(0, at));
+    } catch (const RunTimeError& error) {
+      if (error.number != kErrPathFileAccess) throw;
+    }
+  }
+}
+
+// Before the first file is overwritten: a copy of every file of the installation that the
+// retrieval may write, in a new folder of kBeforeRetrievalFolder.
+void KeepOpenYear(Machine& m, RetrievalRun& run) {
+  std::vector<std::pair<std::string, std::string>> kept;  // installed name, kept name
+  std::string folder;
+  const std::string stamp = run.common.TodayDate + "-" + [&] {
+    std::string time = m.clock.TimeOfDay();
+    std::erase(time, ':');
+    return time;
+  }();
+  MakeFoldersFor(m, std::string(kBeforeRetrievalFolder) + "/");
+  for (int copy = 1;; ++copy) {
+    folder = std::string(kBeforeRetrievalFolder) + "/" + stamp +
+             (copy == 1 ? "" : "-" + std::to_string(copy));
+    try {
+      m.files.MakeDirectory(folder);
+      break;
+    } catch (const RunTimeError& error) {
+      if (error.number != kErrPathFileAccess || copy == kMostCopiesADay) throw;
+    }
+  }
+  std::vector<ArchivedFile> files = run.Files;
+  files.push_back(archive::ContributionFile(run.Set));
+  if (!run.Set.full_member_file) {
+    for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) files.push_back(file);
+  }
+  for (const ArchivedFile& file : files) {
+    if (!m.files.Exists(file.Installed)) continue;
+    const std::string name = file.InSystemPath
+                                 ? KeptName(folder, run.Set.system_path, "system", file.Name)
+                                 : KeptName(folder, run.Set.data_path, "data", file.Name);
+    MakeFoldersFor(m, name);
+    const std::string bytes = m.files.ReadAll(file.Installed);
+    auto out = m.files.OpenOutput(name, false);
+    out->Write(bytes);
+    out->Close();
+  }
+}
+
+// Reads the diskette's MEMCON.VER, or nothing (with the reason in Refused) when the diskette is
+// not the one asked for.
+std::optional<DiskVolume> CheckContributionDisk(Machine& m, RetrievalRun& run, int expected) {
+  const std::string ver_name = run.OnDisk(archive::kMemconVer);
+  if (!m.files.Exists(ver_name)) {
+    // Reading the drive says whether its folder is there (error 71) before anything else.
+    m.files.List(run.OnDisk("*.*"));
+    run.Refused = "The disk in drive '" + run.DriveText() + "' has no MEMCON.VER.";
+    return std::nullopt;
+  }
+  DiskVolume volume;
+  {
+    auto ver = m.files.OpenRandom(ver_name, archive::kVerRecordLength);
+    volume = DiskVolume::Read(*ver);
+  }
+  if (volume.Year != run.common.RetrieveYear || volume.Number != expected) {
+    run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
+                  archive::Quoted(archive::ContributionDiskLabel(volume.Number, volume.Year)) + ".";
+    return std::nullopt;
+  }
+  if (volume.Contributions > 0) {
+    const std::string memcon = run.OnDisk(archive::ContributionFile(run.Set).Name);
+    const bool whole = m.files.Exists(memcon) &&
+                       m.files.OpenRandom(memcon, archive::ContributionFile(run.Set).RecordLength)
+                               ->RecordCount() >= volume.Contributions;
+    if (!whole) {
+      run.Refused = "The disk in drive '" + run.DriveText() +
+                    "' holds fewer records than its MEMCON.VER counts.";
+      return std::nullopt;
+    }
+  }
+  run.Refused.clear();
+  return volume;
+}
+
+// Steps 3 and 4 on one diskette: the files of the year it holds, each into its records (a file
+// this diskette continues from the record its check file names), then its MEMCON.DAT records
+// after those of the diskettes before.
+void CopyContributionDisk(Machine& m, RetrievalRun& run, const DiskVolume& volume) {
+  const int envelope_count = *run.EnvelopeIndexCount;
+  for (const ArchivedFile& file : run.Files) {
+    const std::string source = run.OnDisk(file.Name);
+    if (!m.files.Exists(source)) continue;
+    const int first = file.Number == volume.ContinuedFile ? std::max(volume.ContinuedFrom, 1) : 1;
+    auto from = m.files.OpenRandom(source, file.RecordLength);
+    int count = from->RecordCount();
+    if (file.IsEnvelopeIndex) count = std::clamp(envelope_count - first + 1, 0, count);
+    if (first == 1) Empty(m, file.Installed);
+    auto to = m.files.OpenRandom(file.Installed, file.RecordLength);
+    CopyAll(*from, count, *to, first);
+  }
+  if (volume.Contributions > 0) {
+    const ArchivedFile memcon = archive::ContributionFile(run.Set);
+    auto from = m.files.OpenRandom(run.OnDisk(memcon.Name), memcon.RecordLength);
+    auto to = m.files.OpenRandom(memcon.Installed, memcon.RecordLength);
+    CopyAll(*from, volume.Contributions, *to, run.NextContribution);
+    run.NextContribution += volume.Contributions;
+  }
+}
+
+// The contribution diskettes, 1, 2, ... until one says that none follows.
+void RetrieveContributions(Machine& m, RetrievalRun& run) {
+  run.Files = archive::YearFiles(run.Set, run.common.RetrieveYear);
+  for (int expected = 1;;) {
+    ShowInsertPrompt(m, run, archive::ContributionDiskLabel(expected, run.common.RetrieveYear),
+                     "...into ");
+    if (m.ReadKey() == kKeyEscape) throw Aborted{};
+    archive::DrawBox(m, run.common, archive::kRetrievalBox);
+    const std::optional<DiskVolume> volume = CheckContributionDisk(m, run, expected);
+    if (!volume) continue;
+    if (expected == 1) {
+      run.EnvelopeIndexCount = volume->EnvelopeIndexCount;
+      if (!run.EnvelopeIndexCount) {  // a diskette without the count: its ENV.NDX is all of it
+        const std::string env = run.OnDisk(run.Files.front().Name);
+        run.EnvelopeIndexCount =
+            m.files.Exists(env)
+                ? m.files.OpenRandom(env, run.Files.front().RecordLength)->RecordCount()
+                : 0;
+      }
+      KeepOpenYear(m, run);
+      Empty(m, archive::ContributionFile(run.Set).Installed);
+    }
+    CopyContributionDisk(m, run, *volume);
+    if (!volume->MoreFollows) break;
+    ++expected;
+  }
+  run.common.EnvelopeIndexCount = static_cast<float>(*run.EnvelopeIndexCount);
+}
+
+// The member diskette: asked for until its MASCON.VER names the year, then its files copied.
+void RetrieveMembers(Machine& m, RetrievalRun& run) {
+  const std::string label = archive::MemberDiskLabel(run.common.RetrieveYear);
+  for (;;) {
+    ShowInsertPrompt(m, run, label, " into ");
+    if (archive::WaitForKey(m, "\r\x1b") == '\x1b') throw Aborted{};
+    const std::string ver_name = run.OnDisk(archive::kMasconVer);
+    if (!m.files.Exists(ver_name)) {
+      m.files.List(run.OnDisk("*.*"));
+      run.Refused = "The disk in drive '" + run.DriveText() + "' has no MASCON.VER.";
+      continue;
+    }
+    const std::string year = m.files.OpenRandom(ver_name, archive::kVerRecordLength)->Get(1);
+    if (year != run.common.RetrieveYear) {
+      run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
+                    archive::Quoted(archive::MemberDiskLabel(year)) + ".";
+      continue;
+    }
+    break;
+  }
+  run.Refused.clear();
+  archive::DrawBox(m, run.common, archive::kRetrievalBox);
+  for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) {
+    const std::string source = run.OnDisk(file.Name);
+    if (!m.files.Exists(source)) continue;
+    auto from = m.files.OpenRandom(source, file.RecordLength);
+    Empty(m, file.Installed);
+    auto to = m.files.OpenRandom(file.Installed, file.RecordLength);
+    CopyAll(*from, from->RecordCount(), *to, 1);
+  }
+}
+
+void ShowAborted(Machine& m, RetrievalRun& run) {
+  archive::DrawBox(m, run.common, archive::kRetrievalBox);
+  archive::WriteBoxLine(m, run.common, kPromptRow, kAbortedColumn,
+                        {{"**  ARCHIVE RETRIEVAL ABORTED  **"}});
+  archive::PauseCounting(m, kAbortPause);
+}
+
+}  // namespace
+}  // namespace pewretc
+
+void RunPewretc(Machine& m, CommonBlock& common) {
+  using namespace pewretc;
+  StartProgramFrame(m, common, "");
+  RetrievalRun run(common);
+  archive::DrawBackdrop(m);
+  const std::optional<char> drive = archive::AskDrive(
+      m, common, kDriveRow, "Enter letter of source floppy drive ", {kLastMenuRow, kDriveRow});
+  if (!drive) StartProgram(m, archive::kContribMenu, common);
+  run.Drive = *drive;
+  bool retrieved = false;
+  try {
+    RetrieveContributions(m, run);
+    if (!run.Set.full_member_file) RetrieveMembers(m, run);
+    retrieved = true;
+  } catch (const Aborted&) {
+  } catch (const RunTimeError& error) {
+    archive::ShowErrorBox(m, common, archive::kRetrievalBox, kPromptRow, kPromptColumn, error);
+  }
+  if (!retrieved) ShowAborted(m, run);
+  StartProgram(m, archive::kContribMenu, common);
+}
+
+}  // namespace pews

@@ -1,0 +1,26 @@
+#pragma once
+// PEWRETC, the retrieval of an archived contribution year: the numbered contribution diskettes in
+// order, each known by its check file before anything is copied, then the member diskette (with
+// the contribution-only member file). A copy of the open year's files is kept in the
+// installation before the first file is overwritten. Ends by starting CONTRIB.
+
+#include <string>
+
+#include "common/common_block.h"
+#include "platform/machine.h"
+
+namespace pews {
+
+// The folder of the installation that keeps, for each retrieval, a folder named by its date and
+// time (MMDDYY-HHMMSS) with the files the retrieval was about to overwrite, under their data and
+// system folders as the installation has them.
+inline constexpr const char* kBeforeRetrievalFolder = "before-retrieval";
+
+// The whole program: the source drive, the diskettes of RetrieveYear, EnvelopeIndexCount set
+// from the archive, CONTRIB. A diskette of another year or number is refused with a line saying
+// what it is, and the same diskette asked for again; [ESC] at a prompt and any run-time error end
+// on the abort screen, with the files copied so far kept. Throws ProgramHandOff when CONTRIB has
+// been started.
+void RunPewretc(Machine& m, CommonBlock& common);
+
+}  // namespace pews
