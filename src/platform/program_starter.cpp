@@ -35,6 +35,23 @@ bool IsPlainName(std::string_view program) {
          program.find('\0') == std::string_view::npos;
 }
 
+// The program a name stands for. A program may name another with the folder of the system's
+// programs in front ("system/PEWLST2", "C:\\PEWS\\PEWLST2"): the installation keeps all its
+// programs in one folder, so the last part is the name. No part may climb out of a folder (".."),
+// so a name never reaches an executable elsewhere; such a name gives "".
+std::string_view ProgramPart(std::string_view program) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = program.find_first_of("/\\:", start);
+    const std::string_view part = program.substr(start, end == std::string_view::npos
+                                                            ? std::string_view::npos
+                                                            : end - start);
+    if (part == "..") return {};
+    if (end == std::string_view::npos) return IsPlainName(part) ? part : std::string_view{};
+    start = end + 1;
+  }
+}
+
 // Whether the session ends instead of starting `program`: it is named in kReturnAtVariable.
 bool EndsSessionAt(std::string_view program) {
   const char* list = std::getenv(kReturnAtVariable);
@@ -63,20 +80,21 @@ class ExecStarter : public ProgramStarter {
         console_(console) {}
 
   void Start(std::string_view program, const std::string& common_blk, Here line) override {
-    if (!IsPlainName(program)) throw RunTimeError{kErrBadFileName, line};
-    const fs::path executable = bin_directory_ / std::string(program);
+    const std::string_view name = ProgramPart(program);
+    if (name.empty()) throw RunTimeError{kErrBadFileName, line};
+    const fs::path executable = bin_directory_ / std::string(name);
     if (!IsExecutable(executable)) throw RunTimeError{kErrFileNotFound, line};
     const fs::path block = fs::absolute(working_directory_ / kCommonBlk);
     WriteBlock(block, common_blk, line);
     // A session started for one program (pewsetup run) ends where it would go back to a menu.
-    if (EndsSessionAt(program)) throw SessionEnded{};
+    if (EndsSessionAt(name)) throw SessionEnded{};
     // Keys the script has not used yet go on to the next program as its stdin.
     const std::optional<std::string> keys = console_.RemainingScript();
     console_.Suspend();
     std::cout.flush();
     std::fflush(nullptr);
     if (keys) HandOnKeys(*keys, line);
-    const std::string program_name(program);
+    const std::string program_name(name);
     const std::string block_path = block.string();
     char* const argv[] = {const_cast<char*>(program_name.c_str()),
                           const_cast<char*>(block_path.c_str()), nullptr};
@@ -85,7 +103,8 @@ class ExecStarter : public ProgramStarter {
   }
 
   bool Exists(std::string_view program) const override {
-    return IsPlainName(program) && IsExecutable(bin_directory_ / std::string(program));
+    const std::string_view name = ProgramPart(program);
+    return !name.empty() && IsExecutable(bin_directory_ / std::string(name));
   }
 
  private:

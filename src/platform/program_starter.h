@@ -35,8 +35,10 @@ inline constexpr const char* kReturnAtVariable = "PEWS_RETURN_AT";
 // The real starter: executables in `bin_directory`, the block written into `working_directory`
 // (whole, by rename) and its absolute path the only argument; `console` leaves full-screen mode
 // before execv. When the console reads a key script, the keys it has not used yet become the
-// started program's stdin, so one script drives the whole chain. Error 64 for a name that is a
-// path, 53 when the program is missing; nothing is written then.
+// started program's stdin, so one script drives the whole chain. A name with a folder in front
+// (the system's folder, as a program may name another) is the program of its last part in
+// `bin_directory`. Error 64 for an empty name or one with a ".." part, 53 when the program is
+// missing; nothing is written then.
 std::unique_ptr<ProgramStarter> MakeExecStarter(std::filesystem::path bin_directory,
                                                 std::filesystem::path working_directory,
                                                 Console& console);

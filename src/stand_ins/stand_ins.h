@@ -18,17 +18,21 @@ namespace pews {
 // empty). Throws RunTimeError on a file error.
 void RunSort(Machine& m, CommonBlock& common);
 
-// PEWHLP: names the code list asked for (HelpCategory) and waits for a key; then starts
-// ReturnProgram (PEWLST when it is empty) with the block as it came.
+// PEWHLP: names the code list asked for (HelpCategory), the criterion it was asked in
+// (HelpCriterion) and the colours it came with (HelpResume) and waits for a key; then starts
+// ReturnProgram (PEWLST when it is empty) with the block as it came, so PEWLST resumes.
 void RunPewhlp(Machine& m, CommonBlock& common);
 
-// PEWLST2 and PEWLST3: name the listing asked for (output, record range, file, criteria) and wait
-// for a key; then start CONTRIB when MenuChoice is non-zero, else PEWS.
+// PEWLST2 and PEWLST3: show what they were handed (output, sequence, print level, record range,
+// the label layout, the file, the status limit, the directory and Used flags, and criteria
+// 1..SelectionLast with code, value and text) and wait for a key; then start CONTRIB when
+// MenuChoice is non-zero, else PEWS, with the block as it came.
 void RunPewlst2(Machine& m, CommonBlock& common);
 void RunPewlst3(Machine& m, CommonBlock& common);
 
-// GIVLOG: names the contribution report asked for over the selected members and waits for a
-// key; then starts CONTRIB when MenuChoice is non-zero, else PEWS.
+// GIVLOG: names the contribution report asked for over the selected members (their criteria as
+// PEWLST2 shows them, MenuChoice and the flags) and waits for a key; then starts CONTRIB when
+// MenuChoice is non-zero, else PEWS.
 void RunGivlog(Machine& m, CommonBlock& common);
 
 }  // namespace pews

@@ -71,6 +71,8 @@ TEST(ExecStarter, MissingOrOddProgramIsNotStarted) {
   const Case cases[] = {{"SORT", kErrFileNotFound},
                         {"PLAIN", kErrFileNotFound},
                         {"../bin/NEXT", kErrBadFileName},
+                        {"system/../NEXT", kErrBadFileName},
+                        {"system/", kErrBadFileName},
                         {"", kErrBadFileName}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -84,6 +86,10 @@ TEST(ExecStarter, MissingOrOddProgramIsNotStarted) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_TRUE(starter->Exists("NEXT"));
+  // A name with the system's folder in front is the program of that name beside the others.
+  EXPECT_TRUE(starter->Exists("system/NEXT"));
+  EXPECT_TRUE(starter->Exists("C:\\PEWS\\NEXT"));
+  EXPECT_FALSE(starter->Exists("system/SORT"));
   EXPECT_FALSE(fs::exists(dir.path() / "COMMON.BLK"));  // nothing written for a failed start
 }
 

@@ -98,26 +98,72 @@ TEST(StandIns, ListingProgramsShowWhatWasAskedAndReturnToTheRightMenu) {
     TestMachine tm("{SNAP}x", c.name);
     CommonBlock common = EntryBlock();
     common.MenuChoice = c.menu_choice;
-    common.SelectionText[1] = "LAST NAME FROM";
-    common.SelectionValue[1] = "SMITH";
+    common.SelectionLast = 3;
+    common.SelectionCode[1] = 29;
+    common.SelectionCode[2] = 7.3f;
+    common.SelectionValue[2] = "M";
+    common.SelectionText[2] = "are married";
+    common.SelectionCode[3] = 20;
+    common.SelectionValue[3] = "R0101??0630??\r";
+    common.SelectionText[3] = "have membership date in time period: 01/01/?? thru 06/30/??";
+    common.SelectionText[4] = "left over from a longer chain";
+    common.OutputTarget = 1.3f;
+    common.SequenceCode = 5.91f;
+    common.RangeFrom = 1.1f;
+    common.RangeTo = 250;
+    common.LabelsAcross = 3.5f;
+    common.LabelGap = 5;
+    common.LabelColumn2 = 42;
+    common.LabelColumn3 = 83;
+    common.AddressConfiguration = 2;
+    common.OutputFile = "data/REPORT.TXT";
+    common.StatusLimit = 9;
+    common.AgeUsed = 1;
+    const CommonBlock given = common;
     EXPECT_EQ(RunProgram(tm.machine(), common, c.run), c.menu);
     const std::string snap = tm.snapshots();
     EXPECT_NE(snap.find(std::string(c.name) + " IS NOT PART OF THIS INSTALLATION"),
               std::string::npos)
         << snap;
-    EXPECT_NE(snap.find("1. LAST NAME FROM SMITH"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("  1. 29 "), std::string::npos) << snap;
+    EXPECT_NE(snap.find("  2. 7.3    M               are married"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("  3. 20     R0101??0630??^M have membership date"), std::string::npos)
+        << snap;
+    EXPECT_EQ(snap.find("left over"), std::string::npos);  // beyond SelectionLast
+    EXPECT_NE(snap.find("STATUS LIMIT 9  DIRECTORY 0  USED 0 1 0 0 0 0 0 0 0"), std::string::npos)
+        << snap;
+    if (std::string(c.name) != "GIVLOG") {
+      EXPECT_NE(snap.find("OUTPUT 1.3  SEQUENCE 5.91  PRINT LEVEL 0  RECORDS 1.1 TO 250"),
+                std::string::npos)
+          << snap;
+      EXPECT_NE(snap.find("LABELS ACROSS 3.5  GAP 5  COLUMNS 42 83  ADDRESS CONFIGURATION 2"),
+                std::string::npos)
+          << snap;
+      EXPECT_NE(snap.find("FILE data/REPORT.TXT"), std::string::npos) << snap;
+    } else {
+      EXPECT_NE(snap.find("MENU CHOICE " + std::string(c.menu_choice == 0 ? "0" : "6.1")),
+                std::string::npos)
+          << snap;
+    }
     EXPECT_NE(snap.find("PRESS ANY KEY TO GO ON TO " + std::string(c.menu)), std::string::npos);
+    CommonBlock handed;
+    std::string error;
+    ASSERT_TRUE(DecodeCommonBlock(tm.starter().starts.at(0).common_blk, handed, &error));
+    EXPECT_EQ(handed, given);  // handed on as it came
   }
 }
 
-TEST(StandIns, HelpReturnsToTheListingSelection) {
+TEST(StandIns, HelpShowsWhatItWasAskedAndReturnsToTheListingSelection) {
   TestMachine tm("{SNAP}{ENTER}", "PEWHLP");
   CommonBlock common = EntryBlock();
   common.ReturnProgram = "PEWLST";
   common.HelpCategory = "OCCU";
-  common.HelpResume = 1;
+  common.HelpCriterion = 3;
+  common.HelpResume = 15.01f;
   EXPECT_EQ(RunProgram(tm.machine(), common, RunPewhlp), "PEWLST");
-  EXPECT_NE(tm.snapshots().find("OCCU"), std::string::npos);
+  const std::string snap = tm.snapshots();
+  EXPECT_NE(snap.find("  OCCU "), std::string::npos) << snap;
+  EXPECT_NE(snap.find("FOR CRITERION 3, IN THE COLOURS 15.01"), std::string::npos) << snap;
   CommonBlock handed;
   std::string error;
   ASSERT_TRUE(DecodeCommonBlock(tm.starter().starts.at(0).common_blk, handed, &error));

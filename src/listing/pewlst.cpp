@@ -1,0 +1,64 @@
+#include "listing/pewlst.h"
+
+#include <string>
+
+#include "common/program_frame.h"
+#include "common/screen_kit.h"
+#include "common/system_files.h"
+#include "listing/pewlst_steps.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace pewlst {
+namespace {
+
+// Start: ReturnProgram, today's date in its three parts, the C-date name (SYSFL.DAT records 36
+// and 37 joined, the first letter a capital, trailing blanks cut).
+void StartPewlst(Machine& m, PewlstRun& run) {
+  CommonBlock& common = run.common;
+  const StartUp start = StartProgramFrame(m, common, "");
+  common.ReturnProgram = "PEWLST";
+  common.YearPart = start.Year;
+  common.MonthPart = start.Month;
+  common.DayPart = start.Day;
+  const std::vector<std::string> records =
+      ReadSysflRecords(m, common, kSysflDateName1, kSysflDateName1 + 1);
+  std::string name = records.at(0) + records.at(1);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!name.empty()) name[0] = UpperCase(name.substr(0, 1))[0];
+  run.CDateName = name;
+}
+
+// The selection, confirmed, and the output options, until a program is started.
+void RunDialogue(Machine& m, PewlstRun& run) {
+  Outcome selection =
+      run.common.HelpResume != 0 ? ResumeSelection(m, run) : SelectCriteria(m, run);
+  for (;;) {
+    if (selection == Outcome::kLeave) LeaveSelection(m, run);
+    if (run.common.MenuChoice != 0) StartContributionReport(m, run);
+    if (AskOutputOptions(m, run) == Outcome::kDone) StartListing(m, run);
+    // [ESC] in the first window: the summary again, or for the church directory the selection
+    // from the start.
+    if (run.common.DirectoryFlag == 0 && ConfirmSummaryAgain(m, run)) continue;
+    selection = SelectCriteria(m, run);
+  }
+}
+
+}  // namespace
+}  // namespace pewlst
+
+void RunPewlst(Machine& m, CommonBlock& common) {
+  pewlst::PewlstRun run{common};
+  try {
+    pewlst::StartPewlst(m, run);
+    pewlst::RunDialogue(m, run);
+  } catch (const ProgramHandOff&) {
+    throw;  // the images went before the next program was started
+  } catch (...) {
+    // A run-time error or the end of the session: no image may be left for the next run.
+    pewlst::DeleteImages(m, run);
+    throw;
+  }
+}
+
+}  // namespace pews
