@@ -1,0 +1,108 @@
+// A listing selection through the built executables: PEWS, item 4, a chain of three criteria,
+// the printer with all information, the listing stand-in, and back at PEWS; from a key script
+// and once more in a terminal under tmux.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/common_block.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/settings.h"
+#include "support/executables.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new installation whose menu hands on twelve occupation codes.
+struct Installation {
+  TempDir dir;
+  Installation() {
+    std::string error;
+    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
+    std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    if (!settings) ADD_FAILURE() << error;
+    settings->CodeCounts = "1203040500060700000002";
+    std::ofstream(dir.path() / "PEWS.INI") << FormatSettings(*settings);
+  }
+};
+
+// Everybody who is male, or married, or not in occupations 03 to 05; on the printer, by name,
+// all information, a page break for each person.
+const std::string kSelection = "NA8{ENTER}O7{ENTER}MR123{ENTER}5{ENTER}{ENTER}";
+const std::string kOutput = "Y{DOWN}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{DOWN}{ENTER}Y";
+
+// The block the stand-in handed back to PEWS: the selection as PEWLST left it.
+void ExpectHandedSelection(const fs::path& installation) {
+  CommonBlock handed;
+  std::string error;
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(installation / kCommonBlk), handed, &error)) << error;
+  EXPECT_EQ(handed.MenuChoice, 0);
+  EXPECT_EQ(handed.ReturnProgram, "PEWLST");
+  EXPECT_EQ(handed.SelectionLast, 4);
+  EXPECT_EQ(handed.SelectionCode[1], 29);
+  EXPECT_FLOAT_EQ(handed.SelectionCode[2], 8);
+  EXPECT_FLOAT_EQ(handed.SelectionCode[3], 7.1f);
+  EXPECT_FLOAT_EQ(handed.SelectionCode[4], 12.3f);
+  EXPECT_EQ(handed.SelectionValue[3], "M");
+  EXPECT_EQ(handed.SelectionValue[4], "0305");
+  EXPECT_EQ(handed.SelectionText[4], "have occupation of 03 thru 05");
+  EXPECT_EQ(handed.OutputTarget, 3);
+  EXPECT_EQ(handed.SequenceCode, 2);
+  EXPECT_EQ(handed.PrintLevel, 3);
+  EXPECT_FLOAT_EQ(handed.RangeFrom, 1.1f);
+  for (const auto& entry : fs::directory_iterator(installation / "system")) {
+    EXPECT_NE(entry.path().filename().string().rfind("list", 0), 0u) << entry.path();
+  }
+}
+
+TEST(PewlstSession, ThreeCriteriaToThePrinterAndBackAtTheMasterMenu) {
+  PEWS_NEED_PROGRAMS("PEWS", "PEWLST", "PEWLST3");
+  Installation church;
+  const ProcessRun run =
+      RunWithKeys(church.dir.path(), "PEWS", {}, "4" + kSelection + "{SNAP}" + kOutput + "{SNAP}x{SNAP}");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // The summary, the listing stand-in, the menu.
+  EXPECT_NE(run.out.find("=== SCREEN PEWLST ==="), std::string::npos);
+  EXPECT_NE(run.out.find("\u2551 or are married "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\u2551 or do not have occupation of 03 thru 05 "), std::string::npos);
+  const size_t listing = run.out.find("=== SCREEN PEWLST3 ===");
+  ASSERT_NE(listing, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("OUTPUT 3  SEQUENCE 2  PRINT LEVEL 3  RECORDS 1.1 TO 0", listing),
+            std::string::npos);
+  EXPECT_NE(run.out.find("4. 12.3   0305            have occupation of 03 thru 05", listing),
+            std::string::npos)
+      << run.out.substr(listing);
+  EXPECT_NE(run.out.find("=== SCREEN PEWS ===", listing), std::string::npos);
+  EXPECT_NE(run.out.find("M A S T E R   M E N U", listing), std::string::npos);
+  ExpectHandedSelection(church.dir.path());
+}
+
+TEST(PewlstSession, TheSameInATerminalUnderTmux) {
+  PEWS_NEED_PROGRAMS("PEWS", "PEWLST", "PEWLST3");
+  if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
+  Installation church;
+  TmuxSession tmux("pewlst");
+  tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
+  ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
+  tmux.Type("4");
+  ASSERT_TRUE(tmux.WaitForScreen("LISTING OPTIONS")) << tmux.Screen();
+  tmux.Type(kSelection);
+  ASSERT_TRUE(tmux.WaitForScreen("Correct criterion?")) << tmux.Screen();
+  tmux.Type(kOutput);
+  ASSERT_TRUE(tmux.WaitForScreen("PEWLST3 IS NOT PART OF THIS INSTALLATION")) << tmux.Screen();
+  tmux.Type("x");
+  ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
+  tmux.Type("{ESC}");
+  ASSERT_TRUE(tmux.WaitForEnd()) << tmux.Screen();
+  ExpectHandedSelection(church.dir.path());
+}
+
+}  // namespace
+}  // namespace pews
