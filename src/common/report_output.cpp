@@ -15,6 +15,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEnterFileName = "Enter file name: ";
 constexpr std::string_view kAbortedMark = "** REPORT ABORTED **";
 constexpr int kAbortedMarkColumn = 30;
+constexpr int kEndMarkColumn = 30;
+constexpr int kHintColumn = 28;
+constexpr std::string_view kHintKey = "[F1] ";
 
 // Keeps the cursor and colours of the screen and puts them back: the hint row and the dialogue
 // rows are written without moving the report's place on the screen.
@@ -174,17 +177,22 @@ std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
 
 ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget target,
                              ReportStyle style, Here line)
-    : m_(m), common_(common), target_(std::move(target)), style_(style) {
+    : m_(&m), common_(&common), target_(std::move(target)), style_(style) {
   if (target_.Device == OutputDevice::kFile) {
-    file_ = m_.files.OpenOutput(target_.FileName, false, line);
+    file_ = m_->files.OpenOutput(target_.FileName, false, line);
   }
   statement_.reserve(256);
   open_ = true;
 }
 
+ReportChannel::ReportChannel(ReportStatements& statements, ReportStyle style)
+    : statements_(&statements), target_{OutputDevice::kPrinter, ""}, style_(style) {
+  open_ = true;
+}
+
 ReportChannel::~ReportChannel() {
   try {
-    if (job_open_) m_.printer.EndJob();
+    if (job_open_) m_->printer.EndJob();
     if (file_) file_->Close();
   } catch (...) {
     // Going home already; the next output tries the device again.
@@ -193,40 +201,41 @@ ReportChannel::~ReportChannel() {
 
 void ReportChannel::ReportColours() {
   if (!OnDisplay()) return;
-  m_.screen.Color(common_.Colour(style_.Scheme, kRoleText),
-                  common_.Colour(style_.Scheme, kRoleBackground));
+  m_->screen.Color(common_->Colour(style_.Scheme, kRoleText),
+                   common_->Colour(style_.Scheme, kRoleBackground));
 }
 
 void ReportChannel::Colour(int role) {
   if (!OnDisplay()) return;
   if (!statement_.empty()) Emit(false, Here::current());
-  m_.screen.Color(common_.Colour(style_.Scheme, role),
-                  common_.Colour(style_.Scheme, kRoleBackground));
+  m_->screen.Color(common_->Colour(style_.Scheme, role),
+                   common_->Colour(style_.Scheme, kRoleBackground));
 }
 
 void ReportChannel::BlankHintRow() {
-  const bool black_on_white = style_.MonochromeHint && common_.Monochrome();
-  BlankCells(m_.screen, style_.HintRow, 1, 79, black_on_white ? 0x70 : 0x00);
+  const bool black_on_white = style_.MonochromeHint && common_->Monochrome();
+  BlankCells(m_->screen, style_.HintRow, 1, 79, black_on_white ? 0x70 : 0x00);
 }
 
 void ReportChannel::ShowHint() {
-  ScreenPlace place(m_.screen);
+  ScreenPlace place(m_->screen);
   BlankHintRow();
-  if (style_.MonochromeHint && common_.Monochrome()) {
-    PrintAt(m_.screen, style_.HintRow, style_.HintColumn, style_.HintKey, 0, 7);
-    m_.screen.Print(style_.HintText);
+  if (style_.MonochromeHint && common_->Monochrome()) {
+    PrintAt(m_->screen, style_.HintRow, kHintColumn, kHintKey, 0, 7);
+    m_->screen.Print(style_.HintText);
     return;
   }
-  PrintAt(m_.screen, style_.HintRow, style_.HintColumn, style_.HintKey,
-          common_.Colour(style_.HintScheme, kRoleHighlight), 0);
-  m_.screen.Color(common_.Colour(style_.HintScheme, kRoleText), 0);
-  m_.screen.Print(style_.HintText);
+  PrintAt(m_->screen, style_.HintRow, kHintColumn, kHintKey,
+          common_->Colour(style_.HintScheme, kRoleHighlight), 0);
+  m_->screen.Color(common_->Colour(style_.HintScheme, kRoleText), 0);
+  m_->screen.Print(style_.HintText);
 }
 
 void ReportChannel::StartPrinting() {
+  if (m_ == nullptr) return;  // no device, no [F1]
   armed_ = true;
   ShowHint();
-  if (style_.RestrictPrintArea) m_.screen.SetPrintArea(1, kScreenRows - 1);
+  if (style_.RestrictPrintArea) m_->screen.SetPrintArea(1, kScreenRows - 1);
   ReportColours();
 }
 
@@ -234,7 +243,7 @@ void ReportChannel::EndPrinting() {
   if (!armed_) return;
   armed_ = false;
   BlankHintRow();
-  if (style_.RestrictPrintArea) m_.screen.ResetPrintArea();
+  if (style_.RestrictPrintArea) m_->screen.ResetPrintArea();
 }
 
 ReportChannel& ReportChannel::Tab(int column) {
@@ -284,7 +293,10 @@ ReportChannel& ReportChannel::Whole(std::string_view picture, int64_t value) {
   return Advanced(before);
 }
 
-void ReportChannel::Line(Here line) { Emit(true, line); }
+void ReportChannel::Line(Here line) {
+  Emit(true, line);
+  if (pages_) ++LineCount;
+}
 
 void ReportChannel::Send(Here line) { Emit(false, line); }
 
@@ -316,7 +328,7 @@ void ReportChannel::Rule(char paper_char, uint8_t display_char, Here line) {
 }
 
 void ReportChannel::Emit(bool end_line, Here line) {
-  if (armed_ && m_.TakeKeyIf(kKeyF1)) AbortDialogue(line);
+  if (armed_ && m_->TakeKeyIf(kKeyF1)) AbortDialogue(line);
   if (end_line) {
     statement_.append(kLineEnd);
     column_ = 1;
@@ -332,9 +344,13 @@ void ReportChannel::Emit(bool end_line, Here line) {
 }
 
 void ReportChannel::Deliver(std::string_view bytes, Here line) {
+  if (statements_ != nullptr) {
+    statements_->emplace_back(bytes);
+    return;
+  }
   switch (target_.Device) {
     case OutputDevice::kDisplay: {
-      TextScreen& screen = m_.screen;
+      TextScreen& screen = m_->screen;
       for (;;) {
         const size_t end = bytes.find(kLineEnd);
         screen.Print(bytes.substr(0, end));
@@ -346,9 +362,9 @@ void ReportChannel::Deliver(std::string_view bytes, Here line) {
     }
     case OutputDevice::kPrinter: {
       int attempts = 0;
-      WithPrinterRetry(m_, style_.HintRow, [&] {
+      WithPrinterRetry(*m_, style_.HintRow, [&] {
         ++attempts;
-        m_.printer.Write(bytes, line);
+        m_->printer.Write(bytes, line);
       });
       job_open_ = true;
       if (attempts > 1 && armed_) ShowHint();  // the fault line took the hint row
@@ -363,16 +379,16 @@ void ReportChannel::Deliver(std::string_view bytes, Here line) {
 bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
   const bool first = PageNumber == 0;
   if (OnDisplay()) {
-    TextScreen& screen = m_.screen;
+    TextScreen& screen = m_->screen;
     if (first) {
       ReportColours();
       screen.Cls();
       if (armed_) ShowHint();
       screen.Locate(1, 1);
     } else {
-      const int text = common_.Colour(style_.Scheme, kRoleText);
-      const int background = common_.Colour(style_.Scheme, kRoleBackground);
-      const int highlight = common_.Colour(style_.Scheme, kRoleHighlight);
+      const int text = common_->Colour(style_.Scheme, kRoleText);
+      const int background = common_->Colour(style_.Scheme, kRoleBackground);
+      const int highlight = common_->Colour(style_.Scheme, kRoleHighlight);
       PrintAt(screen, style_.PauseRow, style_.PauseColumn, "-- ", text, background);
       screen.Color(highlight, background);
       screen.Print(" [ENTER] ");
@@ -384,7 +400,7 @@ bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
       screen.Print("to abort --");
       Key key;
       do {
-        key = m_.ReadKey();
+        key = m_->ReadKey();
       } while (key != kKeyEnter && key != kKeyEscape);
       ReportColours();
       if (key == kKeyEscape) {
@@ -407,15 +423,27 @@ bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
 }
 
 void ReportChannel::ClearReportArea() {
-  const uint8_t attribute = MakeAttribute(common_.Colour(style_.Scheme, kRoleText),
-                                          common_.Colour(style_.Scheme, kRoleBackground));
+  const uint8_t attribute = MakeAttribute(common_->Colour(style_.Scheme, kRoleText),
+                                          common_->Colour(style_.Scheme, kRoleBackground));
   for (int row = style_.ClearFromRow; row <= kScreenRows; ++row) {
-    BlankCells(m_.screen, row, 1, kScreenColumns, attribute);
+    BlankCells(m_->screen, row, 1, kScreenColumns, attribute);
   }
 }
 
+bool ReportChannel::BeginReport(ReportPages pages, Here line) {
+  pages_ = std::move(pages);
+  PageNumber = 0;
+  LineCount = 100;
+  return NewPage(pages_->Heading, line);
+}
+
+bool ReportChannel::NewPageIfFull(Here line) {
+  if (!pages_ || pages_->PageLimit <= 0 || LineCount <= pages_->PageLimit) return true;
+  return NewPage(pages_->Heading, line);
+}
+
 void ReportChannel::WriteHeading(const PageHeading& heading, Here line) {
-  if (!heading.ChurchName.empty() && (!OnDisplay() || heading.ChurchOnDisplay)) {
+  if (heading.ChurchLine && (!OnDisplay() || heading.ChurchOnDisplay)) {
     Tab(CentredColumn(heading.ChurchName)).Text(heading.ChurchName).Line(line);
     if (heading.EmptyLineAfterChurch) EmptyLine(line);
   }
@@ -436,31 +464,35 @@ void ReportChannel::WriteHeading(const PageHeading& heading, Here line) {
 }
 
 void ReportChannel::EndReport(Here line) {
+  EndMark(line);
+  Close(line);
+}
+
+void ReportChannel::EndMark(Here line) {
   if (OnDisplay()) {
-    TextScreen& screen = m_.screen;
-    const int text = common_.Colour(style_.Scheme, kRoleText);
-    const int background = common_.Colour(style_.Scheme, kRoleBackground);
+    TextScreen& screen = m_->screen;
+    const int text = common_->Colour(style_.Scheme, kRoleText);
+    const int background = common_->Colour(style_.Scheme, kRoleBackground);
     PrintAt(screen, style_.EndRow, style_.EndColumn, "-- END OF REPORT...", text, background);
-    screen.Color(common_.Colour(style_.Scheme, kRoleHighlight), background);
+    screen.Color(common_->Colour(style_.Scheme, kRoleHighlight), background);
     screen.Print(" [ENTER] ");
     screen.Color(text, background);
     screen.Print("to continue --");
-    while (m_.ReadKey() != kKeyEnter) {
+    while (m_->ReadKey() != kKeyEnter) {
     }
     ReportColours();
   } else {
     EmptyLine(line);
-    Tab(style_.EndMarkColumn).Text(style_.EndMark).Line(line);
+    Tab(kEndMarkColumn).Text(style_.EndMark).Line(line);
     FormFeed(line);
   }
-  Close(line);
 }
 
 void ReportChannel::Close(Here line) {
   if (!open_) return;
   open_ = false;
   if (job_open_) {
-    WithPrinterRetry(m_, style_.HintRow, [&] { m_.printer.EndJob(line); });
+    WithPrinterRetry(*m_, style_.HintRow, [&] { m_->printer.EndJob(line); });
     job_open_ = false;
   }
   if (file_) {
@@ -470,27 +502,27 @@ void ReportChannel::Close(Here line) {
 }
 
 void ReportChannel::AbortDialogue(Here line) {
-  TextScreen& screen = m_.screen;
-  m_.Bell();
+  TextScreen& screen = m_->screen;
+  m_->Bell();
   armed_ = false;
   BlankHintRow();
   bool abort = false;
   {
     ScreenPlace place(screen);
-    const bool black_on_white = style_.MonochromeHint && common_.Monochrome();
+    const bool black_on_white = style_.MonochromeHint && common_->Monochrome();
     screen.Locate(style_.HintRow, 1);
-    screen.Color(common_.Colour(style_.HintScheme, kRoleText), black_on_white ? 7 : 0);
+    screen.Color(common_->Colour(style_.HintScheme, kRoleText), black_on_white ? 7 : 0);
     if (black_on_white) {
       // The question in black on the white row, as the hint: the monochrome table's white text
       // would not show on it.
-      CommonBlock black = common_;
+      CommonBlock black = *common_;
       for (int role : {kRoleText, kRoleHighlight, kRoleInput}) {
         black.ColourTable[static_cast<size_t>(style_.HintScheme)][static_cast<size_t>(role)] = 0;
       }
       screen.Color(0, 7);
-      abort = AskYesNo(m_, black, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
+      abort = AskYesNo(*m_, black, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
     } else {
-      abort = AskYesNo(m_, common_, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
+      abort = AskYesNo(*m_, *common_, style_.HintScheme, style_.AbortQuestion, style_.AbortPrompt);
     }
     BlankHintRow();
   }

@@ -3,7 +3,22 @@
 // report statement by statement to "SCRN:", "LPT1:" or a data file, with page headings, page
 // pauses and form feeds, the [F1] abort, the printer-fault retry and the end mark; the printer
 // pitch sequences and the restart question. What differs from report to report is a parameter
-// (ReportStyle, PageHeading, OutputQuestion), not a copy of the routine.
+// (ReportStyle, PageHeading, ReportPages, OutputQuestion), not a copy of the routine.
+//
+// A report is a function from its data to lines written to a channel:
+//
+//   void ExceptionReport(ReportChannel& out, const Data& data) {
+//     out.BeginReport({.Heading = heading, .PageLimit = 50});  // the first page and its heading
+//     for (const Entry& e : data.Entries) {
+//       if (!out.NewPageIfFull()) return;  // more than 50 lines on the page: the next one
+//       out.Tab(14).Text(e.Envelope).Tab(52).Cents("$$######,.##", e.Amount).Line();
+//     }
+//     out.EndMark();
+//   }
+//
+// The program hands it the channel to LPT1:, the screen or a data file; a test hands it a
+// channel that keeps the statements (ReportChannel(ReportStatements&, style)). The channel
+// counts the lines of the page; no report keeps a counter of its own.
 
 #include <cstdint>
 #include <memory>
@@ -79,11 +94,10 @@ std::optional<std::string> EnterText(Machine& m, int row, int column, int width,
 // The per-program differences of the report channel.
 struct ReportStyle {
   int Scheme = kSchemeReport;  // report colours on the display: role 1 on role 2; keys role 3
-  // The [F1] hint, and the row where the abort question and the printer-fault line stand.
+  // The [F1] hint "[F1] " + HintText from column 28, and the row where the abort question and
+  // the printer-fault line stand.
   int HintRow = 25;
-  int HintColumn = 28;
   int HintScheme = kSchemeMenu;
-  std::string_view HintKey = "[F1] ";
   std::string_view HintText = "to abort printing";
   bool MonochromeHint = false;     // black on white when VideoSegment is B000
   bool RestrictPrintArea = false;  // printing area rows 1-24 while printing, so the hint stays
@@ -99,25 +113,26 @@ struct ReportStyle {
   // Display end mark "-- END OF REPORT... [ENTER] to continue --" at (EndRow, EndColumn).
   int EndRow = 25;
   int EndColumn = 19;
-  // Paper end mark: an empty line, the mark at EndMarkColumn, a form feed.
+  // Paper end mark: an empty line, the mark at column 30, a form feed.
   std::string_view EndMark = "-- END OF REPORT --";
-  int EndMarkColumn = 30;
   // The rule under the heading: 196 on the display, "-" on paper and in files.
   int DisplayRuleWidth = 79;
   int PrinterRuleWidth = 79;
   int FileRuleWidth = 79;
 };
 
-// The top of a page: the church name centred (from column 40 minus half its length, rounded),
-// on paper and in files only unless ChurchOnDisplay; TitleLine's items at their columns and
-// "Page" + the page number at PageColumn (none when 0); a rule; ColumnLines; the rule again; an
-// empty line when EmptyLineAfter.
+// The top of a page: the church name centred (from column 40 minus half its length, rounded;
+// a blank name gives a line of blanks), on paper and in files only unless ChurchOnDisplay, and
+// not at all without ChurchLine; TitleLine's items at their columns and PageWord + " " + the page
+// number at PageColumn (none when 0); a rule; ColumnLines; the rule again; an empty line when
+// EmptyLineAfter.
 struct HeadingItem {
   int Column = 1;
   std::string Text;
 };
 struct PageHeading {
   std::string ChurchName;
+  bool ChurchLine = true;
   bool ChurchOnDisplay = false;
   bool EmptyLineAfterChurch = false;
   std::vector<HeadingItem> TitleLine;
@@ -128,6 +143,18 @@ struct PageHeading {
   bool RuleAfterColumns = true;
   bool EmptyLineAfter = true;
 };
+
+// The pages of a report: the heading on top of every page, and how many lines a page takes.
+struct ReportPages {
+  PageHeading Heading;
+  // NewPageIfFull starts the next page when more lines than this stand on the page; 0: the
+  // report is one page.
+  int PageLimit = 0;
+};
+
+// The statements of a report as a channel without a device writes them: each the bytes of one
+// output statement as LPT1: would get them (a line with its CR LF, a lone form feed).
+using ReportStatements = std::vector<std::string>;
 
 // The report channel. One output statement is built with Tab/Text/Cents/... and sent by Line
 // (PRINT #n, ...) or Send (PRINT #n, ...;); it goes to the device as one write. While [F1] is
@@ -141,6 +168,9 @@ class ReportChannel {
   // data file (created anew). Throws RunTimeError when the file cannot be created.
   ReportChannel(Machine& m, const CommonBlock& common, ReportTarget target, ReportStyle style,
                 Here line = Here::current());
+  // A channel that keeps the statements in `statements`, as the printer would get them: paper's
+  // headings, form feeds and end marks; no [F1], no device.
+  explicit ReportChannel(ReportStatements& statements, ReportStyle style = {});
   // Ends a printer job still open (what was printed stays printed, as on paper); a file is
   // closed. Errors here are not reported: the program is already going home.
   ~ReportChannel();
@@ -166,13 +196,27 @@ class ReportChannel {
   void EndPrinting();
   bool Armed() const { return armed_; }
 
+  // Starts a report on the channel (the first, or one more in the same print job): its pages
+  // from now on, and its first page (NewPage with its heading, page 1). From here every line
+  // sent counts on the page; the heading's lines do not. False when abandoned.
+  bool BeginReport(ReportPages pages, Here line = Here::current());
+  // Before the next entry of a report begun with BeginReport: when more than PageLimit lines
+  // stand on the page, the next page (NewPage with the report's heading). False when the report
+  // was abandoned at a display pause.
+  bool NewPageIfFull(Here line = Here::current());
+  // True while no line stands on the page after its heading.
+  bool AtPageTop() const { return LineCount == 0; }
+  // `lines` more counted on the page than were sent (a block that a report's rules count as
+  // longer than it prints).
+  void CountLines(int lines) { LineCount += lines; }
   // Starts a page: on the display the screen cleared for the first page, the pause before a
   // later one ([ESC] sets ReportAbandoned and returns false); on paper and in files a form feed
   // before every page but the first. Then the heading; PageNumber + 1, LineCount 0.
   bool NewPage(const PageHeading& heading, Here line = Here::current());
-  // The end mark, then Close. Display: at EndRow/EndColumn, waiting for [ENTER]. Paper and
-  // files: CR LF, blanks to EndMarkColumn, the mark, CR LF, then character 12. [F1] stays armed
-  // until EndPrinting.
+  // The end mark. Display: at EndRow/EndColumn, waiting for [ENTER]. Paper and files: CR LF,
+  // blanks to column 30, the mark, CR LF, then character 12.
+  void EndMark(Here line = Here::current());
+  // The end mark, then Close. [F1] stays armed until EndPrinting.
   void EndReport(Here line = Here::current());
   // Closes the channel without an end mark: the printer job ended, the file closed.
   void Close(Here line = Here::current());
@@ -223,10 +267,12 @@ class ReportChannel {
   void ClearReportArea();
   void WriteHeading(const PageHeading& heading, Here line);
 
-  Machine& m_;
-  const CommonBlock& common_;
+  Machine* m_ = nullptr;  // none for a channel that keeps its statements
+  const CommonBlock* common_ = nullptr;
+  ReportStatements* statements_ = nullptr;
   ReportTarget target_;
   ReportStyle style_;
+  std::optional<ReportPages> pages_;  // the report begun with BeginReport
   std::unique_ptr<OutputFile> file_;
   std::string statement_;  // the statement in hand, reused
   int column_ = 1;

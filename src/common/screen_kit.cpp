@@ -33,6 +33,12 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
+std::string SlashedDate(std::string_view mmddyy) {
+  std::string d(mmddyy.substr(0, 6));
+  d.resize(6, ' ');
+  return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
+}
+
 std::string TrimField(std::string_view text) {
   const size_t pair = text.find("  ");
   if (pair != std::string_view::npos) return std::string(text.substr(0, pair));

@@ -15,6 +15,9 @@ std::string UpperCase(std::string_view text);
 // The text before the first pair of adjacent blanks; without such a pair, the text with one
 // trailing blank removed.
 std::string TrimField(std::string_view text);
+// An MMDDYY date as MM/DD/YY (what there is of it, blanks for the rest), as screens and report
+// headings show it.
+std::string SlashedDate(std::string_view mmddyy);
 // Paints the screen 8 on 8 and clears it, clears rows top..bottom in the given colours, row 25
 // again 8 on 8, printing area 1-25, the given colours set, cursor at 1,1.
 void FrameScreen(Machine& m, int foreground, int background, int top_row, int bottom_row);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "common/number_picture.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "contrib_entry/pewcon_steps.h"
+#include "formats/accounts.h"
 #include "formats/spool.h"
+#include "platform/cp437.h"
 
 namespace pews::pewcon {
 namespace {
@@ -15,86 +16,61 @@ namespace {
 // On paper: keep the pictures and columns.
 constexpr std::string_view kMoney = "$$######,.##";
 constexpr std::string_view kGrandMoney = "$$#######,.##";
-constexpr int kSlipLinesPerPage = 50;
-constexpr int kSlipCounterStart = 60;
+constexpr int kSlipPageLimit = 50;
 
-void AddRule(PrintedReport& report, char c) {
-  AddLine(report, ReportLine().Add(std::string(79, c)));
+PageHeading SlipHeading(const std::string& church, const std::string& today) {
+  PageHeading h;
+  h.ChurchName = church;
+  h.TitleLine = {{31, "BANK DEPOSIT SLIP"}, {70, SlashedDate(today)}};
+  h.ColumnLines = {{{10, "ENV"}, {20, "CHECK"}}, {{8, "NUMBER"}, {20, "NUMBER"}, {36, "AMOUNT"}}};
+  return h;
 }
 
-void AddSlipHeading(PrintedReport& report, const std::string& church, const std::string& today,
-                    bool first) {
-  if (!first) AddFormFeed(report);
-  AddLine(report, ReportLine().At(CentredColumn(church), church));
-  AddLine(report, ReportLine().At(31, "BANK DEPOSIT SLIP").At(70, SlashedDate(today)));
-  AddRule(report, '-');
-  AddLine(report, ReportLine().At(10, "ENV").At(20, "CHECK"));
-  AddLine(report, ReportLine().At(8, "NUMBER").At(20, "NUMBER").At(36, "AMOUNT"));
-  AddRule(report, '-');
-  AddEmptyLine(report);
-}
-
-void AddTotalDashes(PrintedReport& report) {
-  AddLine(report, ReportLine().At(34, std::string(10, '-')));
-}
+void TotalDashes(ReportChannel& out) { out.Tab(34).Repeat('-', 10).Line(); }
 
 }  // namespace
 
-PrintedReport DepositSlipReport(const std::string& church_name, const std::string& today,
-                                const std::vector<DepositEntry>& entries) {
-  PrintedReport report;
-  int counter = kSlipCounterStart;
-  AddSlipHeading(report, church_name, today, true);
-  counter = 0;
+void DepositSlipReport(ReportChannel& out, const std::string& church_name, const std::string& today,
+                       const std::vector<DepositEntry>& entries) {
+  if (!out.BeginReport({SlipHeading(church_name, today), kSlipPageLimit})) return;
 
   int64_t cash = 0;
   for (const DepositEntry& e : entries) {
     if (e.TransactionNumber != 0 && e.CheckNumber == 0) cash += e.Amount;
   }
-  AddTotalDashes(report);
-  AddLine(report,
-          ReportLine().At(20, "TOTAL ").Add("CASH: ").Add(FormatPicture(kMoney, cash)).Add("*"));
-  AddEmptyLine(report);
-  counter += 4;
+  TotalDashes(out);
+  out.Tab(20).Text("TOTAL ").Text("CASH: ").Cents(kMoney, cash).Text("*").Line();
+  out.EmptyLine();
+  out.CountLines(1);  // the cash block counts four lines on the page
 
   int64_t checks = 0;
   for (const DepositEntry& e : entries) {
     if (e.TransactionNumber == 0 || e.CheckNumber == 0) continue;
-    if (counter > kSlipLinesPerPage) {
-      AddSlipHeading(report, church_name, today, false);
-      counter = 0;
-    }
-    ReportLine line;
-    if (e.EnvelopeNumber != 0) line.At(9, FormatWhole("####", e.EnvelopeNumber));
-    line.At(20, FormatWhole("#####", e.CheckNumber)).At(32, FormatPicture(kMoney, e.Amount));
-    AddLine(report, line);
+    if (!out.NewPageIfFull()) return;
+    if (e.EnvelopeNumber != 0) out.Tab(9).Whole("####", e.EnvelopeNumber);
+    out.Tab(20).Whole("#####", e.CheckNumber).Tab(32).Cents(kMoney, e.Amount).Line();
     checks += e.Amount;
-    ++counter;
   }
-  AddTotalDashes(report);
-  AddLine(report,
-          ReportLine().At(20, "TOTAL ").Add("CHECK:").Add(FormatPicture(kMoney, checks)).Add("*"));
-  AddEmptyLine(report);
-  counter += 4;
+  TotalDashes(out);
+  out.Tab(20).Text("TOTAL ").Text("CHECK:").Cents(kMoney, checks).Text("*").Line();
+  out.EmptyLine();
 
-  AddTotalDashes(report);
-  AddLine(report,
-          ReportLine().At(24, "TOTAL: ").Add(FormatPicture(kGrandMoney, cash + checks)).Add("**"));
-  AddEmptyLine(report);
-  AddRule(report, '=');
-  AddFormFeed(report);
-  return report;
+  TotalDashes(out);
+  out.Tab(24).Text("TOTAL: ").Cents(kGrandMoney, cash + checks).Text("**").Line();
+  out.EmptyLine();
+  out.Rule('=', kDoubleLine);
+  out.FormFeed();
 }
 
-PrintedReport GivingSummaryReport(const std::string& church_name, const std::string& today,
-                                  const std::vector<GivingTotal>& totals,
-                                  const std::vector<int>& pledge_accounts,
-                                  const AccountNameLookup& account_name) {
-  PrintedReport report;
-  AddLine(report, ReportLine().At(CentredColumn(church_name), church_name));
-  AddLine(report, ReportLine().At(30, "GIVING SUMMARY REPORT").At(70, SlashedDate(today)));
-  AddRule(report, '-');
-  AddEmptyLine(report);
+void GivingSummaryReport(ReportChannel& out, const std::string& church_name,
+                         const std::string& today, const std::vector<GivingTotal>& totals,
+                         const std::vector<int>& pledge_accounts,
+                         const AccountNameLookup& account_name) {
+  PageHeading heading;
+  heading.ChurchName = church_name;
+  heading.TitleLine = {{30, "GIVING SUMMARY REPORT"}, {70, SlashedDate(today)}};
+  heading.RuleAfterColumns = false;
+  if (!out.BeginReport({heading})) return;
 
   int64_t pledge_total = 0;
   int64_t overall = 0;
@@ -102,28 +78,23 @@ PrintedReport GivingSummaryReport(const std::string& church_name, const std::str
     if (t.AccountCode <= 0) break;  // the first empty place ends the table
     std::optional<std::string> name = account_name(t.AccountCode);
     if (!name) continue;
-    ReportLine line;
-    line.At(3, TrimField(*name)).Add(":").Add(FormatPicture(kMoney, t.Amount));
-    const bool pledge = std::find(pledge_accounts.begin(), pledge_accounts.end(),
-                                  200800 + t.AccountCode) != pledge_accounts.end();
+    out.Tab(3).Text(TrimField(*name)).Text(":").Cents(kMoney, t.Amount);
+    const bool pledge =
+        std::find(pledge_accounts.begin(), pledge_accounts.end(),
+                  kContributionAccountBase + t.AccountCode) != pledge_accounts.end();
     if (pledge) {
-      line.Add("*");
+      out.Text("*");
       pledge_total += t.Amount;
     }
     overall += t.Amount;
-    AddLine(report, line);
+    out.Line();
   }
 
-  AddEmptyLine(report);
-  AddLine(report,
-          ReportLine().At(2, "TOTAL PLEDGE GIVING>").At(26, FormatPicture(kMoney, pledge_total)));
-  AddLine(report, ReportLine()
-                      .At(2, "TOTAL OTHER GIVING>")
-                      .At(26, FormatPicture(kMoney, overall - pledge_total)));
-  AddLine(report,
-          ReportLine().At(2, "TOTAL GIVING>").At(26, FormatPicture(kMoney, overall)).Add("**"));
-  AddFormFeed(report);
-  return report;
+  out.EmptyLine();
+  out.Tab(2).Text("TOTAL PLEDGE GIVING>").Tab(26).Cents(kMoney, pledge_total).Line();
+  out.Tab(2).Text("TOTAL OTHER GIVING>").Tab(26).Cents(kMoney, overall - pledge_total).Line();
+  out.Tab(2).Text("TOTAL GIVING>").Tab(26).Cents(kMoney, overall).Text("**").Line();
+  out.FormFeed();
 }
 
 }  // namespace pews::pewcon
@@ -153,10 +124,10 @@ void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
   const AccountNameLookup names = [&run](int code) { return ContributionAccountName(run, code); };
   const std::string today = run.common.TodayDate;
   do {
-    PrintReports(
-        m, run,
-        {DepositSlipReport(run.ChurchName, today, run.RunList),
-         GivingSummaryReport(run.ChurchName, today, run.GivingTotals, run.PledgeAccounts, names)});
+    PrintReports(m, run, [&](ReportChannel& out) {
+      DepositSlipReport(out, run.ChurchName, today, run.RunList);
+      GivingSummaryReport(out, run.ChurchName, today, run.GivingTotals, run.PledgeAccounts, names);
+    });
   } while (AskRestart(m, run.common, kPewconMessageRow, "Restart printing of reports? "));
   // The slip is confirmed: the saved contributions are on paper now.
   for (const char* name : {kDepslipSpl, kGivsumSpl}) {

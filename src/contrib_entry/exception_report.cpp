@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "common/number_picture.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "contrib_entry/pewcon_steps.h"
@@ -11,36 +10,24 @@
 namespace pews::pewcon {
 namespace {
 
-constexpr int kExceptionLinesPerPage = 50;  // On paper: keep.
+constexpr int kExceptionPageLimit = 50;  // On paper: keep.
+constexpr std::string_view kMoney = "$$######,.##";
 
-void AddRule(PrintedReport& report) { AddLine(report, ReportLine().Add(std::string(79, '-'))); }
-
-void AddExceptionHeading(PrintedReport& report, const std::string& church, const std::string& today,
-                         int page) {
-  if (page > 1) AddFormFeed(report);
-  AddLine(report, ReportLine().At(CentredColumn(church), church));
-  AddEmptyLine(report);
-  AddLine(report, ReportLine()
-                      .At(3, SlashedDate(today))
-                      .At(27, "CONTRIBUTION EXCEPTION REPORT")
-                      .At(71, "PAGE")
-                      .Add(" " + std::to_string(page)));
-  AddRule(report);
-  AddLine(report, ReportLine()
-                      .At(14, "ENV")
-                      .At(26, "%")
-                      .At(40, "AVERAGE")
-                      .At(53, "CONTRIBUTION")
-                      .At(71, "RECORD"));
-  AddLine(report, ReportLine()
-                      .At(5, "DATE")
-                      .At(13, "NUMBER")
-                      .At(24, "OF DEV")
-                      .At(40, "AMOUNT")
-                      .At(56, "AMOUNT")
-                      .At(71, "NUMBER"));
-  AddRule(report);
-  AddEmptyLine(report);
+PageHeading ExceptionHeading(const std::string& church, const std::string& today) {
+  PageHeading h;
+  h.ChurchName = church;
+  h.EmptyLineAfterChurch = true;
+  h.TitleLine = {{3, SlashedDate(today)}, {27, "CONTRIBUTION EXCEPTION REPORT"}};
+  h.PageWord = "PAGE";
+  h.PageColumn = 71;
+  h.ColumnLines = {{{14, "ENV"}, {26, "%"}, {40, "AVERAGE"}, {53, "CONTRIBUTION"}, {71, "RECORD"}},
+                   {{5, "DATE"},
+                    {13, "NUMBER"},
+                    {24, "OF DEV"},
+                    {40, "AMOUNT"},
+                    {56, "AMOUNT"},
+                    {71, "NUMBER"}}};
+  return h;
 }
 
 }  // namespace
@@ -54,45 +41,34 @@ void InsertException(std::vector<ExceptionEntry>& list, ExceptionEntry entry) {
   list.insert(it, std::move(entry));
 }
 
-PrintedReport ExceptionReport(const std::string& church_name, const std::string& today,
-                              const std::vector<ExceptionEntry>& list) {
-  PrintedReport report;
-  int page = 1;
-  AddExceptionHeading(report, church_name, today, page);
-  int counter = 0;
-  bool first_on_page = true;
+void ExceptionReport(ReportChannel& out, const std::string& church_name, const std::string& today,
+                     const std::vector<ExceptionEntry>& list) {
+  if (!out.BeginReport({ExceptionHeading(church_name, today), kExceptionPageLimit})) return;
   std::string previous_date;
   for (const ExceptionEntry& e : list) {
-    if (counter > kExceptionLinesPerPage) {
-      ++page;
-      AddExceptionHeading(report, church_name, today, page);
-      counter = 0;
-      first_on_page = true;
-    }
-    ReportLine line;
-    if (first_on_page || e.Date != previous_date) {
-      AddEmptyLine(report);
+    if (!out.NewPageIfFull()) return;
+    if (out.AtPageTop() || e.Date != previous_date) {
+      out.EmptyLine();
       std::string date = e.Date;
       date.resize(4, ' ');
-      line.At(4, date.substr(0, 2) + "/" + date.substr(2, 2) + ":");
-      ++counter;
+      out.Tab(4).Text(date.substr(0, 2) + "/" + date.substr(2, 2) + ":");
     }
     char member[8];
     std::snprintf(member, sizeof member, "%05d", static_cast<int>(e.Member));
-    line.At(14, e.Envelope)
-        .At(25, FormatPicture("####.#-", static_cast<double>(e.Deviation)))
-        .At(36, FormatPicture("$$######,.##", e.Average))
-        .At(52, FormatPicture("$$######,.##", e.Amount / 100.0))
-        .At(71, member);
-    AddLine(report, line);
-    ++counter;
+    out.Tab(14)
+        .Text(e.Envelope)
+        .Tab(25)
+        .Value("####.#-", static_cast<double>(e.Deviation))
+        .Tab(36)
+        .Value(kMoney, e.Average)
+        .Tab(52)
+        .Cents(kMoney, e.Amount)
+        .Tab(71)
+        .Text(member)
+        .Line();
     previous_date = e.Date;
-    first_on_page = false;
   }
-  AddEmptyLine(report);
-  AddLine(report, ReportLine().At(30, "--  END OF REPORT  --"));
-  AddFormFeed(report);
-  return report;
+  out.EndMark();
 }
 
 }  // namespace pews::pewcon
@@ -110,7 +86,9 @@ void AskExceptionReport(Machine& m, PewconRun& run) {
   m.screen.Print("Y");
   const std::string today = run.common.TodayDate;
   do {
-    PrintReports(m, run, {ExceptionReport(run.ChurchName, today, run.ExceptionList)});
+    PrintReports(m, run, [&](ReportChannel& out) {
+      ExceptionReport(out, run.ChurchName, today, run.ExceptionList);
+    });
   } while (AskRestart(m, run.common, 20, "Restart printing of report? "));
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/report_output.h"
 #include "contrib_entry/pewcon.h"
-#include "contrib_entry/report_lines.h"
 
 namespace pews::pewcon {
 
@@ -14,10 +14,11 @@ namespace pews::pewcon {
 // envelope text that is not smaller; otherwise appends it.
 void InsertException(std::vector<ExceptionEntry>& list, ExceptionEntry entry);
 
-// The printed report: pages of at most 50 lines after the heading, a date line before each new
-// date, the deviation as "####.#-", the end mark and a form feed.
-PrintedReport ExceptionReport(const std::string& church_name, const std::string& today,
-                              const std::vector<ExceptionEntry>& list);
+// The report written to `out`: a new page once more than 50 lines stand on one, a date line
+// before each new date and at the top of a page, the deviation as "####.#-", the end mark and a
+// form feed.
+void ExceptionReport(ReportChannel& out, const std::string& church_name, const std::string& today,
+                     const std::vector<ExceptionEntry>& list);
 
 // At the end of the run, when the list is not empty: asks "Print contribution exception report?"
 // on row 20 and prints it (with the restart question) on "Y".

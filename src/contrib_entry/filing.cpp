@@ -73,7 +73,7 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   entry.Deviation = static_cast<float>((static_cast<double>(c.Total) / 100.0 - average_dollars) /
                                        average_dollars * 100.0);
   entry.Average = average_dollars;
-  entry.Amount = static_cast<double>(c.Total);
+  entry.Amount = c.Total;
   InsertException(run.ExceptionList, std::move(entry));
   return true;
 }

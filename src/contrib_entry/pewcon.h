@@ -33,7 +33,7 @@ struct ExceptionEntry {
   std::string Envelope;  // four characters, right-aligned with blanks
   float Deviation = 0;   // percent
   double Average = 0;    // dollars
-  double Amount = 0;     // cents
+  int64_t Amount = 0;    // cents
 };
 
 // One line of the breakdown screen.

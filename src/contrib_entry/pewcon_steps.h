@@ -3,13 +3,14 @@
 // breakdown screen, filing and posting, the correction, and the printing of the end-of-run
 // reports.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/report_output.h"
 #include "contrib_entry/pewcon.h"
-#include "contrib_entry/report_lines.h"
 #include "formats/contribution_filing.h"
 #include "formats/field_text.h"
 
@@ -75,6 +76,9 @@ void ClosePewconFiles(PewconRun& run);
 // --- printing (report_printing.cpp) ---
 // Prints the reports one after the other on LPT1: with [F1] armed (hint on row 24) and printer
 // faults retried; [F1] and "Y" prints "** REPORT ABORTED **", closes the files and throws GoHome.
-void PrintReports(Machine& m, PewconRun& run, const std::vector<PrintedReport>& reports);
+void PrintReports(Machine& m, PewconRun& run, const std::function<void(ReportChannel&)>& reports);
+// PEWCON's report channel: the entry colours, the hint "[F1] TO ABORT PRINTING" on row 24, the
+// question "ABORT PRINTING? " and the end mark "--  END OF REPORT  --".
+ReportStyle PewconReportStyle();
 
 }  // namespace pews::pewcon

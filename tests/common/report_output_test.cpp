@@ -207,6 +207,51 @@ TEST(ReportOutput, LaterPagesStartWithAFormFeed) {
   EXPECT_EQ(tm.printer().text, "");
 }
 
+// A report begun on the channel: the channel counts the lines of a page and starts the next
+// page before an entry once more than the limit stand on it; lines counted beyond those sent
+// move the break forward; a second report in the same job starts at page 1 without a form feed.
+TEST(ReportOutput, ChannelKeepsThePagesOfAReport) {
+  auto entry = [](int i) { return " line " + std::to_string(i) + "\r\n"; };
+  struct Case {
+    std::string name;
+    int extra_after_first;  // counted beyond the first entry's line
+    std::string pages;
+  };
+  const Case cases[] = {
+      {"four lines fill a page of three", 0,
+       PaperHeading(1) + entry(1) + entry(2) + entry(3) + entry(4) + "\f" + PaperHeading(2) +
+           entry(5) + entry(6)},
+      {"a first entry that counts three", 2,
+       PaperHeading(1) + entry(1) + entry(2) + "\f" + PaperHeading(2) + entry(3) + entry(4) +
+           entry(5) + entry(6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportStatements statements;
+    ReportChannel out(statements);
+    ASSERT_TRUE(out.BeginReport({SmallHeading(), 3}));
+    std::string tops;
+    for (int i = 1; i <= 6; ++i) {
+      ASSERT_TRUE(out.NewPageIfFull());
+      if (out.AtPageTop()) tops += std::to_string(i);
+      out.Text(" line " + std::to_string(i)).Line();
+      if (i == 1) out.CountLines(c.extra_after_first);
+    }
+    out.EndMark();
+    PageHeading second = SmallHeading();
+    second.ChurchName = "";  // a blank name still gives its line, of blanks
+    ASSERT_TRUE(out.BeginReport({second}));
+    second.ChurchLine = false;
+    ASSERT_TRUE(out.BeginReport({second}));
+    std::string text;
+    for (const std::string& statement : statements) text += statement;
+    const std::string without_church = PaperHeading(1).substr(PaperHeading(1).find("\r\n") + 2);
+    EXPECT_EQ(text, c.pages + kPaperEnd + Blanks(39) + "\r\n" + without_church + without_church);
+    EXPECT_EQ(tops, c.extra_after_first == 0 ? "15" : "13");
+    EXPECT_EQ(out.PageNumber, 1);
+  }
+}
+
 TEST(ReportOutput, DataFileIsCreatedAnew) {
   TestMachine tm;
   tm.temp().WriteFile("OLD.TXT", std::string(500, 'z'));

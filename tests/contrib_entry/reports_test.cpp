@@ -7,12 +7,25 @@
 
 #include "contrib_entry/deposit_slip.h"
 #include "contrib_entry/exception_report.h"
+#include "contrib_entry/pewcon_steps.h"
 
 namespace pews::pewcon {
 namespace {
 
-std::string Join(const PrintedReport& report) {
-  return std::accumulate(report.begin(), report.end(), std::string());
+// What `report` writes to PEWCON's printer channel, statement after statement.
+template <typename Report>
+std::string Printed(Report report) {
+  ReportStatements statements;
+  ReportChannel out(statements, PewconReportStyle());
+  report(out);
+  return std::accumulate(statements.begin(), statements.end(), std::string());
+}
+std::string DepositSlip(const std::vector<DepositEntry>& entries, const std::string& today) {
+  return Printed(
+      [&](ReportChannel& out) { DepositSlipReport(out, "FIRST CHURCH", today, entries); });
+}
+std::string Exceptions(const std::vector<ExceptionEntry>& list, const std::string& today) {
+  return Printed([&](ReportChannel& out) { ExceptionReport(out, "FIRST CHURCH", today, list); });
 }
 std::string Sp(int n) { return std::string(n, ' '); }
 std::string L(const std::string& text) { return text + "\r\n"; }
@@ -36,7 +49,7 @@ std::string SlipTotals(const std::string& cash, const std::string& checks,
 
 TEST(DepositSlip, CashOnlyRunShowsEmptyCheckListAndZeroCheckTotal) {
   const std::vector<DepositEntry> entries = {{12, 0, 2500, 1}, {7, 0, 1000, 2}};
-  EXPECT_EQ(Join(DepositSlipReport("FIRST CHURCH", "122226", entries)),
+  EXPECT_EQ(DepositSlip(entries, "122226"),
             SlipHeading() + SlipTotals("      $35.00", "       $0.00", "", "       $35.00"));
 }
 
@@ -46,15 +59,14 @@ TEST(DepositSlip, CancelledContributionIsOnNeitherList) {
   const std::string checks =
       L(Sp(8) + "  12" + Sp(7) + " 1234" + Sp(7) + "      $50.00") +
       L(Sp(19) + "    5" + Sp(7) + "       $0.10");  // envelope 0 is left out
-  EXPECT_EQ(Join(DepositSlipReport("FIRST CHURCH", "122226", entries)),
+  EXPECT_EQ(DepositSlip(entries, "122226"),
             SlipHeading() + SlipTotals("      $10.00", "      $50.10", checks, "       $60.10"));
 }
 
 TEST(DepositSlip, MoreThanFortySevenChecksContinueOnANewPageAfterAFormFeed) {
   std::vector<DepositEntry> entries;
   for (int i = 1; i <= 48; ++i) entries.push_back({i, 100 + i, 100, i});
-  const PrintedReport report = DepositSlipReport("FIRST CHURCH", "122226", entries);
-  const std::string text = Join(report);
+  const std::string text = DepositSlip(entries, "122226");
   // The cash block takes four lines, so the 48th check finds the counter above 50.
   const std::string check47 = L(Sp(8) + "  47" + Sp(7) + "  147" + Sp(7) + "       $1.00");
   const std::string check48 = L(Sp(8) + "  48" + Sp(7) + "  148" + Sp(7) + "       $1.00");
@@ -78,7 +90,9 @@ TEST(GivingSummary, PledgeAccountsMarkedAndUnknownCodesLeftOut) {
       L(" TOTAL PLEDGE GIVING>" + Sp(4) + "     $100.00") +
       L(" TOTAL OTHER GIVING>" + Sp(5) + "      $25.00") +
       L(" TOTAL GIVING>" + Sp(11) + "     $125.00**") + "\f";
-  EXPECT_EQ(Join(GivingSummaryReport("FIRST CHURCH", "122226", totals, {200801, 200899}, names)),
+  EXPECT_EQ(Printed([&](ReportChannel& out) {
+              GivingSummaryReport(out, "FIRST CHURCH", "122226", totals, {200801, 200899}, names);
+            }),
             expected);
 }
 
@@ -95,7 +109,7 @@ TEST(GivingSummary, TotalsAddUpByCodeInOrderOfFirstUse) {
 }
 
 ExceptionEntry Exception(std::string date, int16_t member, std::string envelope, float deviation,
-                         double average, double amount) {
+                         double average, int64_t amount) {
   ExceptionEntry e;
   e.Date = std::move(date);
   e.Member = member;
@@ -127,13 +141,13 @@ TEST(ExceptionReport, SortedByDateThenEnvelopeUnderOneDateLine) {
       L(Sp(13) + "  12" + Sp(7) + "  20.5 " + Sp(4) + "     $100.00" + Sp(4) + "     $120.50" +
         Sp(7) + "00004") +
       L("") + L(Sp(29) + "--  END OF REPORT  --") + "\f";
-  EXPECT_EQ(Join(ExceptionReport("FIRST CHURCH", "122226", list)), expected);
+  EXPECT_EQ(Exceptions(list, "122226"), expected);
 }
 
 TEST(ExceptionReport, LongListStartsPageTwoWithFormFeedAndDateLineAgain) {
   std::vector<ExceptionEntry> list;
   for (int i = 0; i < 60; ++i) list.push_back(Exception("0105", 1, "   1", 50.0f, 10.0, 1500));
-  const std::string text = Join(ExceptionReport("FIRST CHURCH", "010526", list));
+  const std::string text = Exceptions(list, "010526");
   EXPECT_NE(text.find("PAGE 2"), std::string::npos);
   EXPECT_EQ(text.find("PAGE 3"), std::string::npos);
   // The date line comes back first on the new page.
