@@ -14,6 +14,7 @@
 #include "formats/member_files.h"
 #include "formats/vendors.h"
 #include "pewsetup/setup_commands.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -23,14 +24,8 @@ constexpr int kMembers = 5000;
 
 // One sample church for every benchmark of the run, made the way `demo --members 5000` makes it.
 struct BigChurch {
-  BigChurch() {
-    InitOptions options;
-    options.Today = "122226";
-    std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) throw std::runtime_error(error);
-    std::optional<SetupInstallation> opened = OpenSetupInstallation(dir.path(), &error);
-    if (!opened || !MakeDemoChurch(*opened, kMembers, &error)) throw std::runtime_error(error);
-    installation = std::make_unique<SetupInstallation>(std::move(*opened));
+  BigChurch()
+      : installation(std::make_unique<SetupInstallation>(MakeSampleChurch(dir.path(), kMembers))) {
     const FileSet& set = installation->Set;
     files = {set.Data(kAccountsDat), set.Data(kVendorDat), set.System("SYSFL.DAT"),
              set.Data("church.dat"), set.System(kMasNdx),  set.Data(kMasconDat),

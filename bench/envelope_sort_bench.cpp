@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "formats/env_index.h"
@@ -12,6 +11,7 @@
 #include "pewsetup/setup_commands.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -23,14 +23,8 @@ constexpr int kMembers = 16000;
 // it, with the first envelope renumbered to 9999 as PEWENV would leave it: its entry has to move
 // from the front of the index to the end of the numbers.
 struct BigChurch {
-  BigChurch() {
-    InitOptions options;
-    options.Today = "122226";
-    std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) throw std::runtime_error(error);
-    std::optional<SetupInstallation> opened = OpenSetupInstallation(dir.path(), &error);
-    if (!opened || !MakeDemoChurch(*opened, kMembers, &error)) throw std::runtime_error(error);
-    installation = std::make_unique<SetupInstallation>(std::move(*opened));
+  BigChurch()
+      : installation(std::make_unique<SetupInstallation>(MakeSampleChurch(dir.path(), kMembers))) {
     const FileSet& set = installation->Set;
     FileSystem& files = *installation->Files;
     env = set.System(kEnvNdx);

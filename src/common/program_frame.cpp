@@ -88,11 +88,12 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
     std::cerr << name << ": " << error << "\n";
     return 2;
   }
-  if (const std::optional<std::string> refused =
-          TakeInstallationLock(*installation, LockKind::kSession)) {
+  std::string notes;
+  if (const std::optional<std::string> refused = OpenSession(*installation, &notes)) {
     std::cerr << name << ": " << *refused << "\n";
     return 2;
   }
+  if (!notes.empty()) std::cerr << name << ": " << notes << "\n";
 
   RealMachine real(settings, *installation, name);
   return RunOnRealMachine(real, name, [&](Machine& m) { program(m, common); });

@@ -59,7 +59,7 @@ std::filesystem::path ExecutableDirectory() {
 RealMachine::RealMachine(const InstallationSettings& settings,
                          const std::filesystem::path& installation, std::string_view program)
     : console(MakeConsole(program)),
-      files(MakeDosFiles(installation, settings.Drives)),
+      files(MakeDosFiles(installation, settings.Drives, FileOptions{installation / kJournalFile, {}})),
       printer(MakePrinter(settings.PrinterTarget, installation.string())),
       clock(MakeClock(settings.Today)),
       starter(MakeExecStarter(ExecutableDirectory(), installation, *console)),

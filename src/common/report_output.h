@@ -218,6 +218,8 @@ class ReportChannel {
   void EndMark(Here line = Here::current());
   // The end mark, then Close. [F1] stays armed until EndPrinting.
   void EndReport(Here line = Here::current());
+  // The end mark alone, the channel left open for what follows it (a printer pitch sent back).
+  void EndMark(Here line = Here::current());
   // Closes the channel without an end mark: the printer job ended, the file closed.
   void Close(Here line = Here::current());
   bool IsOpen() const { return open_; }

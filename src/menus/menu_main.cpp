@@ -48,7 +48,9 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   std::string error;
   const std::optional<InstallationSettings> settings = LoadSettings(*installation, &error);
   std::optional<std::string> in_use;
-  if (settings) in_use = TakeInstallationLock(*installation, LockKind::kSession);
+  std::string notes;
+  if (settings) in_use = OpenSession(*installation, &notes);
+  if (!notes.empty()) std::cerr << name << ": " << notes << "\n";
   if (!settings || in_use) {
     if (in_use) error = *in_use;
     if (error.empty()) error = std::string(kPewsIni) + " cannot be read";

@@ -8,9 +8,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <map>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "platform/posix_io.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -124,6 +129,187 @@ struct Place {
   std::shared_ptr<DriveState> drive;
 };
 
+// ---- units of work ------------------------------------------------------------------------
+
+// One PUT of a unit, in hand until the commit.
+struct PendingWrite {
+  std::string path;
+  int64_t offset = 0;
+  std::string bytes;
+};
+
+// The unit of work in hand, shared by the files and every random file they opened.
+struct UnitState {
+  int depth = 0;
+  std::vector<PendingWrite> writes;                // in the order they were made
+  std::map<std::string, int64_t> original_length;  // each file at its first PUT
+  std::map<std::string, int64_t> length;           // each file as the unit sees it
+
+  bool Active() const { return depth > 0; }
+  void Clear() {
+    writes.clear();
+    original_length.clear();
+    length.clear();
+  }
+  // Lays the writes in hand over `bytes`, read from `path` at `offset`.
+  void Overlay(const std::string& path, int64_t offset, std::string& bytes) const {
+    const int64_t end = offset + static_cast<int64_t>(bytes.size());
+    for (const PendingWrite& w : writes) {
+      if (w.path != path) continue;
+      const int64_t w_end = w.offset + static_cast<int64_t>(w.bytes.size());
+      const int64_t from = std::max(offset, w.offset);
+      const int64_t to = std::min(end, w_end);
+      if (from >= to) continue;
+      std::copy(w.bytes.begin() + (from - w.offset), w.bytes.begin() + (to - w.offset),
+                bytes.begin() + (from - offset));
+    }
+  }
+};
+
+// The journal's bytes. On disk: keep.
+//   "PEWSJNL1", then entries: 'L' path-length(4) path original-length(8)
+//                             'R' path-length(4) path offset(8) count(4) original bytes
+//   then 'E' and a check sum(8) of everything before it. Numbers low byte first.
+constexpr std::string_view kJournalMagic = "PEWSJNL1";
+
+void AppendNumber(std::string& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint64_t CheckSum(std::string_view bytes) {  // FNV-1a
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+struct JournalEntry {
+  char kind = 'L';
+  std::string path;
+  int64_t number = 0;  // the length for 'L', the offset for 'R'
+  std::string bytes;   // 'R'
+};
+
+// The entries of a journal's bytes; nothing when it has no valid end mark (cut off while it was
+// being written, so before the first data write of its unit).
+std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text) {
+  if (!text.starts_with(kJournalMagic)) return std::nullopt;
+  size_t at = kJournalMagic.size();
+  auto number = [&](int bytes) -> std::optional<uint64_t> {
+    if (at + static_cast<size_t>(bytes) > text.size()) return std::nullopt;
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+      value |= static_cast<uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+    }
+    at += static_cast<size_t>(bytes);
+    return value;
+  };
+  auto piece = [&](uint64_t count) -> std::optional<std::string> {
+    if (count > text.size() - at) return std::nullopt;
+    std::string bytes(text.substr(at, static_cast<size_t>(count)));
+    at += static_cast<size_t>(count);
+    return bytes;
+  };
+  std::vector<JournalEntry> entries;
+  while (at < text.size()) {
+    const char kind = text[at++];
+    if (kind == 'E') {
+      const size_t end = at - 1;
+      const std::optional<uint64_t> sum = number(8);
+      if (!sum || at != text.size() || *sum != CheckSum(text.substr(0, end))) return std::nullopt;
+      return entries;
+    }
+    if (kind != 'L' && kind != 'R') return std::nullopt;
+    JournalEntry entry;
+    entry.kind = kind;
+    const std::optional<uint64_t> path_length = number(4);
+    if (!path_length) return std::nullopt;
+    const std::optional<std::string> path = piece(*path_length);
+    const std::optional<uint64_t> value = number(8);
+    if (!path || !value) return std::nullopt;
+    entry.path = *path;
+    entry.number = static_cast<int64_t>(*value);
+    if (kind == 'R') {
+      const std::optional<uint64_t> count = number(4);
+      if (!count) return std::nullopt;
+      const std::optional<std::string> bytes = piece(*count);
+      if (!bytes) return std::nullopt;
+      entry.bytes = *bytes;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return std::nullopt;  // no end mark
+}
+
+std::optional<std::string> ReadJournal(const fs::path& journal) {
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+// Makes a new or removed name in `directory` safe on the disk.
+void SyncDirectory(const fs::path& directory) {
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Puts the files back from the journal's entries: 0, or the errno of what failed.
+int PutBack(const std::vector<JournalEntry>& entries) {
+  std::map<std::string, int> fds;
+  int failure = 0;
+  auto fd_of = [&](const std::string& path) {
+    auto found = fds.find(path);
+    if (found != fds.end()) return found->second;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && failure == 0) failure = errno;
+    fds[path] = fd;
+    return fd;
+  };
+  for (const JournalEntry& e : entries) {
+    const int fd = fd_of(e.path);
+    if (fd < 0) continue;
+    if (e.kind == 'R' && !WriteAllAt(fd, e.bytes, e.number) && failure == 0) failure = errno;
+  }
+  for (const JournalEntry& e : entries) {
+    const int fd = fd_of(e.path);
+    if (fd >= 0 && e.kind == 'L' && ::ftruncate(fd, static_cast<off_t>(e.number)) != 0 &&
+        failure == 0) {
+      failure = errno;
+    }
+  }
+  for (const auto& [path, fd] : fds) {
+    if (fd < 0) continue;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && failure == 0) failure = errno;
+    ::close(fd);
+  }
+  return failure;
+}
+
 int64_t FileLength(int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return 0;
@@ -133,19 +319,24 @@ int64_t FileLength(int fd) {
 class PosixRandomFile : public RandomFile {
  public:
   PosixRandomFile(int fd, bool writable, int record_length, std::string name,
-                  std::shared_ptr<DriveState> drive)
+                  std::shared_ptr<DriveState> drive, std::shared_ptr<UnitState> unit,
+                  std::string path)
       : fd_(fd),
         writable_(writable),
         record_length_(record_length),
         name_(std::move(name)),
-        drive_(std::move(drive)) {}
+        drive_(std::move(drive)),
+        unit_(std::move(unit)),
+        path_(std::move(path)) {}
   ~PosixRandomFile() override { ::close(fd_); }
 
   std::string Get(int record, Here line) override {
     if (record < 1) Fail(kErrBadRecordNumber, line);
     if (drive_) drive_->CheckPresent(line);
     std::string bytes(static_cast<size_t>(record_length_), '\0');
-    ReadAt(bytes, static_cast<off_t>(record - 1) * record_length_, line);
+    const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+    ReadAt(bytes, offset, line);
+    if (InUnit()) unit_->Overlay(path_, offset, bytes);
     return bytes;
   }
 
@@ -157,7 +348,11 @@ class PosixRandomFile : public RandomFile {
     padded.resize(static_cast<size_t>(record_length_), ' ');
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
     const int64_t end = static_cast<int64_t>(offset) + record_length_;
-    if (drive_) drive_->Reserve(end - FileLength(fd_), line);
+    if (drive_) drive_->Reserve(end - Length(), line);
+    if (InUnit()) {
+      Pend(std::move(padded), offset, end);
+      return;
+    }
     WriteAt(padded, offset, line);
   }
 
@@ -166,7 +361,9 @@ class PosixRandomFile : public RandomFile {
     if (drive_) drive_->CheckPresent(line);
     std::string bytes(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(record_length_),
                       '\0');
-    ReadAt(bytes, static_cast<off_t>(first - 1) * record_length_, line);
+    const off_t offset = static_cast<off_t>(first - 1) * record_length_;
+    ReadAt(bytes, offset, line);
+    if (InUnit()) unit_->Overlay(path_, offset, bytes);
     return bytes;
   }
 
@@ -178,15 +375,26 @@ class PosixRandomFile : public RandomFile {
     if (!writable_) Fail(kErrPermissionDenied, line);
     const off_t offset = static_cast<off_t>(first - 1) * record_length_;
     const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(bytes.size());
-    if (drive_) drive_->Reserve(end - FileLength(fd_), line);
+    if (drive_) drive_->Reserve(end - Length(), line);
+    if (InUnit()) {
+      Pend(std::string(bytes), offset, end);
+      return;
+    }
     WriteAt(bytes, offset, line);
   }
 
-  int64_t Length() const override { return FileLength(fd_); }
+  int64_t Length() const override {
+    if (InUnit()) {
+      const auto found = unit_->length.find(path_);
+      if (found != unit_->length.end()) return found->second;
+    }
+    return FileLength(fd_);
+  }
   int RecordLength() const override { return record_length_; }
 
   void Flush(Here line) override {
     if (drive_) drive_->CheckPresent(line);
+    if (InUnit()) return;  // the commit syncs
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line);
   }
 
@@ -226,8 +434,19 @@ class PosixRandomFile : public RandomFile {
   int fd_;
   bool writable_;
   int record_length_;
+  bool InUnit() const { return unit_ && unit_->Active(); }
+  // Keeps a write in hand until the unit commits.
+  void Pend(std::string bytes, int64_t offset, int64_t end) {
+    unit_->original_length.try_emplace(path_, FileLength(fd_));
+    const int64_t length = Length();
+    unit_->writes.push_back(PendingWrite{path_, offset, std::move(bytes)});
+    unit_->length[path_] = std::max(length, end);
+  }
+
   std::string name_;
   std::shared_ptr<DriveState> drive_;  // null for a file of the working directory
+  std::shared_ptr<UnitState> unit_;    // null for files without a journal
+  std::string path_;                   // the file's path, the key of its writes in hand
 };
 
 class PosixOutputFile : public OutputFile {
@@ -275,8 +494,12 @@ class PosixOutputFile : public OutputFile {
 
 class DosFiles : public FileSystem {
  public:
-  DosFiles(fs::path working_directory, const std::map<char, Drive>& drives)
-      : working_directory_(std::move(working_directory)) {
+  DosFiles(fs::path working_directory, const std::map<char, Drive>& drives, FileOptions options)
+      : working_directory_(std::move(working_directory)), options_(std::move(options)) {
+    if (!options_.Journal.empty()) {
+      if (options_.Journal.is_relative()) options_.Journal = working_directory_ / options_.Journal;
+      unit_ = std::make_shared<UnitState>();
+    }
     for (const auto& [letter, drive] : drives) {
       auto state = std::make_shared<DriveState>();
       state->directory =
@@ -306,7 +529,25 @@ class DosFiles : public FileSystem {
       Fail(kErrPathFileAccess, line);
     }
     return std::make_unique<PosixRandomFile>(fd, writable, record_length, std::string(name),
-                                             place.drive);
+                                             place.drive, unit_, place.path.string());
+  }
+
+  void BeginUnit() override {
+    if (unit_) ++unit_->depth;
+  }
+
+  void AbandonUnit() override {
+    if (!unit_ || unit_->depth == 0) return;
+    if (--unit_->depth == 0) unit_->Clear();
+  }
+
+  void CommitUnit(Here line) override {
+    if (!unit_ || unit_->depth == 0) return;
+    if (--unit_->depth > 0) return;
+    UnitState unit = std::move(*unit_);
+    unit_->Clear();
+    unit_->depth = 0;
+    if (!unit.writes.empty()) Commit(unit, line);
   }
 
   std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here line) override {
@@ -541,8 +782,93 @@ class DosFiles : public FileSystem {
     return place;
   }
 
+  // What the test's double says of the next write of a commit: 0 to make it, an errno to fail
+  // it with; it may also throw to cut the power there.
+  int Fault() const { return options_.BeforeCommitWrite ? options_.BeforeCommitWrite() : 0; }
+
+  // The journal first, synced; then the writes in their order; the files synced; the journal
+  // removed. A failure before the first data write leaves the files alone; one after puts them
+  // back from the journal.
+  void Commit(const UnitState& unit, const Here& line) {
+    std::string journal(kJournalMagic);
+    auto add_path = [&](char kind, const std::string& path, int64_t number) {
+      journal += kind;
+      AppendNumber(journal, path.size(), 4);
+      journal += path;
+      AppendNumber(journal, static_cast<uint64_t>(number), 8);
+    };
+    for (const auto& [path, length] : unit.original_length) add_path('L', path, length);
+    for (const PendingWrite& w : unit.writes) {
+      const int64_t original = unit.original_length.at(w.path);
+      if (w.offset >= original) continue;  // beyond the old end: the length puts it back
+      const int64_t count =
+          std::min<int64_t>(static_cast<int64_t>(w.bytes.size()), original - w.offset);
+      std::string bytes(static_cast<size_t>(count), '\0');
+      const int fd = ::open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) FailFromErrno(errno, line);
+      const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(w.offset));
+      const int os_error = errno;
+      ::close(fd);
+      if (got < 0) FailFromErrno(os_error, line);
+      add_path('R', w.path, w.offset);
+      AppendNumber(journal, bytes.size(), 4);
+      journal += bytes;
+    }
+    journal += 'E';
+    AppendNumber(journal, CheckSum(std::string_view(journal).substr(0, journal.size() - 1)), 8);
+
+    if (const int fault = Fault()) FailFromErrno(fault, line);
+    const int jfd =
+        ::open(options_.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (jfd < 0) FailFromErrno(errno, line);
+    if (!WriteAll(jfd, journal) || ::fsync(jfd) != 0) {
+      const int os_error = errno;
+      ::close(jfd);
+      ::unlink(options_.Journal.c_str());
+      FailFromErrno(os_error, line);
+    }
+    ::close(jfd);
+    SyncDirectory(options_.Journal.parent_path());
+
+    // Every file opened for writing before the first data write: one that cannot be written
+    // stops the unit with the files untouched.
+    std::map<std::string, int> fds;
+    auto close_all = [&] {
+      for (const auto& [path, fd] : fds) ::close(fd);
+    };
+    for (const auto& [path, length] : unit.original_length) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) {
+        const int os_error = errno;
+        close_all();
+        ::unlink(options_.Journal.c_str());
+        FailFromErrno(os_error, line);
+      }
+      fds[path] = fd;
+    }
+    auto undo = [&](int os_error) {
+      close_all();
+      RollBackInterruptedUnit(options_.Journal, line);
+      FailFromErrno(os_error, line);
+    };
+    for (const PendingWrite& w : unit.writes) {
+      if (const int fault = Fault()) undo(fault);
+      if (!WriteAllAt(fds[w.path], w.bytes, w.offset)) undo(errno);
+    }
+    for (const auto& [path, fd] : fds) {
+      if (const int fault = Fault()) undo(fault);
+      if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) undo(errno);
+    }
+    close_all();
+    Fault();  // a cut here leaves the journal: the next start undoes the whole unit
+    ::unlink(options_.Journal.c_str());
+    SyncDirectory(options_.Journal.parent_path());
+  }
+
   fs::path working_directory_;
   std::map<char, std::shared_ptr<DriveState>> drives_;
+  FileOptions options_;
+  std::shared_ptr<UnitState> unit_;  // null without a journal
 };
 
 }  // namespace
@@ -568,8 +894,48 @@ void RandomFile::PutRecords(int first, std::string_view bytes, Here line) {
 void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileAccess, line); }
 
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
-                                         std::map<char, Drive> drives) {
-  return std::make_unique<DosFiles>(std::move(working_directory), drives);
+                                         std::map<char, Drive> drives, FileOptions options) {
+  return std::make_unique<DosFiles>(std::move(working_directory), drives, std::move(options));
+}
+
+std::vector<std::string> DescribeJournal(const std::filesystem::path& journal) {
+  const std::optional<std::string> text = ReadJournal(journal);
+  if (!text) return {};
+  const std::string name = journal.filename().string();
+  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(*text);
+  if (!entries) {
+    return {name + ": a unit of work cut off before its first data write (nothing to put back)"};
+  }
+  std::map<std::string, std::pair<int64_t, int>> files;  // length, ranges
+  for (const JournalEntry& e : *entries) {
+    if (e.kind == 'L') files[e.path].first = e.number;
+    if (e.kind == 'R') ++files[e.path].second;
+  }
+  std::vector<std::string> lines;
+  for (const auto& [path, what] : files) {
+    lines.push_back(name + ": a unit of work cut off: " + path + " goes back to " +
+                    std::to_string(what.first) + " bytes, " + std::to_string(what.second) +
+                    (what.second == 1 ? " range" : " ranges") + " to put back");
+  }
+  return lines;
+}
+
+std::optional<std::string> RollBackInterruptedUnit(const std::filesystem::path& journal,
+                                                   Here line) {
+  const std::optional<std::string> text = ReadJournal(journal);
+  if (!text) return std::nullopt;
+  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(*text);
+  std::string done = "a unit of work cut off before its first data write was dropped";
+  if (entries) {
+    if (const int failure = PutBack(*entries)) FailFromErrno(failure, line);
+    std::map<std::string, int> files;
+    for (const JournalEntry& e : *entries) files[fs::path(e.path).filename().string()];
+    done = "a unit of work cut off was undone; put back as before it:";
+    for (const auto& [name, unused] : files) done += " " + name;
+  }
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) FailFromErrno(errno, line);
+  SyncDirectory(journal.parent_path());
+  return done;
 }
 
 }  // namespace pews

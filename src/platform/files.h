@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,6 +98,52 @@ class FileSystem {
   // The path a DOS name stands for: drive letter mapped, an existing file matched without regard
   // to case, otherwise the name as written. Throws 64 for a name that cannot be a file's.
   virtual std::filesystem::path Resolve(std::string_view name, Here line = Here::current()) = 0;
+
+  // A unit of work: the PUTs between BeginUnit and CommitUnit reach the files whole or not at
+  // all. Files with a journal keep them in hand (GET and LOF see them) until CommitUnit, which
+  // writes the original bytes of every record they overwrite and every file's length to the
+  // journal and syncs it, then makes the writes in their order, syncs the files and removes the
+  // journal; a write that fails there puts every file back as it was before the unit and throws
+  // its error. A PUT refused inside the unit (70 for a read-only file, 61 for a full drive)
+  // throws at once with nothing written. AbandonUnit drops what is in hand. Units nest: only the
+  // outermost commits. Files without a journal write through at once, as outside a unit.
+  // REQUIRES: no file with writes in hand is deleted or renamed inside the unit.
+  virtual void BeginUnit() {}
+  virtual void CommitUnit(Here line = Here::current()) { (void)line; }
+  virtual void AbandonUnit() {}
+};
+
+// Brackets a unit of work: commits on Commit, abandons when left by an exception first.
+class UnitOfWork {
+ public:
+  explicit UnitOfWork(FileSystem& files) : files_(files) { files_.BeginUnit(); }
+  ~UnitOfWork() {
+    if (!done_) files_.AbandonUnit();
+  }
+  UnitOfWork(const UnitOfWork&) = delete;
+  UnitOfWork& operator=(const UnitOfWork&) = delete;
+  void Commit(Here line = Here::current()) {
+    done_ = true;
+    files_.CommitUnit(line);
+  }
+
+ private:
+  FileSystem& files_;
+  bool done_ = false;
+};
+
+// The journal of the units of work of an installation. On disk: keep.
+inline constexpr const char* kJournalFile = "PEWS.JNL";
+
+// How the real files are made.
+struct FileOptions {
+  // The journal of units of work; empty: PUTs go through at once even inside a unit (the tool's
+  // bulk writers, which build their files aside).
+  std::filesystem::path Journal;
+  // Asked before each write of a commit (the journal, each data write, each sync, the removal of
+  // the journal): 0 makes it, an errno fails it as the disk would (ENOSPC a full disk); a test
+  // throws from it to cut the power there. Empty in real use.
+  std::function<int()> BeforeCommitWrite;
 };
 
 // The real files: names relative to `working_directory`, drives "A:" and "B:" (or any letter)
@@ -107,6 +154,19 @@ class FileSystem {
 // throws 61 and writes nothing. A file that cannot be written (a write-protected stick) opens
 // for reading, and PUT then gives 70. List gives an empty list when nothing matches.
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
-                                         std::map<char, Drive> drives);
+                                         std::map<char, Drive> drives, FileOptions options = {});
+
+// What a journal left by a cut-off unit holds, one line a file ("MEMCON.DAT: 131-byte length
+// 4323, 3 ranges"), for a check that writes nothing; empty when there is no journal. A journal
+// without its end mark was cut off before the unit's first data write: it holds nothing to put
+// back, and says so.
+std::vector<std::string> DescribeJournal(const std::filesystem::path& journal);
+
+// Puts back the files of a unit cut off by a power cut or a kill, from `journal`: every range to
+// its original bytes, every file to its original length, synced; then removes the journal. A
+// journal without its end mark is only removed. Nothing when there is no journal; else what was
+// done, for a message. Throws RunTimeError when a file cannot be put back (the journal stays).
+std::optional<std::string> RollBackInterruptedUnit(const std::filesystem::path& journal,
+                                                   Here line = Here::current());
 
 }  // namespace pews

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+
 namespace pews {
 
 namespace {
@@ -85,6 +88,24 @@ std::optional<std::string> TakeInstallationLock(const std::filesystem::path& ins
     ::setenv(kSessionLockVariable, std::to_string(fd).c_str(), 1);
   }
   // The descriptor stays open to the end of the process (and, for a session, beyond its exec).
+  return std::nullopt;
+}
+
+std::optional<std::string> OpenSession(const std::filesystem::path& installation,
+                                       std::string* notes) {
+  if (std::optional<std::string> refused = TakeInstallationLock(installation, LockKind::kSession)) {
+    return refused;
+  }
+  try {
+    if (const std::optional<std::string> done =
+            RollBackInterruptedUnit(installation / kJournalFile)) {
+      if (notes != nullptr) *notes = *done;
+    }
+  } catch (const RunTimeError& e) {
+    return "a unit of work cut off cannot be undone (error " + std::to_string(e.number) +
+           "): the journal " + (installation / kJournalFile).string() +
+           " is kept; make the files writable and start again";
+  }
   return std::nullopt;
 }
 

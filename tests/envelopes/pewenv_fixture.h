@@ -19,6 +19,8 @@
 #include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "envelopes/pewenv.h"
+#include "formats/accounts.h"
+#include "formats/contribution_filing.h"
 #include "formats/contributions.h"
 #include "formats/envelope_sort.h"
 #include "formats/file_set.h"
@@ -60,7 +62,7 @@ class PewenvTest : public ::testing::Test {
         1);
     // WHITE SUE deleted on the member side: MemberPresent 0, her envelope entry left.
     PatchRecord(set.System(kMasNdx), kMasNdxRecordLength, 5, 0, std::string("\0\0", 2));
-    FileContribution(kSmith, 1, 2500);
+    FileContribution(kSmith, 2500);
     common = FillMenuBlock(tm->files(), tm->clock(), settings);
     ASSERT_EQ(common.EnvelopeIndexCount, 5);
     ASSERT_EQ(common.NameIndexCount, 5);
@@ -80,16 +82,22 @@ class PewenvTest : public ::testing::Test {
     return member;
   }
 
-  // One contribution of `cents` to code 01 on ENV.NDX record `record`: its chain, the entry's
-  // pointer and the counters.
-  void FileContribution(int record, int transaction, int64_t cents) {
+  // One cash contribution of `cents` to code 01 on ENV.NDX record `record`, filed as
+  // contribution entry files it.
+  void FileContribution(int record, int64_t cents) {
     auto memcon = tm->files().OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
     auto env = tm->files().OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+    auto accounts = tm->files().OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
     auto journal = tm->files().OpenRandom(JournalName(set), kJournalRecordLength);
     EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env->Get(record));
-    int block = ReadBlockNumber(*memcon);
-    AppendContribution(*memcon, *env, entry, record, transaction, {{1, cents}}, "122026", block);
-    WriteCounters(*journal, 0, transaction, *memcon, block);
+    ContributionFiling filing;
+    filing.EnvelopeRecord = record;
+    filing.Envelope = entry.EnvelopeNumber;
+    filing.Date = "122026";
+    filing.FiledOn = "122226";
+    filing.Lines = {{1, ContributionAccountRecord(*accounts, 1), cents}};
+    PostContribution({*memcon, *env, *accounts, *journal, set.ledger_journal},
+                     ReadFilingCounters(*journal, *memcon), entry, filing);
   }
 
   // Writes `bytes` into record `record` of `name` from byte offset `offset` (from 0).

@@ -3,12 +3,15 @@
 // where they are, a run with a key script on stdin, and a terminal of 80 x 25 under tmux.
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pewsetup/setup_commands.h"
+#include "pewsetup/setup_installation.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -69,6 +72,18 @@ inline bool InitChurch(const std::filesystem::path& directory, const std::string
   options.Year = year;
   options.Today = today;
   return InitInstallation(directory, options, error);
+}
+
+// A sample church in `directory`, made as `pewsetup init` (today 12/22/26) and then
+// `pewsetup demo --members N` make it, and opened. Throws std::runtime_error saying what failed.
+inline SetupInstallation MakeSampleChurch(const std::filesystem::path& directory, int members) {
+  InitOptions options;
+  options.Today = "122226";
+  std::string error;
+  if (!InitInstallation(directory, options, &error)) throw std::runtime_error(error);
+  std::optional<SetupInstallation> opened = OpenSetupInstallation(directory, &error);
+  if (!opened || !MakeDemoChurch(*opened, members, &error)) throw std::runtime_error(error);
+  return std::move(*opened);
 }
 
 // One session of 80 x 25 on a tmux server of this session's own, its socket in a temporary

@@ -936,8 +936,17 @@ int RunCheckCommand(const std::filesystem::path& directory, const std::vector<st
     err << "pewsetup check: " << error << "\n";
     return 1;
   }
-  const std::vector<CheckProblem> problems =
-      CheckInstallation(*installation->Files, installation->Settings);
+  // A journal left by a cut is named first: the files are half way through a unit of work until
+  // the next start of a program puts them back.
+  std::vector<CheckProblem> problems;
+  for (const std::string& line : DescribeJournal(directory / kJournalFile)) {
+    const size_t colon = line.find(": ");
+    problems.push_back({kJournalFile, 0,
+                        line.substr(colon + 2) + "; the next start of a program puts it back"});
+  }
+  for (CheckProblem& p : CheckInstallation(*installation->Files, installation->Settings)) {
+    problems.push_back(std::move(p));
+  }
   for (const CheckProblem& p : problems) out << p.Text() << "\n";
   if (problems.empty()) {
     out << "All files of " << directory.string() << " are sound\n";

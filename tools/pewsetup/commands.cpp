@@ -87,11 +87,15 @@ int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::o
   if (std::filesystem::is_directory(directory, ec) &&
       (name != "init" || std::filesystem::exists(directory / kPewsIni, ec))) {
     const bool reads_only = name == "check" || name == "dump";
-    if (const std::optional<std::string> refused = TakeInstallationLock(
-            directory, reads_only ? LockKind::kReader : LockKind::kSession)) {
+    std::string notes;
+    const std::optional<std::string> refused =
+        reads_only ? TakeInstallationLock(directory, LockKind::kReader)
+                   : OpenSession(directory, &notes);
+    if (refused) {
       err << "pewsetup " << name << ": " << *refused << "\n";
       return 1;
     }
+    if (!notes.empty()) err << "pewsetup " << name << ": " << notes << "\n";
   }
   return command->Run(directory, rest, out, err);
 }

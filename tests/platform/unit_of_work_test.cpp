@@ -1,0 +1,168 @@
+// Units of work over the real files: writes in hand until the commit, the journal that puts
+// every file back after a cut at any write of a commit, and a failing write undone at once.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "support/error_of.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PowerCut {};
+
+// The bytes of every file of the folder but the journal, by name.
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != kJournalFile) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return files;
+}
+
+class UnitOfWorkTest : public ::testing::Test {
+ protected:
+  // Two files with a record each, written through before any unit.
+  void SetUp() override {
+    auto files = MakeDosFiles(dir_.path(), {});
+    files->OpenRandom("MEMCON.DAT", 8)->Put(1, "HEADER01");
+    files->OpenRandom("ACCOUNTS.DAT", 4)->Put(1, "0100");
+  }
+
+  // One unit as a contribution makes it: an overwrite, an append into a new record and a
+  // write to a second file, through `files`.
+  static void Contribution(FileSystem& files) {
+    auto memcon = files.OpenRandom("MEMCON.DAT", 8);
+    auto accounts = files.OpenRandom("ACCOUNTS.DAT", 4);
+    UnitOfWork unit(files);
+    memcon->Put(3, "ENTRY003");
+    memcon->Put(1, "HEADER03");
+    accounts->Put(1, "0150");
+    unit.Commit();
+  }
+
+  std::unique_ptr<FileSystem> Journaled(std::function<int()> fault = {}) {
+    return MakeDosFiles(dir_.path(), {}, FileOptions{kJournalFile, std::move(fault)});
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(UnitOfWorkTest, WritesAreInHandUntilTheCommitAndSeenByTheUnit) {
+  auto files = Journaled();
+  auto memcon = files->OpenRandom("MEMCON.DAT", 8);
+  auto again = files->OpenRandom("memcon.dat", 8);  // a second file number on the same file
+  {
+    UnitOfWork unit(*files);
+    memcon->Put(3, "ENTRY003");
+    EXPECT_EQ(again->Get(3), "ENTRY003");
+    EXPECT_EQ(again->Get(2), std::string(8, '\0'));
+    EXPECT_EQ(again->Length(), 24);
+    EXPECT_EQ(dir_.ReadFile("MEMCON.DAT"), "HEADER01");  // nothing on the disk yet
+    unit.Commit();
+  }
+  EXPECT_EQ(dir_.ReadFile("MEMCON.DAT"), "HEADER01" + std::string(8, '\0') + "ENTRY003");
+  EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));
+  {
+    UnitOfWork abandoned(*files);  // left by an exception: dropped
+    memcon->Put(1, "XXXXXXXX");
+  }
+  EXPECT_EQ(memcon->Get(1), "HEADER01");
+  EXPECT_EQ(dir_.ReadFile("MEMCON.DAT").substr(0, 8), "HEADER01");
+}
+
+TEST_F(UnitOfWorkTest, ACutAtAnyWriteOfTheCommitLeavesTheFilesBeforeOrAfterTheUnit) {
+  const std::map<std::string, std::string> before = Contents(dir_.path());
+  // The state after, and the number of writes of the commit: the same unit without a cut, in a
+  // copy.
+  TempDir copy;
+  fs::copy(dir_.path(), copy.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  int writes = 0;
+  Contribution(*MakeDosFiles(copy.path(), {}, FileOptions{kJournalFile, [&] {
+                                                            ++writes;
+                                                            return 0;
+                                                          }}));
+  const std::map<std::string, std::string> after = Contents(copy.path());
+  ASSERT_NE(before, after);
+  ASSERT_GT(writes, 4);  // the journal, three writes, two syncs, the journal's removal
+  for (int cut = 1; cut <= writes; ++cut) {
+    SCOPED_TRACE("cut before write " + std::to_string(cut));
+    TempDir run;
+    fs::copy(dir_.path(), run.path(), fs::copy_options::recursive);
+    int seen = 0;
+    EXPECT_THROW(Contribution(*MakeDosFiles(run.path(), {},
+                                            FileOptions{kJournalFile,
+                                                        [&] {
+                                                          if (++seen == cut) throw PowerCut{};
+                                                          return 0;
+                                                        }})),
+                 PowerCut);
+    // The next start: check names the journal, the program puts the files back.
+    if (fs::exists(run.path() / kJournalFile)) {
+      const std::vector<std::string> described = DescribeJournal(run.path() / kJournalFile);
+      ASSERT_FALSE(described.empty());
+      EXPECT_EQ(described[0].rfind("PEWS.JNL: a unit of work cut off", 0), 0u) << described[0];
+    }
+    RollBackInterruptedUnit(run.path() / kJournalFile);
+    EXPECT_FALSE(fs::exists(run.path() / kJournalFile));
+    const std::map<std::string, std::string> now = Contents(run.path());
+    EXPECT_TRUE(now == before || now == after);
+  }
+}
+
+TEST_F(UnitOfWorkTest, AFullDiskDuringTheCommitPutsEveryFileBackAndGivesError61) {
+  const std::map<std::string, std::string> before = Contents(dir_.path());
+  int seen = 0;
+  auto files = Journaled([&] { return ++seen == 3 ? ENOSPC : 0; });  // the second data write
+  EXPECT_EQ(ErrorOf([&] { Contribution(*files); }), kErrDiskFull);
+  EXPECT_TRUE(Contents(dir_.path()) == before);
+  EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));
+}
+
+TEST_F(UnitOfWorkTest, AReadOnlyFileRefusesItsPutInsideTheUnitWithNothingWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  auto files = Journaled();
+  auto memcon = files->OpenRandom("MEMCON.DAT", 8);
+  const std::map<std::string, std::string> before = Contents(dir_.path());
+  {
+    UnitOfWork unit(*files);
+    memcon->Put(2, "ENTRY002");
+    fs::permissions(dir_.path() / "ACCOUNTS.DAT", fs::perms::owner_read);
+    auto accounts = files->OpenRandom("ACCOUNTS.DAT", 4);
+    EXPECT_EQ(ErrorOf([&] { accounts->Put(1, "0150"); }), kErrPermissionDenied);
+  }
+  EXPECT_TRUE(Contents(dir_.path()) == before);
+}
+
+TEST_F(UnitOfWorkTest, AJournalCutOffWhileBeingWrittenIsDroppedAndNamedByTheDescription) {
+  dir_.WriteFile(kJournalFile, "PEWSJNL1L\x0A");
+  EXPECT_EQ(DescribeJournal(dir_.path() / kJournalFile),
+            std::vector<std::string>{"PEWS.JNL: a unit of work cut off before its first data "
+                                     "write (nothing to put back)"});
+  const std::map<std::string, std::string> before = Contents(dir_.path());
+  EXPECT_EQ(RollBackInterruptedUnit(dir_.path() / kJournalFile),
+            "a unit of work cut off before its first data write was dropped");
+  EXPECT_TRUE(Contents(dir_.path()) == before);
+  EXPECT_EQ(RollBackInterruptedUnit(dir_.path() / kJournalFile), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pews
