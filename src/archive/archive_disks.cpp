@@ -15,6 +15,7 @@
 #include "formats/journal.h"
 #include "formats/member_files.h"
 #include "formats/right_text.h"
+#include "formats/vendors.h"
 #include "platform/run_time_error.h"
 
 namespace pews::archive {
@@ -130,6 +131,8 @@ std::vector<ArchivedFile> YearFiles(const FileSet& set, std::string_view year) {
   files.push_back(DataFile(3, kTransconDat, set, kJournalRecordLength, Span::kFirstRecord));
   if (!set.ledger_journal) {
     files.push_back(DataFile(4, kAccountsDat, set, kAccountsRecordLength, Span::kToLastRecord));
+    // The payees' records that the payee accounts of the chart stand on.
+    files.push_back(DataFile(11, kVendorDat, set, kVendorRecordLength));
   }
   const int open_year = std::atoi(std::string(year).c_str());
   for (int back = 1; back <= 5; ++back) {

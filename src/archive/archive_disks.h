@@ -82,8 +82,9 @@ struct ArchivedFile {
 };
 
 // The files of contribution diskette 1, in the order they are copied: ENV.NDX and ENVNY.NDX
-// (SystemPath), TRANSCON.DAT, ACCOUNTS.DAT unless the ledger journal is used, and the giving
-// files of the five years before `year` (DataPath). MEMCON.DAT follows them (ContributionFile).
+// (SystemPath), TRANSCON.DAT, ACCOUNTS.DAT and VENDOR.DAT unless the ledger journal is used, and
+// the giving files of the five years before `year` (DataPath). MEMCON.DAT follows them
+// (ContributionFile).
 std::vector<ArchivedFile> YearFiles(const FileSet& set, std::string_view year);
 ArchivedFile ContributionFile(const FileSet& set);
 // The files of the member diskette: MASCON.DAT (DataPath), MAS.NDX, NAM.NDX, SYSFL.DAT

@@ -71,13 +71,23 @@ void CopyAll(RandomFile& from, int count, RandomFile& to, int to_first) {
   }
 }
 
-// Deletes the installation's `name` so that what the archive holds is all of it afterwards.
-void Empty(Machine& m, const std::string& name) {
+// The installation's file as it is spelled there (church.dat for CHURCH.DAT), else as named.
+std::string SpelledAsInstalled(Machine& m, const ArchivedFile& file) {
+  if (!m.files.Exists(file.Installed)) return file.Installed;
+  const std::string prefix = file.Installed.substr(0, file.Installed.size() - file.Name.size());
+  return prefix + m.files.Resolve(file.Installed).filename().string();
+}
+
+// Opens the installation's `file` emptied (deleted and made anew under its own spelling), so
+// that what the archive holds is all of it afterwards.
+std::unique_ptr<RandomFile> OpenEmptied(Machine& m, const ArchivedFile& file) {
+  const std::string name = SpelledAsInstalled(m, file);
   try {
     m.files.Delete(name);
   } catch (const RunTimeError& error) {
     if (error.number != kErrFileNotFound) throw;
   }
+  return m.files.OpenRandom(name, file.RecordLength);
 }
 
 // The folder a name of the installation is kept under: the data or system folder as written when
@@ -131,9 +141,10 @@ void KeepOpenYear(Machine& m, RetrievalRun& run) {
   }
   for (const ArchivedFile& file : files) {
     if (!m.files.Exists(file.Installed)) continue;
+    const std::string own = m.files.Resolve(file.Installed).filename().string();
     const std::string name = file.InSystemPath
-                                 ? KeptName(folder, run.Set.system_path, "system", file.Name)
-                                 : KeptName(folder, run.Set.data_path, "data", file.Name);
+                                 ? KeptName(folder, run.Set.system_path, "system", own)
+                                 : KeptName(folder, run.Set.data_path, "data", own);
     MakeFoldersFor(m, name);
     const std::string bytes = m.files.ReadAll(file.Installed);
     auto out = m.files.OpenOutput(name, false);
@@ -189,14 +200,15 @@ void CopyContributionDisk(Machine& m, RetrievalRun& run, const DiskVolume& volum
     auto from = m.files.OpenRandom(source, file.RecordLength);
     int count = from->RecordCount();
     if (file.IsEnvelopeIndex) count = std::clamp(envelope_count - first + 1, 0, count);
-    if (first == 1) Empty(m, file.Installed);
-    auto to = m.files.OpenRandom(file.Installed, file.RecordLength);
+    auto to =
+        first == 1 ? OpenEmptied(m, file) : m.files.OpenRandom(file.Installed, file.RecordLength);
     CopyAll(*from, count, *to, first);
   }
   if (volume.Contributions > 0) {
     const ArchivedFile memcon = archive::ContributionFile(run.Set);
     auto from = m.files.OpenRandom(run.OnDisk(memcon.Name), memcon.RecordLength);
-    auto to = m.files.OpenRandom(memcon.Installed, memcon.RecordLength);
+    auto to = run.NextContribution == 1 ? OpenEmptied(m, memcon)
+                                        : m.files.OpenRandom(memcon.Installed, memcon.RecordLength);
     CopyAll(*from, volume.Contributions, *to, run.NextContribution);
     run.NextContribution += volume.Contributions;
   }
@@ -222,7 +234,6 @@ void RetrieveContributions(Machine& m, RetrievalRun& run) {
                 : 0;
       }
       KeepOpenYear(m, run);
-      Empty(m, archive::ContributionFile(run.Set).Installed);
     }
     CopyContributionDisk(m, run, *volume);
     if (!volume->MoreFollows) break;
@@ -257,8 +268,7 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
     const std::string source = run.OnDisk(file.Name);
     if (!m.files.Exists(source)) continue;
     auto from = m.files.OpenRandom(source, file.RecordLength);
-    Empty(m, file.Installed);
-    auto to = m.files.OpenRandom(file.Installed, file.RecordLength);
+    auto to = OpenEmptied(m, file);
     CopyAll(*from, from->RecordCount(), *to, 1);
   }
 }

@@ -105,6 +105,11 @@ CommonBlock FillMenuBlock(FileSystem& files, const Clock& clock,
 
   block.CodeCounts = settings.CodeCounts;
   if (block.CodeCounts.size() < kCodeCountsLength) block.CodeCounts.resize(kCodeCountsLength, '0');
+  for (size_t kind = 0; kind < settings.AttendanceKinds.size() && kind + 1 < block.AttendanceNames.size();
+       ++kind) {
+    block.AttendanceNames[kind + 1] = settings.AttendanceKinds[kind];
+    block.AttendanceCount = static_cast<float>(kind + 1);
+  }
   block.InstallOptions = settings.InstallOptions;
   block.DataPath = PathPrefix(settings.DataPath);
   block.SystemPath = PathPrefix(settings.SystemPath);

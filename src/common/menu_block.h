@@ -46,7 +46,8 @@ std::string PathPrefix(const std::string& path);
 
 // The block a menu hands on: key codes 13, 27, 8 and 63; TodayDate from `clock` (which honours
 // the `today` setting); ContribYear (the year of today when the setting is empty), RetrieveYear
-// the year before it; CodeCounts padded with "0" to 22 digits; InstallOptions, DataPath,
+// the year before it; CodeCounts padded with "0" to 22 digits; AttendanceCount and
+// AttendanceNames(1..) from the attendance kinds; InstallOptions, DataPath,
 // SystemPath, DataFileOption and DataFileOverride from `settings`; NameIndexCount and
 // EnvelopeIndexCount from the index files; DaysPerMonth of the contribution year; VideoSegment
 // B000 when monochrome, else B800; the default colour table; MenuChoice 0. Every other field is

@@ -213,13 +213,12 @@ class ReportChannel {
   // later one ([ESC] sets ReportAbandoned and returns false); on paper and in files a form feed
   // before every page but the first. Then the heading; PageNumber + 1, LineCount 0.
   bool NewPage(const PageHeading& heading, Here line = Here::current());
-  // The end mark. Display: at EndRow/EndColumn, waiting for [ENTER]. Paper and files: CR LF,
-  // blanks to column 30, the mark, CR LF, then character 12.
+  // The end mark alone, the channel left open for what follows it (a printer pitch sent back).
+  // Display: at EndRow/EndColumn, waiting for [ENTER]. Paper and files: CR LF, blanks to column
+  // 30, the mark, CR LF, then character 12.
   void EndMark(Here line = Here::current());
   // The end mark, then Close. [F1] stays armed until EndPrinting.
   void EndReport(Here line = Here::current());
-  // The end mark alone, the channel left open for what follows it (a printer pitch sent back).
-  void EndMark(Here line = Here::current());
   // Closes the channel without an end mark: the printer job ended, the file closed.
   void Close(Here line = Here::current());
   bool IsOpen() const { return open_; }

@@ -1,4 +1,4 @@
-// The listing selection's fields: each a specification text read into the shared field
+// The listing selection's fields: each a layout text read into the shared field
 // descriptor, so the typing itself is the common field input's.
 
 #include "listing/coded_field.h"
@@ -13,9 +13,9 @@
 namespace pews::pewlst {
 namespace {
 
-int Digits(std::string_view spec, size_t at, size_t count) {
-  if (spec.size() < at + count) return 0;
-  return static_cast<int>(TextValue(std::string(spec.substr(at, count))));
+int Digits(std::string_view layout, size_t at, size_t count) {
+  if (layout.size() < at + count) return 0;
+  return static_cast<int>(TextValue(std::string(layout.substr(at, count))));
 }
 
 // The letters of a letter field, small ones too (the answer is made capital).
@@ -33,17 +33,17 @@ bool IsCategory(std::string_view tag) { return !tag.empty() && tag != "AGE"; }
 
 }  // namespace
 
-CodedSpec ParseCodedSpec(std::string_view spec) {
-  CodedSpec s;
-  s.Row = Digits(spec, 0, 2) + 1;
-  s.Column = Digits(spec, 2, 2) + 1;
-  const double tk = spec.size() >= 7 ? TextValue(std::string(spec.substr(4, 3))) : 0;
+FieldLayout ReadFieldLayout(std::string_view layout) {
+  FieldLayout s;
+  s.Row = Digits(layout, 0, 2) + 1;
+  s.Column = Digits(layout, 2, 2) + 1;
+  const double tk = layout.size() >= 7 ? TextValue(std::string(layout.substr(4, 3))) : 0;
   s.T = static_cast<int>(std::floor(tk));
   s.K = static_cast<int>(std::lround((tk - s.T) * 10));
-  s.DateTemplate = spec.size() > 7 && spec[7] == '1';
-  s.Length = Digits(spec, 8, 2);
-  s.Minimum = spec.size() > 10 ? TextValue(std::string(spec.substr(10, 4))) : 0;
-  if (spec.size() > 14) s.Tag = std::string(spec.substr(14));
+  s.DateTemplate = layout.size() > 7 && layout[7] == '1';
+  s.Length = Digits(layout, 8, 2);
+  s.Minimum = layout.size() > 10 ? TextValue(std::string(layout.substr(10, 4))) : 0;
+  if (layout.size() > 14) s.Tag = std::string(layout.substr(14));
   return s;
 }
 
@@ -60,32 +60,32 @@ int CodeCount(const CommonBlock& common, std::string_view category) {
   return static_cast<int>(TextValue(common.CodeCounts.substr(at - 1, 2)));
 }
 
-CodedAnswer EnterCoded(Machine& m, PewlstRun& run, std::string_view spec_text) {
-  const CodedSpec spec = ParseCodedSpec(spec_text);
+CodedAnswer EnterCoded(Machine& m, PewlstRun& run, std::string_view layout_text) {
+  const FieldLayout layout = ReadFieldLayout(layout_text);
   FieldDescriptor d;
-  d.Row = spec.Row;
-  d.Column = spec.Column;
-  d.FieldWidth = spec.Length;
-  d.MinimumLength = static_cast<int>(std::floor(spec.Minimum));
+  d.Row = layout.Row;
+  d.Column = layout.Column;
+  d.FieldWidth = layout.Length;
+  d.MinimumLength = static_cast<int>(std::floor(layout.Minimum));
   // A tenths digit d takes [ENTER] at position d: the fields here have d = 1 ("all").
-  d.EnterAllowedEmpty = std::lround(spec.Minimum * 10) % 10 == 1;
+  d.EnterAllowedEmpty = std::lround(layout.Minimum * 10) % 10 == 1;
   d.Scheme = kScheme;
   d.Refusal = RefusedKey::kBell;
   d.BackspaceStepsBack = false;  // at the first position nothing is taken back
-  d.ZeroAllowed = spec.Tag == "AGE";
-  if (spec.T == 1) {
+  d.ZeroAllowed = layout.Tag == "AGE";
+  if (layout.T == 1) {
     d.Kind = FieldKind::kLetters;
-    d.Letters = WithSmall(spec.K == 3 ? kStatusLetters : kMaritalLetters);
+    d.Letters = WithSmall(layout.K == 3 ? kStatusLetters : kMaritalLetters);
     d.Refusal = RefusedKey::kIgnored;
-  } else if (spec.T == 2) {
+  } else if (layout.T == 2) {
     d.Kind = FieldKind::kText;  // school grades may be letters
-  } else if (spec.K == 2 || spec.DateTemplate) {
+  } else if (layout.K == 2 || layout.DateTemplate) {
     d.Kind = FieldKind::kDate;
   } else {
     d.Kind = FieldKind::kDigits;
-    if (spec.K == 7) d.HighestValue = CodeCount(run.common, spec.Tag);
+    if (layout.K == 7) d.HighestValue = CodeCount(run.common, layout.Tag);
   }
-  d.HelpKeyEnds = spec.T == 0 && IsCategory(spec.Tag) && CodeCount(run.common, spec.Tag) > 0;
+  d.HelpKeyEnds = layout.T == 0 && IsCategory(layout.Tag) && CodeCount(run.common, layout.Tag) > 0;
 
   FieldInput field;
   for (;;) {

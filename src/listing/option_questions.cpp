@@ -23,8 +23,8 @@ namespace {
 struct CodeRange {
   int Option;
   const char* Prompt;
-  const char* LowSpec;
-  const char* HighSpec;
+  const char* LowField;
+  const char* HighField;
   const char* Category;
   const char* Text;  // before the codes
 };
@@ -141,13 +141,13 @@ Outcome AskCodeRange(Machine& m, PewlstRun& run, int i, const CodeRange& range) 
   const int count = CodeCount(run.common, range.Category);
   if (count == 0) return Outcome::kBack;
   Ask(m, run, kPromptRow, 2, range.Prompt);
-  const CodedAnswer low = EnterCoded(m, run, range.LowSpec);
+  const CodedAnswer low = EnterCoded(m, run, range.LowField);
   if (!Typed(m, run, i, low, range.Category)) return Outcome::kBack;
   std::string from = "01";
   std::string to = Str(count);
   to = to.substr(to.size() - 2);
   if (!low.Text.empty()) {
-    const CodedAnswer high = EnterCoded(m, run, range.HighSpec);
+    const CodedAnswer high = EnterCoded(m, run, range.HighField);
     if (!Typed(m, run, i, high, range.Category)) return Outcome::kBack;
     from = TwoDigits(low.Text);
     to = TwoDigits(high.Text);
@@ -277,7 +277,7 @@ std::string KindName(std::string name) {
   return name;
 }
 
-std::string Spec(int row, int column, std::string_view rest) {
+std::string LayoutAt(int row, int column, std::string_view rest) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02d%02d", row % 100, column % 100);
   return buffer + std::string(rest);
@@ -304,9 +304,9 @@ Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
     m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleMenuBox));
     m.screen.Locate(row, column);
     m.screen.Print("__/__ thru __/__");
-    const CodedAnswer from = EnterCoded(m, run, Spec(row - 1, column - 1, "0.21040004"));
+    const CodedAnswer from = EnterCoded(m, run, LayoutAt(row - 1, column - 1, "0.21040004"));
     const CodedAnswer to = from.End == FieldEnd::kTyped
-                               ? EnterCoded(m, run, Spec(row - 1, column + 10, "0.21040004"))
+                               ? EnterCoded(m, run, LayoutAt(row - 1, column + 10, "0.21040004"))
                                : from;
     if (to.End == FieldEnd::kTyped) {
       const std::string year = c.ContribYear.size() >= 2 ? c.ContribYear.substr(c.ContribYear.size() - 2) : "??";

@@ -194,7 +194,7 @@ bool AskRecordRange(Machine& m, PewlstRun& run, const WindowImage& window, int i
   const int row = ItemRow(shown, item);
   const int from_column = ItemColumn(shown) + 14;
   const int to_column = from_column + 11;
-  auto spec = [&](int column) {
+  auto layout = [&](int column) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d%02d", (row - 1) % 100, (column - 1) % 100);
     return std::string(text) + "0.00" + "05" + "00.1";
@@ -204,7 +204,7 @@ bool AskRecordRange(Machine& m, PewlstRun& run, const WindowImage& window, int i
       m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
       m.screen.Locate(row, column);
       m.screen.Print("_____");
-      const CodedAnswer answer = EnterCoded(m, run, spec(column));
+      const CodedAnswer answer = EnterCoded(m, run, layout(column));
       if (answer.End != FieldEnd::kTyped) return std::nullopt;
       const int number = static_cast<int>(TextValue(answer.Text));
       if (number <= static_cast<int>(c.NameIndexCount)) return number;

@@ -14,7 +14,7 @@ namespace pews::pewlst {
 namespace {
 
 // On screen: keep.
-constexpr std::string_view kOptionSpec = "2219000002.1";
+constexpr std::string_view kOptionField = "2219000002.1";
 
 enum class Base { kAll, kActive, kDirectory, kLeave };
 
@@ -100,7 +100,7 @@ int AskOptionNumber(Machine& m, PewlstRun& run, int i) {
   for (;;) {
     ClearPromptRows(m, run, kAnswerRow, kLegendRow);
     PrintAt(m, run, kPromptRow, 2, "ENTER OPTION" + Printed(i - 1) + ": [__]");
-    const CodedAnswer answer = EnterCoded(m, run, kOptionSpec);
+    const CodedAnswer answer = EnterCoded(m, run, kOptionField);
     if (answer.End != FieldEnd::kTyped) return -1;
     if (answer.Text.empty()) return 0;
     const int option = std::stoi(answer.Text);

@@ -114,6 +114,23 @@ bool Apply(InstallationSettings& s, const std::string& section, const std::strin
       s.DataFileOverride = value;
     } else if (key == "code_counts") {
       s.CodeCounts = value;
+    } else if (key == "attendance") {
+      s.AttendanceKinds.clear();
+      size_t start = 0;
+      while (start <= value.size()) {
+        const size_t comma = value.find(',', start);
+        std::string name = value.substr(start, comma == std::string::npos ? std::string::npos
+                                                                          : comma - start);
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (!name.empty()) s.AttendanceKinds.push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      if (s.AttendanceKinds.size() > kMaxAttendanceKinds) {
+        *problem = "attendance names at most " + std::to_string(kMaxAttendanceKinds) + " kinds";
+        return false;
+      }
     } else if (key == "today") {
       if (!value.empty() && !(value.size() == 6 && AllDigits(value))) {
         *problem = "today must be empty or six digits MMDDYY";
@@ -314,6 +331,11 @@ std::string FormatSettings(const InstallationSettings& s) {
   out += Entry("data_file_option", s.DataFileOption, "DataFileOption");
   out += Entry("data_file_override", s.DataFileOverride, "DataFileOverride");
   out += Entry("code_counts", s.CodeCounts, "CodeCounts, 22 characters");
+  if (!s.AttendanceKinds.empty()) {
+    std::string kinds;
+    for (const std::string& kind : s.AttendanceKinds) kinds += (kinds.empty() ? "" : ", ") + kind;
+    out += Entry("attendance", kinds, "AttendanceNames, separated by commas");
+  }
   out += Entry("today", s.Today, "MMDDYY; empty = the computer's date");
   out += Entry("monochrome", s.Monochrome ? "yes" : "no",
                "yes = monochrome adapter (VideoSegment B000)");

@@ -7,12 +7,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
 namespace pews {
 
 inline constexpr const char* kPewsIni = "PEWS.INI";
+inline constexpr size_t kMaxAttendanceKinds = 20;
 
 struct InstallationSettings {
   // [installation]
@@ -23,6 +25,9 @@ struct InstallationSettings {
   std::string DataFileOption = "1";
   std::string DataFileOverride = "0";
   std::string CodeCounts;
+  // attendance: the kinds of attendance events the member records count, their names separated
+  // by commas ("Worship, Sunday school"), at most 20; none when empty.
+  std::vector<std::string> AttendanceKinds;
   std::string Today;  // MMDDYY or empty
   bool Monochrome = false;
   // [printer]

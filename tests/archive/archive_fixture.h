@@ -49,6 +49,15 @@ inline std::string Right(int value, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+// MEMCON.VER made by hand from its records: the year, the count as its last four characters,
+// the number, the flag, then records 5-9 (the envelope count and the continued file, over eight
+// characters each where they take two records).
+inline std::string VerBytes(const std::string& year, const std::string& count,
+                            const std::string& number, char more, int envelopes,
+                            const std::string& continued = " 0  ", int from = 0) {
+  return year + count + number + more + "   " + Right(envelopes, 8) + continued + Right(from, 8);
+}
+
 // Watches the screen at each key: when it asks to remove the diskette, the drive's files go into
 // the next folder disks/1, disks/2, ... (the diskette taken out); when it asks to insert one, the
 // drive gets the files of the next folder queued in `Inserts` (the drive emptied first).
@@ -125,6 +134,8 @@ class ArchiveTest : public ::testing::Test {
   }
 
   void Reset() {
+    fs::create_directories(tm_->dir() / "data");
+    fs::create_directories(tm_->dir() / "system");
     changer_ = std::make_unique<DiskChanger>(tm_->console(), tm_->dir() / "floppy-a",
                                              tm_->dir() / "disks");
     Machine& t = tm_->machine();
@@ -173,9 +184,9 @@ class ArchiveTest : public ::testing::Test {
   // A small year with distinct records in every file: ENV.NDX and ENVNY.NDX of `envelopes`
   // records, MAS.NDX, NAM.NDX and MASCON.DAT of `members` (more than the envelopes: members
   // without one), SYSFL.DAT of 37 records, church.dat of 3, TRANSCON.DAT's counters,
-  // ACCOUNTS.DAT of 8 records of which the header counts 6, giv2025.dat counting 3 members (and
-  // a fifth record it does not count), giv2024.dat counting none, and MEMCON.DAT whose header
-  // names `contributions` as its last record.
+  // ACCOUNTS.DAT of 8 records of which the header counts 6, VENDOR.DAT of 3, giv2025.dat counting 3
+  // members (and a fifth record it does not count), giv2024.dat counting none, and MEMCON.DAT whose
+  // header names `contributions` as its last record.
   void WriteYear(int envelopes = 12, int members = 15, int contributions = 40) {
     Write("system/ENV.NDX", NumberedRecords("ENV", 1, envelopes, 49));
     Write("system/ENVNY.NDX", NumberedRecords("ENVNY", 1, envelopes, 49));
@@ -186,6 +197,7 @@ class ArchiveTest : public ::testing::Test {
     Write("data/church.dat", NumberedRecords("CHURCH", 1, 3, 40));
     Write("data/TRANSCON.DAT", Fit73("     0  4711"));
     Write("data/ACCOUNTS.DAT", Fit(Right(6, 6), 267) + NumberedRecords("ACCOUNT", 2, 7, 267));
+    Write("data/VENDOR.DAT", Fit(Right(2, 6), 138) + NumberedRecords("PAYEE", 2, 2, 138));
     Write("data/giv2025.dat", Fit(Right(3, 6) + "010203", 33) + NumberedRecords("GIV", 2, 4, 33));
     Write("data/giv2024.dat", Fit(Right(0, 6), 33));
     Write("data/MEMCON.DAT", std::string(126, ' ') + Right(contributions, 6).substr(1) +

@@ -17,13 +17,6 @@ class PewarchcTest : public ArchiveTest {
   std::string OnDisk(int disk, const std::string& name) const {
     return Read(changer_->Disk(disk) / name);
   }
-  // MEMCON.VER as made by hand from its records.
-  static std::string Ver(const std::string& count, const std::string& number, char more,
-                         int envelopes, const std::string& continued = " 0  ", int from = 0) {
-    const std::string wide_count = Right(envelopes, 8);
-    const std::string wide_from = Right(from, 8);
-    return "2026" + count + number + more + "   " + wide_count + continued + wide_from;
-  }
 };
 
 TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
@@ -34,7 +27,8 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   ASSERT_EQ(changer_->Removed, 1);
   EXPECT_EQ(FilesOf(changer_->Disk(1)),
             (std::vector<std::string>{"ACCOUNTS.DAT", "ENV.NDX", "ENVNY.NDX", "MEMCON.DAT",
-                                      "MEMCON.VER", "TRANSCON.DAT", "giv2025.dat"}));
+                                      "MEMCON.VER", "TRANSCON.DAT", "VENDOR.DAT", "giv2025.dat"}));
+  EXPECT_EQ(RecordsOf(OnDisk(1, "VENDOR.DAT"), 138), RecordsOf(Installed("data/VENDOR.DAT"), 138));
   EXPECT_EQ(RecordsOf(OnDisk(1, "ENV.NDX"), 49), RecordsOf(Installed("system/ENV.NDX"), 49));
   EXPECT_EQ(RecordsOf(OnDisk(1, "ENVNY.NDX"), 49), RecordsOf(Installed("system/ENVNY.NDX"), 49));
   EXPECT_EQ(OnDisk(1, "TRANSCON.DAT"), Installed("data/TRANSCON.DAT"));
@@ -44,11 +38,11 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   EXPECT_EQ(RecordsOf(OnDisk(1, "giv2025.dat"), 33),
             RecordsOf(FirstRecords("data/giv2025.dat", 33, 4), 33));
   EXPECT_EQ(RecordsOf(OnDisk(1, "MEMCON.DAT"), 131), RecordsOf(Installed("data/MEMCON.DAT"), 131));
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver(" 40 ", " 1  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 40 ", " 1  ", '0', 12));
   // A giving file counting no member, or none at all, stays off the diskette and is not made.
   EXPECT_EQ(FilesOf(tm_->dir() / "data"),
             (std::vector<std::string>{"ACCOUNTS.DAT", "MASCON.DAT", "MEMCON.DAT", "TRANSCON.DAT",
-                                      "church.dat", "giv2024.dat", "giv2025.dat"}));
+                                      "VENDOR.DAT", "church.dat", "giv2024.dat", "giv2025.dat"}));
 
   const auto screens = Screens();
   ASSERT_EQ(screens.size(), 3u);
@@ -79,7 +73,7 @@ TEST_F(PewarchcTest, MemberDiskHoldsTheWholeMemberFileAndIndexesBeforeTheContrib
   EXPECT_EQ(RecordsOf(OnDisk(1, "SYSFL.DAT"), 6), RecordsOf(Installed("system/SYSFL.DAT"), 6));
   EXPECT_EQ(RecordsOf(OnDisk(1, "CHURCH.DAT"), 40), RecordsOf(Installed("data/church.dat"), 40));
   EXPECT_EQ(OnDisk(1, "MASCON.VER"), "2026");
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 40 ", " 1  ", '0', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 40 ", " 1  ", '0', 12));
 
   const auto screens = Screens();
   ASSERT_EQ(screens.size(), 1u);
@@ -91,18 +85,19 @@ TEST_F(PewarchcTest, ContributionsSplitOverThreeDisksEachRenumberedFromOne) {
   common_.InstallOptions = "10";
   WriteYear(/*envelopes=*/12, /*members=*/15, /*contributions=*/60);
   // Diskette 1: the check file (36 bytes), the indexes (2 x 588), the counters (73), the
-  // accounts (1602), the giving file (132) and ten records of 131; later ones 32 records.
-  UseCapacity(36 + 2 * 588 + 73 + 1602 + 132 + 10 * 131);
+  // accounts (1602), the payees (414), the giving file (132) and ten records of 131; later ones
+  // 35 records.
+  UseCapacity(36 + 2 * 588 + 73 + 1602 + 414 + 132 + 10 * 131);
   EXPECT_EQ(Run(RunPewarchc, "{ENTER} {ENTER} {ENTER}{SNAP} {ENTER}"), "CONTRIB");
 
   ASSERT_EQ(changer_->Removed, 3);
   const auto source = RecordsOf(Installed("data/MEMCON.DAT"), 131);
   const std::vector<std::string> runs[] = {{source.begin(), source.begin() + 10},
-                                           {source.begin() + 10, source.begin() + 42},
-                                           {source.begin() + 42, source.end()}};
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver(" 10 ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 32 ", " 2  ", '1', 12));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), Ver(" 18 ", " 3  ", '0', 12));
+                                           {source.begin() + 10, source.begin() + 45},
+                                           {source.begin() + 45, source.end()}};
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 10 ", " 1  ", '1', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 35 ", " 2  ", '1', 12));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 15 ", " 3  ", '0', 12));
   for (int disk = 1; disk <= 3; ++disk) {
     SCOPED_TRACE(disk);
     EXPECT_EQ(RecordsOf(OnDisk(disk, "MEMCON.DAT"), 131), runs[disk - 1]);
@@ -136,9 +131,9 @@ TEST_F(PewarchcTest, AFullFirstDiskContinuesItsFilesOnTheNextAndTheRetrievalJoin
             std::vector<std::string>(envny.begin(), envny.begin() + 7));
   EXPECT_EQ(RecordsOf(OnDisk(2, "ENVNY.NDX"), 49),
             std::vector<std::string>(envny.begin() + 7, envny.end()));
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver(" 0  ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 3  ", " 2  ", '1', 12, " 2  ", 8));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), Ver(" 7  ", " 3  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 0  ", " 1  ", '1', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 3  ", " 2  ", '1', 12, " 2  ", 8));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 7  ", " 3  ", '0', 12));
   const auto memcon = RecordsOf(Installed("data/MEMCON.DAT"), 131);
   auto joined = RecordsOf(OnDisk(2, "MEMCON.DAT"), 131);
   const auto third = RecordsOf(OnDisk(3, "MEMCON.DAT"), 131);
@@ -168,8 +163,8 @@ TEST_F(PewarchcTest, ADiskTakesAtMostTheContributionRecordsItsCheckFileCanCount)
   UseCapacity(4'000'000);
   EXPECT_EQ(Run(RunPewarchc, "{ENTER} {ENTER} {ENTER}"), "CONTRIB");
   ASSERT_EQ(changer_->Removed, 2);
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), Ver("9999", " 1  ", '1', 1));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), Ver(" 2  ", " 2  ", '0', 1));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", "9999", " 1  ", '1', 1));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 2  ", " 2  ", '0', 1));
   EXPECT_EQ(RecordsOf(OnDisk(2, "MEMCON.DAT"), 131),
             RecordsOf(NumberedRecords("BLOCK", 10000, 2, 131), 131));
 }

@@ -81,6 +81,7 @@ TEST(MenuBlock, FillsTheBlockFromTheSettings) {
       "data_file_option = 0\n"
       "data_file_override = 1\n"
       "code_counts = 0312\n"
+      "attendance = Worship, Sunday school\n"
       "today = 022924\n"
       "monochrome = no\n",
       &error);
@@ -98,6 +99,9 @@ TEST(MenuBlock, FillsTheBlockFromTheSettings) {
   EXPECT_EQ(block.ContribYear, "2024");
   EXPECT_EQ(block.RetrieveYear, "2023");
   EXPECT_EQ(block.DaysPerMonth, "312931303130313130313031");
+  EXPECT_EQ(block.AttendanceCount, 2);
+  EXPECT_EQ(block.AttendanceNames[1], "Worship");
+  EXPECT_EQ(block.AttendanceNames[2], "Sunday school");
   EXPECT_EQ(block.DataPath, "data/");  // a prefix always ends in a separator
   EXPECT_EQ(block.SystemPath, "system/");
   EXPECT_EQ(block.InstallOptions, "11");

@@ -39,6 +39,16 @@ TEST_F(PewlstTest, TheChurchDirectoryAsksOnlyWhereItGoes) {
   EXPECT_EQ(Run("1Y" + Item(3) + "{ENTER}"), "system/PEWLST2");
   EXPECT_EQ(Handed().OutputTarget, 4);
   EXPECT_EQ(Handed().OutputFile, "data/REPORT.TXT");
+
+  // Option 1 chosen in the chain ends it as the directory.
+  tm.starter().starts.clear();
+  EXPECT_EQ(Run("NA8{ENTER}A1{ENTER}Y" + Item(1)), "system/PEWLST2");
+  const CommonBlock chained = Handed();
+  EXPECT_EQ(chained.DirectoryFlag, 1);
+  EXPECT_EQ(chained.SelectionLast, 3);
+  EXPECT_EQ(chained.SelectionCode[3], 1);
+  EXPECT_EQ(chained.SelectionText[3], "CHURCH DIRECTORY");
+  EXPECT_EQ(chained.OutputTarget, 2);
 }
 
 TEST_F(PewlstTest, EscapeInTheDirectorysWindowStartsTheSelectionAgain) {

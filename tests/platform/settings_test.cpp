@@ -49,6 +49,7 @@ void ExpectSame(const InstallationSettings& a, const InstallationSettings& b) {
   EXPECT_EQ(a.DataFileOption, b.DataFileOption);
   EXPECT_EQ(a.DataFileOverride, b.DataFileOverride);
   EXPECT_EQ(a.CodeCounts, b.CodeCounts);
+  EXPECT_EQ(a.AttendanceKinds, b.AttendanceKinds);
   EXPECT_EQ(a.Today, b.Today);
   EXPECT_EQ(a.Monochrome, b.Monochrome);
   EXPECT_EQ(a.PrinterTarget, b.PrinterTarget);
@@ -84,6 +85,7 @@ TEST(Settings, EveryFieldReadsWithCommentsCaseAndLineEnds) {
       "data_file_option = 0\r\n"
       "data_file_override = 1\r\n"
       "code_counts = 0102030405060708091011\r\n"
+      "attendance = Worship, , Sunday school ,Bible class\r\n"
       "today = 070499   # fixed day\r\n"
       "monochrome = Yes\r\n"
       "colour = blue\r\n"  // unknown keys are ignored
@@ -105,6 +107,8 @@ TEST(Settings, EveryFieldReadsWithCommentsCaseAndLineEnds) {
   EXPECT_EQ(s.DataFileOption, "0");
   EXPECT_EQ(s.DataFileOverride, "1");
   EXPECT_EQ(s.CodeCounts, "0102030405060708091011");
+  EXPECT_EQ(s.AttendanceKinds,
+            (std::vector<std::string>{"Worship", "Sunday school", "Bible class"}));
   EXPECT_EQ(s.Today, "070499");
   EXPECT_TRUE(s.Monochrome);
   EXPECT_EQ(s.PrinterTarget, "|lp -d office;x");
@@ -121,6 +125,7 @@ TEST(Settings, AwkwardValuesSurviveFormatAndParse) {
   s.DataPath = " data/";
   s.SystemPath = "\"sys\"/";
   s.CodeCounts = "#01";
+  s.AttendanceKinds = {"Worship", "Bible class ; evenings"};
   s.Today = "010226";
   s.Monochrome = true;
   s.Drives['A'].directory = "/mnt/usb stick/";
@@ -142,6 +147,8 @@ TEST(Settings, BadLinesAreNamedByNumber) {
       {"\n\n= 5\n", "PEWS.INI line 3: expected key = value"},
       {"[installation]\ncontribution_year = 26\n",
        "PEWS.INI line 2: contribution_year must be four digits"},
+      {"[installation]\nattendance = a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u\n",
+       "PEWS.INI line 2: attendance names at most 20 kinds"},
       {"[installation]\ntoday = 13/01/26\n",
        "PEWS.INI line 2: today must be empty or six digits MMDDYY"},
       {"[installation]\ntoday = 139926\n",

@@ -1,0 +1,203 @@
+// The retrieval: diskettes known by their check files, the wrong ones refused, MEMCON.DAT joined
+// over the diskettes, the files written as archived, EnvelopeIndexCount from the archive, the
+// copy of the open year kept before anything is overwritten, and the ways it ends early.
+
+#include "archive/pewretc.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "archive/archive_fixture.h"
+
+namespace pews {
+namespace {
+
+class PewretcTest : public ArchiveTest {
+ protected:
+  PewretcTest() {
+    common_.RetrieveYear = "2025";
+    common_.InstallOptions = "10";
+    common_.EnvelopeIndexCount = 5;  // the open year's: the archived year's count replaces it
+    tm_->clock().time_of_day = "10:30:00";
+  }
+
+  // A diskette `name` with `files` (name -> bytes); returns its folder.
+  fs::path MakeDisk(const std::string& name, const std::map<std::string, std::string>& files) {
+    const fs::path folder = tm_->dir() / "made" / name;
+    fs::create_directories(folder);
+    for (const auto& [file, bytes] : files)
+      tm_->temp().WriteFile("made/" + name + "/" + file, bytes);
+    return folder;
+  }
+  // Contribution diskette `number` of `year` with `count` MEMCON.DAT records from `first` on.
+  fs::path ContributionDisk(const std::string& year, int number, int first, int count, bool more,
+                            std::map<std::string, std::string> files = {}) {
+    std::string shown = " " + std::to_string(count);
+    shown = shown.substr(shown.size() > 4 ? shown.size() - 4 : 0);
+    shown.resize(4, ' ');
+    std::string disk = " " + std::to_string(number);
+    disk.resize(4, ' ');
+    files["MEMCON.VER"] = VerBytes(year, shown, disk, more ? '1' : '0', 12);
+    files["MEMCON.DAT"] = NumberedRecords("BLOCK", first, count, 131);
+    return MakeDisk(year + "-" + std::to_string(number) + "-" + std::to_string(first), files);
+  }
+  void Insert(const fs::path& disk) { changer_->Inserts.push_back(disk); }
+};
+
+TEST_F(PewretcTest, ContributionRecordsOfThreeDisksComeBackAsOneFileInOrder) {
+  Write("data/MEMCON.DAT", NumberedRecords("OPEN", 1, 2500, 131));  // the open year, longer
+  Insert(ContributionDisk("2025", 1, 1, 900, true));
+  Insert(ContributionDisk("2025", 2, 901, 900, true));
+  Insert(ContributionDisk("2025", 3, 1801, 300, false));
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}{SNAP}xyz"), "CONTRIB");
+  EXPECT_EQ(RecordsOf(Installed("data/MEMCON.DAT"), 131),
+            RecordsOf(NumberedRecords("BLOCK", 1, 2100, 131), 131));
+  const auto screens = Screens();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(ColumnOf(screens[0][13],
+                     "Insert \"CONTRIBUTION INFO # 1 (2025)\"...into drive 'A'...press  [ENTER]"),
+            5);
+  EXPECT_EQ(ColumnOf(screens[0][11], " Contribution retrieval "), 30);
+  EXPECT_EQ(ColumnOf(screens[0][20], "Enter"), 0);  // the drive question given back to the shade
+}
+
+TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
+  struct Case {
+    fs::path disk;
+    std::string refused;
+  };
+  const std::string open = NumberedRecords("OPEN", 1, 3, 131);
+  Write("data/MEMCON.DAT", open);
+  const Case cases[] = {
+      {ContributionDisk("2024", 1, 1, 2, false),
+       "The disk in drive 'A' is \"CONTRIBUTION INFO # 1 (2024)\"."},
+      {ContributionDisk("2025", 2, 1, 2, false),
+       "The disk in drive 'A' is \"CONTRIBUTION INFO # 2 (2025)\"."},
+      {MakeDisk("empty", {{"NOTES.TXT", "x"}}), "The disk in drive 'A' has no MEMCON.VER."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    Insert(c.disk);
+    Insert(ContributionDisk("2025", 1, 1, 2, false));
+    const size_t snapshots = Screens().size();
+    EXPECT_EQ(Run(RunPewretc, "{ENTER}x{SNAP}x"), "CONTRIB");
+    const auto screens = Screens();
+    ASSERT_EQ(screens.size(), snapshots + 1);
+    const auto& again = screens.back();
+    EXPECT_EQ(ColumnOf(again[13], "Insert \"CONTRIBUTION INFO # 1 (2025)\""), 5);
+    EXPECT_EQ(ColumnOf(again[14], c.refused), 5);
+    EXPECT_EQ(Installed("data/MEMCON.DAT"), NumberedRecords("BLOCK", 1, 2, 131));
+    Write("data/MEMCON.DAT", open);
+  }
+}
+
+TEST_F(PewretcTest, TheFilesOfTheYearAreWrittenAsArchivedWithTheArchivedEnvelopeCount) {
+  WriteYear(/*envelopes=*/20);  // the open year: more envelopes than the archived one
+  std::map<std::string, std::string> files = {
+      {"ENV.NDX", NumberedRecords("OLDENV", 1, 12, 49)},
+      {"ENVNY.NDX", NumberedRecords("OLDENVNY", 1, 12, 49)},
+      {"TRANSCON.DAT", Fit("     0   815", 73)},
+      {"ACCOUNTS.DAT", Fit(Right(3, 6), 267) + NumberedRecords("OLDACCOUNT", 2, 2, 267)},
+      {"giv2024.dat", Fit(Right(1, 6), 33) + NumberedRecords("OLDGIV", 2, 1, 33)}};
+  Insert(ContributionDisk("2025", 1, 1, 4, false, files));
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}x"), "CONTRIB");
+  EXPECT_EQ(Installed("system/ENV.NDX"), files["ENV.NDX"]);
+  EXPECT_EQ(Installed("system/ENVNY.NDX"), files["ENVNY.NDX"]);
+  EXPECT_EQ(Installed("data/TRANSCON.DAT"), files["TRANSCON.DAT"]);
+  EXPECT_EQ(Installed("data/ACCOUNTS.DAT"), files["ACCOUNTS.DAT"]);
+  EXPECT_EQ(Installed("data/giv2024.dat"), files["giv2024.dat"]);
+  EXPECT_EQ(Installed("data/giv2025.dat").size(), 5u * 33);  // not on the archive: as it was
+  EXPECT_EQ(common_.EnvelopeIndexCount, 12);
+}
+
+TEST_F(PewretcTest, ADiskWithoutTheArchivedCountGivesItsEnvelopeIndexAsTheCount) {
+  std::string ver = VerBytes("2025", " 1  ", " 1  ", '0', 0).substr(0, 16);  // records 1-4 only
+  Insert(MakeDisk("old", {{"MEMCON.VER", ver},
+                          {"MEMCON.DAT", NumberedRecords("BLOCK", 1, 1, 131)},
+                          {"ENV.NDX", NumberedRecords("ENV", 1, 7, 49)}}));
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}x"), "CONTRIB");
+  EXPECT_EQ(common_.EnvelopeIndexCount, 7);
+  EXPECT_EQ(Installed("system/ENV.NDX"), NumberedRecords("ENV", 1, 7, 49));
+}
+
+TEST_F(PewretcTest, TheOpenYearIsKeptBeforeTheFirstFileIsOverwritten) {
+  common_.InstallOptions = "00";
+  WriteYear();
+  const std::map<std::string, std::string> before = {
+      {"data/MEMCON.DAT", Installed("data/MEMCON.DAT")},
+      {"data/ACCOUNTS.DAT", Installed("data/ACCOUNTS.DAT")},
+      {"data/TRANSCON.DAT", Installed("data/TRANSCON.DAT")},
+      {"data/giv2024.dat", Installed("data/giv2024.dat")},
+      {"data/MASCON.DAT", Installed("data/MASCON.DAT")},
+      {"data/church.dat", Installed("data/church.dat")},
+      {"system/ENV.NDX", Installed("system/ENV.NDX")},
+      {"system/ENVNY.NDX", Installed("system/ENVNY.NDX")},
+      {"system/MAS.NDX", Installed("system/MAS.NDX")},
+      {"system/NAM.NDX", Installed("system/NAM.NDX")},
+      {"system/SYSFL.DAT", Installed("system/SYSFL.DAT")}};
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    Insert(ContributionDisk("2025", 1, 1, 2, false));
+    Insert(MakeDisk("members", {{"MASCON.VER", "2025"},
+                                {"MASCON.DAT", NumberedRecords("ARCHIVED", 1, 3, 143)}}));
+    EXPECT_EQ(Run(RunPewretc, "{ENTER}x{ENTER}"), "CONTRIB");
+    EXPECT_EQ(Installed("data/MASCON.DAT"), NumberedRecords("ARCHIVED", 1, 3, 143));
+  }
+  for (const auto& [name, bytes] : before) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Read(tm_->dir() / "before-retrieval/122226-103000" / name), bytes);
+  }
+  // The second retrieval of the same second keeps what it found in a folder of its own.
+  EXPECT_EQ(Read(tm_->dir() / "before-retrieval/122226-103000-2/data/MEMCON.DAT"),
+            NumberedRecords("BLOCK", 1, 2, 131));
+  EXPECT_EQ(Read(tm_->dir() / "before-retrieval/122226-103000-2/data/MASCON.DAT"),
+            NumberedRecords("ARCHIVED", 1, 3, 143));
+}
+
+TEST_F(PewretcTest, TheMemberDiskOfAnotherYearIsRefusedAndTheRightOneCopiedWhole) {
+  common_.InstallOptions = "00";
+  WriteYear();
+  const std::map<std::string, std::string> members = {
+      {"MASCON.VER", "2025"},
+      {"MASCON.DAT", NumberedRecords("MASCON", 1, 30, 143)},
+      {"MAS.NDX", NumberedRecords("M", 1, 30, 9)},
+      {"NAM.NDX", NumberedRecords("N", 1, 29, 9)},
+      {"SYSFL.DAT", NumberedRecords("S", 1, 40, 6)},
+      {"CHURCH.DAT", NumberedRecords("C", 1, 4, 40)}};
+  Insert(ContributionDisk("2025", 1, 1, 2, false));
+  Insert(MakeDisk("other", {{"MASCON.VER", "2024"}}));
+  Insert(MakeDisk("right", members));
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}x{SNAP}{ENTER}{SNAP}{ENTER}"), "CONTRIB");
+  const auto screens = Screens();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(ColumnOf(screens[0][13],
+                     "Insert \"CONTRIBUTOR DATA (2025)\" into drive 'A'...press  [ENTER]"),
+            5);
+  EXPECT_EQ(ColumnOf(screens[1][14], "The disk in drive 'A' is \"CONTRIBUTOR DATA (2024)\"."), 5);
+  EXPECT_EQ(Installed("data/MASCON.DAT"), members.at("MASCON.DAT"));
+  EXPECT_EQ(Installed("system/MAS.NDX"), members.at("MAS.NDX"));
+  EXPECT_EQ(Installed("system/NAM.NDX"), members.at("NAM.NDX"));
+  EXPECT_EQ(Installed("system/SYSFL.DAT"), members.at("SYSFL.DAT"));
+  EXPECT_EQ(Installed("data/church.dat"), members.at("CHURCH.DAT"));
+}
+
+TEST_F(PewretcTest, EscapeOrAMissingDriveEndsOnTheAbortScreenWithNothingOverwritten) {
+  WriteYear();
+  const std::string memcon = Installed("data/MEMCON.DAT");
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}{ESC}"), "CONTRIB");
+  EXPECT_EQ(ColumnOf(tm_->Row(14), "**  ARCHIVE RETRIEVAL ABORTED  **"), 24);
+
+  fs::remove_all(tm_->dir() / "floppy-a");
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}x{SNAP} "), "CONTRIB");
+  const auto screens = Screens();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(ColumnOf(screens[0][13], "*ERROR 71 IN LINE "), 5);
+  EXPECT_EQ(ColumnOf(screens[0][14], "PRESS [SPACE] TO CONTINUE"), 8);
+  EXPECT_EQ(ColumnOf(tm_->Row(14), "**  ARCHIVE RETRIEVAL ABORTED  **"), 24);
+  EXPECT_EQ(Installed("data/MEMCON.DAT"), memcon);
+  EXPECT_FALSE(fs::exists(tm_->dir() / "before-retrieval"));
+}
+
+}  // namespace
+}  // namespace pews
