@@ -304,31 +304,30 @@ void PrintChart(Machine& m, PewchtRun& run, const ChartOptions& o) {
 
   ReportChannel channel(m, run.common, o.Target, ChartStyle(o));
   channel.StartPrinting();
-  const PageHeading heading = ChartHeading(run, o);
-  const int page_lines = channel.OnDisplay() ? kDisplayLines : kPaperLines;
   PrefixMemory prefixes;
-  if (!channel.NewPage(heading)) return;
+  if (!channel.BeginReport(
+          {ChartHeading(run, o), channel.OnDisplay() ? kDisplayLines : kPaperLines})) {
+    channel.EndPrinting();
+    return;
+  }
   for (const ChartAccountFigures* f : order) {
     if (f->Number < o.From || f->Number > o.Thru) continue;
     const bool heading_account = IsHeadingAccount(f->Number);
     if (o.Fund != 0 && f->Fund != o.Fund && (o.Alphabetic || !heading_account)) continue;
-    if (channel.LineCount > page_lines && !channel.NewPage(heading)) {
+    if (!channel.NewPageIfFull()) {
       channel.EndPrinting();
       return;
     }
     bool amounts = true;
     if (heading_account) {
-      if (!o.Alphabetic && channel.LineCount > 0) {
-        channel.EmptyLine();
-        ++channel.LineCount;
-      }
+      if (!o.Alphabetic && !channel.AtPageTop()) channel.EmptyLine();
       channel.Tab(6).Text("*").Tab(7).Text(ShownNumber(f->Number)).Tab(19).Text(f->Name);
       if (f->Number >= "200000") {
         prefixes.Level3 = f->Number.substr(0, 3);
         amounts = false;
       }
     } else {
-      const bool abbreviate = !o.Alphabetic && run.Abbreviation && channel.LineCount > 0 &&
+      const bool abbreviate = !o.Alphabetic && run.Abbreviation && !channel.AtPageTop() &&
                               (!IsContributionAccount(f->Number) || run.ContributionSubAccounts);
       channel.Tab(7).Text(ListedNumber(f->Number, prefixes, abbreviate)).Tab(19).Text(f->Name);
     }
@@ -338,7 +337,6 @@ void PrintChart(Machine& m, PewchtRun& run, const ChartOptions& o) {
       channel.Tab(60).Cents(kMoney, f->YearToMonth + f->SubYearToMonth);
     }
     channel.Line();
-    ++channel.LineCount;
   }
   channel.EmptyLine();
   channel.Colour(kRoleError);
