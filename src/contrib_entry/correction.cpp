@@ -8,7 +8,6 @@
 #include "formats/contribution_filing.h"
 #include "formats/field_text.h"
 #include "formats/spool.h"
-#include "platform/coding.h"
 
 namespace pews::pewcon {
 namespace {
