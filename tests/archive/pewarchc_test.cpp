@@ -58,6 +58,32 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   EXPECT_EQ(ColumnOf(screens[1][19], "Enter"), 0);
 }
 
+TEST_F(PewarchcTest, TheBoxInTheOptionWindowColoursWithItsShadowAndInReverseOnMonochrome) {
+  WriteYear();
+  for (int role = 1; role <= 7; ++role) common_.ColourTable[kSchemeWindow][role] = role + 8;
+  common_.ColourTable[kSchemeWindow][kRoleBackground] = 1;
+  Run(RunPewarchc, "{ENTER}");  // the keys run out at the member diskette's prompt
+  const TextScreen& s = tm_->screen();
+  EXPECT_EQ(s.AttributeAt(11, 3), MakeAttribute(12, 1));   // frame: role 4 on role 2
+  EXPECT_EQ(s.AttributeAt(11, 31), MakeAttribute(15, 1));  // the title in white
+  EXPECT_EQ(s.AttributeAt(13, 6), MakeAttribute(9, 1));    // text: role 1
+  EXPECT_EQ(s.AttributeAt(13, 48), MakeAttribute(11, 1));  // "[SPACE]": role 3
+  EXPECT_EQ(s.AttributeAt(15, 29), MakeAttribute(11, 1));  // the label
+  EXPECT_EQ(s.AttributeAt(12, 76), 7);                     // shadow right, character kept
+  EXPECT_EQ(s.CharAt(12, 76), 176);
+  EXPECT_EQ(s.AttributeAt(18, 4), 7);  // and below, 74 cells
+  EXPECT_EQ(s.AttributeAt(18, 77), 7);
+  EXPECT_EQ(s.AttributeAt(18, 78), MakeAttribute(15, 0));
+  EXPECT_EQ(s.AttributeAt(20, 2), MakeAttribute(15, 0));  // the shade given back to row 20
+  EXPECT_EQ(s.CharAt(20, 2), 176);
+
+  common_.VideoSegment = static_cast<int16_t>(kVideoSegmentMono);
+  Run(RunPewarchc, "{ENTER}");
+  EXPECT_EQ(s.AttributeAt(11, 31), 0x70);
+  EXPECT_EQ(s.AttributeAt(13, 48), 0x70);
+  EXPECT_EQ(s.AttributeAt(13, 6), 0x07);
+}
+
 TEST_F(PewarchcTest, MemberDiskHoldsTheWholeMemberFileAndIndexesBeforeTheContributions) {
   WriteYear(/*envelopes=*/12, /*members=*/15);
   common_.EnvelopeIndexCount = 12;  // fewer than the members: it does not bound their files
