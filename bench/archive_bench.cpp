@@ -63,12 +63,17 @@ void BM_ArchiveSixteenThousandMembers(benchmark::State& state) {
   fs::create_directories(drive);
   std::string error;
   const std::optional<InstallationSettings> settings = LoadSettings(church.dir.path(), &error);
+  // The drive, then [SPACE] and [ENTER] for the member diskette and each contribution diskette
+  // (at most 9999 contribution records on one).
+  const int64_t contributions =
+      static_cast<int64_t>(fs::file_size(church.dir.path() / "data/MEMCON.DAT")) / 131;
+  std::string keys = "{ENTER} {ENTER}";
+  for (int64_t done = 0; done < contributions; done += 9999) keys += " {ENTER}";
   for (auto _ : state) {
     state.PauseTiming();
     std::ostringstream snapshots;
     TextScreen screen;
-    // The drive, then [SPACE] and [ENTER] for the member diskette and the contribution diskette.
-    ScriptConsole console("{ENTER} {ENTER} {ENTER}", "PEWARCHC", snapshots);
+    ScriptConsole console(keys, "PEWARCHC", snapshots);
     auto files = MakeDosFiles(church.dir.path(), {{'A', Drive{drive, kStickBytes}}});
     StringPrinter printer;
     TestClock clock;
@@ -78,10 +83,10 @@ void BM_ArchiveSixteenThousandMembers(benchmark::State& state) {
     state.ResumeTiming();
     const std::string next = RunProgram(m, common, RunPewarchc);
     state.PauseTiming();
-    if (next != "CONTRIB" || !fs::exists(drive / "MEMCON.DAT") ||
-        fs::file_size(drive / "MEMCON.DAT") !=
-            fs::file_size(church.dir.path() / "data/MEMCON.DAT")) {
-      state.SkipWithError("the archive did not write the contribution diskette whole");
+    // The last contribution diskette is in the drive, saying that none follows.
+    const std::string ver = ReadWholeFile(drive / "MEMCON.VER");
+    if (next != "CONTRIB" || ver.size() < 16 || ver[12] != '0') {
+      state.SkipWithError("the archive did not come to its last diskette");
       break;
     }
     state.ResumeTiming();

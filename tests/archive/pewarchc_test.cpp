@@ -227,18 +227,32 @@ TEST_F(PewarchcTest, EscapeLeavesAtEachPrompt) {
   }
 }
 
-TEST_F(PewarchcTest, ADiskThatHoldsNoRecordStopsTheArchive) {
-  common_.InstallOptions = "10";
-  WriteYear();
-  UseCapacity(60);  // the check file and no 49-byte record
-  EXPECT_EQ(Run(RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
-  const auto screens = Screens();
-  ASSERT_EQ(screens.size(), 1u);
-  EXPECT_EQ(ColumnOf(screens[0][12], "*ERROR 61 IN LINE "), 10);
-  EXPECT_EQ(ColumnOf(screens[0][14], "The disk is full before one record is on it."), 10)
-      << tm_->snapshots();
-  EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
-  EXPECT_EQ(changer_->Removed, 0);
+TEST_F(PewarchcTest, ADiskTooSmallForWhatMustGoOnItStopsTheArchiveSayingSo) {
+  struct Case {
+    std::string options;
+    int64_t capacity;
+    std::string why;
+  };
+  const Case cases[] = {
+      // The check file and no 49-byte record of ENV.NDX.
+      {"10", 60, "The disk is full before one record is on it."},
+      // MASCON.DAT's 15 records of 143 bytes and the rest do not go on one diskette.
+      {"00", 2000, "The member files do not fit on one disk."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    UseCapacity(c.capacity);
+    common_.InstallOptions = c.options;
+    WriteYear();
+    const size_t before = Screens().size();
+    EXPECT_EQ(Run(RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
+    const auto screens = Screens();
+    ASSERT_EQ(screens.size(), before + 1);
+    EXPECT_EQ(ColumnOf(screens.back()[12], "*ERROR 61 IN LINE "), 10);
+    EXPECT_EQ(ColumnOf(screens.back()[14], c.why), 10);
+    EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
+    EXPECT_EQ(changer_->Removed, 0);
+  }
 }
 
 }  // namespace
