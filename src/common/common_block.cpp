@@ -5,7 +5,6 @@
 #include <system_error>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace pews {
 namespace {

@@ -3,9 +3,7 @@
 // that every output statement to the printer goes through.
 
 #include <functional>
-#include <string_view>
 
-#include "common/common_block.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 

@@ -5,7 +5,6 @@
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/accounts.h"
 #include "formats/contribution_filing.h"
-#include "formats/field_text.h"
 
 namespace pews::pewcon {
 

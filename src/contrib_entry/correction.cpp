@@ -8,7 +8,7 @@
 #include "formats/contribution_filing.h"
 #include "formats/field_text.h"
 #include "formats/spool.h"
-#include "platform/coding.h"
+#include "platform/files.h"
 
 namespace pews::pewcon {
 namespace {
@@ -79,9 +79,13 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
     WaitForSpace(m);
     return;
   }
-  // A number that would not fit refuses the correction before anything is written.
-  SetRunCounters(run, PostReversal(RunContributionFiles(run), RunCounters(run), reversal,
-                                   run.common.TodayDate, *typed));
+  // A number that would not fit refuses the correction before anything is written; the
+  // cancelled slots, the postings, the journal and the counters go whole or not at all.
+  UnitOfWork unit(m.files);
+  const FilingCounters counters = PostReversal(RunContributionFiles(run), RunCounters(run),
+                                               reversal, run.common.TodayDate, *typed);
+  unit.Commit();
+  SetRunCounters(run, counters);
   for (const FilingLine& line : reversal.Lines) {
     AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
   }

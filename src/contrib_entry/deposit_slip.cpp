@@ -9,6 +9,7 @@
 #include "formats/accounts.h"
 #include "formats/spool.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace pews::pewcon {
 namespace {
@@ -153,7 +154,12 @@ void AskDepositSlip(Machine& m, PewconRun& run) {
       m.screen.Print(std::string(14, ' '));
       m.screen.Print(">> SAVING DEPOSIT SLIP & GIVING SUMMARY REPORT <<");
       if (!run.Files.DepSlip) OpenSpoolFiles(m, run);
-      SaveDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
+      {
+        // Both spool files, whole or not at all.
+        UnitOfWork unit(m.files);
+        SaveDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
+        unit.Commit();
+      }
       break;
     default:
       break;

@@ -92,8 +92,12 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   }
   EnvelopeIndexEntry entry = c.Entry;
   try {
-    SetRunCounters(run,
-                   PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing));
+    // The chain, the postings, the journal and the counters, whole or not at all.
+    UnitOfWork unit(m.files);
+    const FilingCounters counters =
+        PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing);
+    unit.Commit();
+    SetRunCounters(run, counters);
   } catch (const Refusal& refusal) {
     ShowRefusal(m, run, refusal);
     return;

@@ -12,7 +12,6 @@
 #include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "formats/journal.h"
-#include "platform/coding.h"
 
 namespace pews::pewcon {
 namespace {

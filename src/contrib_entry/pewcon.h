@@ -4,7 +4,6 @@
 // the journal; corrections by a leading minus; at the end the exception report, the bank deposit
 // slip and the giving summary.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>

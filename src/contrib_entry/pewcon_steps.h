@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/report_output.h"
 #include "contrib_entry/pewcon.h"

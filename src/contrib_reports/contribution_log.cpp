@@ -181,7 +181,7 @@ class LogReport {
 
   // The whole report; false when it was abandoned at a page pause.
   bool Print() {
-    if (!out_.NewPage(heading_)) return false;
+    if (!out_.BeginReport({heading_, page_length_})) return false;
     const int envelopes = static_cast<int>(run_.common.EnvelopeIndexCount);
     for (int r = 1; r <= envelopes; ++r) {
       const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env_ndx_.Get(r));
@@ -219,15 +219,14 @@ class LogReport {
 
   // One listed entry; false when the report was abandoned at a page pause.
   bool Entry(int envelope, const ContributionSlot& slot) {
-    if (out_.LineCount > page_length_) {
-      if (!out_.NewPage(heading_)) return false;
+    if (!out_.NewPageIfFull()) return false;
+    if (out_.AtPageTop()) {
       // A page begins with the envelope and the transaction it is in.
       previous_envelope_ = -1;
       previous_transaction_.clear();
     }
     if (envelope != previous_envelope_) {
       out_.EmptyLine();
-      ++out_.LineCount;
       out_.Tab(kEnvelopeColumn).Whole("####", envelope);
       previous_transaction_.clear();  // every envelope's first line names its transaction
     }
@@ -238,7 +237,6 @@ class LogReport {
     out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
     out_.Tab(kAmountColumn).Cents(kAmountPicture, slot.Cents());
     out_.Line();
-    ++out_.LineCount;
     total_ += slot.Cents();
     previous_envelope_ = envelope;
     previous_transaction_ = slot.TransactionNumber;

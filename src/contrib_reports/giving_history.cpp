@@ -103,7 +103,7 @@ class HistoryReport {
 
   // The whole report; false when it was abandoned at a page pause.
   bool Print() {
-    if (!out_.NewPage(heading_)) return false;
+    if (!out_.BeginReport({heading_, page_length_})) return false;
     for (const GivingHistoryRecord& record : years_.front().File.Members) {
       const std::optional<MemberRecord> member = FindMember(members_, record.MemberNumber);
       if (!member) continue;
@@ -158,15 +158,10 @@ class HistoryReport {
   // The two lines of one year of the member; the name line first for the year before the open
   // one and at the top of a page. False when the report was abandoned at a page pause.
   bool YearLines(const HistoryYear& year, const GivingHistoryRecord& record, bool first_year) {
-    bool name_line = first_year;
-    if (out_.LineCount > page_length_) {
-      if (!out_.NewPage(heading_)) return false;
-      name_line = true;
-    }
-    if (name_line) {
+    if (!out_.NewPageIfFull()) return false;
+    if (first_year || out_.AtPageTop()) {
       out_.EmptyLine();
       out_.Whole("#####", number_).Tab(kNameColumn).Text(name_).Line();
-      out_.LineCount += 2;
     }
     out_.Tab(kYearColumn).Whole("####", year.Year);
     out_.Tab(kFrequencyColumn).Text(record.Frequency);
@@ -181,7 +176,6 @@ class HistoryReport {
       out_.Tab(AmountColumn(j)).Cents(kAmountPicture, Cents(giving));
     }
     out_.Line();
-    out_.LineCount += 2;
     return true;
   }
 

@@ -170,6 +170,7 @@ class ComparisonReport {
 
   // The whole report; false when it was abandoned at a page pause.
   bool Print() {
+    if (!out_.BeginReport({heading_, page_length_})) return false;
     const int envelopes = static_cast<int>(run_.common.EnvelopeIndexCount);
     if (options_.Sequence == 'N') {
       // The first ENV.NDX entry of each member number, found once instead of a search from
@@ -222,7 +223,7 @@ class ComparisonReport {
       total_later_[j] += later[j] * payments;
     }
 
-    if (out_.LineCount > page_length_ && !out_.NewPage(heading_)) return false;
+    if (!out_.NewPageIfFull()) return false;
     if (options_.SummaryOnly != 'Y') {
       out_.Tab(1).Text(member->EnvelopeNumber);
       out_.Tab(6).Text(TrimField(member->LastName) + ", " + TrimField(member->FirstName));
@@ -237,7 +238,6 @@ class ComparisonReport {
         out_.Tab(kNextYearColumn).Cents(kAmountPicture, later[j]);
         ChangeColumn(out_, now[j], later[j]);
         out_.Line();
-        ++out_.LineCount;
       }
       if (several) {
         out_.Tab(kTotalWordColumn).Text("Total:");
@@ -246,7 +246,6 @@ class ComparisonReport {
         ChangeColumn(out_, sum_now, sum_later);
         out_.Line();
         out_.EmptyLine();
-        out_.LineCount += 2;
       }
     }
     ++persons_;

@@ -24,7 +24,7 @@ class ContributionWalk {
   // The next slot of the chain; false after the last slot of the last block.
   bool Next();
   const ContributionSlot& Slot() const { return block_.Slots[static_cast<size_t>(slot_ - 1)]; }
-  int Record() const { return record_; }  // the MEMCON.DAT record of the slot
+  int Record() const { return record_; }    // the MEMCON.DAT record of the slot
   int SlotNumber() const { return slot_; }  // 1..6
 
  private:

@@ -1,7 +1,6 @@
 #include "formats/giving_history.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "formats/field_text.h"
 #include "platform/coding.h"

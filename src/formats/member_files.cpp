@@ -4,7 +4,6 @@
 
 #include "formats/field_text.h"
 #include "platform/coding.h"
-#include "platform/run_time_error.h"
 
 namespace pews {
 namespace {

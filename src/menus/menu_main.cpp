@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "common/error_handler.h"
 #include "common/menu_block.h"
 #include "common/menu_screen.h"
 #include "common/program_frame.h"

@@ -19,7 +19,8 @@ namespace {
 
 // Whether descriptor `fd` is open on the file at `path`.
 bool SameFile(int fd, const std::filesystem::path& path) {
-  struct stat open_file {}, named {};
+  struct stat open_file {
+  }, named{};
   return ::fstat(fd, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
          open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
@@ -45,8 +46,8 @@ std::string Holder(int fd) {
 }
 
 std::string InUse(const std::filesystem::path& installation, const std::string& holder) {
-  std::string text = "the church's files in " + installation.string() +
-                     " are in use at another terminal";
+  std::string text =
+      "the church's files in " + installation.string() + " are in use at another terminal";
   if (!holder.empty()) text += " (" + holder + ")";
   return text + "; wait until that session has ended";
 }

@@ -35,7 +35,8 @@ std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& li
 
   // The couple form, with the partner's title and first name.
   auto couple = [&](const std::string& t2, const std::string& f2) {
-    std::string line = member.Sex == "F" ? t2 + "& " + t + f2 + " " + l : t + "& " + t2 + f + " " + l;
+    std::string line =
+        member.Sex == "F" ? t2 + "& " + t + f2 + " " + l : t + "& " + t2 + f + " " + l;
     return r == 8 ? line + family : line;
   };
   if (linked.MemberNumber == 0) {

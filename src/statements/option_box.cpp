@@ -24,8 +24,18 @@ constexpr int kMessageColumn = 12;
 constexpr const char* kTitle = " Contribution statement print options ";
 constexpr int kTitleColumn = 22;
 
-enum class Step { kOutput, kFirst, kLast, kPeriod, kAddress, kNotGiven, kNotPledged, kMessage,
-                  kDone, kAbandoned };
+enum class Step {
+  kOutput,
+  kFirst,
+  kLast,
+  kPeriod,
+  kAddress,
+  kNotGiven,
+  kNotPledged,
+  kMessage,
+  kDone,
+  kAbandoned
+};
 
 struct Box {
   Machine& m;
@@ -65,8 +75,8 @@ void PaintBox(Box& b) {
   box.ShadeRight = true;
   box.ShadeBelow = true;
   DrawShadowBox(b.m.screen, box);
-  const uint8_t title = mono ? kMonoReverse
-                             : VideoAttribute(common.Colour(kSchemeWindow, kRoleRule), b.background);
+  const uint8_t title =
+      mono ? kMonoReverse : VideoAttribute(common.Colour(kSchemeWindow, kRoleRule), b.background);
   WriteText(b.m, 0, kTitle, kBoxTop, kTitleColumn, title);
 
   ShowQuestion(b, kOutputRow, "Display, Printer, or data File ", "[D/P/F]: _", 55, "P");
@@ -77,8 +87,7 @@ void PaintBox(Box& b) {
   ShowQuestion(b, kPeriodRow, "Detail (YTD), Monthly or Quarterly ", "[D/M/Q]: _", 59, "D");
   ShowQuestion(b, kAddressRow, "Use or Bypass address configuration ", "[U/B]: _", 58, "U");
   ShowQuestion(b, kNotGivenRow, "Print for persons whom have not given ", "[Y/N]: _", 60, "Y");
-  ShowQuestion(b, kNotPledgedRow, "Print for persons whom have not pledged ", "[Y/N]: _", 62,
-               "Y");
+  ShowQuestion(b, kNotPledgedRow, "Print for persons whom have not pledged ", "[Y/N]: _", 62, "Y");
   PrintAt(b, kMessageTitleRow, 36, "MESSAGE", 15);
   for (int row = kFirstMessageRow; row < kFirstMessageRow + kMessageLineCount; ++row) {
     PrintAt(b, row, kMessageColumn, std::string(kMessageWidth, '_'), b.text);
@@ -137,7 +146,7 @@ Step AskOutput(Box& b) {
   const std::optional<ReportTarget> target = ChooseOutput(b.m, b.run.common, q);
   if (!target) return Step::kAbandoned;
   b.run.settings.Target = *target;
-  const char letter = target->Device == OutputDevice::kDisplay ? 'D'
+  const char letter = target->Device == OutputDevice::kDisplay   ? 'D'
                       : target->Device == OutputDevice::kPrinter ? 'P'
                                                                  : 'F';
   SetOption(b.run, 1, std::string(1, letter));
@@ -232,8 +241,12 @@ Step AskMessage(Box& b) {
 
 bool RunOptionBox(Machine& m, GivstmtRun& run) {
   const CommonBlock& c = run.common;
-  Box b{m, run, c.Colour(kSchemeWindow, kRoleText), c.Colour(kSchemeWindow, kRoleBackground),
-        c.Colour(kSchemeWindow, kRoleHighlight), c.Colour(kSchemeWindow, kRoleInput)};
+  Box b{m,
+        run,
+        c.Colour(kSchemeWindow, kRoleText),
+        c.Colour(kSchemeWindow, kRoleBackground),
+        c.Colour(kSchemeWindow, kRoleHighlight),
+        c.Colour(kSchemeWindow, kRoleInput)};
   run.settings.StatementOptions = std::string(20, ' ');
   SetOption(run, 2, "00019999");
   SetOption(run, 10, "D");

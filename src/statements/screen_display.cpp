@@ -128,11 +128,13 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
   PrintAt(d, 3, 71, FormatWhole("##", page) + " of " + FormatWhole("##", pages), d.text);
   const uint8_t attribute = VideoAttribute(d.text, d.background);
   std::string previous_date;
-  for (int j = 1; j <= kEntriesPerPage && first + static_cast<size_t>(j - 1) < entries.size(); ++j) {
+  for (int j = 1; j <= kEntriesPerPage && first + static_cast<size_t>(j - 1) < entries.size();
+       ++j) {
     const ShownEntry& e = entries[first + static_cast<size_t>(j - 1)];
     const int row = j <= kEntriesPerColumn ? kFirstGridRow - 1 + j : j - 6;
     const int column = j <= kEntriesPerColumn ? 2 : 42;
-    const std::string date = e.Key.substr(2, 2) + "-" + e.Key.substr(4, 2) + "-" + e.Key.substr(0, 2);
+    const std::string date =
+        e.Key.substr(2, 2) + "-" + e.Key.substr(4, 2) + "-" + e.Key.substr(0, 2);
     if (j == 1 || j == kEntriesPerColumn + 1 || date != previous_date) {
       PrintAt(d, row, column, date, d.text);
     }
@@ -173,8 +175,9 @@ void ShowEnvelope(Display& d, int envelope) {
               slot.Amount + slot.AccountCode;
       e.Name = d.names.Name(slot.Code());
       total += slot.Cents();
-      auto at = std::upper_bound(entries.begin(), entries.end(), e,
-                                 [](const ShownEntry& a, const ShownEntry& b) { return a.Key < b.Key; });
+      auto at =
+          std::upper_bound(entries.begin(), entries.end(), e,
+                           [](const ShownEntry& a, const ShownEntry& b) { return a.Key < b.Key; });
       entries.insert(at, std::move(e));
     }
   }
@@ -199,8 +202,9 @@ void ShowEnvelope(Display& d, int envelope) {
     d.m.screen.Locate(kKeysRow, entries.size() > kEntriesPerPage ? 13 : 28);
     d.m.screen.Color(d.text, d.background);
     ShowPrompt(d.m, d.run.common, kSchemeReport,
-               entries.size() > kEntriesPerPage ? "enter 'P' for next page / [ESC] for other envelope"
-                                                : "[ESC] for other envelope");
+               entries.size() > kEntriesPerPage
+                   ? "enter 'P' for next page / [ESC] for other envelope"
+                   : "[ESC] for other envelope");
     const char key = ReadChoice(d.m, "P\x1b");
     if (key == '\x1b') break;
     first += kEntriesPerPage;
@@ -214,8 +218,12 @@ void ShowEnvelope(Display& d, int envelope) {
 void RunScreenDisplay(Machine& m, GivstmtRun& run) {
   const CommonBlock& c = run.common;
   ContributionAccountNames names(*run.files.Accounts);
-  Display d{m, run, names, c.Colour(kSchemeReport, kRoleText),
-            c.Colour(kSchemeReport, kRoleBackground), c.Colour(kSchemeReport, kRoleHighlight),
+  Display d{m,
+            run,
+            names,
+            c.Colour(kSchemeReport, kRoleText),
+            c.Colour(kSchemeReport, kRoleBackground),
+            c.Colour(kSchemeReport, kRoleHighlight),
             c.Colour(kSchemeReport, kRoleError)};
   for (;;) {
     PaintFrame(d);

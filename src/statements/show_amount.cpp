@@ -8,7 +8,8 @@ namespace pews::givstmt {
 
 std::string DollarText(int64_t cents) {
   std::string text = cents < 0 ? "-" : " ";
-  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const uint64_t magnitude =
+      cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
   const uint64_t dollars = magnitude / 100;
   const uint64_t rest = magnitude % 100;
   if (dollars > 0) text += std::to_string(dollars);
@@ -46,7 +47,8 @@ std::string AmountByMask(std::string_view number, std::string_view mask, char fi
   std::string out(static_cast<size_t>(width), fill);
   int end = width;  // positions before the sign position
   if (trailing_sign) {
-    out[static_cast<size_t>(width - 1)] = last == '-' ? (negative ? '-' : ' ') : (negative ? '-' : '+');
+    out[static_cast<size_t>(width - 1)] =
+        last == '-' ? (negative ? '-' : ' ') : (negative ? '-' : '+');
     end = width - 1;
   }
   const size_t mask_point = mask.rfind('.');

@@ -25,7 +25,9 @@ int StatementEntry::Transaction() const {
   return Value(std::string_view(Key).substr(kTransactionAt, 5));
 }
 int StatementEntry::Code() const { return Value(std::string_view(Key).substr(kCodeAt, 2)); }
-int64_t StatementEntry::Cents() const { return FieldValue(std::string_view(Key).substr(kAmountAt, 8)); }
+int64_t StatementEntry::Cents() const {
+  return FieldValue(std::string_view(Key).substr(kAmountAt, 8));
+}
 std::string StatementEntry::PrintedDate() const {
   const std::string_view d = YearMonthDay();
   std::string out;
@@ -49,11 +51,11 @@ void Accumulate(const StatementSettings& settings, Statement& statement,
       break;
     }
   }
-  if (known_month) statement.MonthTotals[static_cast<size_t>(row)][static_cast<size_t>(month)] += cents;
+  if (known_month)
+    statement.MonthTotals[static_cast<size_t>(row)][static_cast<size_t>(month)] += cents;
   auto& totals = statement.AccountTotals;
-  auto pair = std::find_if(totals.begin(), totals.end(), [code](const auto& p) {
-    return p.first == code;
-  });
+  auto pair =
+      std::find_if(totals.begin(), totals.end(), [code](const auto& p) { return p.first == code; });
   if (pair == totals.end()) {
     totals.emplace_back(code, cents);
   } else {
@@ -80,7 +82,8 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
     if (slot.Cents() == 0) continue;     // a cancelled entry
     Accumulate(settings, statement, slot);
     const YearMonth month = SlotMonth(slot);
-    if (month.Value() < settings.PeriodStart.Value() || month.Value() > settings.PeriodEnd.Value()) {
+    if (month.Value() < settings.PeriodStart.Value() ||
+        month.Value() > settings.PeriodEnd.Value()) {
       continue;
     }
     StatementEntry entry;
@@ -89,10 +92,9 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
     entry.Key.append(date.substr(4, 2)).append(date.substr(0, 2)).append(date.substr(2, 2));
     entry.Key.append(slot.TransactionNumber).append(slot.AccountCode).append(slot.Amount);
     // Into place past every entry that is greater, so the list stays in character order.
-    auto at = std::upper_bound(statement.EntryList.begin(), statement.EntryList.end(), entry,
-                               [](const StatementEntry& a, const StatementEntry& b) {
-                                 return a.Key < b.Key;
-                               });
+    auto at = std::upper_bound(
+        statement.EntryList.begin(), statement.EntryList.end(), entry,
+        [](const StatementEntry& a, const StatementEntry& b) { return a.Key < b.Key; });
     statement.EntryList.insert(at, std::move(entry));
     if (month.Value() > statement.LatestMonth.Value()) statement.LatestMonth = month;
   }

@@ -36,9 +36,7 @@ std::string TodayPrinted(const StatementSettings& s) {
   return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
 }
 
-bool DueColumn(char frequency) {
-  return frequency == 'W' || frequency == 'M' || frequency == 'Q';
-}
+bool DueColumn(char frequency) { return frequency == 'W' || frequency == 'M' || frequency == 'Q'; }
 
 // The state of one statement while it prints.
 struct Printing {
@@ -252,7 +250,8 @@ void PrintMessage(Printing& p) {
   out.EmptyLine();
   out.Tab(5).Repeat('*', 71).Line();
   out.Tab(5).Text("*").Tab(75).Text("*").Line();
-  for (const std::string& line : lines) out.Tab(5).Text("*").Tab(10).Text(line).Tab(75).Text("*").Line();
+  for (const std::string& line : lines)
+    out.Tab(5).Text("*").Tab(10).Text(line).Tab(75).Text("*").Line();
   out.Tab(5).Text("*").Tab(75).Text("*").Line();
   out.Tab(5).Repeat('*', 71).Line();
   out.LineCount += 6 + static_cast<int>(lines.size());
@@ -263,7 +262,10 @@ void PrintMessage(Printing& p) {
 void PrintSummaryRules(ReportChannel& out, std::string_view word) {
   out.EmptyLine();
   out.Repeat('-', 79).Line();
-  out.Tab(word == "ACCOUNT" ? 19 : 20).Text("CONTRIBUTION SUMMARY - BREAKDOWN BY ").Text(word).Line();
+  out.Tab(word == "ACCOUNT" ? 19 : 20)
+      .Text("CONTRIBUTION SUMMARY - BREAKDOWN BY ")
+      .Text(word)
+      .Line();
   out.Repeat('-', 79).Line();
   out.LineCount += 4;
 }

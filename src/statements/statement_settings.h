@@ -36,19 +36,19 @@ struct StatementSettings {
   int TodayDay = 1;
   std::string ChurchName;
   std::array<std::string, 2> ChurchAddress;
-  bool HidePledgeRows = false;        // SYSFL.DAT record 20, first character "Y"
+  bool HidePledgeRows = false;            // SYSFL.DAT record 20, first character "Y"
   std::string StatementSwitches = "   ";  // record 32, characters 1-3, upper-cased
-  int FiscalStartMonth = 1;           // record 32, value of the last two characters (0 = 1)
-  std::vector<int> PledgeAccountCodes;  // records 17-19
-  std::string DaysPerMonth;             // COMMON, 24 characters
-  int ContribYear = 0;                  // the last two digits of ContribYear
-  int ContribCentury = 2000;            // ContribYear less its last two digits
+  int FiscalStartMonth = 1;               // record 32, value of the last two characters (0 = 1)
+  std::vector<int> PledgeAccountCodes;    // records 17-19
+  std::string DaysPerMonth;               // COMMON, 24 characters
+  int ContribYear = 0;                    // the last two digits of ContribYear
+  int ContribCentury = 2000;              // ContribYear less its last two digits
 
   // The option box. StatementOptions: 1 output, 2-5 first, 6-9 last envelope, 10 period,
   // 11-12 month (11 alone the quarter), 14 not given, 15 not pledged.
   std::string StatementOptions = std::string(20, ' ');
   ReportTarget Target;
-  bool BypassAddress = false;  // AddressStyle 2
+  bool BypassAddress = false;             // AddressStyle 2
   std::vector<std::string> MessageLines;  // up to four, none empty
 
   // Derived.

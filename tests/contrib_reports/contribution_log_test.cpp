@@ -253,3 +253,46 @@ TEST(ContributionLogOfASampleChurch, AgreesWithTheAccounts) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(ContributionLog, APageTakesFiftyLinesAndTheNextBeginsWithItsEnvelope) {
+  for (int t = 1; t <= 60; ++t) Give(1, t, {{1, 100 * t}}, "020126");
+  EXPECT_EQ(Run(7, kAllDefaults), "CONTRIB");
+  const std::string text = File("CONLOG.TXT");
+  const size_t feed = text.find('\f');
+  ASSERT_NE(feed, std::string::npos);
+  const std::string first = text.substr(0, feed);
+  // The empty line and 50 entries, then the page is full.
+  EXPECT_NE(first.find(Entry("", "   50", "02/01/26", "01", "      $50.00")), std::string::npos);
+  EXPECT_EQ(first.find("   51     02/01/26"), std::string::npos);
+  std::string second_heading = kHeading;
+  second_heading.replace(second_heading.find("Page 1"), 6, "Page 2");
+  const std::string second =
+      second_heading + "\r\n" + Entry("   4", "   51", "02/01/26", "01", "      $51.00");
+  EXPECT_EQ(text.substr(feed + 1, second.size()), second);
+}
+
+TEST_F(ContributionLog, EscapeAtADisplayPauseStopsWithoutTheEndMark) {
+  for (int t = 1; t <= 20; ++t) Give(1, t, {{1, 100}}, "020126");
+  EXPECT_EQ(Run(7, "D{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}{ESC}"),
+            "CONTRIB");
+  const std::string snap = tm.snapshots();
+  EXPECT_NE(snap.find("   --  [ENTER] to continue or [ESC] to abort --"), std::string::npos) << snap;
+  // The empty line and 15 entries fill the display's page.
+  EXPECT_NE(snap.find("   15     02/01/26"), std::string::npos) << snap;
+  EXPECT_EQ(snap.find("   16     02/01/26"), std::string::npos) << snap;
+  EXPECT_EQ(tm.ScreenText().find("END OF REPORT"), std::string::npos);
+}
+
+TEST_F(ContributionLog, F1OnThePrinterAbortsTheReport) {
+  Give(1, 1, {{1, 100}}, "020126");
+  EXPECT_EQ(Run(7, "P{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{F1}Y"), "CONTRIB");
+  const std::string& printed = tm.printer().text;
+  EXPECT_NE(printed.find("** REPORT ABORTED **"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("END OF REPORT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pews

@@ -47,15 +47,14 @@ std::vector<std::string> Walk(RandomFile& memcon, int first) {
 TEST(ContributionWalk, GoesSlotBySlotAlongTheChainAndStopsAtBrokenLinks) {
   MemoryFiles files;
   // Chain 2 -> 4 -> end; record 3 belongs to another envelope.
-  files.Bytes("MEMCON.DAT") = Memcon({Block({Slot(1, 1, 100), Slot(1, 2, 200), Slot(2, 1, 300),
-                                             Slot(3, 1, 0), Slot(4, 1, 5), Slot(5, 1, 6)},
-                                            "00004"),
-                                      Block({Slot(9, 9, 9)}, "00000"),
-                                      Block({Slot(6, 1, 700)}, "00000")});
+  files.Bytes("MEMCON.DAT") =
+      Memcon({Block({Slot(1, 1, 100), Slot(1, 2, 200), Slot(2, 1, 300), Slot(3, 1, 0),
+                     Slot(4, 1, 5), Slot(5, 1, 6)},
+                    "00004"),
+              Block({Slot(9, 9, 9)}, "00000"), Block({Slot(6, 1, 700)}, "00000")});
   auto memcon = files.OpenRandom("MEMCON.DAT", kMemconRecordLength);
-  const std::vector<std::string> expected = {"2.1 1", "2.2 1", "2.3 2", "2.4 3", "2.5 4",
-                                             "2.6 5", "4.1 6", "4.2 0", "4.3 0", "4.4 0",
-                                             "4.5 0", "4.6 0"};
+  const std::vector<std::string> expected = {"2.1 1", "2.2 1", "2.3 2", "2.4 3", "2.5 4", "2.6 5",
+                                             "4.1 6", "4.2 0", "4.3 0", "4.4 0", "4.5 0", "4.6 0"};
   EXPECT_EQ(Walk(*memcon, 2), expected);
   EXPECT_TRUE(Walk(*memcon, 0).empty());
   // A link past the end reads as one empty block.
@@ -94,10 +93,10 @@ TEST(ContributionAccountNames, GiveTheNameOrAPlaceholderForACodeOffTheChart) {
     bool on_chart;
   };
   const Case cases[] = {
-      {1, "GENERAL FUND        ", true},  {5, "Missions            ", true},
-      {3, "(NO ACCOUNT 200.803)", false},  // between two accounts
+      {1, "GENERAL FUND        ", true},   {5, "Missions            ", true},
+      {3, "(NO ACCOUNT 200.803)", false},   // between two accounts
       {99, "(NO ACCOUNT 200.899)", false},  // past the last contribution account
-      {0, "(NO ACCOUNT 200.800)", false},   {100, "(NO ACCOUNT 200.800)", false},
+      {0, "(NO ACCOUNT 200.800)", false},  {100, "(NO ACCOUNT 200.800)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -106,7 +105,6 @@ TEST(ContributionAccountNames, GiveTheNameOrAPlaceholderForACodeOffTheChart) {
     EXPECT_EQ(ContributionAccountName(*accounts, c.code), c.name);
   }
   EXPECT_EQ(MissingAccountName(7).size(), 20u);
-
 }
 
 }  // namespace

@@ -6,16 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/common_block.h"
 #include "common/program_frame.h"
+#include "common/report_output.h"
 #include "common/system_files.h"
+#include "formats/accounts.h"
+#include "formats/contribution_walk.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/file_set.h"
 #include "statements/givstmt.h"
+#include "statements/statement.h"
+#include "statements/statement_settings.h"
 #include "support/accounts_fixture.h"
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
@@ -46,9 +53,9 @@ class GivstmtTest : public ::testing::Test {
 
   void SetUp() override {
     WriteSysfl();
-    tm.temp().WriteFile("church.dat", EncodeChurchName("FIRST CHURCH") +
-                                          "12 MAIN STREET" + std::string(26, ' ') +
-                                          "SPRINGFIELD, IL 62701" + std::string(19, ' '));
+    tm.temp().WriteFile("church.dat", EncodeChurchName("FIRST CHURCH") + "12 MAIN STREET" +
+                                          std::string(26, ' ') + "SPRINGFIELD, IL 62701" +
+                                          std::string(19, ' '));
     AccountsFixture chart(tm.files());
     chart.Add("200801", "GENERAL FUND").Add("200802", "BUILDING FUND").Add("200805", "MISSIONS");
     chart.Write();
@@ -79,7 +86,8 @@ class GivstmtTest : public ::testing::Test {
 
   // Writes the member and envelope files (member numbers 1, 2, ... in order) and the counts.
   void WriteMembers(const std::vector<FixtureMember>& givers) {
-    members_ = std::make_unique<MemberFixture>(tm.files(), FileSet::From("", "", common.InstallOptions));
+    members_ =
+        std::make_unique<MemberFixture>(tm.files(), FileSet::From("", "", common.InstallOptions));
     for (const FixtureMember& giver : givers) members_->Add(giver);
     members_->Write();
     common.NameIndexCount = static_cast<float>(members_->NameIndexCount());
@@ -97,7 +105,8 @@ class GivstmtTest : public ::testing::Test {
       for (const std::string& slot : blocks[b]) block += slot;
       block.resize(126, ' ');
       char next[16];
-      std::snprintf(next, sizeof next, "%05d", b + 1 < blocks.size() ? first + static_cast<int>(b) + 1 : 0);
+      std::snprintf(next, sizeof next, "%05d",
+                    b + 1 < blocks.size() ? first + static_cast<int>(b) + 1 : 0);
       bytes += block + next;
     }
     tm.temp().WriteFile("MEMCON.DAT", bytes);
@@ -120,6 +129,66 @@ class GivstmtTest : public ::testing::Test {
     return "FSTMT.TXT{ENTER}" + options + message + "{ENTER}";
   }
   std::string Printed() { return tm.temp().ReadFile("STMT.TXT"); }
+
+  // Settings as the start-up and the option box give them: pledge codes 01 and 02, the fiscal
+  // year from `fiscal`, today 12/22/26, the period of positions 10-12 and the switches.
+  static givstmt::StatementSettings Settings(int fiscal, const std::string& period,
+                                             const std::string& switches, bool hide = false) {
+    givstmt::StatementSettings s;
+    s.TodayDate = "122226";
+    s.TodayMonth = 12;
+    s.TodayDay = 22;
+    s.ChurchName = "FIRST CHURCH";
+    s.StatementSwitches = switches;
+    s.HidePledgeRows = hide;
+    s.FiscalStartMonth = fiscal;
+    s.PledgeAccountCodes = {1, 2};
+    s.DaysPerMonth = "312831303130313130313031";
+    s.ContribYear = 26;
+    s.ContribCentury = 2000;
+    s.StatementOptions = "F00019999" + period;
+    s.StatementOptions.resize(13, ' ');
+    s.StatementOptions += "YY";
+    s.StatementOptions.resize(20, ' ');
+    givstmt::DeriveSelection(s);
+    return s;
+  }
+  // Envelope 12 with pledges and prepaid amounts (cents) and the frequency letter.
+  static givstmt::Statement Envelope(std::array<int64_t, 3> pledge, std::string frequency,
+                                     std::array<int64_t, 3> prepaid = {}) {
+    givstmt::Statement st;
+    st.Envelope.EnvelopeNumber = 12;
+    st.Envelope.Frequency = frequency;
+    for (size_t k = 0; k < 3; ++k) {
+      st.Envelope.Pledge[k] = PledgeText(pledge[k]);
+      st.Envelope.Prepaid[k] = PledgeText(prepaid[k]);
+      st.AnyPrepaid |= pledge[k] > 0 && prepaid[k] > 0 && k < 2;
+    }
+    st.Mailing = {"MR JOHN SMITH", "1 CHURCH ST", "", "SPRINGFIELD IL  62701"};
+    return st;
+  }
+  // The statement printed to a file; its lines after the rule under the line holding `title`,
+  // up to the closing rule of "=".
+  std::vector<std::string> PrintedSection(const givstmt::StatementSettings& s,
+                                          const givstmt::Statement& st, const std::string& title) {
+    {
+      ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "SECTION.TXT"}, ReportStyle{});
+      auto accounts = tm.files().OpenRandom(kAccountsDat, kAccountsRecordLength);
+      ContributionAccountNames names(*accounts);
+      givstmt::PrintStatement(out, s, names, st, true);
+      out.Close();
+    }
+    std::istringstream text(tm.temp().ReadFile("SECTION.TXT"));
+    std::vector<std::string> lines;
+    bool in_section = false;
+    for (std::string line; std::getline(text, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find(title) != std::string::npos) in_section = true;
+      if (in_section && line.find("=====") == std::string::npos) lines.push_back(line);
+    }
+    if (lines.size() > 2) lines.erase(lines.begin(), lines.begin() + 2);
+    return lines;
+  }
 
   TestMachine tm;
   CommonBlock common;

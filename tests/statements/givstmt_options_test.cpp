@@ -26,14 +26,22 @@ TEST_F(GivstmtOptions, BoxWithShadowTitleAndDefaults) {
   };
   EXPECT_EQ(tm.Row(9), std::string(9, ' ') + "╔" + repeat("═", 11) +
                            " Contribution statement print options " + repeat("═", 15) + "╗");
-  EXPECT_EQ(tm.Row(10), "         ║    Display, Printer, or data File [D/P/F]: P                   ║░░");
-  EXPECT_EQ(tm.Row(11), "         ║    Range of envelope numbers: 0001 thru 9999                   ║░░");
-  EXPECT_EQ(tm.Row(12), "         ║    Detail (YTD), Monthly or Quarterly [D/M/Q]: D               ║░░");
-  EXPECT_EQ(tm.Row(13), "         ║                                                                ║░░");
-  EXPECT_EQ(tm.Row(14), "         ║    Use or Bypass address configuration [U/B]: U                ║░░");
-  EXPECT_EQ(tm.Row(15), "         ║    Print for persons whom have not given [Y/N]: Y              ║░░");
-  EXPECT_EQ(tm.Row(16), "         ║    Print for persons whom have not pledged [Y/N]: Y            ║░░");
-  EXPECT_EQ(tm.Row(18), "         ║                         MESSAGE                                ║░░");
+  EXPECT_EQ(tm.Row(10),
+            "         ║    Display, Printer, or data File [D/P/F]: P                   ║░░");
+  EXPECT_EQ(tm.Row(11),
+            "         ║    Range of envelope numbers: 0001 thru 9999                   ║░░");
+  EXPECT_EQ(tm.Row(12),
+            "         ║    Detail (YTD), Monthly or Quarterly [D/M/Q]: D               ║░░");
+  EXPECT_EQ(tm.Row(13),
+            "         ║                                                                ║░░");
+  EXPECT_EQ(tm.Row(14),
+            "         ║    Use or Bypass address configuration [U/B]: U                ║░░");
+  EXPECT_EQ(tm.Row(15),
+            "         ║    Print for persons whom have not given [Y/N]: Y              ║░░");
+  EXPECT_EQ(tm.Row(16),
+            "         ║    Print for persons whom have not pledged [Y/N]: Y            ║░░");
+  EXPECT_EQ(tm.Row(18),
+            "         ║                         MESSAGE                                ║░░");
   EXPECT_EQ(tm.Row(19), "         ║ " + std::string(60, '_') + "   ║░░");
   EXPECT_EQ(tm.Row(23), std::string(9, ' ') + "╚" + repeat("═", 64) + "╝░░");
   EXPECT_EQ(tm.Row(24), std::string(10, ' ') + repeat("░", 67));
@@ -54,8 +62,14 @@ TEST_F(GivstmtOptions, BoxWithShadowTitleAndDefaults) {
 }
 
 TEST_F(GivstmtOptions, EscapeAnywhereGoesHomeWithoutPrinting) {
-  const char* keys[] = {"{ESC}", "F{ESC}", "P{ESC}", "P12{ENTER}{ESC}", "PMX{ESC}", "PQ{ESC}",
-                        "P{ENTER}{ENTER}D{ESC}", "P{ENTER}{ENTER}DUY{ESC}",
+  const char* keys[] = {"{ESC}",
+                        "F{ESC}",
+                        "P{ESC}",
+                        "P12{ENTER}{ESC}",
+                        "PMX{ESC}",
+                        "PQ{ESC}",
+                        "P{ENTER}{ENTER}D{ESC}",
+                        "P{ENTER}{ENTER}DUY{ESC}",
                         "P{ENTER}{ENTER}DUYYHELLO{ESC}"};
   for (const char* k : keys) {
     SCOPED_TRACE(k);
@@ -68,30 +82,38 @@ TEST_F(GivstmtOptions, EscapeAnywhereGoesHomeWithoutPrinting) {
 TEST_F(GivstmtOptions, AnswersShownWhereTheyGoAndBackspaceStepsBack) {
   // F, then backspace at the file name: row 17 blank again, the device asked again.
   Run("F{BS}");
-  EXPECT_EQ(tm.Row(17), "         ║                                                                ║░░");
+  EXPECT_EQ(tm.Row(17),
+            "         ║                                                                ║░░");
   // The file name row and its default.
   Run("F");
-  EXPECT_EQ(tm.Row(17), "         ║    Enter file name: CONTRIB.TXT___________________             ║░░");
+  EXPECT_EQ(tm.Row(17),
+            "         ║    Enter file name: CONTRIB.TXT___________________             ║░░");
   // Envelopes: letters refused, zero-padded, 0 is the default number; backspace from the
   // first envelope blanks row 17 and asks the device again.
   Run("FX{ENTER}12A{ENTER}0{ENTER}");
-  EXPECT_EQ(tm.Row(11), "         ║    Range of envelope numbers: 0012 thru 9999                   ║░░");
+  EXPECT_EQ(tm.Row(11),
+            "         ║    Range of envelope numbers: 0012 thru 9999                   ║░░");
   Run("FX{ENTER}{BS}");
-  EXPECT_EQ(tm.Row(17), "         ║                                                                ║░░");
+  EXPECT_EQ(tm.Row(17),
+            "         ║                                                                ║░░");
   EXPECT_EQ(tm.screen().CursorRow(), 10);
   // Month: values outside 1..12 are asked again; stored with two digits.
   Run("P{ENTER}{ENTER}M13{ENTER}00{ENTER}2{ENTER}");
-  EXPECT_EQ(tm.Row(13), "         ║    Enter month: 02                                             ║░░");
-  EXPECT_EQ(tm.Row(12), "         ║    Detail (YTD), Monthly or Quarterly [D/M/Q]: M               ║░░");
+  EXPECT_EQ(tm.Row(13),
+            "         ║    Enter month: 02                                             ║░░");
+  EXPECT_EQ(tm.Row(12),
+            "         ║    Detail (YTD), Monthly or Quarterly [D/M/Q]: M               ║░░");
   // Quarter: only 1-4; backspace back to the period, which blanks row 13.
   Run("P{ENTER}{ENTER}Q7{SNAP}");
   EXPECT_NE(tm.snapshots().find("Enter quarter: _"), std::string::npos);
   Run("P{ENTER}{ENTER}Q{BS}");
-  EXPECT_EQ(tm.Row(13), "         ║                                                                ║░░");
+  EXPECT_EQ(tm.Row(13),
+            "         ║                                                                ║░░");
   // The message: backspace on line 2 edits line 1 again.
   Run("P{ENTER}{ENTER}DUYNHELLO{ENTER}{BS}");
   EXPECT_EQ(tm.Row(19), "         ║ " + std::string(60, '_') + "   ║░░");
-  EXPECT_EQ(tm.Row(16), "         ║    Print for persons whom have not pledged [Y/N]: N            ║░░");
+  EXPECT_EQ(tm.Row(16),
+            "         ║    Print for persons whom have not pledged [Y/N]: N            ║░░");
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ std::string TrimRight(std::string text) {
 TestMachine::TestMachine(std::string keys, std::string program, int64_t drive_capacity)
     : program_(std::move(program)),
       console_(std::make_unique<ScriptConsole>(keys, program_, snapshots_)),
-      files_(MakeDosFiles(dir_.path(), TestDrives(dir_.path(), drive_capacity))),
+      files_(MakeDosFiles(dir_.path(), TestDrives(dir_.path(), drive_capacity),
+                          FileOptions{kJournalFile, [this] { return fault_ ? fault_() : 0; }})),
       machine_{screen_, *console_, *files_, printer_, clock_, starter_} {}
 
 void TestMachine::SetKeys(std::string keys) { console_->SetScript(keys); }

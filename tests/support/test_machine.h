@@ -4,6 +4,7 @@
 // and a starter that records the hand-off.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -65,6 +66,9 @@ class TestMachine {
   void SetToday(std::string mmddyy);
   TestClock& clock() { return clock_; }
   ScriptConsole& console() { return *console_; }
+  // The files keep a journal (PEWS.JNL in the installation) as a real machine's do; `fault` is
+  // asked before each write of a commit (FileOptions::BeforeCommitWrite). Empty: no faults.
+  void SetCommitFault(std::function<int()> fault) { fault_ = std::move(fault); }
 
  private:
   TempDir dir_;
@@ -76,6 +80,7 @@ class TestMachine {
   StringPrinter printer_;
   TestClock clock_;
   RecordingStarter starter_;
+  std::function<int()> fault_;
   Machine machine_;
 };
 

@@ -803,10 +803,10 @@ class Checker {
 
   // ---- the spool files, when there ----
   void CheckSpools() {
+    // An empty spool file is one opened for a save that a cut stopped before its entries were
+    // written: no entries, as the next print reads it.
     if (std::optional<FileBytes> f = Load(set_.Data(kDepslipSpl), kDepslipRecordLength, false)) {
-      if (f->Count() < 1) {
-        Problem(f->Name, 0, "empty: record 1 must hold the last record in use");
-      } else {
+      if (f->Count() >= 1) {
         Numeric(*f, 1, f->Record(1).substr(0, 5), "last record", false);
         const int last = std::max<int>(1, static_cast<int>(FieldValue(f->Record(1).substr(0, 5))));
         if (last > f->Count()) {
@@ -828,10 +828,7 @@ class Checker {
       }
     }
     if (std::optional<FileBytes> f = Load(set_.Data(kGivsumSpl), kGivsumRecordLength, false)) {
-      if (f->Count() < 1) {
-        Problem(f->Name, 0, "empty: record 1 must hold the last record in use");
-        return;
-      }
+      if (f->Count() < 1) return;
       Numeric(*f, 1, f->Record(1).substr(2, 8), "last record", false);
       const int last = std::max<int>(1, static_cast<int>(FieldValue(f->Record(1).substr(2, 8))));
       if (last > f->Count()) {
@@ -941,8 +938,8 @@ int RunCheckCommand(const std::filesystem::path& directory, const std::vector<st
   std::vector<CheckProblem> problems;
   for (const std::string& line : DescribeJournal(directory / kJournalFile)) {
     const size_t colon = line.find(": ");
-    problems.push_back({kJournalFile, 0,
-                        line.substr(colon + 2) + "; the next start of a program puts it back"});
+    problems.push_back(
+        {kJournalFile, 0, line.substr(colon + 2) + "; the next start of a program puts it back"});
   }
   for (CheckProblem& p : CheckInstallation(*installation->Files, installation->Settings)) {
     problems.push_back(std::move(p));

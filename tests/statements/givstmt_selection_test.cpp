@@ -1,0 +1,130 @@
+// Which envelopes get a statement, and the period, title and range the options give.
+
+#include <string>
+#include <vector>
+
+#include "statements/givstmt_fixture.h"
+#include "statements/statement_settings.h"
+
+namespace pews {
+namespace {
+
+using givstmt::StatementSettings;
+
+TEST(GivstmtSettings, PeriodTitleAndEndDateFromTheOptions) {
+  struct Case {
+    int fiscal;
+    const char* options;  // positions 10-12
+    int start, end;       // YYMM
+    const char* title;
+    int end_month, end_day;
+  };
+  const Case cases[] = {
+      {1, "D  ", 2601, 2612, "CONTRIBUTION STATEMENT (YEAR-TO-DATE)", 12, 22},
+      {7, "D  ", 2607, 2706, "CONTRIBUTION STATEMENT (YEAR-TO-DATE)", 12, 22},
+      {1, "M02", 2602, 2602, "CONTRIBUTION STATEMENT (FEB)", 2, 28},
+      {7, "M02", 2702, 2702, "CONTRIBUTION STATEMENT (FEB)", 2, 28},  // the next year
+      {7, "M07", 2607, 2607, "CONTRIBUTION STATEMENT (JUL)", 7, 31},
+      {1, "Q1 ", 2601, 2603, "CONTRIBUTION STATEMENT (QUARTER 1)", 3, 31},
+      {7, "Q1 ", 2607, 2609, "CONTRIBUTION STATEMENT (QUARTER 1)", 9, 30},
+      {7, "Q3 ", 2701, 2703, "CONTRIBUTION STATEMENT (QUARTER 3)", 3, 31},
+      {11, "Q1 ", 2611, 2701, "CONTRIBUTION STATEMENT (QUARTER 1)", 1, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " from month " + std::to_string(c.fiscal));
+    StatementSettings s;
+    s.TodayDate = "122226";
+    s.TodayMonth = 12;
+    s.TodayDay = 22;
+    s.FiscalStartMonth = c.fiscal;
+    s.ContribYear = 26;
+    s.DaysPerMonth = "312831303130313130313031";
+    s.StatementOptions = std::string("P00000000") + c.options + " YY     ";
+    givstmt::DeriveSelection(s);
+    EXPECT_EQ(s.PeriodStart.Value(), c.start);
+    EXPECT_EQ(s.PeriodEnd.Value(), c.end);
+    EXPECT_EQ(s.StatementTitle, c.title);
+    EXPECT_EQ(s.PeriodEndMonth, c.end_month);
+    EXPECT_EQ(s.PeriodEndDay, c.end_day);
+  }
+}
+
+TEST(GivstmtSettings, RangeOfEnvelopes) {
+  struct Case {
+    const char* range;
+    int first, last;
+  };
+  const Case cases[] = {{"00000000", 1, 9999},
+                        {"00120030", 12, 30},
+                        {"00300012", 30, 9999},
+                        {"00070000", 7, 9999},
+                        {"00070007", 7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    StatementSettings s;
+    s.StatementOptions = std::string("P") + c.range + "D   YN     ";
+    givstmt::DeriveSelection(s);
+    EXPECT_EQ(s.FirstEnvelope, c.first);
+    EXPECT_EQ(s.LastEnvelope, c.last);
+    EXPECT_TRUE(s.IncludeNonGivers);
+    EXPECT_TRUE(s.SkipNonPledgers);
+  }
+}
+
+class GivstmtSelection : public GivstmtTest {
+ protected:
+  void SetUp() override {
+    GivstmtTest::SetUp();
+    FixtureMember absent = Giver("GONE", "GREG", 20, {1000, 0, 0});
+    absent.Present = false;
+    WriteMembers({Giver("ADAMS", "ANN", 1), Giver("BAKER", "BOB", 5, {1000, 0, 0}),
+                  Giver("COOK", "CARL", 8, {1000, 0, 0}), absent, Giver("EVANS", "EVE", 30)});
+    WriteChain(1, {{SlotOf(3, 1, 1000, "021526")}});
+    WriteChain(8, {{SlotOf(2, 1, 2000, "011826")}});
+    WriteChain(20, {{SlotOf(4, 1, 2000, "021826")}});
+  }
+  // The envelope numbers of the statements printed, in order.
+  std::vector<int> Envelopes() {
+    std::vector<int> out;
+    const std::string text = Printed();
+    const std::string marker = std::string(8, '\n') + "\r\n";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+      const size_t line = at + marker.size();
+      out.push_back(std::stoi(text.substr(line + 72, 6)));
+    }
+    return out;
+  }
+};
+
+TEST_F(GivstmtSelection, RangeAndSkips) {
+  struct Case {
+    const char* options;  // range, period, address, given, pledged
+    std::vector<int> envelopes;
+  };
+  const Case cases[] = {
+      {"0{ENTER}0{ENTER}D{ENTER}{ENTER}{ENTER}", {1, 5, 8, 30}},  // 0000 thru 0000: all
+      {"8{ENTER}3{ENTER}D{ENTER}{ENTER}{ENTER}", {8, 30}},        // reversed: 8 thru 9999
+      {"{ENTER}{ENTER}D{ENTER}N{ENTER}", {1, 8}},                 // not given: N
+      {"{ENTER}{ENTER}D{ENTER}{ENTER}N", {5, 8}},                 // not pledged: N
+      {"{ENTER}{ENTER}M2{ENTER}{ENTER}N{ENTER}", {1}},            // 8 gave in January only
+      {"{ENTER}{ENTER}M2{ENTER}{ENTER}{ENTER}{ENTER}", {1, 5, 8, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    EXPECT_EQ(Run(ToFile(c.options)), "PEWS");
+    EXPECT_EQ(Envelopes(), c.envelopes);
+  }
+}
+
+TEST_F(GivstmtSelection, AStatementWithoutEntriesInThePeriodHasNoDetailLines) {
+  Run(ToFile("8{ENTER}8{ENTER}M2{ENTER}{ENTER}{ENTER}{ENTER}"));
+  const std::string text = Printed();
+  EXPECT_NE(text.find("CONTRIBUTION STATEMENT (FEB)"), std::string::npos);
+  EXPECT_EQ(text.find("Contribution          Account"), std::string::npos);
+  // The January gift still counts in the pledge summary, which runs up to the period's end.
+  EXPECT_NE(text.find("GENERAL FUND            $10.00       $80.00     $20.00       $60.00-"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace pews

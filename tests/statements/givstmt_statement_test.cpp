@@ -1,0 +1,96 @@
+// The printed statement, byte for byte, and the statement run's walk over the envelopes.
+
+#include <string>
+#include <vector>
+
+#include "statements/givstmt_fixture.h"
+
+namespace pews {
+namespace {
+
+// The lines of a printed text, each ended by CR LF.
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+class GivstmtStatement : public GivstmtTest {};
+
+// One deposit of two lines on 02/08 and a second deposit that day; a cancelled entry; entries
+// out of date order; the chain ended by a zero transaction number before a 999.99 entry; a
+// weekly pledge of 10.00 due for 50 weeks by 12/22; the other-account row after a page break.
+TEST_F(GivstmtStatement, PrintsTheWholeStatementByteForByte) {
+  WriteMembers({Giver("SMITH", "JOHN", 12, {1000, 0, 0}, "W")});
+  WriteChain(
+      12,
+      {{SlotOf(7, 1, 2000, "020826"), SlotOf(7, 5, 500, "020826"), SlotOf(9, 1, 1500, "020826"),
+        SlotOf(11, 2, 0, "031526"), SlotOf(12, 1, 1000, "031526"), SlotOf(13, 1, 2500, "011126")},
+       {SlotOf(14, 1, 700, "040526"), SlotOf(0, 0, 0, "000000"), SlotOf(15, 1, 99999, "050126")}});
+  EXPECT_EQ(Run(ToFile("{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}", "THANK YOU{ENTER}")), "PEWS");
+  // clang-format off
+  const std::string expected = Lines({
+      "                                 FIRST CHURCH                        12/22/26",
+      "                                12 MAIN STREET",
+      "                             SPRINGFIELD, IL 62701",
+      "\n\n\n\n\n\n\n\n",
+      "      MR JOHN  SMITH                                                     12 ",
+      "      1 CHURCH ST              ",
+      "      SPRINGFIELD, IL 62701",
+      "\n\n\n\n\n",
+      "===============================================================================",
+      "                     CONTRIBUTION STATEMENT (YEAR-TO-DATE)",
+      "                     -------------------------------------",
+      "       Contribution          Account                            Trans",
+      "           date               name                  Amount      number",
+      "",
+      "         01/11/26     GENERAL FUND                   25.00         13",
+      "         02/08/26     GENERAL FUND                   20.00          7",
+      "                      MISSIONS                        5.00",
+      "                      GENERAL FUND                   15.00          9",
+      "         03/15/26     GENERAL FUND                   10.00         12",
+      "         04/05/26     GENERAL FUND                    7.00         14",
+      "",
+      "-------------------------------------------------------------------------------",
+      "                   CONTRIBUTION SUMMARY - BREAKDOWN BY MONTH",
+      "-------------------------------------------------------------------------------",
+      "                     PLEDGE 1*  NON-PLEDGE    TOTAL",
+      "",
+      "          JAN:        $25.00       $0.00      $25.00",
+      "          FEB:        $35.00       $5.00      $40.00",
+      "          MAR:        $10.00       $0.00      $10.00",
+      "          APR:         $7.00       $0.00       $7.00",
+      "",
+      " YEAR-TO-DATE:        $77.00       $5.00      $82.00",
+      "",
+      "* PLEDGE 1: GENERAL FUND        ",
+      "",
+      "-------------------------------------------------------------------------------",
+      "                  CONTRIBUTION SUMMARY - BREAKDOWN BY ACCOUNT",
+      "-------------------------------------------------------------------------------",
+      "     Account        Amt pledged  Amt pledged    Amount     Amount",
+      "      name          (per week)     due YTD      given    over/under",
+      "",
+      "GENERAL FUND            $10.00      $500.00     $77.00      $423.00-",
+      "\f",
+      "-------------------------------------------------------------------------------",
+      "                  CONTRIBUTION SUMMARY - BREAKDOWN BY ACCOUNT",
+      "-------------------------------------------------------------------------------",
+      "     Account        Amt pledged  Amt pledged    Amount     Amount",
+      "      name          (per week)     due YTD      given    over/under",
+      "",
+      "MISSIONS                 --           --           $5.00      --",
+      "",
+      "    ***********************************************************************",
+      "    *                                                                     *",
+      "    *    THANK YOU                                                        *",
+      "    *                                                                     *",
+      "    ***********************************************************************",
+      "===============================================================================",
+  }) + "\f";
+  // clang-format on
+  EXPECT_EQ(Printed(), expected);
+}
+
+}  // namespace
+}  // namespace pews
