@@ -38,6 +38,16 @@ std::string TodayPrinted(const StatementSettings& s) {
 
 bool DueColumn(char frequency) { return frequency == 'W' || frequency == 'M' || frequency == 'Q'; }
 
+// A = 1 for an annual pledge (no due column: the columns after it move 12 to the left);
+// N = 1 without any prepaid amount (no prepaid column: the given and difference columns move).
+struct ColumnShift {
+  int A = 0;
+  int N = 0;
+};
+ColumnShift ShiftOf(const Statement& st) {
+  return {st.Frequency() == 'A' ? 1 : 0, st.AnyPrepaid ? 0 : 1};
+}
+
 // The state of one statement while it prints.
 struct Printing {
   ReportChannel& out;
@@ -120,13 +130,12 @@ void PrintAccountHeading(Printing& p) {
   ReportChannel& out = p.out;
   PrintSummaryRules(out, "ACCOUNT");
   const char frequency = p.statement.Frequency();
-  const int a = frequency == 'A' ? 12 : 0;
-  const int n = p.statement.AnyPrepaid ? 0 : 12;
+  const auto [a, n] = ShiftOf(p.statement);
   const bool prepaid = p.statement.AnyPrepaid;
   out.Tab(6).Text("Account").Tab(21).Text("Amt pledged");
   if (frequency != 'A') out.Tab(34).Text("Amt pledged");
-  out.Tab(48 - a + n / 12).Text("Amount").Tab(60 - a).Text("Amount");
-  if (prepaid) out.Tab(72 - a).Text("Amount");
+  out.Tab(48 - 12 * a + n).Text("Amount").Tab(60 - 12 * a).Text("Amount");
+  if (prepaid) out.Tab(72 - 12 * a).Text("Amount");
   out.Line();
   out.Tab(7).Text("name");
   if (frequency != 'A') {
@@ -136,8 +145,9 @@ void PrintAccountHeading(Printing& p) {
     if (frequency == 'Q') out.Text("(per quarter)");
     out.Tab(36).Text("due YTD");
   }
-  if (prepaid) out.Tab(47 - a).Text("prepaid");
-  out.Tab(61 - a - n).Text("given").Tab(70 - a - n).Text("over/under").Line();
+  if (prepaid) out.Tab(47 - 12 * a).Text("prepaid");
+  out.Tab(61 - 12 * a - 12 * n).Text("given").Tab(70 - 12 * a - 12 * n).Text("over/under");
+  out.Line();
   out.EmptyLine();
   out.LineCount += 3;
 }
@@ -180,8 +190,7 @@ void PrintPledgeRows(Printing& p) {
   }
   ReportChannel& out = p.out;
   const char frequency = st.Frequency();
-  const int a = frequency == 'A' ? 12 : 0;
-  const int n = st.AnyPrepaid ? 0 : 12;
+  const auto [a, n] = ShiftOf(st);
   for (int k = 1; k <= 3; ++k) {
     const int code = s.CategoryCode(k);
     const int64_t given_k = given[static_cast<size_t>(k - 1)];
@@ -191,9 +200,9 @@ void PrintPledgeRows(Printing& p) {
     out.Tab(1).Text(TrimField(name)).Tab(20).Cents(kPledgeAmount, st.Pledge(k));
     const int64_t due = AmountDue(s, st, k);
     if (DueColumn(frequency)) out.Tab(33).Cents(kPledgeAmount, due);
-    if (st.AnyPrepaid) out.Tab(45 - a).Cents(kPledgeAmount, st.Prepaid(k));
-    out.Tab(56 - a - n).Cents(kPledgeAmount, given_k);
-    out.Tab(69 - a - n).Cents(kDifference, st.Prepaid(k) + given_k - due).Line();
+    if (st.AnyPrepaid) out.Tab(45 - 12 * a).Cents(kPledgeAmount, st.Prepaid(k));
+    out.Tab(56 - 12 * a - 12 * n).Cents(kPledgeAmount, given_k);
+    out.Tab(69 - 12 * a - 12 * n).Cents(kDifference, st.Prepaid(k) + given_k - due).Line();
     ++out.LineCount;
   }
 }
@@ -203,8 +212,7 @@ void PrintOtherAccountRows(Printing& p) {
   const Statement& st = p.statement;
   ReportChannel& out = p.out;
   const char frequency = st.Frequency();
-  const int a = frequency == 'A' ? 12 : 0;
-  const int n = st.AnyPrepaid ? 0 : 12;
+  const auto [a, n] = ShiftOf(st);
   for (const auto& [code, total] : st.AccountTotals) {
     if (code == 0) continue;
     bool pledged = false;
@@ -214,8 +222,9 @@ void PrintOtherAccountRows(Printing& p) {
     SummaryRoom(p);
     out.Tab(1).Text(name).Tab(26).Text("--");
     if (DueColumn(frequency)) out.Tab(39).Text("--");
-    if (st.AnyPrepaid) out.Tab(50 - a).Text("--");
-    out.Tab(57 - a - n).Cents(kAccountTotal, total).Tab(75 - a - n).Text("--").Line();
+    if (st.AnyPrepaid) out.Tab(50 - 12 * a).Text("--");
+    out.Tab(57 - 12 * a - 12 * n).Cents(kAccountTotal, total).Tab(75 - 12 * a - 12 * n).Text("--");
+    out.Line();
     ++out.LineCount;
   }
 }
