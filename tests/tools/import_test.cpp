@@ -238,6 +238,46 @@ TEST_F(Import, CountsOneMemberAndOneCharacterInTheSingular) {
   EXPECT_EQ(out_.str(), "Imported 1 member, 1 envelope, into data/MASCON.DAT\n");
 }
 
+TEST(ParseMembersCsv, NamesAreStoredInCapitalsUnlessTheirCaseIsKept) {
+  const std::string csv = "last_name,first_name,title,city\nM\u00fcller,jos\u00e9,Rev.,Paris\n";
+  struct Case {
+    bool KeepCase;
+    std::string Last, First;
+  };
+  const Case cases[] = {
+      {false, "M\x9aLLER", "JOS\x90"},  // CP437: 154 U umlaut, 144 E acute
+      {true, "M\x81ller", "jos\x82"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.KeepCase);
+    std::vector<ImportError> errors;
+    const std::vector<SetupMember> members = ParseMembersCsv(csv, false, errors, c.KeepCase);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].LastName, c.Last);
+    EXPECT_EQ(members[0].FirstName, c.First);
+    EXPECT_EQ(members[0].Title, "Rev.");  // only the names the search is typed for
+    EXPECT_EQ(members[0].City, "Paris");
+  }
+}
+
+TEST(ParseMembersCsv, ALongFieldIsCutInItsMessage) {
+  std::vector<ImportError> errors;
+  EXPECT_TRUE(
+      ParseMembersCsv("last_name\n" + std::string(5000, 'A') + "\n", false, errors).empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].Text(), "line 2, column 1 (last_name): \"" + std::string(40, 'A') +
+                                  "...\" is longer than the 30 characters of the field");
+}
+
+TEST_F(Import, ACsvThatIsADirectoryIsNamedAsSuch) {
+  Init(false);
+  std::filesystem::create_directory(dir_.path() / "members");
+  EXPECT_EQ(RunImportMembersCommand(dir_.path(), {(dir_.path() / "members").string()}, out_, err_),
+            1);
+  EXPECT_EQ(err_.str(), "pewsetup import-members: " + (dir_.path() / "members").string() +
+                            " is a directory, not a CSV file\n");
+}
+
 TEST(ParseMembersCsv, RefusesMoreMembersThanTheIndexesCanNumber) {
   // With the full member file member k takes records 2k - 1 and 2k: 16384 members fill the
   // 2-byte record numbers of MAS.NDX.

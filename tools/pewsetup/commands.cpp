@@ -19,7 +19,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
                        RunInitCommand},
-    {"import-members", "import-members FILE.csv [--replace]", RunImportMembersCommand},
+    {"import-members", "import-members FILE.csv [--replace] [--keep-case]", RunImportMembersCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},

@@ -131,6 +131,34 @@ std::optional<int64_t> ParseDollars(std::string text) {
   return dollars * 100 + hundredths;
 }
 
+// A field as written, in quotes, for a message: a long one cut after kQuotedCharacters
+// characters with "...", so a runaway field does not flood the screen.
+constexpr size_t kQuotedCharacters = 40;
+std::string Quoted(const std::string& written) {
+  size_t at = 0, characters = 0;
+  while (at < written.size() && characters < kQuotedCharacters) {
+    DecodeUtf8(written, &at);
+    ++characters;
+  }
+  return "\"" + written.substr(0, at) + (at < written.size() ? "...\"" : "\"");
+}
+
+// The name in capitals, as the office types it in the name search: a-z and the PC set's small
+// letters that have capitals.
+std::string NameInCapitals(std::string cp437) {
+  static constexpr std::pair<unsigned char, unsigned char> kAccented[] = {
+      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+      {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  for (char& ch : cp437) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') ch = static_cast<char>(c - 'a' + 'A');
+    for (const auto& [small, capital] : kAccented) {
+      if (c == small) ch = static_cast<char>(capital);
+    }
+  }
+  return cp437;
+}
+
 bool IsMonthDay(const std::string& text) {
   if (text.size() != 4 || !AllDigits(text)) return false;
   const int month = std::stoi(text.substr(0, 2));
@@ -148,7 +176,7 @@ std::string ImportError::Text() const {
 }
 
 std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_file,
-                                         std::vector<ImportError>& errors) {
+                                         std::vector<ImportError>& errors, bool keep_case) {
   errors.clear();
   int unclosed = 0;
   const std::vector<CsvRow> rows = ParseCsv(csv, &unclosed);
@@ -240,15 +268,20 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
       std::string stored = text;
       switch (k->Type) {
         case Kind::kText:
+          // The name search is typed in capitals and its key is made from the stored name.
+          if (!keep_case && (std::string_view(k->Name) == "last_name" ||
+                             std::string_view(k->Name) == "first_name")) {
+            stored = NameInCapitals(stored);
+          }
           if (static_cast<int>(text.size()) > width) {
-            bad("\"" + written + "\" is longer than the " + std::to_string(width) +
+            bad(Quoted(written) + " is longer than the " + std::to_string(width) +
                 (width == 1 ? " character" : " characters") + " of the field");
             continue;
           }
           break;
         case Kind::kEnvelope:
           if (!text.empty() && !AllDigits(text)) {
-            bad("\"" + written + "\" is not an envelope number");
+            bad(Quoted(written) + " is not an envelope number");
             continue;
           }
           value = text.empty() ? 0 : (text.size() > 5 ? 100000 : std::stoll(text));
@@ -268,7 +301,7 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
         case Kind::kAmount: {
           const std::optional<int64_t> cents = ParseDollars(text);
           if (!cents) {
-            bad("\"" + written + "\" is not an amount of dollars (such as 1250 or 1250.50)");
+            bad(Quoted(written) + " is not an amount of dollars (such as 1250 or 1250.50)");
             continue;
           }
           try {
@@ -285,7 +318,7 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
                          [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
           if (!stored.empty() &&
               (stored.size() != 1 || std::string("AQMW").find(stored) == std::string::npos)) {
-            bad("\"" + written + "\" is no frequency (A, Q, M or W)");
+            bad(Quoted(written) + " is no frequency (A, Q, M or W)");
             continue;
           }
           break;
@@ -293,20 +326,20 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
           std::transform(stored.begin(), stored.end(), stored.begin(),
                          [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
           if (!stored.empty() && stored != "M" && stored != "F") {
-            bad("\"" + written + "\" is neither M nor F");
+            bad(Quoted(written) + " is neither M nor F");
             continue;
           }
           break;
         case Kind::kRelation:
           if (!text.empty() && (!AllDigits(text) || text.size() > 2)) {
-            bad("\"" + written + "\" is no relation code (two digits)");
+            bad(Quoted(written) + " is no relation code (two digits)");
             continue;
           }
           break;
         case Kind::kMember:
           if (!text.empty() &&
               (!AllDigits(text) || text.size() > 5 || std::stoi(text) > member_rows)) {
-            bad("\"" + written + "\" is no member number of this file (the rows are members 1 to " +
+            bad(Quoted(written) + " is no member number of this file (the rows are members 1 to " +
                 std::to_string(member_rows) + ")");
             continue;
           }
@@ -314,7 +347,7 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
           break;
         case Kind::kMonthDay:
           if (!text.empty() && !IsMonthDay(text) && text != "0000") {
-            bad("\"" + written + "\" is no month and day (MMDD)");
+            bad(Quoted(written) + " is no month and day (MMDD)");
             continue;
           }
           break;
@@ -338,9 +371,12 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
                             std::ostream& err) {
   std::string csv_name;
   bool replace = false;
+  bool keep_case = false;
   for (const std::string& a : args) {
     if (a == "--replace") {
       replace = true;
+    } else if (a == "--keep-case") {
+      keep_case = true;
     } else if (csv_name.empty() && !a.starts_with("--")) {
       csv_name = a;
     } else {
@@ -349,13 +385,18 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
     }
   }
   if (csv_name.empty()) {
-    err << "usage: pewsetup import-members FILE.csv [--replace]\n";
+    err << "usage: pewsetup import-members FILE.csv [--replace] [--keep-case]\n";
     return 2;
   }
   std::string error;
   std::optional<SetupInstallation> installation = OpenSetupInstallation(directory, &error);
   if (!installation) {
     err << "pewsetup import-members: " << error << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(csv_name, ec)) {
+    err << "pewsetup import-members: " << csv_name << " is a directory, not a CSV file\n";
     return 1;
   }
   std::ifstream in(csv_name, std::ios::binary);
@@ -392,7 +433,7 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
 
   std::vector<ImportError> errors;
   const std::vector<SetupMember> members =
-      ParseMembersCsv(text.str(), set.full_member_file, errors);
+      ParseMembersCsv(text.str(), set.full_member_file, errors, keep_case);
   if (!errors.empty()) {
     for (const ImportError& e : errors) err << csv_name << ": " << e.Text() << "\n";
     err << "pewsetup import-members: nothing written\n";

@@ -84,9 +84,10 @@ struct ImportError {
 };
 
 // Reads members from CSV text with a heading row of column names (see README.md, "Importing
-// members"). Every bad row is named in `errors` and then nothing is returned.
+// members"). Last and first names are stored in capitals unless `keep_case`. Every bad row is
+// named in `errors` and then nothing is returned.
 std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_file,
-                                         std::vector<ImportError>& errors);
+                                         std::vector<ImportError>& errors, bool keep_case = false);
 
 // ---- sample church ---------------------------------------------------------------------------
 
