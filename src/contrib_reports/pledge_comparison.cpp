@@ -15,6 +15,7 @@
 #include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "formats/member_files.h"
+#include "platform/cp437.h"
 
 namespace pews::givlog2 {
 namespace {
@@ -88,7 +89,8 @@ std::optional<ComparisonOptions> AskComparisonOptions(Machine& m, const Givlog2R
   for (;;) {
     switch (step) {
       case 0: {
-        std::optional<ReportTarget> target = AskOutput(m, run, kOutputRow, kFileRow, kComparisonFile);
+        std::optional<ReportTarget> target =
+            AskOutput(m, run, kOutputRow, kFileRow, kComparisonFile);
         if (!target) return std::nullopt;
         options.Target = *target;
         ++step;
@@ -156,16 +158,15 @@ class ComparisonReport {
       : out_(out), run_(run), options_(options), files_(files), n_(run.PledgeAccounts()) {
     const bool all_of_three = n_ == 3 && options_.Account == 0;
     page_length_ = PageLength(out_, all_of_three);
-    heading_ = ReportHeading(
-        run_, "PLEDGE COMPARISON REPORT", 28,
-        {{{2, "Env"}, {28, "Pledge"}, {58, "Pledge amounts"}, {75, "Diff"}},
-         {{3, "#"},
-          {12, "Name"},
-          {29, "type"},
-          {40, "Account"},
-          {58, run_.common.ContribYear},
-          {68, NextYear()},
-          {77, "%"}}});
+    heading_ = ReportHeading(run_, "PLEDGE COMPARISON REPORT", 28,
+                             {{{2, "Env"}, {28, "Pledge"}, {58, "Pledge amounts"}, {75, "Diff"}},
+                              {{3, "#"},
+                               {12, "Name"},
+                               {29, "type"},
+                               {40, "Account"},
+                               {58, run_.common.ContribYear},
+                               {68, NextYear()},
+                               {77, "%"}}});
   }
 
   // The whole report; false when it was abandoned at a page pause.
@@ -196,9 +197,7 @@ class ComparisonReport {
   }
 
  private:
-  std::string NextYear() const {
-    return std::to_string(FieldValue(run_.common.ContribYear) + 1);
-  }
+  std::string NextYear() const { return std::to_string(FieldValue(run_.common.ContribYear) + 1); }
 
   bool Envelope(int record) {
     const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(files_.EnvNdx->Get(record));
@@ -254,7 +253,7 @@ class ComparisonReport {
 
   void Totals() {
     out_.Tab(kSummaryRuleColumn)
-        .Repeat(out_.OnDisplay() ? static_cast<char>(196) : '-', kSummaryRuleWidth)
+        .Repeat(out_.OnDisplay() ? kSingleLine : '-', kSummaryRuleWidth)
         .Line();
     for (int j = 0; j < n_; ++j) {
       out_.Tab(kSummaryNameColumn).Text(run_.PledgeNames[static_cast<size_t>(j)] + ":");
@@ -297,8 +296,8 @@ void RunPledgeComparison(Machine& m, Givlog2Run& run) {
   const std::optional<ComparisonOptions> options = AskComparisonOptions(m, run);
   if (!options) return;
 
-  const FileSet set = FileSet::From(run.common.DataPath, run.common.SystemPath,
-                                    run.common.InstallOptions);
+  const FileSet set =
+      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
   ComparisonFiles files;
   files.EnvNdx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   files.EnvnyNdx = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);

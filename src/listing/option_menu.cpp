@@ -6,6 +6,7 @@
 
 #include "common/screen_kit.h"
 #include "listing/pewlst_steps.h"
+#include "platform/cp437.h"
 #include "platform/text_screen.h"
 
 namespace pews::pewlst {
@@ -16,10 +17,6 @@ constexpr int kTitleRow = 4;
 constexpr int kTopRule = 5;
 constexpr int kBottomRule = 19;
 constexpr int kDivider = 38;
-constexpr uint8_t kDoubleLine = 205;
-constexpr uint8_t kDoubleVertical = 186;
-constexpr uint8_t kTeeDown = 203;
-constexpr uint8_t kTeeUp = 202;
 constexpr int kRightColumn = 40;
 
 struct MenuLine {
@@ -74,8 +71,8 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
   const uint8_t rule = MakeAttribute(run.Colour(kRoleRule), run.Colour(kRoleBackground));
   PutCells(m, kTopRule, 1, kDoubleLine, kScreenColumns, rule);
   PutCells(m, kBottomRule, 1, kDoubleLine, kScreenColumns, rule);
-  m.screen.PutCell(kTopRule, kDivider, kTeeDown, rule);
-  m.screen.PutCell(kBottomRule, kDivider, kTeeUp, rule);
+  m.screen.PutCell(kTopRule, kDivider, kDoubleTeeDown, rule);
+  m.screen.PutCell(kBottomRule, kDivider, kDoubleTeeUp, rule);
   for (int row = kTopRule + 1; row < kBottomRule; ++row) {
     m.screen.PutCell(row, kDivider, kDoubleVertical, rule);
   }
@@ -128,7 +125,8 @@ void RepaintOptionMenu(Machine& m, PewlstRun& run, int before) {
   const CommonBlock& c = run.common;
   PaintMenu(m, run);
   if (c.StatusLimit == kStatusLimitActive) {
-    PrintAt(m, run, kTitleRow, 17, "List all with status of active or inactive which...", kRoleRule);
+    PrintAt(m, run, kTitleRow, 17, "List all with status of active or inactive which...",
+            kRoleRule);
   } else {
     PrintAt(m, run, kTitleRow, 31, "List all persons which...");
   }

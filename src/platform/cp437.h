@@ -29,6 +29,9 @@ std::string OutsidePcSet(std::string_view text);
 inline constexpr char kSingleLine = '\xC4';      // 196
 inline constexpr char kDoubleLine = '\xCD';      // 205
 inline constexpr char kDoubleVertical = '\xBA';  // 186
+inline constexpr char kSingleVertical = '\xB3';  // 179
+inline constexpr char kDoubleTeeDown = '\xCB';   // 203, a double rule meeting a line below
+inline constexpr char kDoubleTeeUp = '\xCA';     // 202, and above
 inline constexpr char kBoxTopLeft = '\xC9';      // 201
 inline constexpr char kBoxTopRight = '\xBB';     // 187
 inline constexpr char kBoxBottomLeft = '\xC8';   // 200

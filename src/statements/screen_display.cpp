@@ -12,6 +12,7 @@
 #include "formats/contribution_walk.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
+#include "platform/cp437.h"
 #include "statements/givstmt_steps.h"
 #include "statements/show_amount.h"
 
@@ -19,8 +20,6 @@ namespace pews::givstmt {
 namespace {
 
 // On screen: keep.
-constexpr uint8_t kSingleLine = 196;
-constexpr uint8_t kVerticalBar = 179;
 constexpr int kPromptRow = 24;
 constexpr int kKeysRow = 25;
 constexpr int kFirstGridRow = 9, kLastGridRow = 22;
@@ -51,7 +50,7 @@ void ClearGrid(Display& d) {
   const std::string blank(39, ' ');
   for (int row = kFirstGridRow; row <= kLastGridRow; ++row) {
     PrintAt(d, row, 1, blank, d.frame);
-    PrintAt(d, row, 40, std::string(1, static_cast<char>(kVerticalBar)), d.frame);
+    PrintAt(d, row, 40, std::string(1, kSingleVertical), d.frame);
     PrintAt(d, row, 41, blank, d.frame);
   }
 }
@@ -59,7 +58,7 @@ void ClearGrid(Display& d) {
 void PaintFrame(Display& d) {
   const CommonBlock& c = d.run.common;
   FrameScreen(d.m, c.Colour(kSchemeReport, kRoleError), d.background, 1, 23);
-  const std::string rule(80, static_cast<char>(kSingleLine));
+  const std::string rule(80, kSingleLine);
   PrintAt(d, 1, 1, rule, d.frame);
   PrintAt(d, 2, 3, "Envelope number:", d.label);
   PrintAt(d, 2, 30, "Name:", d.label);
@@ -75,13 +74,11 @@ void PaintFrame(Display& d) {
   PrintAt(d, 7, 4, "DATE", d.label);
   PrintAt(d, 7, 15, "ACCOUNT NAME", d.label);
   PrintAt(d, 7, 33, "AMOUNT", d.label);
-  PrintAt(d, 7, 40, std::string(1, static_cast<char>(kVerticalBar)), d.frame);
+  PrintAt(d, 7, 40, std::string(1, kSingleVertical), d.frame);
   PrintAt(d, 7, 44, "DATE", d.label);
   PrintAt(d, 7, 55, "ACCOUNT NAME", d.label);
   PrintAt(d, 7, 73, "AMOUNT", d.label);
-  PrintAt(d, 8, 1,
-          std::string(39, static_cast<char>(kSingleLine)) + static_cast<char>(kVerticalBar) +
-              std::string(40, static_cast<char>(kSingleLine)),
+  PrintAt(d, 8, 1, std::string(39, kSingleLine) + kSingleVertical + std::string(40, kSingleLine),
           d.frame);
   ClearGrid(d);
   PrintAt(d, 23, 1, rule, d.frame);

@@ -80,7 +80,8 @@ struct Statement {
 // number is 0 ends it, a slot of amount 0 is passed over; every other slot goes to Accumulate,
 // and those whose month lies in the period into EntryList (sorted) and LatestMonth. Reads only.
 void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement);
-// Adds one slot to the totals: for "M" and "Q" not when its month is after the period; the
+// Adds one slot to the totals when its month lies from the first month of the fiscal year to the
+// end of the period (for "D" the fiscal year's last month); the
 // first pledge category with the slot's code and a pledge above 0 takes it, otherwise the other
 // giving; and the total of its account code.
 void Accumulate(const StatementSettings& settings, Statement& statement,

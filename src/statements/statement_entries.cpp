@@ -38,7 +38,11 @@ std::string StatementEntry::PrintedDate() const {
 
 void Accumulate(const StatementSettings& settings, Statement& statement,
                 const ContributionSlot& slot) {
-  if (settings.Period != 'D' && SlotMonth(slot).Value() > settings.PeriodEnd.Value()) return;
+  // Only the fiscal year up to the end of the period: an entry of a month before the fiscal year
+  // would be added to the same calendar month of the year after.
+  const int entry_month = SlotMonth(slot).Value();
+  const YearMonth fiscal_start = Normalised(settings.ContribYear, settings.FiscalStartMonth);
+  if (entry_month < fiscal_start.Value() || entry_month > settings.PeriodEnd.Value()) return;
   const int64_t cents = slot.Cents();
   const int code = slot.Code();
   const int month = SlotMonth(slot).Month;

@@ -232,8 +232,8 @@ void PrintOtherAccountRows(Printing& p) {
 void PrintSummarySections(Printing& p) {
   const StatementSettings& s = p.settings;
   ReportChannel& out = p.out;
-  if (out.LineCount + 7 > kSummaryRoom && s.StatementSwitches[1] != 'N' &&
-      s.StatementSwitches[2] != 'N') {
+  // Room for the month table and the account summary together, or a new page.
+  if (out.LineCount + 7 > kSummaryRoom && s.MonthTable() && s.AccountSummary()) {
     out.FormFeed();
     out.LineCount = 0;
   }

@@ -126,5 +126,23 @@ TEST_F(GivstmtSelection, AStatementWithoutEntriesInThePeriodHasNoDetailLines) {
             std::string::npos);
 }
 
+// With the fiscal year from July, February is February of the next year. The February before the
+// fiscal year is neither listed nor counted (it would stand in the same month row).
+TEST_F(GivstmtSelection, MonthAcrossTheStartOfTheFiscalYear) {
+  WriteSysfl("YYY 07");
+  WriteChain(5, {{SlotOf(20, 1, 1100, "020526"), SlotOf(21, 1, 2200, "020427"),
+                  SlotOf(22, 1, 3300, "080126")}});
+  Run(ToFile("5{ENTER}5{ENTER}M2{ENTER}{ENTER}{ENTER}{ENTER}"));
+  const std::string text = Printed();
+  EXPECT_NE(text.find("         02/04/27     GENERAL FUND                   22.00         21\r\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("02/05/26"), std::string::npos);
+  EXPECT_EQ(text.find("08/01/26"), std::string::npos);
+  // The table runs from July to February; the pledge summary counts August and February.
+  EXPECT_NE(text.find("          AUG:        $33.00       $0.00      $33.00"), std::string::npos);
+  EXPECT_NE(text.find("          FEB:        $22.00       $0.00      $22.00"), std::string::npos);
+  EXPECT_NE(text.find("THRU FEB 2027:        $55.00       $0.00      $55.00"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pews
