@@ -15,7 +15,7 @@
 #include "common/program_frame.h"
 #include "common/system_files.h"
 #include "contrib_entry/pewcon.h"
-#include "contrib_entry/watched_files.h"
+#include "support/watched_files.h"
 #include "formats/env_index.h"
 #include "formats/file_set.h"
 #include "pewsetup/setup_commands.h"

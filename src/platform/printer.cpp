@@ -136,15 +136,4 @@ std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_dir
   return std::make_unique<FilePrinter>(std::move(path));
 }
 
-void StringPrinter::Write(std::string_view bytes, std::source_location) {
-  text.append(bytes);
-  if (!bytes.empty()) job_in_hand = true;
-}
-
-void StringPrinter::EndJob(std::source_location) {
-  if (!job_in_hand) return;
-  ++jobs;
-  job_in_hand = false;
-}
-
 }  // namespace pews

@@ -26,16 +26,4 @@ class Printer {
 // `target`: a file name (relative to `working_directory`) to append jobs to, or "|command".
 std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_directory);
 
-// For tests: everything written, in order, with the jobs counted (an EndJob with nothing written
-// since the last one is no job).
-class StringPrinter : public Printer {
- public:
-  void Write(std::string_view bytes, std::source_location line) override;
-  void EndJob(std::source_location line) override;
-  void DiscardJob() override { job_in_hand = false; }
-  std::string text;
-  int jobs = 0;
-  bool job_in_hand = false;  // bytes written since the last EndJob
-};
-
 }  // namespace pews

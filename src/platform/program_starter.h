@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -42,18 +41,5 @@ inline constexpr const char* kReturnAtVariable = "PEWS_RETURN_AT";
 std::unique_ptr<ProgramStarter> MakeExecStarter(std::filesystem::path bin_directory,
                                                 std::filesystem::path working_directory,
                                                 Console& console);
-
-// For tests: records each start; programs named in `present` (all when empty) exist.
-class RecordingStarter : public ProgramStarter {
- public:
-  struct Start_ {
-    std::string program;
-    std::string common_blk;
-  };
-  void Start(std::string_view program, const std::string& common_blk, Here line) override;
-  bool Exists(std::string_view program) const override;
-  std::vector<Start_> starts;
-  std::vector<std::string> present;
-};
 
 }  // namespace pews

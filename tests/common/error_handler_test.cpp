@@ -12,29 +12,6 @@ namespace {
 
 const std::string kFaultLine = "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING";
 
-// Fails the next `failures` writes with `number`, then forwards.
-class FailingPrinter : public Printer {
- public:
-  FailingPrinter(Printer& target, int failures, int number = 27)
-      : target_(target), failures_(failures), number_(number) {}
-  void Write(std::string_view bytes, std::source_location line) override {
-    ++writes;
-    if (failures_ > 0) {
-      --failures_;
-      throw RunTimeError{number_, line};
-    }
-    target_.Write(bytes, line);
-  }
-  void EndJob(std::source_location line) override { target_.EndJob(line); }
-  void DiscardJob() override { target_.DiscardJob(); }
-  int writes = 0;
-
- private:
-  Printer& target_;  // outlives this
-  int failures_;
-  int number_;
-};
-
 // The test machine with its printer behind `printer`.
 Machine WithPrinter(TestMachine& tm, Printer& printer) {
   Machine& m = tm.machine();

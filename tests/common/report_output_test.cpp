@@ -30,28 +30,6 @@ CommonBlock ReportCommon() {
   return common;
 }
 
-// Fails the write number `fail_at` (from 1) `failures` times with error 27, then forwards.
-class FailingPrinter : public Printer {
- public:
-  FailingPrinter(Printer& target, int fail_at, int failures)
-      : target_(target), fail_at_(fail_at), failures_(failures) {}
-  void Write(std::string_view bytes, std::source_location line) override {
-    ++writes_;
-    if (writes_ >= fail_at_ && failures_ > 0) {
-      --failures_;
-      throw RunTimeError{kErrOutOfPaper, line};
-    }
-    target_.Write(bytes, line);
-  }
-  void EndJob(std::source_location line) override { target_.EndJob(line); }
-
- private:
-  Printer& target_;  // outlives this
-  int fail_at_;
-  int failures_;
-  int writes_ = 0;
-};
-
 PageHeading SmallHeading() {
   PageHeading h;
   h.ChurchName = "FIRST CHURCH";  // 12 characters: from column 34
@@ -354,7 +332,7 @@ Machine WithPrinter(Machine& base, Printer& printer) {
 
 TEST(ReportOutput, PrinterFaultRepeatsTheSameStatement) {
   TestMachine tm;
-  FailingPrinter failing(tm.printer(), 2, 1);  // the second statement fails once
+  FailingPrinter failing(tm.printer(), 1, kErrOutOfPaper, 2);  // the second statement fails once
   Machine m = WithPrinter(tm.machine(), failing);
   const CommonBlock common = ReportCommon();
   ReportChannel out(m, common, {OutputDevice::kPrinter, ""}, ReportStyle{});
@@ -373,7 +351,7 @@ TEST(ReportOutput, PrinterFaultRepeatsTheSameStatement) {
 
 TEST(ReportOutput, EscapeAtAPrinterFaultGoesHome) {
   TestMachine tm;
-  FailingPrinter failing(tm.printer(), 2, 1);
+  FailingPrinter failing(tm.printer(), 1, kErrOutOfPaper, 2);
   Machine m = WithPrinter(tm.machine(), failing);
   const CommonBlock common = ReportCommon();
   ReportChannel out(m, common, {OutputDevice::kPrinter, ""}, ReportStyle{});
@@ -456,7 +434,7 @@ std::string SnapshotRow(const std::string& snapshots, int row) {
 
 TEST(ReportOutput, EntryProgramStyleUsesItsOwnRowAndMark) {
   TestMachine tm;
-  FailingPrinter failing(tm.printer(), 2, 1);
+  FailingPrinter failing(tm.printer(), 1, kErrOutOfPaper, 2);
   Machine m = WithPrinter(tm.machine(), failing);
   const CommonBlock common = ReportCommon();
   ReportStyle entry;

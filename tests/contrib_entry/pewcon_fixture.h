@@ -14,7 +14,7 @@
 #include "common/program_frame.h"
 #include "common/system_files.h"
 #include "contrib_entry/pewcon.h"
-#include "contrib_entry/watched_files.h"
+#include "support/watched_files.h"
 #include "formats/file_set.h"
 #include "platform/run_time_error.h"
 #include "support/member_fixture.h"

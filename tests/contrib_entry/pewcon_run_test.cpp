@@ -13,23 +13,6 @@ namespace {
 
 class PewconRunTest : public PewconTest {};
 
-class FailingPrinter : public Printer {  // fails the next `failures` writes, then forwards
- public:
-  FailingPrinter(Printer& target, int failures) : target_(target), failures_(failures) {}
-  void Write(std::string_view bytes, std::source_location line) override {
-    if (failures_ > 0) {
-      --failures_;
-      throw RunTimeError{kErrOutOfPaper, line};
-    }
-    target_.Write(bytes, line);
-  }
-  void EndJob(std::source_location line) override { target_.EndJob(line); }
-
- private:
-  Printer& target_;
-  int failures_;
-};
-
 // A printer that takes every byte but never delivers a job, as a print command that fails.
 class DeadPrinter : public Printer {
  public:

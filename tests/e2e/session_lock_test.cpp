@@ -34,9 +34,7 @@ std::map<std::string, std::string> Files(const fs::path& top) {
 class SessionLock : public testing::Test {
  protected:
   void SetUp() override {
-    if (!Installed("PEWS") || !Installed("CONTRIB") || !Installed("pewsetup")) {
-      GTEST_SKIP() << "PEWS, CONTRIB and pewsetup not built";
-    }
+    PEWS_NEED_PROGRAMS("PEWS", "CONTRIB", "pewsetup");
     if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
     std::string error;
     ASSERT_TRUE(InitChurch(church_.path(), "FIRST CHURCH", "2024", "022924", &error)) << error;

@@ -9,6 +9,7 @@
 #include "formats/env_index.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "support/forwarding_files.h"
 #include "support/index_records.h"
 #include "support/test_machine.h"
 
@@ -19,43 +20,31 @@ namespace {
 // of sequential output, a PUT, a rename, a replace, a deletion) is counted, and at step
 // `cut_at` (when above 0) the power goes off: a write gets only the first half of its bytes
 // onto the disk, any other step is done; then SessionEnded is thrown.
-class CutFiles : public FileSystem {
+class CutFiles : public ForwardingFiles {
  public:
-  explicit CutFiles(FileSystem& target) : target_(target) {}
+  using ForwardingFiles::ForwardingFiles;
   int cut_at = 0;
   int steps = 0;
 
-  std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                         Here line) override {
-    return std::make_unique<Random>(*this, target_.OpenRandom(name, record_length, line));
-  }
-  std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here line) override {
-    return std::make_unique<Output>(*this, target_.OpenOutput(name, append, line));
-  }
-  std::string ReadAll(std::string_view name, Here line) override {
-    return target_.ReadAll(name, line);
-  }
   void Delete(std::string_view pattern, Here line) override {
-    target_.Delete(pattern, line);
+    ForwardingFiles::Delete(pattern, line);
     Step();
   }
   void Rename(std::string_view from, std::string_view to, Here line) override {
-    target_.Rename(from, to, line);
+    ForwardingFiles::Rename(from, to, line);
     Step();
   }
   void Replace(std::string_view from, std::string_view to, Here line) override {
-    target_.Replace(from, to, line);
+    ForwardingFiles::Replace(from, to, line);
     Step();
   }
-  bool Exists(std::string_view name) override { return target_.Exists(name); }
-  std::vector<std::string> List(std::string_view pattern, Here line) override {
-    return target_.List(pattern, line);
+
+ protected:
+  std::unique_ptr<RandomFile> WrapRandom(std::unique_ptr<RandomFile> file) override {
+    return std::make_unique<Random>(*this, std::move(file));
   }
-  int64_t FreeSpace(std::string_view name, Here line) override {
-    return target_.FreeSpace(name, line);
-  }
-  std::filesystem::path Resolve(std::string_view name, Here line) override {
-    return target_.Resolve(name, line);
+  std::unique_ptr<OutputFile> WrapOutput(std::unique_ptr<OutputFile> file) override {
+    return std::make_unique<Output>(*this, std::move(file));
   }
 
  private:
@@ -65,42 +54,32 @@ class CutFiles : public FileSystem {
     if (cut_at > 0 && steps >= cut_at) throw SessionEnded{};
   }
 
-  class Random : public RandomFile {
+  class Random : public ForwardingRandomFile {
    public:
     Random(CutFiles& owner, std::unique_ptr<RandomFile> file)
-        : owner_(owner), file_(std::move(file)) {}
-    std::string Get(int record, Here line) override { return file_->Get(record, line); }
+        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
     void Put(int record, std::string_view bytes, Here line) override {
-      file_->Put(record, bytes, line);
+      ForwardingRandomFile::Put(record, bytes, line);
       owner_.Step();
     }
-    int64_t Length() const override { return file_->Length(); }
-    int RecordLength() const override { return file_->RecordLength(); }
-    void Flush(Here line) override { file_->Flush(line); }
-    const std::string& Name() const override { return file_->Name(); }
 
    private:
     CutFiles& owner_;
-    std::unique_ptr<RandomFile> file_;
   };
 
-  class Output : public OutputFile {
+  class Output : public ForwardingOutputFile {
    public:
     Output(CutFiles& owner, std::unique_ptr<OutputFile> file)
-        : owner_(owner), file_(std::move(file)) {}
+        : ForwardingOutputFile(std::move(file)), owner_(owner) {}
     void Write(std::string_view bytes, Here line) override {
-      file_->Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes, line);
+      ForwardingOutputFile::Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes,
+                                  line);
       owner_.Step();
     }
-    void Flush(Here line) override { file_->Flush(line); }
-    void Close(Here line) override { file_->Close(line); }
 
    private:
     CutFiles& owner_;
-    std::unique_ptr<OutputFile> file_;
   };
-
-  FileSystem& target_;
 };
 
 class EnvelopeSortTest : public ::testing::Test {

@@ -3,9 +3,9 @@
 // where they are, a run with a key script on stdin, and a terminal of 80 x 25 under tmux.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>

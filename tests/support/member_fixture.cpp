@@ -1,11 +1,11 @@
 #include "support/member_fixture.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "formats/member_files.h"
+#include "formats/member_writer.h"
 
 namespace pews {
 
@@ -15,16 +15,13 @@ int MemberFixture::Add(const FixtureMember& member) {
 }
 
 void MemberFixture::Write(int free_entries) {
-  MemberFiles m = MemberFiles::Open(files_, set_);
-  const int step = set_.full_member_file ? 2 : 1;
+  const bool full = set_.full_member_file;
+  std::vector<NewMember> members;
   for (size_t i = 0; i < members_.size(); ++i) {
     const FixtureMember& f = members_[i];
-    const int number = static_cast<int>(i) + 1;
-    const int record = 1 + static_cast<int>(i) * step;
-    MemberIndexEntry entry{f.Present ? 1 : 0, record, "    0"};
-    m.MasNdx->Put(number, entry.Encode());
-    MemberRecord r = MemberRecord::Blank(set_.full_member_file);
-    r.MemberNumber = ZeroPadded(number, 5);
+    NewMember n;
+    MemberRecord& r = n.Record;
+    r = MemberRecord::Blank(full);
     r.Title = f.Title;
     r.LastName = f.LastName;
     r.FirstName = f.FirstName;
@@ -32,8 +29,7 @@ void MemberFixture::Write(int free_entries) {
     r.City = f.City;
     r.State = f.State;
     r.Zip = f.Zip;
-    r.EnvelopeNumber = ZeroPadded(f.RecordEnvelope >= 0 ? f.RecordEnvelope : f.Envelope, 4);
-    if (set_.full_member_file) {
+    if (full) {
       r.SeasonalStreet = "9 BEACH RD";
       r.SeasonalCity = "NAPLES";
       r.SeasonalState = "FL";
@@ -42,58 +38,22 @@ void MemberFixture::Write(int free_entries) {
       r.SeasonalTo = f.SeasonalTo.empty() ? "0000" : f.SeasonalTo;
       r.RelationCode = f.RelationCode.empty() ? "01" : f.RelationCode;
       r.PreferredName = f.PreferredName;
-      r.HouseholdLinks = ZeroPadded(number, 5);
+      r.HouseholdLinks = ZeroPadded(static_cast<int>(i) + 1, 5);  // each member heads itself
     }
-    WriteMemberRecord(m, record, r);
+    // The damage settings: a member left out of MAS.NDX, a record whose envelope disagrees.
+    n.Present = f.Present;
+    r.EnvelopeNumber = ZeroPadded(f.RecordEnvelope >= 0 ? f.RecordEnvelope : f.Envelope, 4);
+    n.Envelope = f.Envelope;
+    n.SetPledges(f.Pledge, f.Prepaid, f.NextYearPledge, f.Frequency);
+    members.push_back(std::move(n));
   }
-
-  std::vector<int> by_name(members_.size());
-  std::iota(by_name.begin(), by_name.end(), 0);
-  std::stable_sort(by_name.begin(), by_name.end(), [this](int a, int b) {
-    return NameKey(members_[a].LastName, members_[a].FirstName) <
-           NameKey(members_[b].LastName, members_[b].FirstName);
-  });
-  name_count_ = 0;
-  for (int i : by_name) {
-    NameIndexEntry n{NameKey(members_[i].LastName, members_[i].FirstName), i + 1};
-    m.NamNdx->Put(++name_count_, n.Encode());
-  }
-
-  std::vector<int> by_envelope;
-  for (size_t i = 0; i < members_.size(); ++i) {
-    if (members_[i].Envelope > 0) by_envelope.push_back(static_cast<int>(i));
-  }
-  std::stable_sort(by_envelope.begin(), by_envelope.end(),
-                   [this](int a, int b) { return members_[a].Envelope < members_[b].Envelope; });
+  MemberFiles m = MemberFiles::Open(files_, set_);
   auto env = files_.OpenRandom(set_.System(kEnvNdx), kEnvNdxRecordLength);
   auto envny = files_.OpenRandom(set_.System(kEnvnyNdx), kEnvNdxRecordLength);
-  envelope_count_ = 0;
-  envelope_order_.clear();
-  for (int i : by_envelope) {
-    const FixtureMember& f = members_[i];
-    EnvelopeIndexEntry e;
-    e.EnvelopeNumber = f.Envelope;
-    e.MemberNumber = i + 1;
-    e.Frequency = f.Frequency;
-    EnvelopeIndexEntry next = e;
-    for (int k = 0; k < kPledgeCategories; ++k) {
-      e.Pledge[k] = PledgeText(f.Pledge[k]);
-      e.Prepaid[k] = PledgeText(f.Prepaid[k]);
-      next.Pledge[k] = PledgeText(f.NextYearPledge[k]);
-      next.Prepaid[k] = PledgeText(0);
-    }
-    ++envelope_count_;
-    env->Put(envelope_count_, e.Encode());
-    envny->Put(envelope_count_, next.Encode());
-    envelope_order_.push_back(f.Envelope);
-  }
-  for (int i = 0; i < free_entries; ++i) {
-    EnvelopeIndexEntry e;  // envelope 10000, no member
-    ++envelope_count_;
-    env->Put(envelope_count_, e.Encode());
-    envny->Put(envelope_count_, e.Encode());
-    envelope_order_.push_back(kFreeEnvelope);
-  }
+  const MembersWritten written = WriteMembers(m, *env, *envny, members, free_entries);
+  name_count_ = written.Names;
+  envelope_count_ = written.Envelopes;
+  envelope_order_ = written.EnvelopeOrder;
 }
 
 int MemberFixture::EnvelopeRecord(int envelope) const {

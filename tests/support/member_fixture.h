@@ -1,6 +1,7 @@
 #pragma once
 // Builds small member and envelope files for tests: MAS.NDX, the member file in use, NAM.NDX in
-// key order, ENV.NDX in envelope order with ENVNY.NDX beside it, all through the record encoders.
+// key order, ENV.NDX in envelope order with ENVNY.NDX beside it, all through the member writer of
+// formats/ (WriteMembers); the fixture adds only its defaults and its damage settings.
 
 #include <array>
 #include <cstdint>

@@ -12,6 +12,8 @@
 
 #include "platform/machine.h"
 #include "platform/script_console.h"
+#include "support/printers.h"
+#include "support/recording_starter.h"
 
 namespace pews {
 

@@ -1,11 +1,9 @@
 // The member and envelope files of an installation written anew from a list of members.
 
-#include <algorithm>
-#include <numeric>
-
 #include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "formats/member_files.h"
+#include "formats/member_writer.h"
 #include "pewsetup/setup_commands.h"
 
 namespace pews {
@@ -13,24 +11,11 @@ namespace pews {
 MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                     const std::vector<SetupMember>& members, int free_entries) {
   const bool full = set.full_member_file;
-  const int step = full ? 2 : 1;
-  FileReplacement replacement(files);
-  MemberFiles m;
-  m.FullMemberFile = full;
-  m.MasNdx = replacement.Open(set.System(kMasNdx), kMasNdxRecordLength);
-  m.NamNdx = replacement.Open(set.System(kNamNdx), kNamNdxRecordLength);
-  m.MemberFile = replacement.Open(set.Data(full ? kMasflDat : kMasconDat),
-                                  full ? kMasflRecordLength : kMasconRecordLength);
-  auto env = replacement.Open(set.System(kEnvNdx), kEnvNdxRecordLength);
-  auto envny = replacement.Open(set.System(kEnvnyNdx), kEnvNdxRecordLength);
-
-  for (size_t i = 0; i < members.size(); ++i) {
-    const SetupMember& s = members[i];
-    const int number = static_cast<int>(i) + 1;
-    const int record = 1 + static_cast<int>(i) * step;
-    m.MasNdx->Put(number, MemberIndexEntry{1, record, "    0"}.Encode());
-    MemberRecord r = MemberRecord::Blank(full);
-    r.MemberNumber = ZeroPadded(number, 5);
+  std::vector<NewMember> written_members;
+  for (const SetupMember& s : members) {
+    NewMember n;
+    MemberRecord& r = n.Record;
+    r = MemberRecord::Blank(full);
     r.Title = s.Title;
     r.LastName = s.LastName;
     r.FirstName = s.FirstName;
@@ -53,54 +38,26 @@ MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
       r.SeasonalFrom = s.SeasonalFrom.empty() ? "0000" : s.SeasonalFrom;
       r.SeasonalTo = s.SeasonalTo.empty() ? "0000" : s.SeasonalTo;
     }
-    WriteMemberRecord(m, record, r);
+    n.Envelope = s.Envelope;
+    n.SetPledges(s.Pledge, s.Prepaid, s.NextYearPledge, s.Frequency.empty() ? " " : s.Frequency);
+    written_members.push_back(std::move(n));
   }
 
-  std::vector<int> by_name(members.size());
-  std::iota(by_name.begin(), by_name.end(), 0);
-  std::vector<std::string> keys;
-  for (const SetupMember& s : members) keys.push_back(NameKey(s.LastName, s.FirstName));
-  std::stable_sort(by_name.begin(), by_name.end(),
-                   [&keys](int a, int b) { return keys[a] < keys[b]; });
-  int name_count = 0;
-  for (int i : by_name) m.NamNdx->Put(++name_count, NameIndexEntry{keys[i], i + 1}.Encode());
-
-  std::vector<int> by_envelope;
-  for (size_t i = 0; i < members.size(); ++i) {
-    if (members[i].Envelope > 0) by_envelope.push_back(static_cast<int>(i));
-  }
-  std::stable_sort(by_envelope.begin(), by_envelope.end(),
-                   [&members](int a, int b) { return members[a].Envelope < members[b].Envelope; });
-  MemberFilesWritten written;
-  written.Members = static_cast<int>(members.size());
-  for (int i : by_envelope) {
-    const SetupMember& s = members[i];
-    EnvelopeIndexEntry e;
-    e.EnvelopeNumber = s.Envelope;
-    e.MemberNumber = i + 1;
-    e.FirstContribution = 0;
-    e.Frequency = s.Frequency.empty() ? " " : s.Frequency;
-    EnvelopeIndexEntry next = e;
-    for (int k = 0; k < kPledgeCategories; ++k) {
-      e.Pledge[k] = PledgeText(s.Pledge[k]);
-      e.Prepaid[k] = PledgeText(s.Prepaid[k]);
-      next.Pledge[k] = PledgeText(s.NextYearPledge[k]);
-      next.Prepaid[k] = PledgeText(0);
-    }
-    ++written.Envelopes;
-    env->Put(written.Envelopes, e.Encode());
-    envny->Put(written.Envelopes, next.Encode());
-  }
-  for (int i = 0; i < free_entries; ++i) {
-    ++written.Envelopes;
-    env->Put(written.Envelopes, EnvelopeIndexEntry{}.Encode());
-    envny->Put(written.Envelopes, EnvelopeIndexEntry{}.Encode());
-  }
+  FileReplacement replacement(files);
+  MemberFiles m;
+  m.FullMemberFile = full;
+  m.MasNdx = replacement.Open(set.System(kMasNdx), kMasNdxRecordLength);
+  m.NamNdx = replacement.Open(set.System(kNamNdx), kNamNdxRecordLength);
+  m.MemberFile = replacement.Open(set.Data(full ? kMasflDat : kMasconDat),
+                                  full ? kMasflRecordLength : kMasconRecordLength);
+  auto env = replacement.Open(set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto envny = replacement.Open(set.System(kEnvnyNdx), kEnvNdxRecordLength);
+  const MembersWritten written = WriteMembers(m, *env, *envny, written_members, free_entries);
   m = MemberFiles{};
   env.reset();
   envny.reset();
   replacement.Commit();
-  return written;
+  return MemberFilesWritten{written.Members, written.Envelopes};
 }
 
 }  // namespace pews

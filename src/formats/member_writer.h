@@ -1,0 +1,65 @@
+#pragma once
+// Writing the member and envelope files: one member (its MAS.NDX entry and its record), one
+// envelope's entries (ENV.NDX and ENVNY.NDX at the same record), and a whole membership written
+// anew (MAS.NDX, the member file in use, NAM.NDX in name-key order, ENV.NDX in envelope order
+// with ENVNY.NDX beside it). The member import, the sample church and envelope maintenance write
+// through these.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/env_index.h"
+#include "formats/member_files.h"
+#include "platform/files.h"
+
+namespace pews {
+
+// The record of member `number` (from 1) in the member file in use: 1, 2, 3, ... in MASCON.DAT;
+// 1, 3, 5, ... in MASFL.DAT, which takes two records a member.
+int MemberRecordOf(int number, bool full_member_file);
+
+// Writes member `number`: its MAS.NDX entry (present or not, at MemberRecordOf) and `record` at
+// that record with MemberNumber the five-digit number. Throws RunTimeError on a file error.
+void WriteMember(const MemberFiles& files, int number, MemberRecord record, bool present = true);
+
+// Writes an envelope's entries: `this_year` at ENV.NDX record `record` and `next_year` at
+// ENVNY.NDX record `record`, so that record n of both belongs to the same envelope.
+void WriteEnvelopeEntries(RandomFile& env_ndx, RandomFile& envny_ndx, int record,
+                          const EnvelopeIndexEntry& this_year, const EnvelopeIndexEntry& next_year);
+
+// One member of a membership written anew.
+struct NewMember {
+  MemberRecord Record;  // MemberNumber is set when written; EnvelopeNumber as given
+  bool Present = true;  // MAS.NDX MemberPresent
+  int Envelope = 0;     // 1..9999; 0: no envelope entry
+  // The envelope's entries; EnvelopeNumber and MemberNumber are set when written.
+  EnvelopeIndexEntry ThisYear;
+  EnvelopeIndexEntry NextYear;
+
+  // The pledges of this year (with `prepaid` and `frequency`) and of next year (nothing prepaid),
+  // cents each, as ENV.NDX and ENVNY.NDX hold them. Throws FieldOverflow when one does not fit.
+  void SetPledges(const std::array<int64_t, kPledgeCategories>& pledge,
+                  const std::array<int64_t, kPledgeCategories>& prepaid,
+                  const std::array<int64_t, kPledgeCategories>& next_year_pledge,
+                  const std::string& frequency);
+};
+
+struct MembersWritten {
+  int Members = 0;
+  int Names = 0;      // NAM.NDX entries
+  int Envelopes = 0;  // ENV.NDX entries, free ones included
+  // The envelope number of ENV.NDX record i + 1 (kFreeEnvelope for a free entry).
+  std::vector<int> EnvelopeOrder;
+};
+
+// Writes `members` into the open files, member k being members[k - 1]: each member (WriteMember),
+// NAM.NDX entries 1, 2, ... in name-key order (equal keys in member order), ENV.NDX and ENVNY.NDX
+// entries 1, 2, ... in envelope order (equal envelopes in member order), then `free_entries` free
+// entries (envelope 10000) in both. Writes over what the files hold and cuts nothing off.
+// Throws RunTimeError on a file error.
+MembersWritten WriteMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
+                            const std::vector<NewMember>& members, int free_entries = 0);
+
+}  // namespace pews

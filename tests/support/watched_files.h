@@ -1,0 +1,65 @@
+#pragma once
+// A file system seen through a counter: the random files opened by name, the records read and
+// written, the flushes; and a power cut after the n-th write.
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/run_time_error.h"
+#include "support/forwarding_files.h"
+
+namespace pews {
+
+// Forwards to another file system, counting the random files opened by name and the records
+// written; after `stop_after` writes (when above 0) the power goes off: the write is done, then
+// SessionEnded is thrown.
+class WatchedFiles : public ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  int stop_after = 0;
+  int writes = 0;
+  int flushes = 0;
+  int reads = 0;
+  std::map<std::string, int> opens;  // by upper-cased name
+
+  std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
+                                         Here line = Here::current()) override {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ++opens[key];
+    return ForwardingFiles::OpenRandom(name, record_length, line);
+  }
+
+ protected:
+  std::unique_ptr<RandomFile> WrapRandom(std::unique_ptr<RandomFile> file) override {
+    return std::make_unique<File>(*this, std::move(file));
+  }
+
+ private:
+  class File : public ForwardingRandomFile {
+   public:
+    File(WatchedFiles& owner, std::unique_ptr<RandomFile> file)
+        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
+    std::string Get(int record, Here line) override {
+      ++owner_.reads;
+      return ForwardingRandomFile::Get(record, line);
+    }
+    void Put(int record, std::string_view bytes, Here line) override {
+      ForwardingRandomFile::Put(record, bytes, line);
+      ++owner_.writes;
+      if (owner_.stop_after > 0 && owner_.writes >= owner_.stop_after) throw SessionEnded{};
+    }
+    void Flush(Here line) override {
+      ++owner_.flushes;
+      ForwardingRandomFile::Flush(line);
+    }
+
+   private:
+    WatchedFiles& owner_;
+  };
+};
+
+}  // namespace pews
