@@ -70,8 +70,8 @@ TEST_F(PewlstTest, RecordNumberRanges) {
     float from, to;
   };
   const Case cases[] = {
-      {"{ENTER}{ENTER}", 1, 25},         // 0 to 0: all
-      {"7{ENTER}{ENTER}", 7, 25},        // to the last
+      {"{ENTER}{ENTER}", 1, 25},   // 0 to 0: all
+      {"7{ENTER}{ENTER}", 7, 25},  // to the last
       {"3{ENTER}9{ENTER}", 3, 9},
       {"26{ENTER}4{ENTER}{ENTER}", 4, 25},  // above the index: asked again
   };
