@@ -438,7 +438,10 @@ bool ReportChannel::BeginReport(ReportPages pages, Here line) {
 }
 
 bool ReportChannel::NewPageIfFull(Here line) {
-  if (!pages_ || pages_->PageLimit <= 0 || LineCount <= pages_->PageLimit) return true;
+  if (!pages_) return true;
+  const int limit =
+      OnDisplay() && pages_->DisplayPageLimit > 0 ? pages_->DisplayPageLimit : pages_->PageLimit;
+  if (limit <= 0 || LineCount <= limit) return true;
   return NewPage(pages_->Heading, line);
 }
 

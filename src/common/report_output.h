@@ -8,7 +8,7 @@
 // A report is a function from its data to lines written to a channel:
 //
 //   void ExceptionReport(ReportChannel& out, const Data& data) {
-//     out.BeginReport({.Heading = heading, .PageLimit = 50});  // the first page and its heading
+//     out.BeginReport({.Heading = heading, .PageLimit = 50, .DisplayPageLimit = 15});
 //     for (const Entry& e : data.Entries) {
 //       if (!out.NewPageIfFull()) return;  // more than 50 lines on the page: the next one
 //       out.Tab(14).Text(e.Envelope).Tab(52).Cents("$$######,.##", e.Amount).Line();
@@ -150,6 +150,8 @@ struct ReportPages {
   // NewPageIfFull starts the next page when more lines than this stand on the page; 0: the
   // report is one page.
   int PageLimit = 0;
+  // The same on the display, where a page is a screen, when above 0 (typically 15).
+  int DisplayPageLimit = 0;
 };
 
 // The statements of a report as a channel without a device writes them: each the bytes of one

@@ -214,12 +214,16 @@ void RefuseOnRow19(Machine& m, const PewenvRun& run, int column, std::string_vie
   PauseForEnter(m, run.common, kSchemeEntry, kRefusalRow, "to continue *");
 }
 
-// Apply a change: ENV.NDX, ENVNY.NDX and the member record, then the request to SORT.
-void ApplyChange(PewenvRun& run, const ShownEntry& shown, EnvelopeIndexEntry entry, int envelope,
-                 int member_record) {
+// Apply a change: ENV.NDX, ENVNY.NDX and the member record (and with a transfer the former
+// member's record, `former_record` above 0), as one unit of work; then the request to SORT.
+void ApplyChange(Machine& m, PewenvRun& run, const ShownEntry& shown, EnvelopeIndexEntry entry,
+                 int envelope, int member_record, int former_record = 0) {
   entry.EnvelopeNumber = envelope;
+  UnitOfWork unit(m.files);
   ChangeEnvelope(*run.Files.EnvIndex, *run.Files.NextYear, run.Files.Members, shown.Record, entry,
                  member_record);
+  if (former_record > 0) WriteMemberEnvelope(run.Files.Members, former_record, 0);
+  unit.Commit();
   run.common.SortRequest[0] = 1;
 }
 
@@ -247,6 +251,7 @@ bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
     }
     const MemberRecord target_member =
         ReadMemberRecord(run.Files.Members, target_entry->MemberRecord);
+    run.common.MemberRecordNumber = static_cast<float>(target_entry->MemberRecord);
     if (target_member.EnvelopeValue() > 0) {
       RefuseOnRow19(m, run, 4, "* Record number has envelope number established...");
       continue;
@@ -255,8 +260,8 @@ bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
     // the envelope number; the former member's record loses it.
     EnvelopeIndexEntry entry = shown.Entry;
     entry.MemberNumber = target_number;
-    ApplyChange(run, shown, entry, shown.Entry.EnvelopeNumber, target_entry->MemberRecord);
-    WriteMemberEnvelope(run.Files.Members, shown.MemberRecordNumber, 0);
+    ApplyChange(m, run, shown, entry, shown.Entry.EnvelopeNumber, target_entry->MemberRecord,
+                shown.MemberRecordNumber);
     BlankLine(m, run, kHintRow);
     return true;
   }
@@ -292,7 +297,7 @@ bool MaintainEntry(Machine& m, PewenvRun& run, const ShownEntry& shown) {
         RefuseOnMessageRow(m, run, "Contributions entered for envelope (cannot change)...");
         continue;
       }
-      ApplyChange(run, shown, shown.Entry, envelope, shown.MemberRecordNumber);
+      ApplyChange(m, run, shown, shown.Entry, envelope, shown.MemberRecordNumber);
       return true;
     }
   }
@@ -334,9 +339,11 @@ void RunPewenv(Machine& m, CommonBlock& common) {
   } catch (...) {
     // No handler of its own, yet no way out may leave a changed index out of envelope order:
     // contribution entry finds envelopes by binary search. A failing sort leaves both indexes as
-    // they were, and the first error is the one reported.
+    // they were, and the first error is the one reported. A unit of work left half written
+    // (its journal still there) is the next start's to put back first: sorted copies would
+    // stand where its records are to go back.
     pewenv::ClosePewenvFiles(run);
-    if (common.SortRequest[0] != 0) {
+    if (common.SortRequest[0] != 0 && !m.files.Exists(kJournalFile)) {
       try {
         SortEnvelopeIndexes(m.files, pewenv::PewenvFileSet(common),
                             static_cast<int>(common.EnvelopeIndexCount));

@@ -49,13 +49,20 @@ FieldLayout ReadFieldLayout(std::string_view layout) {
 
 int CodeCount(const CommonBlock& common, std::string_view category) {
   size_t at = 0;
-  if (category == "OCCU") at = 1;
-  else if (category == "GEOG") at = 3;
-  else if (category == "TALE") at = 5;
-  else if (category == "INTE") at = 7;
-  else if (category == "TYPE") at = 11;
-  else if (category == "GROU") at = 13;
-  else if (category == "MEMB") at = 21;
+  if (category == "OCCU")
+    at = 1;
+  else if (category == "GEOG")
+    at = 3;
+  else if (category == "TALE")
+    at = 5;
+  else if (category == "INTE")
+    at = 7;
+  else if (category == "TYPE")
+    at = 11;
+  else if (category == "GROU")
+    at = 13;
+  else if (category == "MEMB")
+    at = 21;
   if (at == 0 || common.CodeCounts.size() < at + 1) return 0;
   return static_cast<int>(TextValue(common.CodeCounts.substr(at - 1, 2)));
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "listing/pewlst_steps.h"
 #include "platform/cp437.h"
@@ -81,7 +82,7 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
   ShowPrompt(m, common, kScheme, "[1]");
   PrintAt(m, run, OptionRow(1), 8, "CHURCH DIRECTORY", kRoleHighlight);
   for (const MenuLine& line : kMenuLines) {
-    if (line.Option == kLastOption && !AttendanceAvailable(common)) continue;
+    if (line.Option == kLastOption && !DataFilesAllowed(common)) continue;
     const int column = line.Option <= 13 ? OptionColumn(line.Option) - 1 : kRightColumn;
     screen.Locate(OptionRow(line.Option), column);
     ShowPrompt(m, common, kScheme, "[" + std::to_string(line.Option) + "]");
@@ -94,10 +95,6 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
 }
 
 }  // namespace
-
-bool AttendanceAvailable(const CommonBlock& common) {
-  return common.DataFileOption == "1" || common.DataFileOverride != 0;
-}
 
 void PrintAt(Machine& m, const PewlstRun& run, int row, int column, std::string_view text,
              int role) {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/screen_kit.h"
@@ -108,8 +108,7 @@ Outcome AskStatus(Machine& m, PewlstRun& run, int i) {
 
 Outcome AskMarital(Machine& m, PewlstRun& run, int i) {
   Ask(m, run, kPromptRow, 2, "Enter desired marital status: _");
-  PrintAt(m, run, kLegendRow, 10,
-          "( Single / Married / Divorced / Widowed / seParated / Unknown)");
+  PrintAt(m, run, kLegendRow, 10, "( Single / Married / Divorced / Widowed / seParated / Unknown)");
   m.screen.Locate(kPromptRow, 32);
   const char key = ReadChoice(m, "SMDWPU\x1b");
   if (key == '\x1b') return Outcome::kBack;
@@ -159,12 +158,11 @@ Outcome AskCodeRange(Machine& m, PewlstRun& run, int i, const CodeRange& range) 
 // Ages and school grades: asked again while the high end is below the low end.
 Outcome AskRange(Machine& m, PewlstRun& run, int i, bool ages) {
   for (;;) {
-    Ask(m, run, kPromptRow, 2, ages ? "Enter age range: __ thru __" : "Enter school grade range: __ thru __");
-    const CodedAnswer low =
-        EnterCoded(m, run, ages ? "22180000020001AGE" : "22270020020001");
+    Ask(m, run, kPromptRow, 2,
+        ages ? "Enter age range: __ thru __" : "Enter school grade range: __ thru __");
+    const CodedAnswer low = EnterCoded(m, run, ages ? "22180000020001AGE" : "22270020020001");
     if (low.End != FieldEnd::kTyped) return Outcome::kBack;
-    const CodedAnswer high =
-        EnterCoded(m, run, ages ? "22260000020001AGE" : "22350020020001");
+    const CodedAnswer high = EnterCoded(m, run, ages ? "22260000020001AGE" : "22350020020001");
     if (high.End != FieldEnd::kTyped) return Outcome::kBack;
     if (TextValue(high.Text) < TextValue(low.Text)) continue;
     CommonBlock& c = run.common;
@@ -228,15 +226,17 @@ std::optional<std::string> AskPeriod(Machine& m, PewlstRun& run, char kind) {
 }
 
 std::string PeriodText(std::string_view date_name, const std::string& from_to) {
-  return "have " + std::string(date_name) + " in time period: " +
-         ShownPeriodDate(from_to.substr(0, 6)) + " thru " + ShownPeriodDate(from_to.substr(6, 6));
+  return "have " + std::string(date_name) +
+         " in time period: " + ShownPeriodDate(from_to.substr(0, 6)) + " thru " +
+         ShownPeriodDate(from_to.substr(6, 6));
 }
 
 Outcome AskDateKind(Machine& m, PewlstRun& run, int i) {
   CommonBlock& c = run.common;
   ClearPromptRows(m, run, kAnswerRow, kLegendRow);
   std::string cdate = run.CDateName;
-  if (!cdate.empty() && cdate[0] >= 'A' && cdate[0] <= 'Z') cdate[0] = static_cast<char>(cdate[0] - 'A' + 'a');
+  if (!cdate.empty() && cdate[0] >= 'A' && cdate[0] <= 'Z')
+    cdate[0] = static_cast<char>(cdate[0] - 'A' + 'a');
   m.screen.Locate(kPromptRow, 3);
   ShowPrompt(m, c, kScheme,
              "( Birth / membeRship / " + cdate + "(C) / baPtism / Marriage / Termination )");
@@ -247,12 +247,30 @@ Outcome AskDateKind(Machine& m, PewlstRun& run, int i) {
   std::string name;
   int16_t* flag = nullptr;
   switch (key) {
-    case 'B': name = "birth date"; flag = &c.BirthDateUsed; break;
-    case 'R': name = "membership date"; flag = &c.MembershipDateUsed; break;
-    case 'C': name = run.CDateName + " date"; flag = &c.CDateUsed; break;
-    case 'P': name = "baptism date"; flag = &c.BaptismDateUsed; break;
-    case 'M': name = "marriage date"; flag = &c.MarriageDateUsed; break;
-    default: name = "termination date"; flag = &c.TerminationDateUsed; break;
+    case 'B':
+      name = "birth date";
+      flag = &c.BirthDateUsed;
+      break;
+    case 'R':
+      name = "membership date";
+      flag = &c.MembershipDateUsed;
+      break;
+    case 'C':
+      name = run.CDateName + " date";
+      flag = &c.CDateUsed;
+      break;
+    case 'P':
+      name = "baptism date";
+      flag = &c.BaptismDateUsed;
+      break;
+    case 'M':
+      name = "marriage date";
+      flag = &c.MarriageDateUsed;
+      break;
+    default:
+      name = "termination date";
+      flag = &c.TerminationDateUsed;
+      break;
   }
   const std::optional<std::string> period = AskPeriod(m, run, key);
   if (!period) return Outcome::kBack;
@@ -288,7 +306,8 @@ Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
   const int kinds = std::clamp(static_cast<int>(c.AttendanceCount), 0, kAttendanceKinds);
   PickList list;
   list.Title = op >= 2 ? " Have not attended... " : " Have attended... ";
-  for (int k = 1; k <= kinds; ++k) list.Items.push_back("0 " + KindName(c.AttendanceNames[k]) + ":");
+  for (int k = 1; k <= kinds; ++k)
+    list.Items.push_back("0 " + KindName(c.AttendanceNames[k]) + ":");
   list.Items.push_back("0 Any of the above:");
   list.Footer = "use \x18\x19 for selection / [ESC] to exit";
   list.Top = 6;
@@ -309,7 +328,8 @@ Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
                                ? EnterCoded(m, run, LayoutAt(row - 1, column + 10, "0.21040004"))
                                : from;
     if (to.End == FieldEnd::kTyped) {
-      const std::string year = c.ContribYear.size() >= 2 ? c.ContribYear.substr(c.ContribYear.size() - 2) : "??";
+      const std::string year =
+          c.ContribYear.size() >= 2 ? c.ContribYear.substr(c.ContribYear.size() - 2) : "??";
       const std::string period = from.Text + year + to.Text + year;
       std::string name = "attended";
       if (answer.Item <= kinds) name += " (" + KindName(c.AttendanceNames[answer.Item]) + ")";
@@ -336,26 +356,48 @@ Outcome AskOptionQuestions(Machine& m, PewlstRun& run, int i, int option, int op
     if (range.Option == option) return AskCodeRange(m, run, i, range);
   }
   switch (option) {
-    case 2: Store(c, i, "", "have family"); return Outcome::kDone;
-    case 3: Store(c, i, "H", "are head of household"); return Outcome::kDone;
-    case 4: Store(c, i, "", "are parents"); return Outcome::kDone;
-    case 5: Store(c, i, "C", "are children of head of household"); return Outcome::kDone;
-    case 6: return AskStatus(m, run, i);
-    case 7: return AskMarital(m, run, i);
-    case 8: Store(c, i, "M", "are male"); return Outcome::kDone;
-    case 9: Store(c, i, "F", "are female"); return Outcome::kDone;
-    case 10: return AskShutIn(m, run, i);
+    case 2:
+      Store(c, i, "", "have family");
+      return Outcome::kDone;
+    case 3:
+      Store(c, i, "H", "are head of household");
+      return Outcome::kDone;
+    case 4:
+      Store(c, i, "", "are parents");
+      return Outcome::kDone;
+    case 5:
+      Store(c, i, "C", "are children of head of household");
+      return Outcome::kDone;
+    case 6:
+      return AskStatus(m, run, i);
+    case 7:
+      return AskMarital(m, run, i);
+    case 8:
+      Store(c, i, "M", "are male");
+      return Outcome::kDone;
+    case 9:
+      Store(c, i, "F", "are female");
+      return Outcome::kDone;
+    case 10:
+      return AskShutIn(m, run, i);
     case 11:
       Store(c, i, "", "have envelope number");
       c.EnvelopeUsed = 1;
       return Outcome::kDone;
-    case 18: return AskRange(m, run, i, true);
-    case 19: return AskRange(m, run, i, false);
-    case 20: return AskDateKind(m, run, i);
-    case 21: return AskPlainPeriod(m, run, i, "pastoral date");
-    case 22: return AskPlainPeriod(m, run, i, "received visit");
-    case 23: return AskAttendance(m, run, i, op);
-    default: return Outcome::kBack;
+    case 18:
+      return AskRange(m, run, i, true);
+    case 19:
+      return AskRange(m, run, i, false);
+    case 20:
+      return AskDateKind(m, run, i);
+    case 21:
+      return AskPlainPeriod(m, run, i, "pastoral date");
+    case 22:
+      return AskPlainPeriod(m, run, i, "received visit");
+    case 23:
+      return AskAttendance(m, run, i, op);
+    default:
+      return Outcome::kBack;
   }
 }
 

@@ -137,14 +137,23 @@ bool AskFileName(Machine& m, PewlstRun& run) {
 }
 
 enum class Step {
-  kPrintTo, kSequence, kLabelsTo, kAddress, kStock, kAcross, kFields, kPrintLevel, kFinish, kBack
+  kPrintTo,
+  kSequence,
+  kLabelsTo,
+  kAddress,
+  kStock,
+  kAcross,
+  kFields,
+  kPrintLevel,
+  kFinish,
+  kBack
 };
 
 // Window 2, " Print information to ".
 Step AskPrintTo(Machine& m, PewlstRun& run, Cascade& cascade) {
   CommonBlock& c = run.common;
   const bool directory = c.DirectoryFlag != 0;
-  const bool files = AttendanceAvailable(c);
+  const bool files = DataFilesAllowed(c);
   std::vector<std::string> items;
   std::vector<float> codes;
   auto add = [&](std::string text, float code) {
@@ -158,8 +167,8 @@ Step AskPrintTo(Machine& m, PewlstRun& run, Cascade& cascade) {
   if (files && !directory) add("1 Mail-merge File", kMailMerge);
   if (files) add("1 Data file (REPORT FORMAT) ", directory ? kDirectoryFile : kDataFile);
   for (;;) {
-    const std::optional<int> item = Pick(m, run, cascade, kPrintToWindow, " Print information to ",
-                                         items);
+    const std::optional<int> item =
+        Pick(m, run, cascade, kPrintToWindow, " Print information to ", items);
     if (!item) return Step::kBack;
     const float code = codes.at(static_cast<size_t>(*item - 1));
     c.OutputTarget = code;
@@ -277,7 +286,7 @@ Step AskSequence(Machine& m, PewlstRun& run, Cascade& cascade) {
 // Window 3, " Print mailing labels to ".
 Step AskLabelsTo(Machine& m, PewlstRun& run, Cascade& cascade) {
   std::vector<std::string> items = {"0 Display", "0 Printer"};
-  if (AttendanceAvailable(run.common)) {
+  if (DataFilesAllowed(run.common)) {
     items.push_back("1 Mail-merge file");
     items.push_back("1 Data file (REPORT FORMAT) ");
   }
@@ -353,10 +362,9 @@ Step AskFields(Machine& m, PewlstRun& run, Cascade& cascade) {
 Step AskPrintLevel(Machine& m, PewlstRun& run, Cascade& cascade) {
   CommonBlock& c = run.common;
   for (;;) {
-    const std::optional<int> item =
-        Pick(m, run, cascade, kPrintLevelWindow, " PRINT... ",
-             {"0 Record number & name", "0 Record number, name, phone & address",
-              "0 All information"});
+    const std::optional<int> item = Pick(
+        m, run, cascade, kPrintLevelWindow, " PRINT... ",
+        {"0 Record number & name", "0 Record number, name, phone & address", "0 All information"});
     if (!item) return Step::kBack;
     c.PrintLevel = static_cast<float>(*item);
     const bool page_break_set = Tenths(c.RangeFrom) % 10 != 0;
@@ -371,15 +379,24 @@ Step AskPrintLevel(Machine& m, PewlstRun& run, Cascade& cascade) {
 
 Step Run(Machine& m, PewlstRun& run, Cascade& cascade, Step step) {
   switch (step) {
-    case Step::kPrintTo: return AskPrintTo(m, run, cascade);
-    case Step::kSequence: return AskSequence(m, run, cascade);
-    case Step::kLabelsTo: return AskLabelsTo(m, run, cascade);
-    case Step::kAddress: return AskAddress(m, run, cascade);
-    case Step::kStock: return AskStock(m, run, cascade);
-    case Step::kAcross: return AskAcross(m, run, cascade);
-    case Step::kFields: return AskFields(m, run, cascade);
-    case Step::kPrintLevel: return AskPrintLevel(m, run, cascade);
-    default: return Step::kFinish;
+    case Step::kPrintTo:
+      return AskPrintTo(m, run, cascade);
+    case Step::kSequence:
+      return AskSequence(m, run, cascade);
+    case Step::kLabelsTo:
+      return AskLabelsTo(m, run, cascade);
+    case Step::kAddress:
+      return AskAddress(m, run, cascade);
+    case Step::kStock:
+      return AskStock(m, run, cascade);
+    case Step::kAcross:
+      return AskAcross(m, run, cascade);
+    case Step::kFields:
+      return AskFields(m, run, cascade);
+    case Step::kPrintLevel:
+      return AskPrintLevel(m, run, cascade);
+    default:
+      return Step::kFinish;
   }
 }
 

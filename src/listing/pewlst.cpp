@@ -31,8 +31,7 @@ void StartPewlst(Machine& m, PewlstRun& run) {
 
 // The selection, confirmed, and the output options, until a program is started.
 void RunDialogue(Machine& m, PewlstRun& run) {
-  Outcome selection =
-      run.common.HelpResume != 0 ? ResumeSelection(m, run) : SelectCriteria(m, run);
+  Outcome selection = run.common.HelpResume != 0 ? ResumeSelection(m, run) : SelectCriteria(m, run);
   for (;;) {
     if (selection == Outcome::kLeave) LeaveSelection(m, run);
     if (run.common.MenuChoice != 0) StartContributionReport(m, run);

@@ -40,8 +40,8 @@ struct WindowImage {
 struct PewlstRun {
   explicit PewlstRun(CommonBlock& block) : common(block) {}
   CommonBlock& common;
-  std::string CDateName;  // the church's own kind of date, SYSFL.DAT records 36-37
-  bool SummaryImageSaved = false;                // list0.bin written
+  std::string CDateName;           // the church's own kind of date, SYSFL.DAT records 36-37
+  bool SummaryImageSaved = false;  // list0.bin written
   std::array<WindowImage, kWindows + 1> Windows;  // 1..8
   int Colour(int role) const { return common.Colour(kScheme, role); }
 };
@@ -50,9 +50,8 @@ struct PewlstRun {
 enum class Outcome { kDone, kBack, kRestart, kLeave };
 
 // --- option menu (option_menu.cpp)
-// Whether option 23 and the file outputs are offered: DataFileOption "1" or DataFileOverride
-// non-zero.
-bool AttendanceAvailable(const CommonBlock& common);
+// Option 23 and the file outputs are offered when data files may be written (DataFilesAllowed:
+// DataFileOption "1" or DataFileOverride non-zero).
 // The screen cleared in the menu colours and the option menu of rows 4-19; the Used flags and
 // DirectoryFlag cleared, the window images forgotten.
 void DrawOptionMenu(Machine& m, PewlstRun& run);

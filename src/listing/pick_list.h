@@ -15,12 +15,12 @@ struct PickList {
   // Each item: a marker, a blank, then the text shown. Marker "1": the item is drawn again in the
   // alternate colour when it is chosen (the outputs that go on with a file name).
   std::vector<std::string> Items;
-  int Top = 1;   // the row of the top border
-  int Left = 1;  // the column of the left border
-  int Selected = 1;  // the item highlighted at first
+  int Top = 1;                         // the row of the top border
+  int Left = 1;                        // the column of the left border
+  int Selected = 1;                    // the item highlighted at first
   std::string Footer = "ESC to exit";  // in the bottom border
-  int Width = 0;     // inside the borders; 0: as the widest text needs
-  bool Draw = true;  // false when the window stands on the screen already
+  int Width = 0;                       // inside the borders; 0: as the widest text needs
+  bool Draw = true;                    // false when the window stands on the screen already
 };
 
 struct PickAnswer {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "listing/coded_field.h"
 #include "listing/option_questions.h"
@@ -62,10 +63,11 @@ int AskOperator(Machine& m, PewlstRun& run, int i) {
   PrintAt(m, run, kHintRow, 26, " [ENTER] ", kRoleHighlight);
   PrintAt(m, run, kHintRow, 35, "at end of selection...");
   m.screen.Locate(kOperatorRow, 2);
-  const char* pieces[] = {"...'", "A", "nd', '", "O", "r', 'a", "N", "d not' or 'o", "R ",
-                          "not' FOR OPTION #"};
+  const char* pieces[] = {"...'",         "A",  "nd', '",           "O", "r', 'a", "N",
+                          "d not' or 'o", "R ", "not' FOR OPTION #"};
   for (int p = 0; p < 9; ++p) {
-    m.screen.Color(run.Colour(p % 2 == 1 ? kRoleHighlight : kRoleText), run.Colour(kRoleBackground));
+    m.screen.Color(run.Colour(p % 2 == 1 ? kRoleHighlight : kRoleText),
+                   run.Colour(kRoleBackground));
     m.screen.Print(pieces[p]);
   }
   m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
@@ -90,7 +92,7 @@ int AskOperator(Machine& m, PewlstRun& run, int i) {
 // Whether option `option` may be chosen in this run.
 bool OptionAllowed(const CommonBlock& c, int option) {
   if (option < 1 || option > kLastOption) return false;
-  if (option == kLastOption && (!AttendanceAvailable(c) || c.MenuChoice != 0)) return false;
+  if (option == kLastOption && (!DataFilesAllowed(c) || c.MenuChoice != 0)) return false;
   if (option == 1 && c.MenuChoice != 0) return false;
   return true;
 }

@@ -21,16 +21,15 @@ constexpr int kQuestionColumn = 24;
 constexpr std::string_view kQuestion = " Correct criterion? ";
 constexpr std::string_view kAnswer = "[Y/N]: Y ";
 
-int OperatorOf(float code) {
-  return static_cast<int>(std::lround((code - std::floor(code)) * 10));
-}
+int OperatorOf(float code) { return static_cast<int>(std::lround((code - std::floor(code)) * 10)); }
 
 int TopRow(const CommonBlock& c) { return 6 * c.DirectoryFlag + 1; }
 int BottomRow(const CommonBlock& c) { return TopRow(c) + static_cast<int>(c.SelectionLast) + 2; }
 
 std::string Title(const CommonBlock& c) {
   if (c.DirectoryFlag != 0) return " Print church directory ";
-  std::string title = c.StatusLimit == kStatusLimitActive ? " List all members " : " List all persons ";
+  std::string title =
+      c.StatusLimit == kStatusLimitActive ? " List all members " : " List all persons ";
   const bool first_or = c.SelectionLast >= 2 && OperatorOf(c.SelectionCode[2]) % 2 == 1;
   return title + (first_or ? "or... " : "which... ");
 }

@@ -395,6 +395,32 @@ TEST(ReportOutput, DisplayPagesPauseAndEscapeStops) {
   EXPECT_EQ(out.PageNumber, 1);
 }
 
+// The display takes its own page length: with more than two lines on the screen the fourth entry
+// waits for [ENTER] and starts a new screen, while the same report on paper stays one page.
+TEST(ReportOutput, DisplayPagesHaveTheirOwnLimit) {
+  const ReportPages pages{SmallHeading(), 50, 2};
+  TestMachine tm("{ENTER}");
+  const CommonBlock common = ReportCommon();
+  ReportChannel out(tm.machine(), common, {OutputDevice::kDisplay, ""}, ReportStyle{});
+  ASSERT_TRUE(out.BeginReport(pages));
+  ReportStatements statements;
+  ReportChannel paper(statements);
+  ASSERT_TRUE(paper.BeginReport(pages));
+  for (int i = 1; i <= 4; ++i) {
+    for (ReportChannel* channel : {&out, &paper}) {
+      ASSERT_TRUE(channel->NewPageIfFull());
+      channel->Text(" line " + std::to_string(i)).Line();
+    }
+  }
+  EXPECT_EQ(out.PageNumber, 2);
+  EXPECT_NE(tm.ScreenText().find(" line 4"), std::string::npos);
+  EXPECT_EQ(tm.ScreenText().find(" line 3"), std::string::npos);  // rows 6-25 cleared
+  EXPECT_EQ(paper.PageNumber, 1);
+  std::string text;
+  for (const std::string& statement : statements) text += statement;
+  EXPECT_EQ(text, PaperHeading(1) + " line 1\r\n line 2\r\n line 3\r\n line 4\r\n");
+}
+
 TEST(ReportOutput, DisplayEnterClearsAndGoesOn) {
   TestMachine tm;
   const CommonBlock common = ReportCommon();

@@ -50,3 +50,46 @@ TEST_F(Givlog2Test, NotStartedByAMenuEndsAtOnce) {
 
 }  // namespace
 }  // namespace pews
+
+#include "common/direct_video.h"
+#include "contrib_reports/givlog2_steps.h"
+
+namespace pews {
+namespace {
+
+// The box over characters already on the screen: the two cells right of it keep their
+// characters in attribute 7 (0 on a monochrome screen); the row below gets shade characters.
+TEST_F(Givlog2Test, OptionsBoxShadowIsReadBackFromTheScreen) {
+  for (bool mono : {false, true}) {
+    SCOPED_TRACE(mono);
+    TextScreen& screen = tm.screen();
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) screen.PutCell(row, column, 'x', 0x1E);
+    }
+    common.VideoSegment = static_cast<int16_t>(mono ? kVideoSegmentMono : kVideoSegmentColour);
+    givlog2::Givlog2Run run(common);
+    givlog2::DrawOptionsBox(tm.machine(), run, 13, 20, 10, 65, 0x3B);
+    const uint8_t shadow = mono ? 0 : 7;
+    EXPECT_EQ(tm.Row(13).substr(0, 15), "xxxxxxxxx╔═");  // UTF-8: 3 bytes a box character
+    EXPECT_EQ(screen.CharAt(14, 11), 196);  // the single line under the top border
+    EXPECT_EQ(screen.CharAt(15, 11), ' ');
+    EXPECT_EQ(screen.AttributeAt(15, 11), 0x3B);
+    EXPECT_EQ(screen.CharAt(20, 65), 188);
+    for (int row = 14; row <= 20; ++row) {
+      for (int column : {66, 67}) {
+        EXPECT_EQ(screen.CharAt(row, column), 'x');
+        EXPECT_EQ(screen.AttributeAt(row, column), shadow);
+      }
+    }
+    EXPECT_EQ(screen.AttributeAt(13, 66), 0x1E);  // the top row casts none
+    for (int column = 11; column <= 67; ++column) {
+      EXPECT_EQ(screen.CharAt(21, column), 176);
+      EXPECT_EQ(screen.AttributeAt(21, column), shadow);
+    }
+    EXPECT_EQ(screen.CharAt(21, 10), 'x');
+    EXPECT_EQ(screen.CharAt(21, 68), 'x');
+  }
+}
+
+}  // namespace
+}  // namespace pews

@@ -171,3 +171,34 @@ TEST_F(PledgeComparison, WithoutPledgeAccountsItIsRefused) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+// On the display a page holds 15 lines, one less with all of three accounts listed: three
+// envelopes of five lines fill it, the fourth begins the next page after the pause.
+TEST_F(PledgeComparison, DisplayPageOfThreeAccountsHoldsThreeEnvelopes) {
+  std::vector<FixtureMember> members;
+  for (int e = 1; e <= 4; ++e) {
+    FixtureMember m = Giver("GIVER", std::string(1, static_cast<char>('A' + e)), e);
+    m.Pledge = {100, 200, 300};
+    m.NextYearPledge = {100, 200, 300};
+    members.push_back(m);
+  }
+  WriteMembers(members);
+  EXPECT_EQ(Run(1, "D{ENTER}{ENTER}{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}"), "CONTRIB");
+  const std::string snaps = tm.snapshots();
+  const size_t second = snaps.find("=== SCREEN", 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string first_page = snaps.substr(0, second);
+  EXPECT_NE(first_page.find("0003 GIVER, D"), std::string::npos) << first_page;
+  EXPECT_EQ(first_page.find("0004 GIVER, E"), std::string::npos);
+  EXPECT_NE(first_page.find("--  [ENTER] to continue or [ESC] to abort --"), std::string::npos);
+  const std::string second_page = snaps.substr(second);
+  EXPECT_NE(second_page.find("Page 2"), std::string::npos) << second_page;
+  EXPECT_NE(second_page.find("0004 GIVER, E"), std::string::npos);
+  EXPECT_NE(second_page.find("-- END OF REPORT... [ENTER] to continue --"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pews

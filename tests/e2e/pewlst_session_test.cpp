@@ -64,8 +64,8 @@ void ExpectHandedSelection(const fs::path& installation) {
 TEST(PewlstSession, ThreeCriteriaToThePrinterAndBackAtTheMasterMenu) {
   PEWS_NEED_PROGRAMS("PEWS", "PEWLST", "PEWLST3");
   Installation church;
-  const ProcessRun run =
-      RunWithKeys(church.dir.path(), "PEWS", {}, "4" + kSelection + "{SNAP}" + kOutput + "{SNAP}x{SNAP}");
+  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {},
+                                     "4" + kSelection + "{SNAP}" + kOutput + "{SNAP}x{SNAP}");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   // The summary, the listing stand-in, the menu.

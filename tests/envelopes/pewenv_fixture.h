@@ -35,6 +35,7 @@ namespace pews {
 // The records of ENV.NDX, ENVNY.NDX and the member file in use.
 struct EnvelopeFiles {
   std::vector<std::string> Env, Envny, Members;
+  bool operator==(const EnvelopeFiles&) const = default;
 };
 
 class PewenvTest : public ::testing::Test {

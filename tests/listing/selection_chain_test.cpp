@@ -61,16 +61,13 @@ TEST_F(PewlstTest, OptionsLeaveTheirValueTextAndFlag) {
       {"12{ENTER}", "0903040500060700000002", "01 9", "have occupation of 01 thru  9", nullptr},
       // A code above the count is refused: 2, then 5 (25 > 12), then [ENTER]; high 11.
       {"1225{ENTER}11", nullptr, "0211", "have occupation of 02 thru 11", nullptr},
-      {"131{ENTER}3{ENTER}", nullptr, "0103", "are in geographic areas 01 thru 03",
-       nullptr},
+      {"131{ENTER}3{ENTER}", nullptr, "0103", "are in geographic areas 01 thru 03", nullptr},
       {"17{ENTER}", nullptr, "01 7", "are present members of groups 01 thru  7", nullptr},
       {"10{ENTER}", nullptr, "00", "are shut-in", nullptr},
-      {"102{ENTER}5{ENTER}", nullptr, "0205", "have shut-in types of: 02 thru 05",
-       nullptr},
+      {"102{ENTER}5{ENTER}", nullptr, "0205", "have shut-in types of: 02 thru 05", nullptr},
       {"10", "1203040500000700000002", "", "are shut-in", nullptr},  // no types: no question
       // Ages: 0 may be typed; a high end below the low end asks both again.
-      {"180{ENTER}12", nullptr, "0012", "are from 0 to 12 years of age",
-       &CommonBlock::AgeUsed},
+      {"180{ENTER}12", nullptr, "0012", "are from 0 to 12 years of age", &CommonBlock::AgeUsed},
       {"183020{ENTER}2030", nullptr, "2030", "are from 20 to 30 years of age",
        &CommonBlock::AgeUsed},
       {"19K{ENTER}5{ENTER}", nullptr, "K 5 ", "are in school grade K to 5",
@@ -112,8 +109,7 @@ TEST_F(PewlstTest, OptionsLeaveTheirValueTextAndFlag) {
 }
 
 TEST_F(PewlstTest, OperatorsAreTenthsOfTheCodeAndNegateTheSummaryLines) {
-  EXPECT_EQ(Run("NO8{ENTER}R7{ENTER}MN6{ENTER}OA142{ENTER}4{ENTER}{ENTER}{SNAP}Y" +
-                kToPrinter),
+  EXPECT_EQ(Run("NO8{ENTER}R7{ENTER}MN6{ENTER}OA142{ENTER}4{ENTER}{ENTER}{SNAP}Y" + kToPrinter),
             "system/PEWLST3");
   const CommonBlock handed = Handed();
   EXPECT_EQ(handed.SelectionLast, 5);
@@ -165,7 +161,7 @@ TEST_F(PewlstTest, RefusedOptionNumbersAskAgain) {
 TEST_F(PewlstTest, EscapeAtTheOptionNumberStartsTheSelectionAgain) {
   EXPECT_EQ(Run("NA8{ENTER}A{ESC}{SNAP}Y{ENTER}Y" + kToPrinter), "system/PEWLST3");
   const CommonBlock handed = Handed();
-  EXPECT_EQ(handed.SelectionLast, 1);   // the criterion before is gone
+  EXPECT_EQ(handed.SelectionLast, 1);  // the criterion before is gone
   EXPECT_EQ(handed.SelectionText[2], "");
   EXPECT_EQ(handed.StatusLimit, 9);
   const std::string snap = tm.snapshots();
@@ -204,7 +200,8 @@ TEST_F(PewlstTest, AttendanceIsChosenInItsWindowWithTheYearOfTheContributions) {
   common.AttendanceNames[1] = "worship        ";
   common.AttendanceNames[2] = "sunday school";
   EXPECT_EQ(Run("NN23{SNAP}{DOWN}{ENTER}01010331A23{DOWN}{DOWN}{ENTER}0601{ESC}"
-                "23{UP}{UP}{ENTER}06010630{ENTER}Y" + kToPrinter),
+                "23{UP}{UP}{ENTER}06010630{ENTER}Y" +
+                kToPrinter),
             "system/PEWLST3");
   const CommonBlock handed = Handed();
   EXPECT_EQ(handed.SelectionLast, 3);
@@ -212,7 +209,8 @@ TEST_F(PewlstTest, AttendanceIsChosenInItsWindowWithTheYearOfTheContributions) {
   EXPECT_EQ(handed.SelectionText[2],
             "have attended (Sunday school) in time period: 01/01/26 thru 03/31/26");
   EXPECT_EQ(handed.SelectionValue[3], "1060126063026");
-  EXPECT_EQ(handed.SelectionText[3], "have attended (Worship) in time period: 06/01/26 thru 06/30/26");
+  EXPECT_EQ(handed.SelectionText[3],
+            "have attended (Worship) in time period: 06/01/26 thru 06/30/26");
   const std::string snap = tm.snapshots();
   EXPECT_NE(snap.find(" Have not attended... "), std::string::npos) << snap;
   EXPECT_NE(snap.find(" Worship: "), std::string::npos) << snap;

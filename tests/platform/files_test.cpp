@@ -188,6 +188,26 @@ TEST_F(FilesTest, RenameAndOutput) {
   EXPECT_EQ(dir_.ReadFile("New.Txt"), "\x0C");
 }
 
+TEST_F(FilesTest, ReplacePutsAFileOverAnotherUnderItsOwnSpelling) {
+  dir_.WriteFile("sys/env.ndx", "old index");
+  dir_.WriteFile("sys/ENV.NEW", "new index");
+  EXPECT_EQ(ErrorOf([&] { files_->Replace("sys/GONE.NEW", "sys/ENV.NDX"); }), kErrFileNotFound);
+  files_->Replace("sys/ENV.NEW", "sys/ENV.NDX");
+  // The file that was there keeps its name as stored; the new one is gone from its own.
+  EXPECT_EQ(dir_.ReadFile("sys/env.ndx"), "new index");
+  EXPECT_EQ(files_->List("sys/*.*"), std::vector<std::string>{"env.ndx"});
+  // Without a file to replace it is a rename.
+  dir_.WriteFile("sys/ENVNY.RDY", "next year");
+  files_->Replace("sys/ENVNY.RDY", "sys/ENVNY.NDX");
+  EXPECT_EQ(dir_.ReadFile("sys/ENVNY.NDX"), "next year");
+  // Sequential output made safe on the disk before it is closed.
+  auto out = files_->OpenOutput("sys/ENV.NEW", false);
+  out->Write("synced");
+  out->Flush();
+  out->Close();
+  EXPECT_EQ(dir_.ReadFile("sys/ENV.NEW"), "synced");
+}
+
 TEST_F(FilesTest, WriteProtectedFileStillReads) {
   dir_.WriteFile("floppy-b/MASCON.VER", "1234");
   fs::permissions(dir_.path() / "floppy-b/MASCON.VER", fs::perms::owner_read);
