@@ -8,6 +8,7 @@
 
 #include "common/error_handler.h"
 #include "common/real_machine.h"
+#include "platform/interrupts.h"
 #include "platform/session_lock.h"
 #include "common/screen_kit.h"
 #include "common/system_files.h"
@@ -117,6 +118,8 @@ int RunOnRealMachine(RealMachine& real, std::string_view name,
   } catch (const SessionEnded&) {
   } catch (const ProgramHandOff&) {
   } catch (const GoHome&) {
+  } catch (const Interrupted& e) {
+    status = 128 + e.signal;
   } catch (const RunTimeError& e) {
     real.console->Suspend();
     std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n";

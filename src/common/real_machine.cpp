@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/interrupts.h"
+
 namespace pews {
 namespace {
 
@@ -28,6 +30,7 @@ bool HasSettingsFile(const std::filesystem::path& installation) {
 }
 
 std::unique_ptr<Console> MakeConsole(std::string_view program) {
+  CatchTerminationSignals();
   if (isatty(0)) return MakeTerminalConsole();
   std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   return MakeScriptConsole(std::move(script), std::string(program), std::cout);

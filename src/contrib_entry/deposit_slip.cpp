@@ -117,8 +117,12 @@ void ShowDepositWarning(Machine& m, PewconRun& run) {
 }
 
 void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
+  // The saved entries join this run's on paper only: until the slip is confirmed, this run's own
+  // are what a way out must still save, and the spool files keep theirs.
+  std::vector<DepositEntry> run_list = run.RunList;
+  std::vector<GivingTotal> giving_totals = run.GivingTotals;
   if (run.Files.DepSlip) {
-    LoadDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
+    LoadDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run_list, giving_totals);
   }
   run.Files.DepSlip.reset();
   run.Files.GivSum.reset();
@@ -126,8 +130,8 @@ void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
   const std::string today = run.common.TodayDate;
   do {
     PrintReports(m, run, [&](ReportChannel& out) {
-      DepositSlipReport(out, run.ChurchName, today, run.RunList);
-      GivingSummaryReport(out, run.ChurchName, today, run.GivingTotals, run.PledgeAccounts, names);
+      DepositSlipReport(out, run.ChurchName, today, run_list);
+      GivingSummaryReport(out, run.ChurchName, today, giving_totals, run.PledgeAccounts, names);
     });
   } while (AskRestart(m, run.common, kPewconMessageRow, "Restart printing of reports? "));
   // The slip is confirmed: the saved contributions are on paper now.
@@ -135,6 +139,7 @@ void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
     const std::string path = run.common.DataPath + name;
     if (m.files.Exists(path)) m.files.Delete(path);
   }
+  run.SlipSettled = true;
 }
 
 }  // namespace
@@ -153,17 +158,21 @@ void AskDepositSlip(Machine& m, PewconRun& run) {
       m.screen.Locate(kPewconMessageRow, 3);
       m.screen.Print(std::string(14, ' '));
       m.screen.Print(">> SAVING DEPOSIT SLIP & GIVING SUMMARY REPORT <<");
-      if (!run.Files.DepSlip) OpenSpoolFiles(m, run);
-      {
-        // Both spool files, whole or not at all.
-        UnitOfWork unit(m.files);
-        SaveDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
-        unit.Commit();
-      }
+      SaveSlipEntries(m, run);
       break;
-    default:
+    default:  // Ignore: the clerk's word
+      run.SlipSettled = true;
       break;
   }
+}
+
+void SaveSlipEntries(Machine& m, PewconRun& run) {
+  if (!run.Files.DepSlip) OpenSpoolFiles(m, run);
+  // Both spool files, whole or not at all.
+  UnitOfWork unit(m.files);
+  SaveDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
+  unit.Commit();
+  run.SlipSettled = true;
 }
 
 }  // namespace pews::pewcon

@@ -12,6 +12,8 @@
 #include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "formats/journal.h"
+#include "platform/interrupts.h"
+#include "platform/run_time_error.h"
 
 namespace pews::pewcon {
 namespace {
@@ -94,6 +96,15 @@ void OpenSpoolFiles(Machine& m, PewconRun& run) {
 
 void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }
 
+void SaveUnsettledSlip(Machine& m, PewconRun& run) noexcept {
+  if (run.SlipSettled || run.RunList.empty()) return;
+  try {
+    SaveSlipEntries(m, run);
+  } catch (...) {
+    // The way out goes on; the entries are in MEMCON.DAT and the journal all the same.
+  }
+}
+
 }  // namespace pews::pewcon
 
 namespace pews {
@@ -101,20 +112,32 @@ namespace pews {
 void RunPewcon(Machine& m, CommonBlock& common) {
   using namespace pewcon;
   PewconRun run{common};
-  RunWithErrorHandler(
-      m, kPewconHintRow,
-      [&] {
-        StartPewcon(m, run);
-        EnterContributions(m, run);
-        AskExceptionReport(m, run);
-        AskDepositSlip(m, run);
-        ClosePewconFiles(run);
-        ShutDown(m, common, "PEWS", kPewconMessageRow);
-      },
-      [&] {
-        ClosePewconFiles(run);
-        StartProgram(m, "PEWS", common);
-      });
+  // Every way out that did not settle the slip (a run-time error, [ESC] at a printer fault, an
+  // [F1] abort, Ctrl-C or a closed window, the end of the key script) saves this run's entries
+  // as Save does, so no filed contribution misses the deposit slip.
+  try {
+    RunWithErrorHandler(
+        m, kPewconHintRow,
+        [&] {
+          StartPewcon(m, run);
+          EnterContributions(m, run);
+          AskExceptionReport(m, run);
+          AskDepositSlip(m, run);
+          ClosePewconFiles(run);
+          ShutDown(m, common, "PEWS", kPewconMessageRow);
+        },
+        [&] {
+          SaveUnsettledSlip(m, run);
+          ClosePewconFiles(run);
+          StartProgram(m, "PEWS", common);
+        });
+  } catch (const SessionEnded&) {
+    SaveUnsettledSlip(m, run);
+    throw;
+  } catch (const Interrupted&) {
+    SaveUnsettledSlip(m, run);
+    throw;
+  }
 }
 
 }  // namespace pews

@@ -81,8 +81,11 @@ struct PewconRun {
   std::vector<int> PledgeAccounts;              // SYSFL.DAT records 17-19 above 0, in record order
   std::vector<std::string> PledgeAccountNames;  // 20 characters each, for the accounts found
   std::string OptionLetters;                    // SYSFL.DAT record 31, upper-cased
-  std::vector<DepositEntry> RunList;  // this run's contributions (and, to print, the saved ones)
+  std::vector<DepositEntry> RunList;            // this run's contributions
   std::vector<GivingTotal> GivingTotals;
+  // Whether this run's slip entries are settled: printed and confirmed, saved, or ignored at the
+  // clerk's word. Until then every way out of the run saves them to the spool files.
+  bool SlipSettled = false;
   std::vector<ExceptionEntry> ExceptionList;
   std::string LastDate;   // empty until a date has been typed (and again after a correction)
   std::string LastCode;   // the account code accepted last; empty until one has been

@@ -70,7 +70,12 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c);
 void OpenPewconFiles(Machine& m, PewconRun& run);
 // Opens (and so makes) DEPSLIP.SPL and GIVSUM.SPL.
 void OpenSpoolFiles(Machine& m, PewconRun& run);
+// The Save of the deposit slip: this run's entries appended to the spool files as one unit of
+// work, the slip settled then.
+void SaveSlipEntries(Machine& m, PewconRun& run);
 void ClosePewconFiles(PewconRun& run);
+// On a way out of the run: saves this run's slip entries when the slip is not settled yet.
+void SaveUnsettledSlip(Machine& m, PewconRun& run) noexcept;
 
 // --- printing (report_printing.cpp) ---
 // Prints the reports one after the other on LPT1: with [F1] armed (hint on row 24) and printer

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/interrupts.h"
 #include "platform/run_time_error.h"
 #include "platform/script_console.h"
 
@@ -151,6 +152,7 @@ void ScriptConsole::PrintSnapshots(const TextScreen& screen) {
 }
 
 Key ScriptConsole::ReadKey(const TextScreen& screen) {
+  ThrowIfInterrupted();
   PrintSnapshots(screen);
   if (next_ >= items_.size()) throw SessionEnded{};
   idle_polls_ = 0;
@@ -166,6 +168,7 @@ bool ScriptConsole::TakeKeyIf(const TextScreen&, Key key) {
 }
 
 std::optional<Key> ScriptConsole::PollKey(const TextScreen& screen) {
+  ThrowIfInterrupted();
   PrintSnapshots(screen);
   if (next_ >= items_.size()) {
     if (++idle_polls_ >= kIdlePollLimit) throw SessionEnded{};

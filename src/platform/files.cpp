@@ -637,7 +637,8 @@ class DosFiles : public FileSystem {
     if (IsDirectory(target.path)) Fail(kErrPathFileAccess, line);
     if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
     // The new name is in the folder only once the folder itself is on the disk.
-    const int folder = ::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
       const bool synced = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
       const int os_error = errno;

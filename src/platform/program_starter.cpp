@@ -43,9 +43,8 @@ std::string_view ProgramPart(std::string_view program) {
   size_t start = 0;
   for (;;) {
     const size_t end = program.find_first_of("/\\:", start);
-    const std::string_view part = program.substr(start, end == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : end - start);
+    const std::string_view part =
+        program.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (part == "..") return {};
     if (end == std::string_view::npos) return IsPlainName(part) ? part : std::string_view{};
     start = end + 1;

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <cctype>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -119,8 +119,8 @@ bool Apply(InstallationSettings& s, const std::string& section, const std::strin
       size_t start = 0;
       while (start <= value.size()) {
         const size_t comma = value.find(',', start);
-        std::string name = value.substr(start, comma == std::string::npos ? std::string::npos
-                                                                          : comma - start);
+        std::string name =
+            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         while (!name.empty() && name.front() == ' ') name.erase(0, 1);
         while (!name.empty() && name.back() == ' ') name.pop_back();
         if (!name.empty()) s.AttendanceKinds.push_back(name);
@@ -236,7 +236,7 @@ InstallationSettings ParseSettings(const std::string& text, std::string* error) 
   // A byte order mark, as some editors save UTF-8, is no part of the first line.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
-                                                             : text);
+                                                            : text);
   std::string raw;
   int number = 0;
   while (std::getline(lines, raw)) {

@@ -30,6 +30,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/interrupts.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal_look.h"
 #include "platform/terminal_probe.h"
@@ -76,7 +77,9 @@ void InstallSignalHandlers() {
   action.sa_handler = RestoreTerminalOnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int signal_number : {SIGINT, SIGTERM, SIGSEGV, SIGABRT, SIGHUP, SIGQUIT}) {
+  // SIGINT, SIGHUP and SIGTERM are the program's own (CatchTerminationSignals): it leaves by
+  // its own way out and puts the terminal back there.
+  for (int signal_number : {SIGSEGV, SIGABRT, SIGQUIT}) {
     ::sigaction(signal_number, &action, nullptr);
   }
 }
@@ -111,8 +114,10 @@ class TerminalConsole : public Console {
     }
     int failures = 0;
     for (;;) {
+      ThrowIfInterrupted();
       wtimeout(stdscr, -1);
       const std::optional<Key> key = NextKey(screen, &failures);
+      ThrowIfInterrupted();
       if (key) return *key;
       // A terminal that keeps failing to give keys has gone away.
       if (failures > 100) throw SessionEnded{};
@@ -363,6 +368,7 @@ class TerminalConsole : public Console {
   }
 
   std::optional<Key> Poll(const TextScreen& screen) {
+    ThrowIfInterrupted();
     Show(screen);
     wtimeout(stdscr, 0);
     int failures = 0;
