@@ -33,10 +33,14 @@ constexpr int kAbortPause = 5000;
 
 // [ESC] at a prompt.
 struct Aborted {};
-// A diskette that cannot take its check file and one record: the run cannot go on.
+// A diskette too small for what must go on it: the run cannot go on. `why` says so on the
+// error screen.
 struct DiskTooSmall {
   RunTimeError error;
+  std::string_view why;
 };
+constexpr std::string_view kNoRecordFits = "The disk is full before one record is on it.";
+constexpr std::string_view kMembersDoNotFit = "The member files do not fit on one disk.";
 
 // The state of one run.
 struct ArchiveRun {
@@ -99,7 +103,7 @@ void CopyWhole(Machine& m, ArchiveRun& run, const ArchivedFile& file) {
   auto from = m.files.OpenRandom(file.Installed, file.RecordLength);
   auto to = m.files.OpenRandom(run.OnDisk(file.Name), file.RecordLength);
   if (archive::CopyRecords(*from, 1, records, *to, 1) < records) {
-    throw RunTimeError{kErrDiskFull, Here::current()};
+    throw DiskTooSmall{{kErrDiskFull, Here::current()}, kMembersDoNotFit};
   }
   to->Flush();
 }
@@ -109,10 +113,13 @@ void ArchiveMembers(Machine& m, ArchiveRun& run) {
   const std::string label = archive::MemberDiskLabel(run.common.ContribYear);
   PrepareDisk(m, run, label);
   for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) CopyWhole(m, run, file);
-  {
+  try {
     auto ver = m.files.OpenRandom(run.OnDisk(archive::kMasconVer), archive::kVerRecordLength);
     ver->Put(1, run.common.ContribYear);
     ver->Flush();
+  } catch (const RunTimeError& error) {
+    if (error.number == kErrDiskFull) throw DiskTooSmall{error, kMembersDoNotFit};
+    throw;
   }
   AskToLabel(m, run, label);
 }
@@ -175,12 +182,14 @@ void ArchiveContributions(Machine& m, ArchiveRun& run) {
     try {
       archive::WriteVolumeStart(*ver, volume);
     } catch (const RunTimeError& error) {
-      if (error.number == kErrDiskFull) throw DiskTooSmall{error};
+      if (error.number == kErrDiskFull) throw DiskTooSmall{error, kNoRecordFits};
       throw;
     }
     bool copied_any = false;
     volume.MoreFollows = FillDisk(m, run, volume, copied_any);
-    if (volume.MoreFollows && !copied_any) throw DiskTooSmall{{kErrDiskFull, Here::current()}};
+    if (volume.MoreFollows && !copied_any) {
+      throw DiskTooSmall{{kErrDiskFull, Here::current()}, kNoRecordFits};
+    }
     archive::WriteVolumeEnd(*ver, volume);
     ver->Flush();
     ver.reset();
@@ -217,7 +226,7 @@ void RunPewarchc(Machine& m, CommonBlock& common) {
   } catch (const Aborted&) {
   } catch (const DiskTooSmall& small) {
     archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, small.error,
-                          "The disk is full before one record is on it.");
+                          small.why);
   } catch (const RunTimeError& error) {
     archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, error);
   }

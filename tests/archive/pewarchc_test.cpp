@@ -58,6 +58,32 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   EXPECT_EQ(ColumnOf(screens[1][19], "Enter"), 0);
 }
 
+TEST_F(PewarchcTest, TheBoxInTheOptionWindowColoursWithItsShadowAndInReverseOnMonochrome) {
+  WriteYear();
+  for (int role = 1; role <= 7; ++role) common_.ColourTable[kSchemeWindow][role] = role + 8;
+  common_.ColourTable[kSchemeWindow][kRoleBackground] = 1;
+  Run(RunPewarchc, "{ENTER}");  // the keys run out at the member diskette's prompt
+  const TextScreen& s = tm_->screen();
+  EXPECT_EQ(s.AttributeAt(11, 3), MakeAttribute(12, 1));   // frame: role 4 on role 2
+  EXPECT_EQ(s.AttributeAt(11, 31), MakeAttribute(15, 1));  // the title in white
+  EXPECT_EQ(s.AttributeAt(13, 6), MakeAttribute(9, 1));    // text: role 1
+  EXPECT_EQ(s.AttributeAt(13, 48), MakeAttribute(11, 1));  // "[SPACE]": role 3
+  EXPECT_EQ(s.AttributeAt(15, 29), MakeAttribute(11, 1));  // the label
+  EXPECT_EQ(s.AttributeAt(12, 76), 7);                     // shadow right, character kept
+  EXPECT_EQ(s.CharAt(12, 76), 176);
+  EXPECT_EQ(s.AttributeAt(18, 4), 7);  // and below, 74 cells
+  EXPECT_EQ(s.AttributeAt(18, 77), 7);
+  EXPECT_EQ(s.AttributeAt(18, 78), MakeAttribute(15, 0));
+  EXPECT_EQ(s.AttributeAt(20, 2), MakeAttribute(15, 0));  // the shade given back to row 20
+  EXPECT_EQ(s.CharAt(20, 2), 176);
+
+  common_.VideoSegment = static_cast<int16_t>(kVideoSegmentMono);
+  Run(RunPewarchc, "{ENTER}");
+  EXPECT_EQ(s.AttributeAt(11, 31), 0x70);
+  EXPECT_EQ(s.AttributeAt(13, 48), 0x70);
+  EXPECT_EQ(s.AttributeAt(13, 6), 0x07);
+}
+
 TEST_F(PewarchcTest, MemberDiskHoldsTheWholeMemberFileAndIndexesBeforeTheContributions) {
   WriteYear(/*envelopes=*/12, /*members=*/15);
   common_.EnvelopeIndexCount = 12;  // fewer than the members: it does not bound their files
@@ -201,18 +227,32 @@ TEST_F(PewarchcTest, EscapeLeavesAtEachPrompt) {
   }
 }
 
-TEST_F(PewarchcTest, ADiskThatHoldsNoRecordStopsTheArchive) {
-  common_.InstallOptions = "10";
-  WriteYear();
-  UseCapacity(60);  // the check file and no 49-byte record
-  EXPECT_EQ(Run(RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
-  const auto screens = Screens();
-  ASSERT_EQ(screens.size(), 1u);
-  EXPECT_EQ(ColumnOf(screens[0][12], "*ERROR 61 IN LINE "), 10);
-  EXPECT_EQ(ColumnOf(screens[0][14], "The disk is full before one record is on it."), 10)
-      << tm_->snapshots();
-  EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
-  EXPECT_EQ(changer_->Removed, 0);
+TEST_F(PewarchcTest, ADiskTooSmallForWhatMustGoOnItStopsTheArchiveSayingSo) {
+  struct Case {
+    std::string options;
+    int64_t capacity;
+    std::string why;
+  };
+  const Case cases[] = {
+      // The check file and no 49-byte record of ENV.NDX.
+      {"10", 60, "The disk is full before one record is on it."},
+      // MASCON.DAT's 15 records of 143 bytes and the rest do not go on one diskette.
+      {"00", 2000, "The member files do not fit on one disk."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    UseCapacity(c.capacity);
+    common_.InstallOptions = c.options;
+    WriteYear();
+    const size_t before = Screens().size();
+    EXPECT_EQ(Run(RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
+    const auto screens = Screens();
+    ASSERT_EQ(screens.size(), before + 1);
+    EXPECT_EQ(ColumnOf(screens.back()[12], "*ERROR 61 IN LINE "), 10);
+    EXPECT_EQ(ColumnOf(screens.back()[14], c.why), 10);
+    EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
+    EXPECT_EQ(changer_->Removed, 0);
+  }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ const std::map<std::string, size_t> kYearFiles = {
     {"system/SYSFL.DAT", 6}};
 
 TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
+  PEWS_NEED_PROGRAMS("pewsetup", "GIVSTMT");
   std::string error;
   ASSERT_TRUE(InitChurch(tm_->dir(), "FIRST CHURCH", "2026", "122226", &error)) << error;
   {
@@ -65,11 +66,8 @@ TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
   for (const auto& [name, length] : kYearFiles) original[name] = Installed(name);
   ASSERT_GT(original["data/MEMCON.DAT"].size(), 2 * 120'000u);  // several diskettes' worth
 
-  const bool statements_built = pews::Installed("GIVSTMT") && pews::Installed("pewsetup");
-  const std::string statements = statements_built ? Statements() : "";
-  if (statements_built) {
-    ASSERT_NE(statements.find("CONTRIBUTION STATEMENT"), std::string::npos) << statements;
-  }
+  const std::string statements = Statements();
+  ASSERT_NE(statements.find("CONTRIBUTION STATEMENT"), std::string::npos) << statements;
 
   FillBlock();
   std::string keys = "{ENTER}";
@@ -99,9 +97,7 @@ TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
   std::string problems;
   for (const CheckProblem& problem : Check()) problems += problem.Text() + "\n";
   EXPECT_EQ(problems, "");
-  if (statements_built) {
-    EXPECT_EQ(Statements(), statements);
-  }
+  EXPECT_EQ(Statements(), statements);
 }
 
 }  // namespace

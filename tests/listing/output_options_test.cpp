@@ -208,8 +208,7 @@ TEST_F(PewlstTest, TheSequencesOfTheItemsUsedAndAPageBreakPerSchoolGrade) {
 }
 
 // Where the bar of window 2 stands: the row of the item under it.
-int BarRow(const TextScreen& screen) {
-  const uint8_t bar = MakeAttribute(14, 1);  // highlight on the menu background
+int BarRow(const TextScreen& screen, uint8_t bar = MakeAttribute(14, 1)) {  // highlight on blue
   int found = 0;
   for (int row = 3; row <= 8; ++row) {
     if (screen.AttributeAt(row, 7) == bar) found = found == 0 ? row : -1;
@@ -232,6 +231,11 @@ TEST_F(PewlstTest, AWindowOpensOnItsFirstItemAndComesBackWithTheEarlierChoice) {
   const std::string snap = tm.snapshots();
   EXPECT_NE(snap.find(" Correct criterion? [Y/N]: Y "), std::string::npos);
   EXPECT_NE(snap.find("Limit search to persons"), std::string::npos);
+  // On a monochrome screen the bar is black on white.
+  common.VideoSegment = static_cast<int16_t>(kVideoSegmentMono);
+  common.ColourTable = DefaultColourTable(true);
+  EXPECT_EQ(Run(kBaseOnly + "{DOWN}"), "");
+  EXPECT_EQ(BarRow(tm.screen(), 0x70), 4);
 }
 
 TEST_F(PewlstTest, TheHelpKeyGoesToPewhlpAndTheOptionIsAskedAgainOnReturn) {
