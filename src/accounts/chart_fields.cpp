@@ -22,7 +22,7 @@ FieldEnd EndOf(const FieldInput& field) {
 // Text or digit entry: [ENTER] ends the field whatever stands typed (nothing too); refused keys
 // are ignored; in edit mode the first key clears the value shown.
 FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column, int width,
-                          FieldKind kind, std::string* text) {
+                          FieldKind kind, std::string* text, int scheme) {
   FieldInput field;
   EnterField(m, run.common,
              {.Kind = kind,
@@ -32,7 +32,8 @@ FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column,
               .EnterAllowedEmpty = true,
               .ZeroAllowed = true,
               .Refusal = RefusedKey::kIgnored,
-              .ClearsOnFirstKey = run.EditMode},
+              .ClearsOnFirstKey = run.EditMode,
+              .Scheme = scheme},
              field);
   *text = field.FieldBuffer;
   return EndOf(field);
@@ -90,13 +91,13 @@ bool AskAt(Machine& m, const PewchtRun& run, int row, int column, std::string_vi
 }
 
 FieldEnd EnterTextField(Machine& m, const PewchtRun& run, int row, int column, int width,
-                        std::string* text) {
-  return EnterLeftToRight(m, run, row, column, width, FieldKind::kText, text);
+                        std::string* text, int scheme) {
+  return EnterLeftToRight(m, run, row, column, width, FieldKind::kText, text, scheme);
 }
 
 FieldEnd EnterDigitField(Machine& m, const PewchtRun& run, int row, int column, int width,
-                         std::string* text) {
-  return EnterLeftToRight(m, run, row, column, width, FieldKind::kDigits, text);
+                         std::string* text, int scheme) {
+  return EnterLeftToRight(m, run, row, column, width, FieldKind::kDigits, text, scheme);
 }
 
 FieldEnd EnterAmountField(Machine& m, const PewchtRun& run, int row, int last_column, int width,

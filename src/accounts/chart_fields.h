@@ -13,7 +13,6 @@
 
 namespace pews::pewcht {
 
-
 // How a field ended: filled or confirmed, [BACKSPACE] with nothing typed (back to the previous
 // field), or [ESC] (abandon).
 enum class FieldEnd { kDone, kBack, kAbandon };
@@ -42,10 +41,11 @@ bool AskAt(Machine& m, const PewchtRun& run, int row, int column, std::string_vi
 // "0"-"9" only and ignores other keys. Typed text in the input colour; [BACKSPACE] takes the last
 // character back and puts an underscore there; [ENTER] or a full field ends it. The first key
 // overwrites what the field shows with underscores. `text` gets what was typed.
+// `scheme`: the colours of the screen (an options window's 3).
 FieldEnd EnterTextField(Machine& m, const PewchtRun& run, int row, int column, int width,
-                        std::string* text);
+                        std::string* text, int scheme = kSchemeEntry);
 FieldEnd EnterDigitField(Machine& m, const PewchtRun& run, int row, int column, int width,
-                         std::string* text);
+                         std::string* text, int scheme = kSchemeEntry);
 
 // Amount entry: up to `width` digits right-aligned so that the last stands in `last_column`,
 // underscores on their left; "-" as the first key of a field wider than two; "." ends it like
