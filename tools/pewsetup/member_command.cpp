@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "formats/env_index.h"
-#include "formats/envelope_change.h"
 #include "formats/envelope_sort.h"
 #include "formats/field_text.h"
 #include "formats/member_files.h"
