@@ -186,7 +186,7 @@ TEST_F(ContributionLog, RunsWithoutPledgeAccounts) {
 }
 
 // The sample church's year: the log's total of each month agrees with what the year posted to
-// account 100000 in that month, and the log of each account with that account's month slots.
+// account 100000 in that month, and the log of each account and month with that account's slot.
 TEST(ContributionLogOfASampleChurch, AgreesWithTheAccounts) {
   TempDir dir;
   InitOptions init;
@@ -234,18 +234,20 @@ TEST(ContributionLogOfASampleChurch, AgreesWithTheAccounts) {
     year += logged;
   }
   EXPECT_GT(year, 0);
-  // Each contribution account over the year against the sum of its month slots.
+  // Each contribution account, month by month, against its month slots.
   ChainWalk walk(*accounts, ChainWalk::Order::kNumber, kIncomeHead);
   int checked = 0;
   while (walk.Next()) {
     const std::string number(walk.Number());
     if (number.substr(0, 4) != "2008" || number == "200800") continue;
     const AccountRecord account = walk.Current().Account;
-    int64_t posted = 0;
-    for (int month = 1; month <= 12; ++month) posted += account.MonthCents(month);
     const std::string code = number.substr(4, 2);
-    SCOPED_TRACE(number);
-    EXPECT_EQ(log_total(code + code, "{ENTER}{ENTER}"), posted);
+    for (int month = 1; month <= 12; ++month) {
+      SCOPED_TRACE(number + " month " + std::to_string(month));
+      const std::string mm = ZeroPadded(month, 2);
+      EXPECT_EQ(log_total(code + code, mm + "01" + mm + last_day[month]),
+                account.MonthCents(month));
+    }
     ++checked;
   }
   EXPECT_GT(checked, 2);
