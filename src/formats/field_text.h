@@ -1,6 +1,11 @@
 #pragma once
 // Numbers and texts as the fields of the shared data files hold them, and the two refusals that
 // a writer raises instead of writing a field or a record that the file cannot hold.
+//
+// The record layouts of formats/ are known in three more places, which a new layout (or a new
+// field) must be taught as well: the installation check (tools/pewsetup/check_*.cpp, a group per
+// set of files), the dump (tools/pewsetup/dump_command.cpp) and a new installation
+// (tools/pewsetup/init_command.cpp, which writes each file's first records).
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +23,15 @@ struct Refusal {
 struct FileFull : Refusal {};
 // A number that does not fit its text field (an amount of more digits than the field has).
 struct FieldOverflow : Refusal {};
+
+// Where a field stands in its record (from byte 0) and how wide it is: for the decoder, and for a
+// reader that looks at the field's text as it stands (the installation check).
+struct TextField {
+  size_t Offset = 0;
+  size_t Width = 0;
+  // The field's bytes. REQUIRES: `record` reaches Offset.
+  std::string_view In(std::string_view record) const { return record.substr(Offset, Width); }
+};
 
 // `text` left-aligned in `width` characters: padded with blanks or cut (LSET).
 std::string Fit(std::string_view text, size_t width);

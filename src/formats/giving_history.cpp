@@ -13,7 +13,7 @@ std::string GivingHistoryName(const FileSet& set, std::string_view year) {
 
 GivingHistoryHeader GivingHistoryHeader::Decode(std::string_view record) {
   const std::string r = FitRecord(record, kGivingHistoryRecordLength);
-  return {static_cast<int>(FieldValue(r.substr(0, 6))),
+  return {static_cast<int>(FieldValue(kGivingHistoryMemberCountField.In(r))),
           {r.substr(6, 2), r.substr(8, 2), r.substr(10, 2)},
           r.substr(12)};
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "platform/files.h"
 
@@ -20,6 +21,7 @@ std::string GivingHistoryName(const FileSet& set, std::string_view year);
 
 // Record 1: 33 bytes.
 //   1-6 MemberCount (text number)  7-12 PledgeCodes(1..3), two digits each  13-33 kept
+inline constexpr TextField kGivingHistoryMemberCountField{0, 6};
 struct GivingHistoryHeader {
   int MemberCount = 0;
   std::array<std::string, 3> PledgeCodes{"  ", "  ", "  "};

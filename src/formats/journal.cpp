@@ -37,8 +37,8 @@ JournalHeader JournalHeader::Decode(std::string_view record) {
   // kept bytes are blank.
   std::string rest = r.substr(12);
   std::replace(rest.begin(), rest.end(), '\0', ' ');
-  return {static_cast<int>(FieldValue(r.substr(0, 6))),
-          static_cast<int>(FieldValue(r.substr(6, 6))), rest};
+  return {static_cast<int>(FieldValue(kJournalLastRecordField.In(r))),
+          static_cast<int>(FieldValue(kJournalLastTransactionField.In(r))), rest};
 }
 
 std::string JournalHeader::Encode() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "platform/files.h"
 
@@ -26,6 +27,8 @@ std::string JournalName(const FileSet& set);
 // Record 1: 73 bytes.
 //   1-6 LastJournalRecord (text number, 0 = empty)  7-12 LastTransaction (text number)
 //   13-73 kept (blank)
+inline constexpr TextField kJournalLastRecordField{0, 6};
+inline constexpr TextField kJournalLastTransactionField{6, 6};
 struct JournalHeader {
   int LastJournalRecord = 0;
   int LastTransaction = 0;

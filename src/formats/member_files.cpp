@@ -136,7 +136,7 @@ std::string MemberRecord::EncodeMasflContinuation() const {
 int MemberRecord::MemberNumberValue() const { return static_cast<int>(FieldValue(MemberNumber)); }
 int MemberRecord::EnvelopeValue() const { return static_cast<int>(FieldValue(EnvelopeNumber)); }
 int MemberRecord::HouseholdHead() const {
-  return static_cast<int>(FieldValue(std::string_view(HouseholdLinks).substr(0, 5)));
+  return static_cast<int>(FieldValue(kHouseholdHeadField.In(HouseholdLinks)));
 }
 int MemberRecord::Relation() const {
   const int code = static_cast<int>(FieldValue(RelationCode));

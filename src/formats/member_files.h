@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "platform/files.h"
 
@@ -101,6 +102,7 @@ struct MemberRecord {
   int MemberNumberValue() const;
   int EnvelopeValue() const;
   // The head of household's member number (characters 1-5 of HouseholdLinks), 0 = none.
+  static constexpr TextField kHouseholdHeadField{0, 5};  // within HouseholdLinks
   int HouseholdHead() const;
   // RelationCode's value less 14 when it is above 14.
   int Relation() const;

@@ -18,20 +18,18 @@ std::string MbfDoubleBytes(double value, const std::string& kept) {
 
 int64_t Cents(double amount) { return static_cast<int64_t>(std::llround(amount)); }
 
-// Both spool files count their last record in use in the header, record 1: `width` digits at
-// `offset`.
+// Both spool files count their last record in use in the header, record 1, in `field`.
 struct HeaderCount {
-  size_t Offset;
-  size_t Width;
+  TextField Field;
   size_t Length;  // of the header record
 };
-constexpr HeaderCount kDepslipCount{0, 5, kDepslipRecordLength};
-constexpr HeaderCount kGivsumCount{2, 8, kGivsumRecordLength};
+constexpr HeaderCount kDepslipCount{kDepslipLastRecordField, kDepslipRecordLength};
+constexpr HeaderCount kGivsumCount{kGivsumLastRecordField, kGivsumRecordLength};
 
 int LastInUse(RandomFile& file, const HeaderCount& count) {
   if (file.RecordCount() < 1) return 1;
   // Entries start at record 2; a header that lies past the end is held to the file.
-  const int64_t header_value = FieldValue(file.Get(1).substr(count.Offset, count.Width));
+  const int64_t header_value = FieldValue(count.Field.In(file.Get(1)));
   const int64_t last = std::min<int64_t>(header_value, std::max(file.RecordCount(), 1));
   return last < 2 ? 1 : static_cast<int>(last);
 }
@@ -43,7 +41,8 @@ std::string HeaderRecord(RandomFile& file, const HeaderCount& count) {
 
 // Sets the count of `header` to `last` (0 when no entry is in use).
 void SetLastInUse(std::string& header, const HeaderCount& count, int last) {
-  header.replace(count.Offset, count.Width, NumberText(last < 2 ? 0 : last, count.Width));
+  header.replace(count.Field.Offset, count.Field.Width,
+                 NumberText(last < 2 ? 0 : last, count.Field.Width));
 }
 
 }  // namespace

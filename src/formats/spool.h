@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/field_text.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -42,6 +43,7 @@ void AddGivingTotal(std::vector<GivingTotal>& totals, int code, int64_t amount);
 int DepositTransactionKey(int transaction_number);
 
 // DEPSLIP.SPL record 1: 1-5 the last record in use (text number, 0 or blank = none), 6-17 kept.
+inline constexpr TextField kDepslipLastRecordField{0, 5};
 // Records 2 and up: 17 bytes.
 //   1-5 CheckNumber: STR$, rightmost five characters (0 = cash)  6-13 Amount: cents, MBF double
 //   14-15 EnvelopeNumber (integer)  16-17 TransactionNumber (integer, see DepositTransactionKey)
@@ -58,6 +60,7 @@ struct DepslipRecord {
 };
 
 // GIVSUM.SPL record 1: 1-2 kept, 3-10 the last record in use (text number, 0 or blank = none).
+inline constexpr TextField kGivsumLastRecordField{2, 8};
 // Records 2 and up: 10 bytes.
 //   1-2 AccountCode: STR$ of the code, rightmost two characters  3-10 Amount: cents, MBF double
 struct GivsumRecord {

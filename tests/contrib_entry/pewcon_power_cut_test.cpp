@@ -32,6 +32,11 @@ class PewconPowerCutTest : public PewconTest {
     return chains;
   }
   // What the installation check says about the files as they stand.
+  std::vector<CheckProblem> Problems() {
+    InstallationSettings settings;
+    settings.InstallOptions = common.InstallOptions;
+    return CheckInstallation(tm.files(), settings);
+  }
   std::vector<std::string> CheckProblems() {
     InstallationSettings settings;
     settings.InstallOptions = common.InstallOptions;
@@ -77,12 +82,20 @@ TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
     RunWatched(kTwoLines + "{ESC}I", cut);
     EXPECT_EQ(cut.writes, n);
     Chains();
-    // Whatever the check finds names its file and record.
-    for (const std::string& problem : CheckProblems()) {
-      EXPECT_TRUE(problem.starts_with("MEMCON.DAT") || problem.starts_with("TRANSDAT.DAT") ||
-                  problem.starts_with("ACCOUNTS.DAT") || problem.starts_with("ENV.NDX"))
-          << problem;
+    // Whatever the check finds names a record of a file the filing writes. A cut before the
+    // journal's counters were written leaves a filing half made, and the check finds it.
+    const std::vector<CheckProblem> problems = Problems();
+    const std::map<std::string, int> lengths = {
+        {"MEMCON.DAT", 131}, {"TRANSDAT.DAT", 73}, {"ACCOUNTS.DAT", 267}, {"ENV.NDX", 49}};
+    for (const CheckProblem& problem : problems) {
+      const auto length = lengths.find(problem.File);
+      ASSERT_NE(length, lengths.end()) << problem.Text();
+      EXPECT_GE(problem.Record, 1) << problem.Text();
+      EXPECT_LE(problem.Record, static_cast<int>(File(problem.File).size()) / length->second)
+          << problem.Text();
     }
+    const bool counters_written = Record("TRANSDAT.DAT", 1, 73) != journal.substr(0, 73);
+    EXPECT_EQ(problems.empty(), counters_written) << (problems.empty() ? "" : problems[0].Text());
 
     // The next run files envelope 7 in a block no other chain holds.
     Run(OneLine("7", "3", "122026", "01") + "{ESC}I");

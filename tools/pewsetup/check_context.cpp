@@ -1,0 +1,67 @@
+#include "pewsetup/check_context.h"
+
+#include "platform/run_time_error.h"
+
+namespace pews::check {
+
+bool IsNumberText(std::string_view text, bool sign) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (sign && i < text.size() && text[i] == '-') ++i;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits && digits != 0 && text[digits - 1] == '-') return false;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i == text.size();
+}
+
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool IsDate(std::string_view mmddyy) {
+  if (mmddyy.size() != 6 || !IsDigits(mmddyy)) return false;
+  const int month = (mmddyy[0] - '0') * 10 + (mmddyy[1] - '0');
+  const int day = (mmddyy[2] - '0') * 10 + (mmddyy[3] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+bool IsMonthDay(std::string_view mmdd) { return IsDate(std::string(mmdd) + "00"); }
+
+void CheckContext::Problem(const std::string& file, int record, std::string message) {
+  problems_.push_back({file, record, std::move(message)});
+}
+
+std::optional<FileBytes> CheckContext::Load(const std::string& name, int length, bool required) {
+  if (!Files.Exists(name)) {
+    if (required) Problem(name, 0, "missing");
+    return std::nullopt;
+  }
+  FileBytes f{name, "", length};
+  try {
+    f.Bytes = Files.ReadAll(name);
+  } catch (const RunTimeError& e) {
+    Problem(name, 0, "cannot be read (error " + std::to_string(e.number) + ")");
+    return std::nullopt;
+  }
+  if (f.Bytes.size() % static_cast<size_t>(length) != 0) {
+    Problem(name, 0,
+            std::to_string(f.Bytes.size()) + " bytes: not whole records of " +
+                std::to_string(length) + " (" + std::to_string(f.Bytes.size() % length) +
+                " bytes over)");
+  }
+  return f;
+}
+
+void CheckContext::Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
+                           bool sign) {
+  if (!IsNumberText(field, sign)) {
+    Problem(f.Name, record, std::string(what) + " " + QuotedField(field) + " is not a number");
+  }
+}
+
+}  // namespace pews::check

@@ -1,0 +1,120 @@
+#pragma once
+// The installation check, one group of files at a time. A group is a function over the context:
+// it reads its files whole, names each problem with its file and record, and leaves in the
+// context what the groups after it need to know (the chart's contribution accounts, the members,
+// the envelopes' chains). The groups run in the order of kCheckGroups (check_command.cpp).
+//
+// To check more of a file, add to its group's file. To check a new file, write a group of its own
+// (a check_<group>.cpp here), declare it below with what it reads and finds, and put it in
+// kCheckGroups after the groups whose findings it reads.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/file_set.h"
+#include "formats/member_files.h"
+#include "pewsetup/setup_commands.h"
+#include "platform/files.h"
+
+namespace pews::check {
+
+// A file read whole and seen as records.
+struct FileBytes {
+  std::string Name;
+  std::string Bytes;
+  int Length = 1;
+  int Count() const { return static_cast<int>(Bytes.size() / static_cast<size_t>(Length)); }
+  // Record `r` (from 1). REQUIRES: 1 <= r <= Count().
+  std::string_view Record(int r) const {
+    return std::string_view(Bytes).substr(static_cast<size_t>(r - 1) * Length, Length);
+  }
+};
+
+// Blanks, then an optional minus, digits, then blanks: what the writers put in a number field.
+// An all-blank field reads 0 and is good too.
+bool IsNumberText(std::string_view text, bool sign = true);
+bool IsDigits(std::string_view text);
+// MMDDYY with a month 1 to 12 and a day 1 to 31.
+bool IsDate(std::string_view mmddyy);
+bool IsMonthDay(std::string_view mmdd);
+
+// Found by the chart group.
+struct ChartFindings {
+  // The number chain runs whole from record 2, so the other files' accounts can be looked for in
+  // it; a chart that breaks off is named once, not again at every account it hides.
+  bool Walked = false;
+  std::array<bool, 100> ContributionCodes{};  // codes 1..99 whose account 200800 + code is live
+  bool ContributionAccount(int code) const {
+    return code >= 1 && code <= 99 && ContributionCodes[static_cast<size_t>(code)];
+  }
+};
+
+// Found by the member group.
+struct MemberFindings {
+  std::vector<std::optional<MemberRecord>> Members;  // by member number; empty when absent
+  std::vector<int> Records;  // by member number: its record in the member file
+  std::string FileName;      // the member file in use
+  // The member numbers MAS.NDX holds; -1 when it could not be read.
+  int Count() const { return static_cast<int>(Members.size()) - 1; }
+};
+
+// Found by the envelope group: the contribution chains to walk, in ENV.NDX order.
+struct EnvelopeChain {
+  int EnvRecord = 0;
+  int Envelope = 0;
+  int First = 0;
+};
+struct EnvelopeFindings {
+  std::vector<EnvelopeChain> Chains;
+};
+
+class CheckContext {
+ public:
+  CheckContext(FileSystem& files, FileSet set) : Files(files), Set(std::move(set)) {}
+
+  FileSystem& Files;
+  const FileSet Set;
+  ChartFindings Chart;
+  MemberFindings Members;
+  EnvelopeFindings Envelopes;
+
+  void Problem(const std::string& file, int record, std::string message);
+  // The file read whole; a missing file is a problem when `required`. A length that is not whole
+  // records is a problem; the whole records are still checked.
+  std::optional<FileBytes> Load(const std::string& name, int length, bool required);
+  // A problem when `field` of record `record` is not a number (IsNumberText).
+  void Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
+               bool sign = true);
+  std::vector<CheckProblem> TakeProblems() { return std::move(problems_); }
+
+ private:
+  std::vector<CheckProblem> problems_;
+};
+
+using CheckGroup = void (*)(CheckContext&);
+
+// check_chart.cpp: ACCOUNTS.DAT (header, section heads, both chains, the fields of each account)
+// and VENDOR.DAT (each payee once, and in the chart). Finds Chart.
+void CheckChartFiles(CheckContext& c);
+// check_chart.cpp: CHECK.NDX, whole records.
+void CheckCheckIndex(CheckContext& c);
+// check_settings.cpp: SYSFL.DAT (fiscal month, pledge accounts in the chart) and church.dat in
+// the data folder and the installation. Reads Chart.
+void CheckSettingsFiles(CheckContext& c);
+// check_members.cpp: MAS.NDX with the member file in use, and NAM.NDX. Finds Members.
+void CheckMemberFiles(CheckContext& c);
+// check_envelopes.cpp: ENV.NDX (order, members, fields) and ENVNY.NDX beside it. Reads Members;
+// finds Envelopes.
+void CheckEnvelopeFiles(CheckContext& c);
+// check_contributions.cpp: MEMCON.DAT (every chain and block) and the journal (its counters and,
+// with the ledger, its contribution records). Reads Chart and Envelopes.
+void CheckContributionFiles(CheckContext& c);
+// check_spools.cpp: DEPSLIP.SPL and GIVSUM.SPL when they are there.
+void CheckSpoolFiles(CheckContext& c);
+// check_histories.cpp: the yearly history files GIV*.DAT.
+void CheckHistoryFiles(CheckContext& c);
+
+}  // namespace pews::check

@@ -1,0 +1,237 @@
+// The contribution group of the installation check: MEMCON.DAT, every chain and block, and the
+// journal with its counters.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "formats/accounts.h"
+#include "formats/contributions.h"
+#include "formats/field_text.h"
+#include "formats/journal.h"
+#include "pewsetup/check_context.h"
+
+namespace pews::check {
+namespace {
+
+// The slots of block `r`: in use up to the first empty one, blank after it, each with its
+// fields. Returns the highest transaction of the chain so far; raises `highest`.
+int CheckBlock(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
+               const MemconBlock& block, int last_transaction, int& highest) {
+  bool ended = false;
+  for (int i = 0; i < kSlotsPerBlock; ++i) {
+    const ContributionSlot& s = block.Slots[i];
+    const std::string_view slot_raw = raw.substr(static_cast<size_t>(i) * kSlotLength, kSlotLength);
+    const char slot[] = {'s', 'l', 'o', 't', ' ', static_cast<char>('1' + i), ':', ' ', '\0'};
+    if (ended || !s.InUse()) {
+      if (ended && !IsBlank(slot_raw)) {
+        c.Problem(f.Name, r,
+                  std::string(slot) + "holds bytes after the empty slot that ends the block");
+      }
+      if (!ended && !IsNumberText(s.TransactionNumber, false)) {
+        c.Problem(f.Name, r,
+                  std::string(slot) + "transaction number " + QuotedField(s.TransactionNumber) +
+                      " is not a number");
+      }
+      ended = true;
+      continue;
+    }
+    if (!IsDigits(s.TransactionNumber)) {
+      c.Problem(f.Name, r,
+                std::string(slot) + "transaction number " + QuotedField(s.TransactionNumber) +
+                    " is not five digits");
+    }
+    const int t = s.Transaction();
+    if (t < last_transaction) {
+      c.Problem(f.Name, r,
+                std::string(slot) + "transaction " + std::to_string(t) + " after transaction " +
+                    std::to_string(last_transaction) + " on the same chain");
+    }
+    last_transaction = std::max(last_transaction, t);
+    highest = std::max(highest, t);
+    if (!IsDigits(s.AccountCode) || s.Code() < 1) {
+      c.Problem(
+          f.Name, r,
+          std::string(slot) + "account code " + QuotedField(s.AccountCode) + " is not 01 to 99");
+    } else if (c.Chart.Walked && !c.Chart.ContributionAccount(s.Code())) {
+      c.Problem(f.Name, r,
+                std::string(slot) + "account code " + s.AccountCode + ": no account " +
+                    std::to_string(kContributionAccountBase + s.Code()) + " in the chart");
+    }
+    if (!IsDigits(s.Amount) || s.Amount.size() != 8) {
+      c.Problem(f.Name, r,
+                std::string(slot) + "amount " + QuotedField(s.Amount) + " is not eight digits");
+    }
+    if (!IsDate(s.Date)) {
+      c.Problem(f.Name, r, std::string(slot) + "date " + QuotedField(s.Date) + " is not MMDDYY");
+    }
+  }
+  return last_transaction;
+}
+
+// MEMCON.DAT: the header, each envelope's chain (in blocks of its own, transactions ascending),
+// no entries off the chains. Returns the highest transaction number filed.
+int CheckMemcon(CheckContext& c) {
+  std::optional<FileBytes> f = c.Load(c.Set.Data(kMemconDat), kMemconRecordLength, true);
+  if (!f) return 0;
+  if (f->Count() < 1) {
+    c.Problem(f->Name, 0, "empty: record 1 must hold the header");
+    return 0;
+  }
+  const MemconHeader header = MemconHeader::Decode(f->Record(1));
+  if (!IsBlank(header.Blank)) {
+    c.Problem(f->Name, 1, "header holds entries (bytes 1-126 must be blank)");
+  }
+  c.Numeric(*f, 1, header.BlockNumber, "block number", false);
+  const int header_block = header.Value();
+
+  int highest_transaction = 0;
+  std::vector<int> owner(static_cast<size_t>(f->Count()) + 1, 0);  // block -> ENV.NDX record
+  int highest = 0;
+  for (const EnvelopeChain& chain : c.Envelopes.Chains) {
+    int at = chain.First;
+    int last_transaction = 0;
+    int from = 0;  // MEMCON.DAT record that links to `at`, 0 for ENV.NDX
+    while (at > 0) {
+      if (at == 1 || at > f->Count()) {
+        if (from == 0) {
+          c.Problem(c.Set.System(kEnvNdx), chain.EnvRecord,
+                    "envelope " + std::to_string(chain.Envelope) + "'s chain starts at record " +
+                        std::to_string(at) + ", outside blocks 2 to " + std::to_string(f->Count()));
+        } else {
+          c.Problem(f->Name, from,
+                    "next block " + std::to_string(at) + " lies outside blocks 2 to " +
+                        std::to_string(f->Count()) + " (chain of envelope " +
+                        std::to_string(chain.Envelope) + ")");
+        }
+        break;
+      }
+      if (owner[at] != 0) {
+        if (owner[at] == chain.EnvRecord) {
+          c.Problem(f->Name, from,
+                    "chain of envelope " + std::to_string(chain.Envelope) +
+                        " comes back to block " + std::to_string(at));
+        } else {
+          c.Problem(f->Name, at,
+                    "block is on the chains of two envelopes (ENV.NDX records " +
+                        std::to_string(owner[at]) + " and " + std::to_string(chain.EnvRecord) +
+                        ")");
+        }
+        break;
+      }
+      owner[at] = chain.EnvRecord;
+      highest = std::max(highest, at);
+      const std::string_view raw = f->Record(at);
+      const MemconBlock block = MemconBlock::Decode(raw);
+      last_transaction = CheckBlock(c, *f, at, raw, block, last_transaction, highest_transaction);
+      if (!IsDigits(block.NextBlock)) {
+        c.Problem(f->Name, at,
+                  "next block " + QuotedField(block.NextBlock) + " is not five digits");
+      }
+      const int next = block.Next();
+      if (next > 0 && block.UsedSlots() < kSlotsPerBlock) {
+        c.Problem(f->Name, at,
+                  "block continues in block " + std::to_string(next) + " with only " +
+                      std::to_string(block.UsedSlots()) + " of 6 slots filled");
+      }
+      from = at;
+      at = next;
+    }
+  }
+  for (int r = kFirstBlock; r <= f->Count(); ++r) {
+    if (owner[r] == 0 && MemconBlock::Decode(f->Record(r)).HoldsEntries()) {
+      c.Problem(f->Name, r, "holds entries but is on no envelope's chain");
+      highest = std::max(highest, r);
+    }
+  }
+  if (highest > header_block) {
+    c.Problem(f->Name, 1,
+              "header gives block " + std::to_string(header_block) +
+                  " as the last one taken, but block " + std::to_string(highest) + " is in use");
+  }
+  return highest_transaction;
+}
+
+// The journal: its counters against MEMCON.DAT (`highest_transaction`) and, with the ledger
+// journal, each contribution record up to the last in use; nothing past it.
+void CheckJournal(CheckContext& c, int highest_transaction) {
+  std::optional<FileBytes> f = c.Load(JournalName(c.Set), kJournalRecordLength, true);
+  if (!f) return;
+  if (f->Count() < 1) {
+    c.Problem(f->Name, 0, "empty: record 1 must hold the counters");
+    return;
+  }
+  const std::string_view raw_header = f->Record(1);
+  c.Numeric(*f, 1, kJournalLastRecordField.In(raw_header), "last record", false);
+  c.Numeric(*f, 1, kJournalLastTransactionField.In(raw_header), "last transaction", false);
+  const JournalHeader header = JournalHeader::Decode(raw_header);
+  if (header.LastJournalRecord == 1) {
+    c.Problem(f->Name, 1, "last record in use is 1, the header itself");
+  }
+  if (header.LastTransaction < highest_transaction) {
+    c.Problem(f->Name, 1,
+              "last transaction given out is " + std::to_string(header.LastTransaction) +
+                  ", but MEMCON.DAT holds " + "transaction " + std::to_string(highest_transaction));
+  }
+  if (!c.Set.ledger_journal) {
+    if (f->Count() > 1) {
+      c.Problem(f->Name, 2,
+                "journal records in the contribution journal, which keeps only its "
+                "counters");
+    }
+    return;
+  }
+  if (header.LastJournalRecord > f->Count()) {
+    c.Problem(f->Name, 1,
+              "header says the last record in use is " + std::to_string(header.LastJournalRecord) +
+                  ", the file holds " + std::to_string(f->Count()));
+  }
+  const int last = std::min(header.LastJournalRecord, f->Count());
+  for (int r = 2; r <= last; ++r) {
+    const JournalRecord j = JournalRecord::Decode(f->Record(r));
+    if (j.Kind != std::string(1, kContributionKind)) continue;  // the ledger's own
+    if (!IsDate(j.PostingDate)) {
+      c.Problem(f->Name, r, "posting date " + QuotedField(j.PostingDate) + " is not MMDDYY");
+    }
+    if (!IsDate(j.ContributionDate)) {
+      c.Problem(f->Name, r,
+                "contribution date " + QuotedField(j.ContributionDate) + " is not MMDDYY");
+    }
+    if (!IsNumberText(j.Amount)) {
+      c.Problem(f->Name, r, "amount " + QuotedField(j.Amount) + " is not a number");
+    }
+    if (j.DebitAccount != "100000") {
+      c.Problem(
+          f->Name, r,
+          "debit account " + QuotedField(j.DebitAccount) + " of a contribution is not 100000");
+    }
+    const int64_t credit = FieldValue(j.CreditAccount);
+    if (!IsDigits(j.CreditAccount) || credit <= kContributionAccountBase || credit >= 200900) {
+      c.Problem(f->Name, r,
+                "credit account " + QuotedField(j.CreditAccount) + " is no contribution account");
+    } else if (c.Chart.Walked &&
+               !c.Chart.ContributionAccount(static_cast<int>(credit - kContributionAccountBase))) {
+      c.Problem(f->Name, r, "credit account " + j.CreditAccount + " is not in the chart");
+    }
+    if (!IsNumberText(j.TransactionNumber, false) ||
+        FieldValue(j.TransactionNumber) > header.LastTransaction) {
+      c.Problem(f->Name, r,
+                "transaction " + QuotedField(j.TransactionNumber) + " is not one given out (last " +
+                    std::to_string(header.LastTransaction) + ")");
+    }
+  }
+  for (int r = std::max(last + 1, 2); r <= f->Count(); ++r) {
+    if (!IsBlank(f->Record(r))) {
+      c.Problem(f->Name, r,
+                "holds a journal record past the last record in use (" +
+                    std::to_string(header.LastJournalRecord) + ")");
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void CheckContributionFiles(CheckContext& c) { CheckJournal(c, CheckMemcon(c)); }
+
+}  // namespace pews::check
