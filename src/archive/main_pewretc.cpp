@@ -2,5 +2,6 @@
 #include "common/program_frame.h"
 
 int main(int argc, char** argv) {
-  return pews::ProgramMain(argc, argv, "PEWRETC", pews::RunPewretc);
+  return pews::ProgramMain(argc, argv, "PEWRETC", pews::RunPewretc,
+                           pews::DataFiles::kMayBeMissing);
 }

@@ -8,6 +8,7 @@
 
 #include "common/error_handler.h"
 #include "common/real_machine.h"
+#include "common/required_files.h"
 #include "platform/interrupts.h"
 #include "platform/session_lock.h"
 #include "common/screen_kit.h"
@@ -23,6 +24,44 @@ std::string TwoFrom(const std::string& text, size_t start) {
 }
 
 }  // namespace
+
+void ShowDataFilesProblem(Machine& m, std::string_view name, const std::string& problem) {
+  TextScreen& screen = m.screen;
+  screen.Color(15, 0);
+  screen.Cls();
+  screen.Locate(10, 1);
+  screen.Print(std::string(name) + " CANNOT START:");
+  // The problem broken at blanks into rows of at most 78 characters.
+  int row = 12;
+  std::string rest = problem;
+  while (!rest.empty() && row < 22) {
+    size_t cut = rest.size() <= 78 ? rest.size() : rest.rfind(' ', 78);
+    if (cut == std::string::npos || cut == 0) cut = std::min<size_t>(78, rest.size());
+    screen.Locate(row++, 1);
+    screen.Print(rest.substr(0, cut));
+    rest.erase(0, std::min(rest.size(), cut + 1));
+  }
+  screen.Locate(row + 1, 1);
+  screen.Print("NOTHING HAS BEEN CHANGED. PRESS ANY KEY TO LEAVE");
+  try {
+    m.ReadKey();
+  } catch (const SessionEnded&) {
+  }
+}
+
+bool StoppedByDataFiles(RealMachine& real, std::string_view name, const FileSet& set) {
+  std::optional<std::string> problem;
+  try {
+    problem = DataFilesProblem(real.machine.files, set);
+  } catch (const RunTimeError& e) {
+    problem = "A DATA FILE CANNOT BE READ (ERROR " + std::to_string(e.number) + ")";
+  }
+  if (!problem) return false;
+  ShowDataFilesProblem(real.machine, name, *problem);
+  real.console->Suspend();
+  std::cerr << name << ": " << *problem << "\n";
+  return true;
+}
 
 StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::string& church_file) {
   StartUp start;
@@ -65,7 +104,8 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
   return "";
 }
 
-int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program) {
+int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program,
+                DataFiles data_files) {
   if (argc < 2 || argv[1] == nullptr) return 0;  // not started by a menu
   const std::string block_path = argv[1];
   std::ifstream in(block_path, std::ios::binary);
@@ -97,6 +137,11 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   if (!notes.empty()) std::cerr << name << ": " << notes << "\n";
 
   RealMachine real(settings, *installation, name);
+  if (data_files == DataFiles::kRequired &&
+      StoppedByDataFiles(
+          real, name, FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions))) {
+    return 2;
+  }
   return RunOnRealMachine(real, name, [&](Machine& m) { program(m, common); });
 }
 

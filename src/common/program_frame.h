@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/common_block.h"
+#include "formats/file_set.h"
 #include "platform/machine.h"
 
 namespace pews {
@@ -50,8 +51,22 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
 // the defaults of a new installation); builds the RealMachine (terminal or script console by
 // stdin). Status 0 when the program hands over or the key script runs out; 1 with "ERROR NUMBER
 // n IN LINE n" on stderr for a run-time error that no handler took; 2 with a clear message on
-// stderr for a block or PEWS.INI that cannot be read.
-int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program);
+// stderr for a block or PEWS.INI that cannot be read. With DataFiles::kRequired, a data folder or
+// a data file every installation has that is missing (DataFilesProblem) is named on the screen,
+// a key awaited, and the run ends with status 2 before the program touches a file.
+enum class DataFiles {
+  kRequired,    // the program works on an installation's files
+  kMayBeMissing,  // the program puts them in place (the retrieval from the archive)
+};
+int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program,
+                DataFiles data_files = DataFiles::kRequired);
+
+// The screen of a program or menu that cannot start on the installation's files: `name`,
+// `problem` and that nothing has changed; waits for a key (a key script that runs out ends it).
+void ShowDataFilesProblem(Machine& m, std::string_view name, const std::string& problem);
+// Whether `real` cannot start on the files of `set`: when DataFilesProblem (or an error reading
+// them) finds something, shows it with ShowDataFilesProblem and puts it on stderr.
+bool StoppedByDataFiles(RealMachine& real, std::string_view name, const FileSet& set);
 
 // The working directory, which is the installation an executable runs in; nothing, with
 // "`name`: no working directory: ..." on stderr, when there is none.

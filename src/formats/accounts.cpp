@@ -275,7 +275,10 @@ ChainWalk::ChainWalk(RandomFile& accounts, Order order, int first)
 bool ChainWalk::Next() {
   if (next_ == 0) return false;
   // A chain visits each record of the file once at most, and one more past its end reads blank.
-  if (next_ < kFirstSectionHead || ++steps_ > limit_ + 1) {
+  // A link from a record to one wholly past the end of the file is damage: a change made there
+  // would grow the file by blank records.
+  const bool past_the_end = steps_ > 0 && next_ > limit_;
+  if (next_ < kFirstSectionHead || ++steps_ > limit_ + 1 || past_the_end) {
     throw RunTimeError{kErrBadRecordNumber, std::source_location::current()};
   }
   record_ = next_;

@@ -180,7 +180,8 @@ class ChainWalk {
   // From record `first` (0: an empty walk).
   ChainWalk(RandomFile& accounts, Order order, int first);
   // The next record of the chain, false at its end. Throws RunTimeError 63 for a link below 2
-  // (other than 0) and for a chain that comes back on itself.
+  // (other than 0), for a link from a record to one wholly past the end of the file and for a
+  // chain that comes back on itself. A first record past the end reads blank.
   bool Next();
   int Record() const { return record_; }
   // AccountNumber and AccountName of the record reached, as stored.

@@ -19,7 +19,10 @@ bool ContributionWalk::Next() {
   }
   if (next_ == 0) return false;
   // A chain cannot have more blocks than the file has records; more means it loops.
-  if (next_ < kFirstBlock || blocks_ >= most_) {
+  // A link wholly past the end of the file is damage too.
+  const bool past_the_end =
+      static_cast<int64_t>(next_ - 1) * memcon_.RecordLength() >= memcon_.Length();
+  if (next_ < kFirstBlock || blocks_ >= most_ || past_the_end) {
     throw RunTimeError{kErrBadRecordNumber, Here::current()};
   }
   record_ = next_;

@@ -14,9 +14,9 @@ namespace pews {
 
 // Walks the chain from `first_block` slot by slot (six per block, in order), reading one block
 // at a time; the caller decides where the entries end (a slot whose transaction number is 0, a
-// cancelled slot passed over). A link past the end of the file reads as an empty block. Reads
-// only. Next throws RunTimeError 63 for a link to record 1 or below 0, and for a chain longer
-// than the file has records (a loop).
+// cancelled slot passed over). Reads only. Next throws RunTimeError 63 for a link to record 1,
+// below 0 or wholly past the end of the file, and for a chain longer than the file has records
+// (a loop).
 class ContributionWalk {
  public:
   // `first_block` 0: no slots.

@@ -16,6 +16,12 @@ constexpr size_t kSlotsLength = kSlotsPerBlock * kSlotLength;  // 126
   throw RunTimeError{kErrBadRecordNumber, line};
 }
 
+// Whether record `record` lies wholly past the end of the file: a link there is damage (the
+// filing writes every block before the link to it), and following it would grow the file.
+bool PastTheEnd(RandomFile& memcon, int record) {
+  return static_cast<int64_t>(record - 1) * memcon.RecordLength() >= memcon.Length();
+}
+
 bool HoldsEntries(RandomFile& memcon, int record) {
   return MemconBlock::Decode(memcon.Get(record)).HoldsEntries();
 }
@@ -92,7 +98,7 @@ std::vector<ChainBlock> ReadChain(RandomFile& memcon, int first_block) {
   // A chain cannot have more blocks than the file has records; more means it loops.
   const int most = std::max(memcon.RecordCount(), 1);
   for (int record = first_block; record != 0;) {
-    if (record < kFirstBlock) BadChain();
+    if (record < kFirstBlock || PastTheEnd(memcon, record)) BadChain();
     if (static_cast<int>(chain.size()) >= most) BadChain();
     ChainBlock block{record, MemconBlock::Decode(memcon.Get(record))};
     const int next = block.Block.Next();
@@ -155,6 +161,9 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   if (slots.empty()) return;
 
   int allocation = std::max(block_number, kFirstBlock);
+  // The allocation number stands at a record in use or the one after the file's last record; one
+  // farther out is damage, and a block placed after it would grow the file by empty blocks.
+  const bool allocation_past_the_end = allocation > std::max(memcon.RecordCount(), 1) + 1;
   std::set<int> planned;  // records this filing writes
   // The first record after `from` that neither holds entries nor is planned.
   auto free_record_after = [&](int from) {
@@ -203,6 +212,8 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   }
   // 4. The last block ends the chain.
   blocks.back().Block.NextBlock = "00000";
+
+  if (allocation_past_the_end) BadChain();
 
   // New blocks first, so that no write leaves a link to a record not yet written.
   for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) memcon.Put(b->Record, b->Block.Encode());

@@ -70,9 +70,8 @@ struct MemconHeader {
 int ReadBlockNumber(RandomFile& memcon);
 
 // The chain of an envelope from `first_block`, block by block, with the record number of each.
-// `first_block` 0 gives no blocks. A link past the end of the file reads as an empty last block
-// (as GET gives it). Throws RunTimeError 63 for a link to record 1 or below 0, and for a chain
-// longer than the file has records (a loop).
+// `first_block` 0 gives no blocks. Throws RunTimeError 63 for a link to record 1, below 0 or wholly
+// past the end of the file, and for a chain longer than the file has records (a loop).
 struct ChainBlock {
   int Record = 0;
   MemconBlock Block;
@@ -104,7 +103,8 @@ struct ContributionLine {
 // each chain walkable. Refuses before writing anything: FieldOverflow for a transaction number
 // above 99999, an account code outside 1..99 or an amount not above 0 or beyond eight digits;
 // FileFull when a new chain would start above record 32767 or a block lie above 99999.
-// Throws RunTimeError on a file error or a damaged chain.
+// Throws RunTimeError on a file error, a damaged chain, or an allocation number past the record
+// after the file's last (63), all before writing anything.
 void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEntry& entry,
                         int entry_record, int transaction_number,
                         const std::vector<ContributionLine>& lines, std::string_view date,

@@ -65,6 +65,9 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   }
 
   RealMachine real(*settings, *installation, name);
+  const FileSet set = FileSet::From(PathPrefix(settings->DataPath), PathPrefix(settings->SystemPath),
+                                    settings->InstallOptions);
+  if (StoppedByDataFiles(real, name, set)) return 2;
   return RunOnRealMachine(real, name, [&](Machine& m) {
     CommonBlock common = FillMenuBlock(*real.files, *real.clock, *settings);
     menu(m, common);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "common/entry_block.h"
+#include "common/required_files.h"
 #include "common/system_files.h"
+#include "formats/journal.h"
 #include "platform/run_time_error.h"
 #include "support/test_machine.h"
 
@@ -57,6 +59,14 @@ MainRun RunMain(const fs::path& dir, std::vector<std::string> args,
   std::cin.clear();
   fs::current_path(before);
   return run;
+}
+
+// The data files every installation has, in `dir` (the data and system paths of EntryBlock):
+// empty, the journal with its counters.
+void WriteDataFiles(TempDir& dir) {
+  const FileSet set = FileSet::From("", "", "00");
+  for (const std::string& name : RequiredDataFiles(set)) dir.WriteFile(name, "");
+  dir.WriteFile(JournalName(set), std::string(kJournalRecordLength, ' '));
 }
 
 TEST(ProgramFrame, NotStartedByAMenuEndsAtOnceTouchingNothing) {
@@ -120,6 +130,7 @@ TEST(ProgramFrame, MainRefusesADamagedOrMissingBlock) {
 
 TEST(ProgramFrame, MainRunsTheProgramWithTheBlockAndReportsEscapedErrors) {
   TempDir dir;
+  WriteDataFiles(dir);
   CommonBlock common = EntryBlock();
   common.MenuChoice = 7;
   dir.WriteFile("COMMON.BLK", EncodeCommonBlock(common));
@@ -144,6 +155,55 @@ TEST(ProgramFrame, MainRunsTheProgramWithTheBlockAndReportsEscapedErrors) {
   run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [](Machine&, CommonBlock&) {});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.error_output.find("PEWS.INI"), std::string::npos) << run.error_output;
+}
+
+TEST(ProgramFrame, MainNamesWhatIsMissingOfTheDataAndRunsNothing) {
+  const FileSet set = FileSet::From("", "", "00");
+  struct Case {
+    const char* name;
+    std::function<void(TempDir&)> damage;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"each file every installation has", {}, ""},
+      {"an empty journal", [&](TempDir& d) { d.WriteFile(JournalName(set), ""); },
+       "TRANSCON.DAT HAS LOST ITS COUNTERS"},
+      {"a folder in a file's place",
+       [](TempDir& d) {
+         fs::remove(d.path() / "ENV.NDX");
+         fs::create_directory(d.path() / "ENV.NDX");
+       },
+       "A FOLDER STANDS IN THE PLACE OF THE DATA FILE ENV.NDX"},
+      {"a data folder that is missing", [](TempDir&) {}, "THE DATA FOLDER"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> names =
+        c.damage ? std::vector<std::string>{""} : RequiredDataFiles(set);
+    for (const std::string& missing : names) {
+      SCOPED_TRACE(std::string(c.name) + " " + missing);
+      TempDir dir;
+      WriteDataFiles(dir);
+      CommonBlock common = EntryBlock();
+      if (std::string(c.name) == "a data folder that is missing") common.DataPath = "DATA/";
+      dir.WriteFile("COMMON.BLK", EncodeCommonBlock(common));
+      if (c.damage) {
+        c.damage(dir);
+      } else {
+        fs::remove(dir.path() / missing);
+      }
+      const auto files = Listing(dir.path());
+      bool ran = false;
+      const MainRun run =
+          RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [&](Machine&, CommonBlock&) { ran = true; });
+      EXPECT_EQ(run.status, 2);
+      EXPECT_FALSE(ran);
+      const std::string named = c.damage ? c.named : "THE DATA FILE " + missing + " IS MISSING";
+      EXPECT_NE(run.error_output.find(named), std::string::npos) << run.error_output;
+      std::set<std::string> after = Listing(dir.path());
+      std::erase_if(after, [](const std::string& n) { return n.starts_with("PEWS.LCK:"); });
+      EXPECT_EQ(after, files);  // nothing created but the session's lock
+    }
+  }
 }
 
 TEST(ProgramFrame, StartProgramHandsOnTheWholeBlock) {

@@ -584,9 +584,9 @@ TEST_F(ChartTest, DamagedChainsStopWithAnError) {
   expect_63([&] { FindNameSlot(*accounts_, "zzz"); });
   relink(10, 31, "   -3");
   expect_63([&] { FindNameSlot(*accounts_, "zzz"); });
-  // A link past the end reads a blank record, which ends the chain.
+  // A link past the end of the file: an insert there would grow the file by blank records.
   relink(10, 31, " 9000");
-  EXPECT_EQ(FindNameSlot(*accounts_, "zzz").Predecessor, 9000);
+  expect_63([&] { FindNameSlot(*accounts_, "zzz"); });
 }
 
 TEST(CreateAccountsFileTest, WritesHeadsAndAccountsOnBothChains) {

@@ -57,9 +57,13 @@ TEST(ContributionWalk, GoesSlotBySlotAlongTheChainAndStopsAtBrokenLinks) {
                                              "4.1 6", "4.2 0", "4.3 0", "4.4 0", "4.5 0", "4.6 0"};
   EXPECT_EQ(Walk(*memcon, 2), expected);
   EXPECT_TRUE(Walk(*memcon, 0).empty());
-  // A link past the end reads as one empty block.
-  EXPECT_EQ(Walk(*memcon, 40).size(), 6u);
-  EXPECT_EQ(Walk(*memcon, 40)[0], "40.1 0");
+  // A link past the end of the file is damage.
+  try {
+    Walk(*memcon, 40);
+    FAIL() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number, 63);
+  }
 
   // A link back to record 1, and a chain that loops, are error 63.
   files.Bytes("MEMCON.DAT") = Memcon({Block({Slot(1, 1, 1)}, "00001")});

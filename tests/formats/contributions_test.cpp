@@ -165,7 +165,8 @@ TEST_F(Filing, RefusesBeforeWritingWhatTheFileCannotHold) {
   refuses(FieldOverflow{}, 2, 2, {{1, -5}}, 2);
   refuses(FieldOverflow{}, 2, 100000, Lines(1), 2);
   refuses(FieldOverflow{}, 2, 2, {{100, 5}}, 2);
-  // The last record a chain may start at is still taken.
+  // The last record a chain may start at is still taken, in a file that reaches it.
+  memcon_->Put(32766, BlockText({}, "00000"));
   EnvelopeIndexEntry e = Entry(2);
   int number = 32767;
   AppendContribution(*memcon_, *env_, e, 2, 2, Lines(1), "011526", number);
@@ -216,7 +217,7 @@ TEST_F(Filing, DamagedChainsEndInARunTimeError) {
       {"a loop back to the first block", "00003", "00002", kErrBadRecordNumber},
       {"a block linked to itself", "00002", "00000", kErrBadRecordNumber},
       {"a link to the header", "00001", "00000", kErrBadRecordNumber},
-      {"a link past the end reads as the end", "00009", "00000", 0},
+      {"a link past the end of the file", "00009", "00000", kErrBadRecordNumber},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,6 +233,29 @@ TEST_F(Filing, DamagedChainsEndInARunTimeError) {
   }
   e.FirstContribution = -4;
   EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), kErrBadRecordNumber);
+}
+
+TEST_F(Filing, APointerFarPastTheEndIsRefusedWithNothingWritten) {
+  File(2, 1, Lines(1));
+  const std::string memcon_before = files_.Bytes(kMemconDat);
+  const std::string env_before = files_.Bytes(kEnvNdx);
+  auto refused = [&](EnvelopeIndexEntry e, int block_number) {
+    try {
+      AppendContribution(*memcon_, *env_, e, 3, 2, Lines(1), "011526", block_number);
+    } catch (const RunTimeError& error) {
+      return error.number == kErrBadRecordNumber;
+    }
+    return false;
+  };
+  // An ENV.NDX chain pointer of 32000, and an allocation number of 32000 for a new chain.
+  EnvelopeIndexEntry far = Entry(3);
+  far.FirstContribution = 32000;
+  EXPECT_TRUE(refused(far, block_number_));
+  EXPECT_TRUE(refused(Entry(3), 32000));
+  EXPECT_EQ(files_.Bytes(kMemconDat), memcon_before);
+  EXPECT_EQ(files_.Bytes(kEnvNdx), env_before);
+  // The record right after the last one is where a new chain starts.
+  EXPECT_FALSE(refused(Entry(3), memcon_->RecordCount() + 1));
 }
 
 TEST_F(Filing, WriteCountersKeepsTheJournalsOtherBytes) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "formats/accounts.h"
@@ -187,6 +189,63 @@ TEST(Demo, GivesTheSameChurchEveryTimeAndOnlyIntoANewInstallation) {
   SetupInstallation again = Open(a);
   EXPECT_FALSE(MakeDemoChurch(again, 25, &error));
   EXPECT_EQ(a.ReadFile("data/MEMCON.DAT"), memcon);
+}
+
+// The sample church ends at today: every contribution dated on a Sunday of the contribution year
+// no later than today, the last of them the last such Sunday; a year not yet begun gets none.
+TEST(Demo, EndsAtTodayWithContributionsOnlyOnSundays) {
+  struct Case {
+    const char* Today;
+    const char* Year;
+    const char* LastSunday;  // MMDDYY; empty: no contributions
+  };
+  for (const Case& c : {Case{"061026", "2026", "060726"}, Case{"060726", "2026", "060726"},
+                        Case{"010327", "2026", "122726"}, Case{"122525", "2026", ""}}) {
+    SCOPED_TRACE(c.Today);
+    TempDir dir;
+    std::string error;
+    InitOptions o = Options(false, false);
+    o.Today = c.Today;
+    o.Year = c.Year;
+    ASSERT_TRUE(InitInstallation(dir.path(), o, &error)) << error;
+    // Today's date in PEWS.INI, as an office sets it by hand.
+    std::string ini = dir.ReadFile(kPewsIni);
+    const size_t today = ini.find("\ntoday =");
+    ASSERT_NE(today, std::string::npos) << ini;
+    ini.insert(today + 8, std::string(" ") + c.Today);
+    dir.WriteFile(kPewsIni, ini);
+    SetupInstallation installation = Open(dir);
+    ASSERT_EQ(installation.Settings.Today, c.Today);
+    ASSERT_TRUE(MakeDemoChurch(installation, 20, &error)) << error;
+    FileSystem& files = *installation.Files;
+    auto env = files.OpenRandom(installation.Set.System(kEnvNdx), kEnvNdxRecordLength);
+    auto memcon = files.OpenRandom(installation.Set.Data(kMemconDat), kMemconRecordLength);
+    std::set<std::string> dates;  // YYMMDD, so that the set is in date order
+    for (int r = 1; r <= env->RecordCount(); ++r) {
+      const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env->Get(r));
+      if (e.FirstContribution == 0) continue;
+      for (const ChainBlock& b : ReadChain(*memcon, e.FirstContribution)) {
+        for (const ContributionSlot& s : b.Block.Slots) {
+          if (s.InUse()) dates.insert(s.Date.substr(4, 2) + s.Date.substr(0, 4));
+        }
+      }
+    }
+    if (std::string(c.LastSunday).empty()) {
+      EXPECT_TRUE(dates.empty()) << *dates.begin();
+      continue;
+    }
+    ASSERT_FALSE(dates.empty());
+    const std::string last = c.LastSunday;
+    EXPECT_EQ(*dates.rbegin(), last.substr(4, 2) + last.substr(0, 4));
+    for (const std::string& d : dates) {
+      using namespace std::chrono;
+      const sys_days day{year{2000 + std::stoi(d.substr(0, 2))} / std::stoi(d.substr(2, 2)) /
+                         std::stoi(d.substr(4, 2))};
+      EXPECT_EQ(weekday{day}, Sunday) << d;
+      EXPECT_EQ(d.substr(0, 2), std::string(c.Year).substr(2, 2)) << d;
+    }
+    EXPECT_EQ(Problems(CheckInstallation(files, installation.Settings)), "");
+  }
 }
 
 TEST(Commands, InitRefusesAYearOfTwoDigitsAsAWrongCommandLineAndACharacterOutsideThePcSet) {

@@ -1,6 +1,6 @@
 // pewsetup demo: a sample church. Members, envelopes and pledges, a fuller chart of accounts with
-// payees, and a year of Sunday contributions filed, posted and counted as the contribution entry
-// files them, so that every program has something to show.
+// payees, and the Sunday contributions of the contribution year up to today filed, posted and
+// counted as the contribution entry files them, so that every program has something to show.
 
 #include <algorithm>
 #include <chrono>
@@ -204,13 +204,15 @@ void AddDemoAccounts(RandomFile& accounts, RandomFile& vendors) {
   }
 }
 
-// The Sundays of `year` as MMDDYY.
-std::vector<std::string> Sundays(int year) {
+// The Sundays of `year` up to `today` (MMDDYY, the day itself included) as MMDDYY.
+std::vector<std::string> Sundays(int year, const std::string& today) {
   using namespace std::chrono;
+  const sys_days last{std::chrono::year{2000 + std::stoi(today.substr(4, 2))} /
+                      std::stoi(today.substr(0, 2)) / std::stoi(today.substr(2, 2))};
   std::vector<std::string> dates;
   sys_days day{std::chrono::year{year} / January / 1};
   while (weekday{day} != Sunday) day += days{1};
-  for (; year_month_day{day}.year() == std::chrono::year{year}; day += days{7}) {
+  for (; year_month_day{day}.year() == std::chrono::year{year} && day <= last; day += days{7}) {
     const year_month_day ymd{day};
     dates.push_back(TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.month()))) +
                     TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.day()))) +
@@ -224,11 +226,12 @@ std::vector<std::string> Sundays(int year) {
 bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::string* error) {
   FileSystem& files = *installation.Files;
   const FileSet& set = installation.Set;
-  // An empty year is this year, as the menus take it.
+  // The church ends at today: the `today` of PEWS.INI, else the computer's date. An empty year
+  // is this year, as the menus take it.
+  const std::string today = MakeClock(installation.Settings.Today)->TodayMmddyy();
   const std::string year_text =
-      installation.Settings.ContribYear.empty()
-          ? "20" + MakeClock(installation.Settings.Today)->TodayMmddyy().substr(4, 2)
-          : installation.Settings.ContribYear;
+      installation.Settings.ContribYear.empty() ? "20" + today.substr(4, 2)
+                                                : installation.Settings.ContribYear;
   if (year_text.size() != 4 || year_text.find_first_not_of("0123456789") != std::string::npos) {
     *error = "PEWS.INI names no contribution year (four digits) for the contributions";
     return false;
@@ -279,7 +282,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       givers.push_back(g);
     }
     const int year = std::stoi(year_text);
-    const std::vector<std::string> sundays = Sundays(year);
+    const std::vector<std::string> sundays = Sundays(year, today);
     const int64_t possible =
         static_cast<int64_t>(givers.size()) * static_cast<int64_t>(sundays.size());
     const int percent =
