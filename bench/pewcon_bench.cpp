@@ -1,11 +1,14 @@
 // PEWCON: 300 contributions typed from a key script into the sample church of 2000 members
 // (`pewsetup demo --members 2000`). Reports the time per contribution and the records read and
-// written per contribution.
+// written per contribution, with the installation's rollback journal (each contribution one unit
+// of work: the journal written and synced, the data written and synced, the journal removed) and
+// without it (every PUT written through at once).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,7 @@
 #include "formats/env_index.h"
 #include "formats/file_set.h"
 #include "pewsetup/setup_commands.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -65,7 +69,9 @@ std::string ContributionKeys(const std::vector<int>& envelopes) {
   return keys + "NS";
 }
 
+// state.range(0): 1 with the journal PEWS.JNL, 0 without.
 void BM_PewconThreeHundredContributions(benchmark::State& state) {
+  const bool journal = state.range(0) != 0;
   static Church church;
   const std::string keys = ContributionKeys(church.envelopes);
   int64_t reads = 0;
@@ -79,7 +85,10 @@ void BM_PewconThreeHundredContributions(benchmark::State& state) {
     std::string error;
     const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
     CommonBlock common = FillMenuBlock(tm.files(), tm.machine().clock, settings.value());
-    WatchedFiles files(tm.files());
+    FileOptions options;
+    if (journal) options.Journal = kJournalFile;
+    const std::unique_ptr<FileSystem> real_files = MakeDosFiles(tm.dir(), {}, options);
+    WatchedFiles files(*real_files);
     Machine& t = tm.machine();
     Machine m{t.screen, t.console, files, t.printer, t.clock, t.starter, t.monochrome};
     const int saved_before =
@@ -106,7 +115,12 @@ void BM_PewconThreeHundredContributions(benchmark::State& state) {
   state.counters["reads/contribution"] = static_cast<double>(reads) / (runs * kContributions);
   state.counters["writes/contribution"] = static_cast<double>(writes) / (runs * kContributions);
 }
-BENCHMARK(BM_PewconThreeHundredContributions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PewconThreeHundredContributions)
+    ->ArgName("journal")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace pews

@@ -192,7 +192,10 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
     if (end == FieldEnd::kAbandon) return;
     if (end == FieldEnd::kBack) continue;
     try {
+      // The new record, its links on both chains and the header: one unit of work.
+      UnitOfWork unit(m.files);
       AppendAccount(*run.Files.Accounts, number, name, slot.Predecessor, slot.Successor);
+      unit.Commit();
     } catch (const Refusal& refusal) {
       ShowRefusal(m, run, kMessageRow, 2, refusal.message);
       continue;
@@ -201,7 +204,9 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
       VendorRecord vendor = EnterNewPayee(m, run, name);
       vendor.VendorAccountName = name;
       vendor.VendorAccount = number;
+      UnitOfWork unit(m.files);
       AppendVendor(*run.Files.Vendors, vendor);
+      unit.Commit();
       PaintEntryScreen(m, run);
     }
     ShowTitle(m, run, 28, "ENTER NEW ACCOUNTS ROUTINE");
@@ -234,7 +239,10 @@ void EditAccounts(Machine& m, PewchtRun& run) {
       while ((end = TakeName(m, run, &name)) == FieldEnd::kBack) {
       }
       if (end == FieldEnd::kAbandon) return;
+      // The name and the records relinked on the name chain: one unit of work.
+      UnitOfWork unit(m.files);
       RenameAccount(*run.Files.Accounts, number, name);
+      unit.Commit();
       if (!IsPayee(number)) continue;
     } else {
       if (!IsPayee(number)) continue;
@@ -270,7 +278,10 @@ void DeleteAccounts(Machine& m, PewchtRun& run) {
     if (!confirmed) continue;
     ShowAt(m, run, kMessageRow, 27, "** Deleting account(s) **", kRoleHighlight);
     try {
+      // The accounts unlinked from both chains and their payees marked: one unit of work.
+      UnitOfWork unit(m.files);
       DeleteRange(*run.Files.Accounts, *run.Files.Vendors, first, last);
+      unit.Commit();
     } catch (const Refusal& refusal) {
       ShowRefusal(m, run, kMessageRow, 2, refusal.message);
       continue;

@@ -206,7 +206,9 @@ bool BudgetOf(Machine& m, PewchtRun& run, int record) {
   if (!EnterBudget(m, run, type, slots)) return false;
   a.BudgetType = type;
   a.BudgetAmounts = slots;
+  UnitOfWork unit(m.files);
   WriteAccount(*run.Files.Accounts, record, a);
+  unit.Commit();
   return true;
 }
 
@@ -242,7 +244,9 @@ void EnterStartingBalances(Machine& m, PewchtRun& run) {
     if (end == FieldEnd::kAbandon) continue;
     AccountRecord a = ReadAccount(*run.Files.Accounts, found.Record);
     a.BeginningBalance = RightJustified(amount);
+    UnitOfWork unit(m.files);
     WriteAccount(*run.Files.Accounts, found.Record, a);
+    unit.Commit();
   }
 }
 

@@ -263,11 +263,13 @@ void EditPayee(Machine& m, PewchtRun& run, std::string_view number) {
   int abandoned_at = 0;
   RunParts(m, run, typed, true, "", &abandoned_at);
   const VendorRecord edited = EditedValues(typed, stored);
+  UnitOfWork unit(m.files);
   if (found.Found) {
     RewriteVendor(*run.Files.Vendors, found.Record, edited);
   } else {
     AppendVendor(*run.Files.Vendors, edited);
   }
+  unit.Commit();
 }
 
 }  // namespace pews::pewcht

@@ -14,11 +14,13 @@
 #include "common/program_frame.h"
 #include "common/system_files.h"
 #include "contrib_entry/pewcon.h"
-#include "support/watched_files.h"
 #include "formats/file_set.h"
+#include "pewsetup/setup_commands.h"
 #include "platform/run_time_error.h"
+#include "platform/settings.h"
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
+#include "support/watched_files.h"
 
 namespace pews::pewcon {
 
@@ -115,6 +117,17 @@ class PewconTest : public ::testing::Test {
   std::string RunWatched(const std::string& keys, WatchedFiles& files);
 
   std::string File(const std::string& name) { return tm.temp().ReadFile(name); }
+  // What the installation check says about the files as they stand.
+  std::vector<CheckProblem> Problems() {
+    InstallationSettings settings;
+    settings.InstallOptions = common.InstallOptions;
+    return CheckInstallation(tm.files(), settings);
+  }
+  std::vector<std::string> CheckProblems() {
+    std::vector<std::string> problems;
+    for (const CheckProblem& p : Problems()) problems.push_back(p.Text());
+    return problems;
+  }
   // Record `record` (from 1) of a file of `length`-byte records.
   std::string Record(const std::string& name, int record, int length) {
     const std::string bytes = File(name);

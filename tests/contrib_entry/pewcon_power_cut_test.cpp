@@ -31,21 +31,6 @@ class PewconPowerCutTest : public PewconTest {
     }
     return chains;
   }
-  // What the installation check says about the files as they stand.
-  std::vector<CheckProblem> Problems() {
-    InstallationSettings settings;
-    settings.InstallOptions = common.InstallOptions;
-    return CheckInstallation(tm.files(), settings);
-  }
-  std::vector<std::string> CheckProblems() {
-    InstallationSettings settings;
-    settings.InstallOptions = common.InstallOptions;
-    std::vector<std::string> problems;
-    for (const CheckProblem& p : CheckInstallation(tm.files(), settings)) {
-      problems.push_back(p.Text());
-    }
-    return problems;
-  }
 };
 
 const std::string kTwoLines =

@@ -53,15 +53,6 @@ class PewconUnitTest : public PewconTest {
     for (const auto& entry : fs::directory_iterator(tm.dir())) fs::remove_all(entry.path());
     for (const auto& [name, bytes] : files) tm.temp().WriteFile(name, bytes);
   }
-  std::vector<std::string> CheckProblems() {
-    InstallationSettings settings;
-    settings.InstallOptions = common.InstallOptions;
-    std::vector<std::string> problems;
-    for (const CheckProblem& p : CheckInstallation(tm.files(), settings)) {
-      problems.push_back(p.Text());
-    }
-    return problems;
-  }
 };
 
 // Envelope 12 gives seven lines over four contributions (its chain spills into a second block),
