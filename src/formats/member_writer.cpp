@@ -25,6 +25,15 @@ void WriteEnvelopeEntries(RandomFile& env_ndx, RandomFile& envny_ndx, int record
   envny_ndx.Put(record, next_year.Encode());
 }
 
+void ChangeEnvelope(RandomFile& env_ndx, RandomFile& envny_ndx, const MemberFiles& members,
+                    int record, const EnvelopeIndexEntry& entry, int member_record) {
+  EnvelopeIndexEntry next_year = EnvelopeIndexEntry::Decode(envny_ndx.Get(record));
+  next_year.EnvelopeNumber = entry.EnvelopeNumber;
+  next_year.MemberNumber = entry.MemberNumber;
+  WriteEnvelopeEntries(env_ndx, envny_ndx, record, entry, next_year);
+  WriteMemberEnvelope(members, member_record, entry.EnvelopeNumber);
+}
+
 void NewMember::SetPledges(const std::array<int64_t, kPledgeCategories>& pledge,
                            const std::array<int64_t, kPledgeCategories>& prepaid,
                            const std::array<int64_t, kPledgeCategories>& next_year_pledge,

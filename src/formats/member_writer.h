@@ -2,8 +2,8 @@
 // Writing the member and envelope files: one member (its MAS.NDX entry and its record), one
 // envelope's entries (ENV.NDX and ENVNY.NDX at the same record), and a whole membership written
 // anew (MAS.NDX, the member file in use, NAM.NDX in name-key order, ENV.NDX in envelope order
-// with ENVNY.NDX beside it). The member import, the sample church and envelope maintenance write
-// through these.
+// with ENVNY.NDX beside it), and a change of envelope number. The member import, the sample
+// church and envelope maintenance write through these.
 
 #include <array>
 #include <cstdint>
@@ -28,6 +28,16 @@ void WriteMember(const MemberFiles& files, int number, MemberRecord record, bool
 // ENVNY.NDX record `record`, so that record n of both belongs to the same envelope.
 void WriteEnvelopeEntries(RandomFile& env_ndx, RandomFile& envny_ndx, int record,
                           const EnvelopeIndexEntry& this_year, const EnvelopeIndexEntry& next_year);
+
+// A change of envelope number as envelope maintenance writes it, in this order: ENV.NDX record
+// `record` as `entry` (its envelope and member numbers as changed, every other byte as read),
+// ENVNY.NDX record `record` with the same envelope and member numbers and its own bytes 5-49
+// unchanged (WriteEnvelopeEntries), then the member record at `member_record` with
+// EnvelopeNumber the last four digits of the envelope ("0000" for a free entry, 10000). Nothing
+// is compared with other entries: a number given twice stays for contribution entry to report.
+// Throws RunTimeError on a file error; what was written before it stays.
+void ChangeEnvelope(RandomFile& env_ndx, RandomFile& envny_ndx, const MemberFiles& members,
+                    int record, const EnvelopeIndexEntry& entry, int member_record);
 
 // One member of a membership written anew.
 struct NewMember {

@@ -48,7 +48,7 @@ class CutFiles : public ForwardingFiles {
   }
 
  private:
-  bool CutNow() { return cut_at > 0 && steps + 1 == cut_at; }
+  bool CutNow() const { return cut_at > 0 && steps + 1 == cut_at; }
   void Step() {
     ++steps;
     if (cut_at > 0 && steps >= cut_at) throw SessionEnded{};
