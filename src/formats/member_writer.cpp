@@ -48,6 +48,56 @@ void NewMember::SetPledges(const std::array<int64_t, kPledgeCategories>& pledge,
   }
 }
 
+void SetNameKeys(RandomFile& nam_ndx, const std::map<int, std::string>& keys) {
+  const int count = nam_ndx.RecordCount();
+  std::vector<NameIndexEntry> entries;
+  std::map<int, std::string> left = keys;
+  for (int r = 1; r <= count; ++r) {
+    NameIndexEntry e = NameIndexEntry::Decode(nam_ndx.Get(r));
+    if (const auto key = left.find(e.MemberNumber); key != left.end()) {
+      e.NameKey = key->second;
+      left.erase(key);
+    }
+    entries.push_back(e);
+  }
+  for (const auto& [member, key] : left) entries.push_back(NameIndexEntry{key, member});
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const NameIndexEntry& a, const NameIndexEntry& b) {
+                     return a.NameKey < b.NameKey;
+                   });
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string bytes = entries[i].Encode();
+    const int record = static_cast<int>(i) + 1;
+    // Records before `record` may be written already; this one still holds what it held.
+    if (record > count || nam_ndx.Get(record) != bytes) nam_ndx.Put(record, bytes);
+  }
+}
+
+MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
+                          const std::vector<NewMember>& members) {
+  MembersWritten written;
+  const int first = files.MasNdx->RecordCount() + 1;
+  int envelope_record = env_ndx.RecordCount();
+  std::map<int, std::string> keys;
+  for (const NewMember& member : members) {
+    const int number = first + written.Members++;
+    WriteMember(files, number, member.Record, member.Present);
+    keys[number] = NameKey(member.Record.LastName, member.Record.FirstName);
+    if (member.Envelope == 0) continue;
+    EnvelopeIndexEntry this_year = member.ThisYear;
+    EnvelopeIndexEntry next_year = member.NextYear;
+    for (EnvelopeIndexEntry* entry : {&this_year, &next_year}) {
+      entry->EnvelopeNumber = member.Envelope;
+      entry->MemberNumber = number;
+    }
+    WriteEnvelopeEntries(env_ndx, envny_ndx, ++envelope_record, this_year, next_year);
+    ++written.Envelopes;
+  }
+  SetNameKeys(*files.NamNdx, keys);
+  written.Names = static_cast<int>(keys.size());
+  return written;
+}
+
 MembersWritten WriteMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
                             const std::vector<NewMember>& members, int free_entries) {
   MembersWritten written;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,19 @@ struct MembersWritten {
 // Throws RunTimeError on a file error.
 MembersWritten WriteMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
                             const std::vector<NewMember>& members, int free_entries = 0);
+
+// Gives member k of `keys` (member number -> NameKey) that key in NAM.NDX: its entry's key
+// replaced, or a new entry for a member without one; then writes every entry back in key order
+// (equal keys in the order they stood, new ones after them in member order). Records whose bytes
+// do not change are not written. Throws RunTimeError on a file error.
+void SetNameKeys(RandomFile& nam_ndx, const std::map<int, std::string>& keys);
+
+// Adds `members` after the highest member number of MAS.NDX (member k of the list becoming
+// number RecordCount() + k): each member (WriteMember), its NAM.NDX entry (SetNameKeys) and its
+// envelope's entries after the last ENV.NDX and ENVNY.NDX records. The envelope indexes are then
+// out of order until SortEnvelopeIndexes. Returns what was written; EnvelopeOrder is empty.
+// Throws RunTimeError on a file error.
+MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
+                          const std::vector<NewMember>& members);
 
 }  // namespace pews

@@ -19,7 +19,10 @@ namespace {
 constexpr Command kCommands[] = {
     {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
                        RunInitCommand},
-    {"import-members", "import-members FILE.csv [--replace] [--keep-case]", RunImportMembersCommand},
+    {"import-members", "import-members FILE.csv [--replace | --add] [--keep-case]",
+                       RunImportMembersCommand},
+    {"member",         "member N --set COLUMN=VALUE [COLUMN=VALUE ...] [--keep-case]",
+                       RunMemberCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},

@@ -167,6 +167,102 @@ bool IsMonthDay(const std::string& text) {
   return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
 }
 
+// Takes the field `written` (as in the file, blanks trimmed) of column `k` into `member` as the
+// import takes it; the message when it is refused. Member numbers up to `members_known` may be
+// named, the rows being members `first_row` on.
+std::optional<std::string> TakeField(const Column& k, const std::string& written,
+                                     bool full_member_file, bool keep_case, int members_known,
+                                     int first_row, SetupMember& member) {
+  // Messages quote the field as written; the PC bytes are what is stored.
+  const std::string text = Utf8TextToCp437(written);
+  const int width = full_member_file ? k.MasflWidth : k.MasconWidth;
+  if (const std::string outside = OutsidePcSet(written); !outside.empty()) return outside;
+  int64_t value = 0;
+  std::string stored = text;
+  switch (k.Type) {
+    case Kind::kText:
+      // The name search is typed in capitals and its key is made from the stored name.
+      if (!keep_case &&
+          (std::string_view(k.Name) == "last_name" || std::string_view(k.Name) == "first_name")) {
+        stored = NameInCapitals(stored);
+      }
+      if (static_cast<int>(text.size()) > width) {
+        return Quoted(written) + " is longer than the " + std::to_string(width) +
+               (width == 1 ? " character" : " characters") + " of the field";
+      }
+      break;
+    case Kind::kEnvelope:
+      if (!text.empty() && !AllDigits(text)) return Quoted(written) + " is not an envelope number";
+      value = text.empty() ? 0 : (text.size() > 5 ? 100000 : std::stoll(text));
+      if (value > 9999) return "envelope " + text + " is out of range (1 to 9999, or 0 for none)";
+      break;
+    case Kind::kAmount: {
+      const std::optional<int64_t> cents = ParseDollars(text);
+      if (!cents) return Quoted(written) + " is not an amount of dollars (such as 1250 or 1250.50)";
+      try {
+        PledgeText(*cents);
+      } catch (const FieldOverflow&) {
+        return written + " is too large for the pledge field";
+      }
+      value = *cents;
+      break;
+    }
+    case Kind::kFrequency:
+      std::transform(stored.begin(), stored.end(), stored.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+      if (!stored.empty() &&
+          (stored.size() != 1 || std::string("AQMW").find(stored) == std::string::npos)) {
+        return Quoted(written) + " is no frequency (A, Q, M or W)";
+      }
+      break;
+    case Kind::kSex:
+      std::transform(stored.begin(), stored.end(), stored.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+      if (!stored.empty() && stored != "M" && stored != "F") {
+        return Quoted(written) + " is neither M nor F";
+      }
+      break;
+    case Kind::kRelation:
+      if (!text.empty() && (!AllDigits(text) || text.size() > 2)) {
+        return Quoted(written) + " is no relation code (two digits)";
+      }
+      break;
+    case Kind::kMember:
+      if (!text.empty() &&
+          (!AllDigits(text) || text.size() > 5 || std::stoi(text) > members_known)) {
+        return Quoted(written) +
+               (first_row == 1 ? " is no member number of this file (the rows are members 1 to " +
+                                     std::to_string(members_known) + ")"
+                               : " is no member number (members 1 to " +
+                                     std::to_string(first_row - 1) + " are there, the rows are " +
+                                     std::to_string(first_row) + " to " +
+                                     std::to_string(members_known) + ")");
+      }
+      value = text.empty() ? 0 : std::stoi(text);
+      break;
+    case Kind::kMonthDay:
+      if (!text.empty() && !IsMonthDay(text) && text != "0000") {
+        return Quoted(written) + " is no month and day (MMDD)";
+      }
+      break;
+  }
+  k.Store(member, stored, value);
+  return std::nullopt;
+}
+
+const Column* FindColumn(std::string_view name) {
+  for (const Column& k : Columns()) {
+    if (name == k.Name) return &k;
+  }
+  return nullptr;
+}
+
+std::string Capitals(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  return text;
+}
+
 }  // namespace
 
 std::string ImportError::Text() const {
@@ -175,8 +271,45 @@ std::string ImportError::Text() const {
   return text + ": " + Message;
 }
 
+std::string SameMemberKey(std::string_view last_name, std::string_view first_name,
+                          std::string_view address1) {
+  return Capitals(Trimmed(last_name)) + "|" + Capitals(Trimmed(first_name)) + "|" +
+         Capitals(Trimmed(address1));
+}
+
+ExistingMembers ReadExistingMembers(FileSystem& files, const FileSet& set) {
+  ExistingMembers existing;
+  const MemberFiles members = MemberFiles::Open(files, set);
+  existing.Highest = members.MasNdx->RecordCount();
+  for (int k = 1; k <= existing.Highest; ++k) {
+    const std::optional<MemberRecord> m = FindMember(members, k);
+    if (!m) continue;
+    existing.Members.emplace(SameMemberKey(m->LastName, m->FirstName, m->AddressLine1), k);
+  }
+  auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  for (int r = 1; r <= env->RecordCount(); ++r) {
+    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env->Get(r));
+    if (e.EnvelopeNumber != kFreeEnvelope) existing.Envelopes.emplace(e.EnvelopeNumber, e.MemberNumber);
+  }
+  return existing;
+}
+
+std::optional<std::string> SetMemberColumn(SetupMember& member, std::string_view column,
+                                           const std::string& value, bool full_member_file,
+                                           bool keep_case, int highest_member) {
+  const Column* k = FindColumn(column);
+  if (k == nullptr) return "no such column";
+  if ((full_member_file ? k->MasflWidth : k->MasconWidth) == 0) {
+    return "kept only in the full member file; this installation uses the contribution member "
+           "file";
+  }
+  return TakeField(*k, Trimmed(value), full_member_file, keep_case, highest_member,
+                   highest_member + 1, member);
+}
+
 std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_file,
-                                         std::vector<ImportError>& errors, bool keep_case) {
+                                         std::vector<ImportError>& errors, bool keep_case,
+                                         const ExistingMembers* existing) {
   errors.clear();
   int unclosed = 0;
   const std::vector<CsvRow> rows = ParseCsv(csv, &unclosed);
@@ -231,7 +364,10 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
       static_cast<int>(std::count_if(rows.begin() + 1, rows.end(), std::not_fn(blank_row)));
   // Member numbers and member records are 2-byte integers in the indexes; with the full member
   // file each member takes two records.
-  const int most = full_member_file ? 16384 : 32767;
+  const int before = existing == nullptr ? 0 : existing->Highest;
+  const int most = (full_member_file ? 16384 : 32767) - before;
+  const int first_row = before + 1;
+  const int members_known = before + member_rows;
   for (size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (blank_row(row)) continue;
@@ -253,106 +389,20 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
         errors.push_back({row.Line, column, k->Name, "missing: the row ends before this column"});
         break;
       }
-      // Messages quote the field as written; the PC bytes are what is stored.
       const std::string written = Trimmed(row.Fields[c]);
-      const std::string text = Utf8TextToCp437(written);
-      const int width = full_member_file ? k->MasflWidth : k->MasconWidth;
-      auto bad = [&](std::string message) {
-        errors.push_back({row.Line, column, k->Name, std::move(message)});
-      };
-      if (const std::string outside = OutsidePcSet(written); !outside.empty()) {
-        bad(outside);
-        continue;
-      }
-      int64_t value = 0;
-      std::string stored = text;
-      switch (k->Type) {
-        case Kind::kText:
-          // The name search is typed in capitals and its key is made from the stored name.
-          if (!keep_case && (std::string_view(k->Name) == "last_name" ||
-                             std::string_view(k->Name) == "first_name")) {
-            stored = NameInCapitals(stored);
-          }
-          if (static_cast<int>(text.size()) > width) {
-            bad(Quoted(written) + " is longer than the " + std::to_string(width) +
-                (width == 1 ? " character" : " characters") + " of the field");
-            continue;
-          }
-          break;
-        case Kind::kEnvelope:
-          if (!text.empty() && !AllDigits(text)) {
-            bad(Quoted(written) + " is not an envelope number");
-            continue;
-          }
-          value = text.empty() ? 0 : (text.size() > 5 ? 100000 : std::stoll(text));
-          if (value > 9999) {
-            bad("envelope " + text + " is out of range (1 to 9999, or 0 for none)");
-            continue;
-          }
-          if (value > 0) {
-            const auto [at, fresh] = envelope_lines.emplace(static_cast<int>(value), row.Line);
-            if (!fresh) {
-              bad("envelope " + std::to_string(value) + " is given twice (first on line " +
-                  std::to_string(at->second) + ")");
-              continue;
-            }
-          }
-          break;
-        case Kind::kAmount: {
-          const std::optional<int64_t> cents = ParseDollars(text);
-          if (!cents) {
-            bad(Quoted(written) + " is not an amount of dollars (such as 1250 or 1250.50)");
-            continue;
-          }
-          try {
-            PledgeText(*cents);
-          } catch (const FieldOverflow&) {
-            bad(written + " is too large for the pledge field");
-            continue;
-          }
-          value = *cents;
-          break;
+      std::optional<std::string> refused =
+          TakeField(*k, written, full_member_file, keep_case, members_known, first_row, member);
+      if (!refused && k->Type == Kind::kEnvelope && member.Envelope > 0) {
+        const int envelope = member.Envelope;
+        if (existing != nullptr && existing->Envelopes.count(envelope) != 0) {
+          refused = "envelope " + std::to_string(envelope) + " is already there (member " +
+                    std::to_string(existing->Envelopes.at(envelope)) + ")";
+        } else if (const auto [at, fresh] = envelope_lines.emplace(envelope, row.Line); !fresh) {
+          refused = "envelope " + std::to_string(envelope) + " is given twice (first on line " +
+                    std::to_string(at->second) + ")";
         }
-        case Kind::kFrequency:
-          std::transform(stored.begin(), stored.end(), stored.begin(),
-                         [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-          if (!stored.empty() &&
-              (stored.size() != 1 || std::string("AQMW").find(stored) == std::string::npos)) {
-            bad(Quoted(written) + " is no frequency (A, Q, M or W)");
-            continue;
-          }
-          break;
-        case Kind::kSex:
-          std::transform(stored.begin(), stored.end(), stored.begin(),
-                         [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-          if (!stored.empty() && stored != "M" && stored != "F") {
-            bad(Quoted(written) + " is neither M nor F");
-            continue;
-          }
-          break;
-        case Kind::kRelation:
-          if (!text.empty() && (!AllDigits(text) || text.size() > 2)) {
-            bad(Quoted(written) + " is no relation code (two digits)");
-            continue;
-          }
-          break;
-        case Kind::kMember:
-          if (!text.empty() &&
-              (!AllDigits(text) || text.size() > 5 || std::stoi(text) > member_rows)) {
-            bad(Quoted(written) + " is no member number of this file (the rows are members 1 to " +
-                std::to_string(member_rows) + ")");
-            continue;
-          }
-          value = text.empty() ? 0 : std::stoi(text);
-          break;
-        case Kind::kMonthDay:
-          if (!text.empty() && !IsMonthDay(text) && text != "0000") {
-            bad(Quoted(written) + " is no month and day (MMDD)");
-            continue;
-          }
-          break;
       }
-      k->Store(member, stored, value);
+      if (refused) errors.push_back({row.Line, column, k->Name, std::move(*refused)});
     }
     // Only a last name left empty; one refused for its own fault is named there already.
     if (member.LastName.empty() && seen.count("last_name") != 0 &&
@@ -360,21 +410,69 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
         Trimmed(row.Fields[static_cast<size_t>(seen["last_name"]) - 1]).empty()) {
       errors.push_back({row.Line, seen["last_name"], "last_name", "empty: every member needs one"});
     }
+    if (existing != nullptr && !member.LastName.empty()) {
+      if (const auto there = existing->Members.find(
+              SameMemberKey(member.LastName, member.FirstName, member.AddressLine1));
+          there != existing->Members.end()) {
+        errors.push_back({row.Line, seen["last_name"], "last_name",
+                          "member " + std::to_string(there->second) + " has this name and " +
+                              "address already"});
+      }
+    }
     members.push_back(std::move(member));
   }
   if (!errors.empty()) return {};
   return members;
 }
 
+namespace {
+
+// import-members --add: the file's members after those there, nothing written when a row is
+// refused.
+int AddMembersFromCsv(const SetupInstallation& installation, const std::string& csv_name,
+                      const std::string& csv, bool keep_case, std::ostream& out,
+                      std::ostream& err) {
+  const FileSet& set = installation.Set;
+  const std::unique_ptr<FileSystem> files = JournaledFiles(installation);
+  try {
+    const ExistingMembers existing = ReadExistingMembers(*files, set);
+    std::vector<ImportError> errors;
+    const std::vector<SetupMember> members =
+        ParseMembersCsv(csv, set.full_member_file, errors, keep_case, &existing);
+    if (!errors.empty()) {
+      for (const ImportError& e : errors) err << csv_name << ": " << e.Text() << "\n";
+      err << "pewsetup import-members: nothing written\n";
+      return 1;
+    }
+    const MemberFilesWritten written = AddMemberFiles(*files, set, members);
+    out << "Added " << written.Members << (written.Members == 1 ? " member" : " members")
+        << " (numbers " << existing.Highest + 1 << " to " << existing.Highest + written.Members
+        << "), " << written.Envelopes << (written.Envelopes == 1 ? " envelope" : " envelopes")
+        << ", to " << set.Data(set.full_member_file ? kMasflDat : kMasconDat) << "\n";
+  } catch (const Refusal& r) {
+    err << "pewsetup import-members: " << r.message << "; nothing written\n";
+    return 1;
+  } catch (const RunTimeError& e) {
+    err << "pewsetup import-members: file error " << e.number << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunImportMembersCommand(const std::filesystem::path& directory,
                             const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err) {
   std::string csv_name;
   bool replace = false;
+  bool add = false;
   bool keep_case = false;
   for (const std::string& a : args) {
     if (a == "--replace") {
       replace = true;
+    } else if (a == "--add") {
+      add = true;
     } else if (a == "--keep-case") {
       keep_case = true;
     } else if (csv_name.empty() && !a.starts_with("--")) {
@@ -384,8 +482,8 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
       break;
     }
   }
-  if (csv_name.empty()) {
-    err << "usage: pewsetup import-members FILE.csv [--replace] [--keep-case]\n";
+  if (csv_name.empty() || (replace && add)) {
+    err << "usage: pewsetup import-members FILE.csv [--replace | --add] [--keep-case]\n";
     return 2;
   }
   std::string error;
@@ -409,6 +507,7 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
 
   FileSystem& files = *installation->Files;
   const FileSet& set = installation->Set;
+  if (add) return AddMembersFromCsv(*installation, csv_name, text.str(), keep_case, out, err);
   try {
     // The envelope index is the only way to a giver's contributions: replacing it would cut
     // every chain off from its envelope.

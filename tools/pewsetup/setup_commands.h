@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/file_set.h"
+#include "formats/member_files.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/files.h"
 
@@ -74,6 +77,23 @@ struct MemberFilesWritten {
 MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                     const std::vector<SetupMember>& members, int free_entries = 0);
 
+// Adds `members` after the highest member number, with their envelopes, as one unit of work of
+// `files` (which should keep a journal), then puts the envelope indexes back in envelope order.
+// The caller has checked them against the members there (ParseMembersCsv with ExistingMembers).
+// Throws FieldOverflow when a value does not fit (nothing written), RunTimeError on a file error.
+MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
+                                  const std::vector<SetupMember>& members);
+
+// Writes the fields of `member` that belong to the member record over `record`: only those of
+// the CSV columns in `columns`, or every one when `columns` is null (a household head then
+// replaces the whole link field, else only its first five characters).
+void StoreMemberFields(const SetupMember& member, MemberRecord& record,
+                       const std::vector<std::string>* columns);
+
+// The files of the installation with the journal of its units of work (PEWS.JNL), as the
+// programs open them.
+std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation);
+
 // A row of the CSV file that cannot be taken: its line (1 = the heading row) and column.
 struct ImportError {
   int Line = 0;
@@ -83,11 +103,34 @@ struct ImportError {
   std::string Text() const;  // "line 4, column 7 (envelope): ..."
 };
 
+// The members an installation has, as rows to be added are checked against them.
+struct ExistingMembers {
+  int Highest = 0;                     // the highest member number (MAS.NDX records)
+  std::map<int, int> Envelopes;        // envelope -> member number (free entries left out)
+  std::map<std::string, int> Members;  // SameMemberKey -> member number (present members)
+};
+// Last name, first name and first address line, blanks trimmed and in capitals: two members with
+// the same key are one family entered twice.
+std::string SameMemberKey(std::string_view last_name, std::string_view first_name,
+                          std::string_view address1);
+// Reads MAS.NDX, the member file and ENV.NDX. Throws RunTimeError on a file error.
+ExistingMembers ReadExistingMembers(FileSystem& files, const FileSet& set);
+
 // Reads members from CSV text with a heading row of column names (see README.md, "Importing
-// members"). Last and first names are stored in capitals unless `keep_case`. Every bad row is
-// named in `errors` and then nothing is returned.
+// members"). Last and first names are stored in capitals unless `keep_case`. With `existing`
+// the rows are members existing->Highest + 1 on, and an envelope or a member (SameMemberKey)
+// already there is refused at its row and column. Every bad row is named in `errors` and then
+// nothing is returned.
 std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_file,
-                                         std::vector<ImportError>& errors, bool keep_case = false);
+                                         std::vector<ImportError>& errors, bool keep_case = false,
+                                         const ExistingMembers* existing = nullptr);
+
+// Takes `value` for the CSV column `column` into `member`, checked as a field of that column in
+// the file is (a household head names one of members 1 to `highest_member`); the message when
+// it is refused. Only that column's fields of `member` change.
+std::optional<std::string> SetMemberColumn(SetupMember& member, std::string_view column,
+                                           const std::string& value, bool full_member_file,
+                                           bool keep_case, int highest_member);
 
 // ---- sample church ---------------------------------------------------------------------------
 
@@ -95,8 +138,9 @@ inline constexpr int kDemoMembers = 60;
 
 // Fills the installation with a sample church of `member_count` members: members and envelopes,
 // pledges, more accounts and payees, the pledge accounts in SYSFL.DAT records 17 to 19, and a
-// year of weekly contributions filed, posted and counted as the contribution entry does it. The
-// same count gives the same church. False, `error` saying why, when the installation already
+// contribution year's Sundays up to today (the clock of the `today` setting, the day included)
+// with contributions filed, posted and counted as the contribution entry does it. The same count
+// and the same today give the same church. False, `error` saying why, when the installation already
 // has members or contributions, or a value does not fit.
 bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::string* error);
 
@@ -137,6 +181,8 @@ int RunDemoCommand(const std::filesystem::path& directory, const std::vector<std
                    std::ostream& out, std::ostream& err);
 int RunCheckCommand(const std::filesystem::path& directory, const std::vector<std::string>& args,
                     std::ostream& out, std::ostream& err);
+int RunMemberCommand(const std::filesystem::path& directory, const std::vector<std::string>& args,
+                     std::ostream& out, std::ostream& err);
 int RunDumpCommand(const std::filesystem::path& directory, const std::vector<std::string>& args,
                    std::ostream& out, std::ostream& err);
 
