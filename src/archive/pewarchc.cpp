@@ -67,6 +67,7 @@ struct ArchiveRun {
 
 // The box with "Remove disk from drive 'A'..." and the label to write, then [ENTER] or [ESC].
 void AskToLabel(Machine& m, ArchiveRun& run, const std::string& label) {
+  m.files.FlushDrive(run.OnDisk(""));  // all on the diskette before it is taken out
   archive::DrawBox(m, run.common, archive::kArchiveBox);
   archive::WriteBoxLine(m, run.common, kFirstRow, kRemoveColumn,
                         {{"Remove disk from drive '" + run.DriveText() + "'..."}});
@@ -105,7 +106,6 @@ void CopyWhole(Machine& m, ArchiveRun& run, const ArchivedFile& file) {
   if (archive::CopyRecords(*from, 1, records, *to, 1) < records) {
     throw DiskTooSmall{{kErrDiskFull, Here::current()}, kMembersDoNotFit};
   }
-  to->Flush();
 }
 
 // Step 1: the member diskette, when the contribution-only member file is in use.
@@ -116,7 +116,6 @@ void ArchiveMembers(Machine& m, ArchiveRun& run) {
   try {
     auto ver = m.files.OpenRandom(run.OnDisk(archive::kMasconVer), archive::kVerRecordLength);
     ver->Put(1, run.common.ContribYear);
-    ver->Flush();
   } catch (const RunTimeError& error) {
     if (error.number == kErrDiskFull) throw DiskTooSmall{error, kMembersDoNotFit};
     throw;
@@ -147,7 +146,6 @@ bool FillDisk(Machine& m, ArchiveRun& run, DiskVolume& volume, bool& copied_any)
     auto from = m.files.OpenRandom(file.Installed, file.RecordLength);
     auto to = m.files.OpenRandom(run.OnDisk(file.Name), file.RecordLength);
     const int copied = archive::CopyRecords(*from, run.NextRecord, wanted, *to, 1);
-    to->Flush();
     run.NextRecord += copied;
     if (contributions) volume.Contributions += copied;
     if (copied > 0) copied_any = true;
@@ -191,7 +189,6 @@ void ArchiveContributions(Machine& m, ArchiveRun& run) {
       throw DiskTooSmall{{kErrDiskFull, Here::current()}, kNoRecordFits};
     }
     archive::WriteVolumeEnd(*ver, volume);
-    ver->Flush();
     ver.reset();
     AskToLabel(m, run, label);
     if (!volume.MoreFollows) return;

@@ -116,7 +116,6 @@ void MakeFoldersFor(Machine& m, const std::string& name) {
 // Before the first file is overwritten: a copy of every file of the installation that the
 // retrieval may write, in a new folder of kBeforeRetrievalFolder.
 void KeepOpenYear(Machine& m, RetrievalRun& run) {
-  std::vector<std::pair<std::string, std::string>> kept;  // installed name, kept name
   std::string folder;
   const std::string stamp = run.common.TodayDate + "-" + [&] {
     std::string time = m.clock.TimeOfDay();

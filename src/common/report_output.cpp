@@ -542,6 +542,7 @@ void ReportChannel::AbortDialogue(Here line) {
     EmptyLine(line);
     Tab(kAbortedMarkColumn).Text(kAbortedMark).Line(line);
     FormFeed(line);
+    if (OnPrinter() && !style_.AfterAbortedMark.empty()) Raw(style_.AfterAbortedMark, line);
   }
   Close(line);
   throw GoHome{};

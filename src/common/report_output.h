@@ -104,6 +104,8 @@ struct ReportStyle {
   std::string_view AbortQuestion = "Abort printing? ";
   std::string_view AbortPrompt = "[Y/N]: _";
   bool AbortedMarkOnAnyChannel = false;  // else only on the printer
+  // Bytes sent after the aborted mark and its form feed on the printer (a pitch set back).
+  std::string_view AfterAbortedMark;
   // Display page pause: "-- [ENTER] to continue or [ESC] to abort --" at (PauseRow,
   // PauseColumn); [ENTER] clears rows ClearFromRow-25.
   int PauseRow = 25;

@@ -205,7 +205,10 @@ void RunGivingHistory(Machine& m, Givlog2Run& run) {
   }
   MemberFiles members = MemberFiles::Open(m.files, set);
 
-  ReportChannel out(m, run.common, options->Target, Givlog2Style());
+  ReportStyle style = Givlog2Style();
+  // The pitch goes back after the end mark, and after the aborted mark of [F1] too.
+  style.AfterAbortedMark = NormalPitch(run.PrinterEscapes);
+  ReportChannel out(m, run.common, options->Target, style);
   out.StartPrinting();
   // Three pledge accounts and the giving to the others need the narrow pitch on paper.
   if (out.OnPrinter() && narrow) out.Raw(NarrowPitch(run.PrinterEscapes));

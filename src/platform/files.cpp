@@ -670,6 +670,18 @@ class DosFiles : public FileSystem {
     return names;
   }
 
+  void FlushDrive(std::string_view name, Here line) override {
+    const auto drive = DriveOf(name, line);
+    if (!drive) return;
+    drive->CheckPresent(line);
+    const int folder = ::open(drive->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) FailFromErrno(errno, line);
+    const bool synced = ::syncfs(folder) == 0;
+    const int os_error = errno;
+    ::close(folder);
+    if (!synced) FailFromErrno(os_error, line);
+  }
+
   int64_t FreeSpace(std::string_view name, Here line) override {
     if (name.find('\0') != std::string_view::npos) Fail(kErrBadFileName, line);
     if (const auto drive = DriveOf(name, line)) {
@@ -893,6 +905,8 @@ void RandomFile::PutRecords(int first, std::string_view bytes, Here line) {
 }
 
 void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileAccess, line); }
+
+void FileSystem::FlushDrive(std::string_view, Here) {}
 
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
                                          std::map<char, Drive> drives, FileOptions options) {

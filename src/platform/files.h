@@ -95,6 +95,10 @@ class FileSystem {
   // Bytes still free on the drive of `name` (capacity less what its files take); for a name
   // without a drive letter, what the file system reports.
   virtual int64_t FreeSpace(std::string_view name, Here line = Here::current()) = 0;
+  // Makes everything written to the drive of `name` ("A:") safe on it, in one step for all its
+  // files, as before a diskette is taken out. Error 71 when its folder is missing. Nothing for a
+  // name without a drive letter.
+  virtual void FlushDrive(std::string_view name, Here line = Here::current());
   // The path a DOS name stands for: drive letter mapped, an existing file matched without regard
   // to case, otherwise the name as written. Throws 64 for a name that cannot be a file's.
   virtual std::filesystem::path Resolve(std::string_view name, Here line = Here::current()) = 0;

@@ -75,6 +75,9 @@ TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
       {ContributionDisk("2025", 2, 1, 2, false),
        "The disk in drive 'A' is \"CONTRIBUTION INFO # 2 (2025)\"."},
       {MakeDisk("empty", {{"NOTES.TXT", "x"}}), "The disk in drive 'A' has no MEMCON.VER."},
+      {MakeDisk("short", {{"MEMCON.VER", VerBytes("2025", " 3  ", " 1  ", '0', 12)},
+                          {"MEMCON.DAT", NumberedRecords("BLOCK", 1, 2, 131)}}),
+       "The disk in drive 'A' holds fewer records than its MEMCON.VER counts."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);

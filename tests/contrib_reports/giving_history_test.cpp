@@ -143,6 +143,14 @@ TEST_F(GivingHistoryReport, ThreeAccountsOnTheDisplayAndOnThePrinter) {
   }
 }
 
+TEST_F(GivingHistoryReport, F1PutsThePitchBackAfterTheAbortedMark) {
+  WriteYear({2025, {"01", "02", "05"}, {Member(1, {100, 200, 300}, {400, 500, 600, 700})}});
+  EXPECT_EQ(Run(8, "P1{F1}Y"), "CONTRIB");
+  const std::string& printed = tm.printer().text;
+  EXPECT_NE(printed.find("** REPORT ABORTED **\r\n\f"), std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - 2), "\f\x12");
+}
+
 TEST_F(GivingHistoryReport, TwoAccountsOnThePrinterNeedNoNarrowPitch) {
   WriteYear({2025, {"01", "02"}, {Member(1, {100, 200, 0}, {400, 500, 600, 0})}});
   EXPECT_EQ(Run(8, "P1"), "CONTRIB");

@@ -151,6 +151,8 @@ TEST_F(FilesTest, DriveWithoutItsFolderIsNotReady) {
   EXPECT_EQ(ErrorOf([&] { file->Get(1); }), kErrDiskNotReady);
   EXPECT_EQ(ErrorOf([&] { files_->Delete("B:*.*"); }), kErrDiskNotReady);
   EXPECT_EQ(ErrorOf([&] { files_->FreeSpace("B:"); }), kErrDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { files_->FlushDrive("B:"); }), kErrDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { files_->FlushDrive("A:"); }), 0);
   EXPECT_FALSE(files_->Exists("B:MEMCON.VER"));
 }
 
