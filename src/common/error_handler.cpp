@@ -1,5 +1,8 @@
 #include "common/error_handler.h"
 
+#include <array>
+
+#include "common/error_log.h"
 #include "common/screen_kit.h"
 #include "platform/coding.h"
 
@@ -9,20 +12,34 @@ namespace {
 constexpr std::string_view kPrinterFault =  // On screen: keep.
     "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING ";
 
-// Bell, the fault line on `row` from column 1, a key, the row blanked again; the cursor and the
-// colours as they were. Returns the key.
-Key ShowPrinterFault(Machine& m, int row) {
+// Bell, the fault line on `row` from column 1 and, on the row below (above on row 25), the
+// system's words on the fault and where the log is; a key; the fault row blanked again and the
+// other row as it was; the cursor and the colours as they were. The fault goes to the log
+// first. Returns the key.
+Key ShowPrinterFault(Machine& m, int row, const RunTimeError& error) {
   TextScreen& screen = m.screen;
   const int fore = screen.Foreground();
   const int back = screen.Background();
   const int cursor_row = screen.CursorRow();
   const int cursor_column = screen.CursorColumn();
+  LogRunTimeError(m, error);
+  const int note_row = row < kScreenRows ? row + 1 : row - 1;
+  std::array<std::pair<uint8_t, uint8_t>, kScreenColumns> kept{};
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    kept[c - 1] = {screen.CharAt(note_row, c), screen.AttributeAt(note_row, c)};
+  }
   m.Bell();
   BlankRow(m, row, 1, 79, fore, back);
   screen.Locate(row, 1);
   screen.Print(kPrinterFault);
+  BlankRow(m, note_row, 1, 79, fore, back);
+  screen.Locate(note_row, 1);
+  screen.Print(ErrorLogNote(m, error));
   const Key key = m.ReadKey();
   BlankRow(m, row, 1, 79, fore, back);
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    screen.PutCell(note_row, c, kept[c - 1].first, kept[c - 1].second);
+  }
   screen.Color(fore, back);
   screen.Locate(cursor_row, cursor_column);
   return key;
@@ -39,7 +56,7 @@ void WithPrinterRetry(Machine& m, int row, const std::function<void()>& statemen
       return;
     } catch (const RunTimeError& error) {
       if (!IsDeviceError(error.number)) throw;
-      if (IsEscape(ShowPrinterFault(m, row))) {
+      if (IsEscape(ShowPrinterFault(m, row, error))) {
         // Printing is given up: the job in hand must not come back at the next program's start.
         m.printer.DiscardJob();
         throw GoHome{};
@@ -50,6 +67,7 @@ void WithPrinterRetry(Machine& m, int row, const std::function<void()>& statemen
 
 void ShowRunTimeError(Machine& m, const RunTimeError& error) {
   TextScreen& screen = m.screen;
+  LogRunTimeError(m, error);
   m.Bell();
   screen.NewLine();
   screen.Print("ERROR NUMBER" + IntegerToText(error.number) + " IN LINE" +
@@ -60,6 +78,8 @@ void ShowRunTimeError(Machine& m, const RunTimeError& error) {
   else
     screen.Locate(screen.CursorRow(), screen.CursorColumn());
   screen.Print("...");
+  screen.NewLine();
+  screen.Print(ErrorLogNote(m, error));
   screen.NewLine();
   screen.Print("PRESS [SPACE] TO CONTINUE");
   for (;;) {
@@ -76,7 +96,7 @@ void RunWithErrorHandler(Machine& m, int fault_row, const std::function<void()>&
   } catch (const GoHome&) {
   } catch (const RunTimeError& error) {
     if (IsDeviceError(error.number)) {
-      ShowPrinterFault(m, fault_row);
+      ShowPrinterFault(m, fault_row, error);
     } else {
       ShowRunTimeError(m, error);
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/error_handler.h"
+#include "common/error_log.h"
 #include "common/real_machine.h"
 #include "common/required_files.h"
 #include "platform/interrupts.h"
@@ -167,7 +168,9 @@ int RunOnRealMachine(RealMachine& real, std::string_view name,
     status = 128 + e.signal;
   } catch (const RunTimeError& e) {
     real.console->Suspend();
-    std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n";
+    LogRunTimeError(real.machine, e);
+    std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n"
+              << name << ": " << ErrorLogNote(real.machine, e, 1000) << "\n";
     status = 1;
   } catch (const std::exception& e) {
     real.console->Suspend();

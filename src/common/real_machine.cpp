@@ -66,6 +66,7 @@ RealMachine::RealMachine(const InstallationSettings& settings,
       printer(MakePrinter(settings.PrinterTarget, installation.string())),
       clock(MakeClock(settings.Today)),
       starter(MakeExecStarter(ExecutableDirectory(), installation, *console)),
-      machine{screen, *console, *files, *printer, *clock, *starter, settings.Monochrome} {}
+      machine{screen,  *console, *files, *printer, *clock, *starter, settings.Monochrome,
+              std::string(program)} {}
 
 }  // namespace pews

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/error_log.h"
 #include "common/menu_screen.h"
 #include "platform/run_time_error.h"
 
@@ -101,6 +102,7 @@ bool StartFromMenu(Machine& m, CommonBlock& common, std::string_view program) {
   try {
     StartProgram(m, program, common);
   } catch (const RunTimeError& e) {
+    if (e.number != kErrFileNotFound) LogRunTimeError(m, e);
     ShowMenuMessage(m, common, kMenuMessageRow,
                     e.number == kErrFileNotFound ? not_installed
                                                  : "CANNOT START " + name + " (ERROR NUMBER " +

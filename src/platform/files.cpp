@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,10 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(int number, const Here& line) { throw RunTimeError{number, line}; }
+[[noreturn]] void Fail(int number, const Here& line, std::string subject = {},
+                       std::string reason = {}) {
+  throw RunTimeError{number, line, std::move(subject), std::move(reason)};
+}
 
-[[noreturn]] void FailFromErrno(int os_error, const Here& line) {
-  Fail(ErrorNumberFromErrno(os_error), line);
+[[noreturn]] void FailFromErrno(int os_error, const Here& line, std::string subject = {}) {
+  Fail(ErrorNumberFromErrno(os_error), line, std::move(subject), std::strerror(os_error));
 }
 
 char FoldCase(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
@@ -716,9 +720,12 @@ class DosFiles : public FileSystem {
 
   // An open that failed: a missing folder on the way is 76, a missing file 53.
   [[noreturn]] static void FailOpen(int os_error, const Place& place, const Here& line) {
-    if (os_error == ENOENT && !IsDirectory(place.directory)) Fail(kErrPathNotFound, line);
-    if (os_error == EISDIR) Fail(kErrPathFileAccess, line);
-    FailFromErrno(os_error, line);
+    if (os_error == ENOENT && !IsDirectory(place.directory)) {
+      Fail(kErrPathNotFound, line, place.path.string(),
+           "no folder " + place.directory.string() + ": " + std::strerror(os_error));
+    }
+    if (os_error == EISDIR) Fail(kErrPathFileAccess, line, place.path.string(), std::strerror(os_error));
+    FailFromErrno(os_error, line, place.path.string());
   }
 
   // The drive a name starts with ("A:..."), or null for a name without a drive letter. Error 68

@@ -21,6 +21,7 @@ struct Machine {
   Clock& clock;
   ProgramStarter& starter;
   bool monochrome = false;  // the `monochrome` setting: the adapter at segment B000
+  std::string program = {};  // the running program's name, for the error log
 
   // Shows the screen and waits for a key (the program's INPUT$(1)).
   Key ReadKey() { return console.ReadKey(screen); }

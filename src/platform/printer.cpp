@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "platform/posix_io.h"
@@ -16,9 +19,12 @@ namespace pews {
 
 namespace {
 
-[[noreturn]] void DeviceFault(const std::source_location& line) {
-  throw RunTimeError{kErrDeviceFault, line};
+[[noreturn]] void DeviceFault(const std::source_location& line, std::string subject,
+                              std::string reason) {
+  throw RunTimeError{kErrDeviceFault, line, std::move(subject), std::move(reason)};
 }
+
+std::string OsReason(int os_error) { return std::strerror(os_error); }
 
 // A printer whose jobs are appended, each whole, to a file.
 class FilePrinter : public Printer {
@@ -32,16 +38,17 @@ class FilePrinter : public Printer {
 
   void Write(std::string_view bytes, std::source_location line) override {
     // Opening at the first write of a job finds an unwritable target before the report runs.
-    if (fd_ < 0 && !Open()) DeviceFault(line);
+    if (fd_ < 0 && !Open()) DeviceFault(line, path_.string(), OsReason(errno));
     job_.append(bytes);
   }
 
   void EndJob(std::source_location line) override {
     if (job_.empty()) return;
-    if (fd_ < 0 && !Open()) DeviceFault(line);
+    if (fd_ < 0 && !Open()) DeviceFault(line, path_.string(), OsReason(errno));
     const bool written = WriteAll(fd_, job_);
+    const int os_error = errno;
     Close();
-    if (!written) DeviceFault(line);  // the job stays for the next try
+    if (!written) DeviceFault(line, path_.string(), OsReason(os_error));  // the job stays
     job_.clear();
   }
 
@@ -77,21 +84,26 @@ class CommandPrinter : public Printer {
 
   void EndJob(std::source_location line) override {
     if (job_.empty()) return;
-    if (!Run()) DeviceFault(line);  // the job stays for the next try
+    if (const std::optional<std::string> failed = Run()) {
+      DeviceFault(line, "|" + command_, *failed);  // the job stays for the next try
+    }
     job_.clear();
   }
 
   void DiscardJob() override { job_.clear(); }
 
  private:
-  bool Run() {
+  // Feeds the job to the command; nothing when it took it all and ended with status 0, else why
+  // it did not.
+  std::optional<std::string> Run() {
     int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return "cannot make a pipe: " + OsReason(errno);
     const pid_t child = ::fork();
     if (child < 0) {
+      const int os_error = errno;
       ::close(pipe_fds[0]);
       ::close(pipe_fds[1]);
-      return false;
+      return "cannot start /bin/sh: " + OsReason(os_error);
     }
     if (child == 0) {
       ::dup2(pipe_fds[0], STDIN_FILENO);
@@ -115,9 +127,16 @@ class CommandPrinter : public Printer {
     ::sigaction(SIGPIPE, &previous, nullptr);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
-      if (errno != EINTR) return false;
+      if (errno != EINTR) return "lost the command: " + OsReason(errno);
     }
-    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFSIGNALED(status)) return "the command was ended by signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 126) return "the command cannot run (exit status 126)";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "the command was not found (exit status 127)";
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      return "the command ended with exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (!written) return "the command stopped reading before the end of the job";
+    return std::nullopt;
   }
 
   std::string command_;

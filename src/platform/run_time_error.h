@@ -9,9 +9,13 @@ namespace pews {
 
 // `number`: the BASIC error number the handlers test; `line`: the statement, shown as "IN LINE".
 // On screen: keep the numbers.
+// `subject` and `reason`, where the failing statement knows them: the file or command it worked
+// on and the operating system's own words on why it failed (for the error log; empty otherwise).
 struct RunTimeError {
   int number;
   std::source_location line;
+  std::string subject = {};
+  std::string reason = {};
 };
 
 // Error numbers the programs and handlers test. On screen: keep.

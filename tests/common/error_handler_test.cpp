@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "common/entry_block.h"
@@ -99,7 +101,8 @@ TEST(ErrorHandler, RunTimeErrorShowsNumberAndLineAndWaitsForTheSpaceBar) {
   EXPECT_FALSE(tm.machine().PollKey().has_value());  // every key up to the space taken
   EXPECT_EQ(tm.Row(5), std::string(19, ' ') + "HALF A LINE");
   EXPECT_EQ(tm.Row(6), "ERROR NUMBER 53 IN LINE " + std::to_string(line) + "...");
-  EXPECT_EQ(tm.Row(7), "PRESS [SPACE] TO CONTINUE");
+  EXPECT_EQ(tm.Row(7), "SEE " + (tm.dir() / "PEWS.LOG").string());  // where the log is
+  EXPECT_EQ(tm.Row(8), "PRESS [SPACE] TO CONTINUE");
   EXPECT_NE(tm.snapshots().find("PRESS [SPACE] TO CONTINUE"), std::string::npos);
 }
 
@@ -158,6 +161,62 @@ TEST(ErrorHandler, RunWithErrorHandlerGoesHomeAfterEveryFailure) {
         tm.machine(), 25, [] {}, [&] { ++homes; });
     EXPECT_EQ(homes, 0);  // a dialogue that ends normally is not sent home
   }
+}
+
+// A printer fault on a folder that is not there, and on a |command that fails: the fault line,
+// the system's words and the log's place below it, and a line of PEWS.LOG with the time, the
+// program, the error number, the line, the file or command and the reason.
+TEST(ErrorHandler, PrinterFaultsKeepTheSystemsWordsAndGoToTheLog) {
+  struct Case {
+    std::string target;
+    std::string subject;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no-such-folder/report.prn", "no-such-folder/report.prn", "No such file or directory"},
+      {"|exit 3", "|exit 3", "the command ended with exit status 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    TestMachine tm("{SNAP}{ESC}");
+    std::unique_ptr<Printer> printer = MakePrinter(c.target, tm.dir().string());
+    Machine m = WithPrinter(tm, *printer);
+    m.program = "PEWTEST";
+    m.screen.Locate(3, 5);
+    m.screen.Print("KEPT ROW");
+    EXPECT_THROW(WithPrinterRetry(m, 2, [&] {
+                   m.printer.Write("LINE 1\r\n");
+                   m.printer.EndJob();
+                 }),
+                 GoHome);
+    EXPECT_EQ(SnapshotRow(tm.snapshots(), 2), kFaultLine);
+    const std::string log_place = (tm.dir() / "PEWS.LOG").string();
+    EXPECT_EQ(SnapshotRow(tm.snapshots(), 3), c.reason + " -- SEE " + log_place);
+    EXPECT_EQ(tm.Row(3), "    KEPT ROW");  // the row as it was after the key
+
+    const std::string log = tm.temp().ReadFile("PEWS.LOG");
+    const std::string start = "12/22/26 10:30:00 PEWTEST printer fault ERROR 25 IN LINE ";
+    EXPECT_EQ(log.rfind(start, 0), 0u) << log;
+    EXPECT_NE(log.find(c.subject + ": " + c.reason + "\n"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  }
+}
+
+// A run-time error that is not a printer's: the log line names the file, the screen says where
+// the log is.
+TEST(ErrorHandler, ARunTimeErrorGoesToTheLogWithItsFile) {
+  TestMachine tm("{SNAP} ");
+  Machine& m = tm.machine();
+  m.program = "PEWTEST";
+  bool home = false;
+  RunWithErrorHandler(
+      m, 25, [&] { m.files.OpenRandom("NOFOLDER/MEMCON.DAT", 131); }, [&] { home = true; });
+  EXPECT_TRUE(home);
+  const std::string log = tm.temp().ReadFile("PEWS.LOG");
+  EXPECT_NE(log.find("PEWTEST run-time error ERROR 76 IN LINE "), std::string::npos) << log;
+  EXPECT_NE(log.find("NOFOLDER/MEMCON.DAT: no folder "), std::string::npos) << log;
+  EXPECT_NE(tm.snapshots().find("SEE " + (tm.dir() / "PEWS.LOG").string()), std::string::npos)
+      << tm.snapshots();
 }
 
 }  // namespace

@@ -479,7 +479,7 @@ TEST(ReportOutput, EntryProgramStyleUsesItsOwnRowAndMark) {
   out.WriteLine("TWO");
   EXPECT_EQ(SnapshotRow(tm.snapshots(), 24),
             "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING");
-  EXPECT_EQ(SnapshotRow(tm.snapshots(), 25), "");
+  EXPECT_EQ(SnapshotRow(tm.snapshots(), 25), "SEE " + (tm.dir() / "PEWS.LOG").string());
   out.EndReport();
   EXPECT_EQ(tm.printer().text, "ONE\r\nTWO\r\n\r\n" + Blanks(29) + "--  END OF REPORT  --\r\n\f");
   tm.SetKeys("{SNAP}N");

@@ -43,7 +43,8 @@ class PewconUnitTest : public PewconTest {
     Files files;
     for (const auto& entry : fs::directory_iterator(tm.dir())) {
       const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name == kJournalFile) continue;
+      // The error log is the one file an error adds: the data files are what must stand.
+      if (!entry.is_regular_file() || name == kJournalFile || name == "PEWS.LOG") continue;
       std::ifstream in(entry.path(), std::ios::binary);
       files[name] = std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -111,6 +112,8 @@ TEST_F(PewconUnitTest, AFullDiskDuringAContributionShowsTheErrorAndLeavesTheFile
   EXPECT_TRUE(Contents() == before);
   EXPECT_FALSE(fs::exists(tm.dir() / kJournalFile));
   EXPECT_NE(tm.snapshots().find("ERROR NUMBER 61"), std::string::npos) << tm.snapshots();
+  EXPECT_NE(tm.temp().ReadFile("PEWS.LOG").find("run-time error ERROR 61 IN LINE "),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "common/error_log.h"
+
+#include <filesystem>
+
+namespace pews {
+
+std::string ErrorLogLine(std::string_view today_mmddyy, std::string_view time_of_day,
+                         std::string_view program, const RunTimeError& error) {
+  std::string line;
+  if (today_mmddyy.size() == 6) {
+    line = std::string(today_mmddyy.substr(0, 2)) + "/" + std::string(today_mmddyy.substr(2, 2)) +
+           "/" + std::string(today_mmddyy.substr(4, 2));
+  } else {
+    line = std::string(today_mmddyy);
+  }
+  line += " " + std::string(time_of_day);
+  if (!program.empty()) line += " " + std::string(program);
+  line += IsDeviceError(error.number) ? " printer fault" : " run-time error";
+  line += " ERROR " + std::to_string(error.number) + " IN LINE " +
+          std::to_string(error.line.line());
+  if (!error.subject.empty()) line += ": " + error.subject;
+  if (!error.reason.empty()) line += ": " + error.reason;
+  return line + "\n";
+}
+
+void LogRunTimeError(Machine& m, const RunTimeError& error) {
+  try {
+    const std::string line =
+        ErrorLogLine(m.clock.TodayMmddyy(), m.clock.TimeOfDay(), m.program, error);
+    auto log = m.files.OpenOutput(kErrorLog, true);
+    log->Write(line);
+    log->Close();
+  } catch (const RunTimeError&) {
+  }
+}
+
+std::string ErrorLogNote(Machine& m, const RunTimeError& error, size_t width) {
+  std::string place = kErrorLog;
+  try {
+    place = m.files.Resolve(kErrorLog).string();
+  } catch (const RunTimeError&) {
+  }
+  std::string note = error.reason.empty() ? "" : error.reason + " -- ";
+  note += "SEE " + place;
+  if (note.size() > width) {
+    // The place of the log counts most: the reason gives way first.
+    const std::string see = "SEE " + place;
+    note = see.size() + 4 >= width ? see.substr(see.size() > width ? see.size() - width : 0)
+                                   : error.reason.substr(0, width - see.size() - 4) + " -- " + see;
+  }
+  return note;
+}
+
+}  // namespace pews
