@@ -18,7 +18,6 @@
 #include "common/program_frame.h"
 #include "common/system_files.h"
 #include "contrib_entry/pewcon.h"
-#include "support/watched_files.h"
 #include "formats/env_index.h"
 #include "formats/file_set.h"
 #include "pewsetup/setup_commands.h"
@@ -26,6 +25,7 @@
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
+#include "support/watched_files.h"
 
 namespace pews {
 namespace {

@@ -10,11 +10,11 @@
 #include "common/error_log.h"
 #include "common/real_machine.h"
 #include "common/required_files.h"
-#include "platform/interrupts.h"
-#include "platform/session_lock.h"
 #include "common/screen_kit.h"
 #include "common/system_files.h"
+#include "platform/interrupts.h"
 #include "platform/run_time_error.h"
+#include "platform/session_lock.h"
 
 namespace pews {
 namespace {

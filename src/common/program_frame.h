@@ -55,7 +55,7 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
 // a data file every installation has that is missing (DataFilesProblem) is named on the screen,
 // a key awaited, and the run ends with status 2 before the program touches a file.
 enum class DataFiles {
-  kRequired,    // the program works on an installation's files
+  kRequired,      // the program works on an installation's files
   kMayBeMissing,  // the program puts them in place (the retrieval from the archive)
 };
 int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program,

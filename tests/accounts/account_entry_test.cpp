@@ -208,6 +208,8 @@ class AccountDeleteTest : public AccountEntryTest {
     AppendContribution(*memcon, *env, entry, 1, transaction, {{code, 1000}}, "122026", block);
     WriteCounters(*journal, ReadJournalHeader(*journal).LastJournalRecord, transaction, *memcon,
                   block);
+    // Posted as the entry posts it, so the account agrees with the chain.
+    PostAmount(*Accounts(), FindContributionAccount(*Accounts(), code).Record, 1000, 12);
   }
   // Sets an account's current balance or fund, as other programs do.
   void SetAccount(const std::string& number, const std::string& balance, const std::string& fund) {

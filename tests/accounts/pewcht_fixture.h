@@ -80,7 +80,7 @@ class PewchtTest : public ::testing::Test {
   }
   void ExpectCheckClean() {
     for (const CheckProblem& problem : CheckInstallation(tm.files(), settings)) {
-      ADD_FAILURE() << problem.Text();
+      if (!problem.Warning) ADD_FAILURE() << problem.Text();
     }
   }
 

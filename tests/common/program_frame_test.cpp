@@ -193,8 +193,8 @@ TEST(ProgramFrame, MainNamesWhatIsMissingOfTheDataAndRunsNothing) {
       }
       const auto files = Listing(dir.path());
       bool ran = false;
-      const MainRun run =
-          RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [&](Machine&, CommonBlock&) { ran = true; });
+      const MainRun run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"},
+                                  [&](Machine&, CommonBlock&) { ran = true; });
       EXPECT_EQ(run.status, 2);
       EXPECT_FALSE(ran);
       const std::string named = c.damage ? c.named : "THE DATA FILE " + missing + " IS MISSING";

@@ -198,6 +198,51 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
   EXPECT_EQ(run.out.find("NOT A READY INSTALLATION"), std::string::npos) << run.out;
 }
 
+// A data_path that names no folder: the menu names the missing folder and starts nothing (it
+// used to open with a blank church name, and item 1 then stopped on error 76); a missing system
+// file likewise. Nothing is created.
+TEST(MenuSession, AMissingDataFolderOrFileIsNamedByTheMenu) {
+  PEWS_NEED_PROGRAMS("PEWS");
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* remove;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"data_path = data/", "data_path = dta/", "", "THE DATA FOLDER "},
+      {"", "", "system/NAM.NDX", "THE DATA FILE system/NAM.NDX IS MISSING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) << error;
+    std::string ini = dir.ReadFile("PEWS.INI");
+    if (*c.from != '\0') {
+      const size_t at = ini.find(c.from);
+      ASSERT_NE(at, std::string::npos) << ini;
+      ini.replace(at, std::string(c.from).size(), c.to);
+      dir.WriteFile("PEWS.INI", ini);
+    }
+    if (*c.remove != '\0') fs::remove(dir.path() / c.remove);
+    const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, "{SNAP}1{SNAP}");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    const auto snaps = Snapshots(run.out);
+    ASSERT_GE(snaps.size(), 1u) << run.out;
+    std::string screen;
+    for (const std::string& row : snaps[0]) screen += row + "\n";
+    EXPECT_NE(screen.find("PEWS CANNOT START:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.named), std::string::npos) << screen;
+    EXPECT_EQ(run.out.find("ERROR NUMBER"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dir.path() / "dta"));
+    if (*c.remove != '\0') {
+      EXPECT_FALSE(fs::exists(dir.path() / c.remove));
+    }
+  }
+}
+
 // tmux: the menu in a real terminal of 80 x 25.
 TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
   PEWS_NEED_PROGRAMS("PEWS", "CONTRIB");

@@ -21,10 +21,11 @@ namespace {
 // A small sample church in a temporary directory, with helpers that damage one record in a line.
 class Damaged {
  public:
-  Damaged() {
+  explicit Damaged(bool ledger = true) {
     InitOptions o;
     o.Today = "122226";
-    o.Ledger = true;
+    o.Ledger = ledger;
+    ledger_ = ledger;
     std::string error;
     EXPECT_TRUE(InitInstallation(dir_.path(), o, &error)) << error;
     SetupInstallation installation = Open();
@@ -60,9 +61,28 @@ class Damaged {
     return {};
   }
   const TempDir& dir() const { return dir_; }
+  std::string Journal() const { return ledger_ ? "data/TRANSDAT.DAT" : "data/TRANSCON.DAT"; }
+  // The ACCOUNTS.DAT record of contribution account 200800 + `code`, and the account.
+  std::pair<int, AccountRecord> ContributionAccount(int code) const {
+    SetupInstallation installation = Open();
+    auto accounts = installation.Files->OpenRandom("data/ACCOUNTS.DAT", kAccountsRecordLength);
+    const AccountLookup found = FindContributionAccount(*accounts, code);
+    EXPECT_TRUE(found.Found);
+    return {found.Record, found.Account};
+  }
+  // Adds `cents` to the month slot of calendar month `month` of contribution account `code`,
+  // nothing else: the account no longer agrees with the chains.
+  int ShiftMonth(int code, int month, int64_t cents) const {
+    auto [record, account] = ContributionAccount(code);
+    account.MonthAmounts[static_cast<size_t>(month - 1)] =
+        SlotText(account.MonthCents(month) + cents);
+    Put("data/ACCOUNTS.DAT", 267, record, account.Encode());
+    return record;
+  }
 
  private:
   TempDir dir_;
+  bool ledger_ = true;
 };
 
 // A next-block field: five digits.
@@ -276,6 +296,65 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
          return 2;
        },
        "data/TRANSDAT.DAT", "debit account \"101100\" of a contribution is not 100000"},
+      {"a contribution account's month slot that the chains do not give",
+       [](const Damaged& d) { return d.ShiftMonth(1, 3, 250); }, "data/ACCOUNTS.DAT",
+       "month 3 holds"},
+      {"a contribution account's balance that the chains do not give",
+       [](const Damaged& d) {
+         auto [record, account] = d.ContributionAccount(1);
+         account.CurrentBalance = BalanceText(account.CurrentCents() + 7);
+         d.Put("data/ACCOUNTS.DAT", 267, record, account.Encode());
+         return record;
+       },
+       "data/ACCOUNTS.DAT", "(difference 0.07)"},
+      {"a transaction on the chains of two envelopes",
+       [](const Damaged& d) {
+         const int first = d.Giver(0).second.FirstContribution;
+         const int other = d.Giver(1).second.FirstContribution;
+         const std::string taken = d.Get("data/MEMCON.DAT", 131, first).substr(0, 5);
+         std::string block = d.Get("data/MEMCON.DAT", 131, other);
+         block.replace(0, 5, taken);
+         d.Put("data/MEMCON.DAT", 131, other, block);
+         return other;
+       },
+       "data/MEMCON.DAT", "is on the chains of envelopes"},
+      {"a journal line whose amount the slots do not give",
+       [](const Damaged& d) {
+         std::string j = d.Get("data/TRANSDAT.DAT", 73, 2);
+         j.replace(18, 8, "00000001");
+         d.Put("data/TRANSDAT.DAT", 73, 2, j);
+         return 2;
+       },
+       "data/TRANSDAT.DAT", "with their reversals, its slots to"},
+      {"journal counters used up",
+       [](const Damaged& d) {
+         std::string j = d.Get("data/TRANSDAT.DAT", 73, 1);
+         j.replace(0, 12, "999999999999");
+         d.Put("data/TRANSDAT.DAT", 73, 1, j);
+         return 1;
+       },
+       "data/TRANSDAT.DAT", "transaction numbers are used up"},
+      {"an empty SYSFL.DAT",
+       [](const Damaged& d) {
+         d.dir().WriteFile("system/SYSFL.DAT", "");
+         return 0;
+       },
+       "system/SYSFL.DAT", "empty"},
+      {"a folder in the place of the deposit-slip spool",
+       [](const Damaged& d) {
+         std::filesystem::remove(d.dir().path() / "data" / "DEPSLIP.SPL");
+         std::filesystem::create_directory(d.dir().path() / "data" / "DEPSLIP.SPL");
+         return 0;
+       },
+       "data/DEPSLIP.SPL", "a folder stands in the place of the file"},
+      {"a saved contribution on no chain of its envelope",
+       [](const Damaged& d) {
+         std::string slip = d.Get("data/DEPSLIP.SPL", 17, 2);
+         EncodeInt16(slip.data() + 13, 9998);
+         d.Put("data/DEPSLIP.SPL", 17, 2, slip);
+         return 2;
+       },
+       "data/DEPSLIP.SPL", "is on no chain of that envelope"},
       {"a vendor record of a payee account that is gone",
        [](const Damaged& d) {
          std::string v = d.Get("data/VENDOR.DAT", 138, 2);
@@ -342,6 +421,74 @@ TEST(Check, ABrokenNumberChainIsNamedOnceNotAtEveryAccountItHides) {
             std::string::npos)
       << problems;
   EXPECT_EQ(problems.find("in the chart"), std::string::npos) << problems;
+}
+
+// Where the general ledger may post to a contribution account from elsewhere, an account that
+// the chains do not give is a warning and the files stay sound; in a contribution-only
+// installation it fails the check.
+TEST(Check, AnAccountOffTheChainsFailsOnlyAContributionOnlyInstallation) {
+  for (const bool ledger : {true, false}) {
+    SCOPED_TRACE(ledger);
+    Damaged d(ledger);
+    const int record = d.ShiftMonth(2, 12, -1000);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheckCommand(d.dir().path(), {}, out, err), ledger ? 0 : 1);
+    const std::string says = "data/ACCOUNTS.DAT record " + std::to_string(record) + ": " +
+                             (ledger ? "warning: " : "") + "account 200802 month 12 holds";
+    EXPECT_NE(out.str().find(says), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(difference -10.00)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(ledger ? "are sound (1 warning)" : "1 problem found"),
+              std::string::npos)
+        << out.str();
+  }
+}
+
+// The numbers the system writes into text fields come with a leading blank (STR$), left-aligned
+// or right-aligned; readers take them by value, and so does the check.
+TEST(Check, NumbersInEveryFormTheSystemWritesAreSound) {
+  for (const bool ledger : {true, false}) {
+    SCOPED_TRACE(ledger);
+    Damaged d(ledger);
+    // MEMCON.DAT's next-block number and the journal's counters as STR$ writes them, and
+    // right-aligned.
+    std::string header = d.Get("data/MEMCON.DAT", 131, 1);
+    const int64_t block = static_cast<int64_t>(TextValue(header.substr(126, 5)));
+    const std::string digits = std::to_string(block);
+    header.replace(126, 5, std::string(5 - digits.size(), ' ') + digits);
+    d.Put("data/MEMCON.DAT", 131, 1, header);
+    std::string counters = d.Get(d.Journal(), 73, 1);
+    const std::string last = std::to_string(static_cast<int64_t>(TextValue(counters.substr(0, 6))));
+    const std::string transaction =
+        std::to_string(static_cast<int64_t>(TextValue(counters.substr(6, 6))));
+    counters.replace(0, 12,
+                     std::string(6 - last.size(), ' ') + last + " " + transaction +
+                         std::string(5 - transaction.size(), ' '));
+    d.Put(d.Journal(), 73, 1, counters);
+    // A contribution account's slots left-aligned, its balances right-aligned, its fund number
+    // with a leading blank; a block's next-block link as STR$ writes it.
+    auto [record, account] = d.ContributionAccount(1);
+    for (int month = 1; month <= 12; ++month) {
+      const int64_t cents = account.MonthCents(month);
+      account.MonthAmounts[static_cast<size_t>(month - 1)] = BalanceText(cents);
+    }
+    account.CurrentBalance = SlotText(account.CurrentCents());
+    account.BeginningBalance = SlotText(account.BeginningCents());
+    account.FundNumber = " 0";
+    d.Put("data/ACCOUNTS.DAT", 267, record, account.Encode());
+    for (int nth = 0; nth < 20; ++nth) {
+      const int first = d.Giver(nth).second.FirstContribution;
+      std::string b = d.Get("data/MEMCON.DAT", 131, first);
+      const int64_t next = static_cast<int64_t>(TextValue(b.substr(126, 5)));
+      if (next == 0) continue;
+      const std::string text = " " + std::to_string(next);
+      b.replace(126, 5, text + std::string(5 - text.size(), ' '));
+      d.Put("data/MEMCON.DAT", 131, first, b);
+      break;
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheckCommand(d.dir().path(), {}, out, err), 0) << out.str();
+    EXPECT_EQ(out.str().find("warning"), std::string::npos) << out.str();
+  }
 }
 
 TEST(Check, MissingFilesAndGarbageNeverStopIt) {

@@ -30,8 +30,8 @@ void CheckAccountFields(CheckContext& c, const FileBytes& f, int record, const A
   if (a.BudgetType != "A" && a.BudgetType != "M") {
     c.Problem(f.Name, record, "BudgetType " + QuotedField(a.BudgetType) + " is neither A nor M");
   }
-  if (!IsDigits(a.FundNumber) || a.FundNumber.size() != 2) {
-    c.Problem(f.Name, record, "FundNumber " + QuotedField(a.FundNumber) + " is not two digits");
+  if (!IsNumberText(a.FundNumber, false)) {
+    c.Problem(f.Name, record, "FundNumber " + QuotedField(a.FundNumber) + " is not a number");
   }
 }
 
@@ -106,6 +106,7 @@ std::string CheckAccounts(CheckContext& c, std::map<std::string, int>& live) {
       const int64_t value = FieldValue(a.AccountNumber);
       if (value > kContributionAccountBase && value < kContributionAccountBase + 100) {
         c.Chart.ContributionCodes[static_cast<size_t>(value - kContributionAccountBase)] = true;
+        c.Chart.ContributionRecords[static_cast<size_t>(value - kContributionAccountBase)] = at;
       }
     }
     CheckAccountFields(c, *f, at, a);

@@ -25,7 +25,8 @@ constexpr check::CheckGroup kCheckGroups[] = {
 }  // namespace
 
 std::string CheckProblem::Text() const {
-  return File + (Record > 0 ? " record " + std::to_string(Record) : "") + ": " + Message;
+  return File + (Record > 0 ? " record " + std::to_string(Record) : "") + ": " +
+         (Warning ? "warning: " : "") + Message;
 }
 
 std::vector<CheckProblem> CheckInstallation(FileSystem& files,
@@ -58,12 +59,19 @@ int RunCheckCommand(const std::filesystem::path& directory, const std::vector<st
   for (CheckProblem& p : CheckInstallation(*installation->Files, installation->Settings)) {
     problems.push_back(std::move(p));
   }
-  for (const CheckProblem& p : problems) out << p.Text() << "\n";
-  if (problems.empty()) {
-    out << "All files of " << directory.string() << " are sound\n";
+  size_t errors = 0;
+  for (const CheckProblem& p : problems) {
+    out << p.Text() << "\n";
+    if (!p.Warning) ++errors;
+  }
+  if (errors == 0) {
+    const size_t warnings = problems.size();
+    out << "All files of " << directory.string() << " are sound";
+    if (warnings > 0) out << " (" << warnings << (warnings == 1 ? " warning" : " warnings") << ")";
+    out << "\n";
     return 0;
   }
-  out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";
+  out << errors << (errors == 1 ? " problem" : " problems") << " found\n";
   return 1;
 }
 

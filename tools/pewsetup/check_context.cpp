@@ -1,5 +1,11 @@
 #include "pewsetup/check_context.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/run_time_error.h"
 
 namespace pews::check {
@@ -33,13 +39,31 @@ bool IsDate(std::string_view mmddyy) {
 bool IsMonthDay(std::string_view mmdd) { return IsDate(std::string(mmdd) + "00"); }
 
 void CheckContext::Problem(const std::string& file, int record, std::string message) {
-  problems_.push_back({file, record, std::move(message)});
+  problems_.push_back({file, record, std::move(message), false});
+}
+
+void CheckContext::Warning(const std::string& file, int record, std::string message) {
+  problems_.push_back({file, record, std::move(message), true});
 }
 
 std::optional<FileBytes> CheckContext::Load(const std::string& name, int length, bool required) {
+  std::optional<std::filesystem::path> path;
+  try {
+    path = Files.Resolve(name);
+  } catch (const RunTimeError&) {
+  }
+  std::error_code ec;
   if (!Files.Exists(name)) {
-    if (required) Problem(name, 0, "missing");
+    if (path && std::filesystem::is_directory(*path, ec)) {
+      Problem(name, 0, "a folder stands in the place of the file");
+    } else if (required) {
+      Problem(name, 0, "missing");
+    }
     return std::nullopt;
+  }
+  // The programs write every data file: one that cannot be written stops them half way.
+  if (path && ::access(path->c_str(), W_OK) != 0 && errno != ENOENT) {
+    Problem(name, 0, "cannot be written (read-only)");
   }
   FileBytes f{name, "", length};
   try {

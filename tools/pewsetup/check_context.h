@@ -9,6 +9,8 @@
 // kCheckGroups after the groups whose findings it reads.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +48,8 @@ struct ChartFindings {
   // The number chain runs whole from record 2, so the other files' accounts can be looked for in
   // it; a chart that breaks off is named once, not again at every account it hides.
   bool Walked = false;
-  std::array<bool, 100> ContributionCodes{};  // codes 1..99 whose account 200800 + code is live
+  std::array<bool, 100> ContributionCodes{};   // codes 1..99 whose account 200800 + code is live
+  std::array<int, 100> ContributionRecords{};  // the ACCOUNTS.DAT record of each, 0 for none
   bool ContributionAccount(int code) const {
     return code >= 1 && code <= 99 && ContributionCodes[static_cast<size_t>(code)];
   }
@@ -71,6 +74,18 @@ struct EnvelopeFindings {
   std::vector<EnvelopeChain> Chains;
 };
 
+// Found by the contribution group: each transaction number on the chains, with the envelope
+// whose chain holds it and what its slots still hold (cancelled slots count 0).
+struct FiledTransaction {
+  int Envelope = 0;
+  int Record = 0;          // the MEMCON.DAT block of its first slot
+  int64_t Live = 0;        // cents
+  bool Cancelled = false;  // every slot of it cancelled by a correction
+};
+struct ContributionFindings {
+  std::map<int, FiledTransaction> Transactions;
+};
+
 class CheckContext {
  public:
   CheckContext(FileSystem& files, FileSet set) : Files(files), Set(std::move(set)) {}
@@ -80,8 +95,10 @@ class CheckContext {
   ChartFindings Chart;
   MemberFindings Members;
   EnvelopeFindings Envelopes;
+  ContributionFindings Contributions;
 
   void Problem(const std::string& file, int record, std::string message);
+  void Warning(const std::string& file, int record, std::string message);
   // The file read whole; a missing file is a problem when `required`. A length that is not whole
   // records is a problem; the whole records are still checked.
   std::optional<FileBytes> Load(const std::string& name, int length, bool required);
@@ -110,9 +127,13 @@ void CheckMemberFiles(CheckContext& c);
 // finds Envelopes.
 void CheckEnvelopeFiles(CheckContext& c);
 // check_contributions.cpp: MEMCON.DAT (every chain and block) and the journal (its counters and,
-// with the ledger, its contribution records). Reads Chart and Envelopes.
+// with the ledger, its contribution records); the contribution accounts' month slots and
+// balances, and the ledger journal's lines and reversals, against the chains; each transaction
+// on one chain; the counters against the numbers used. Reads Chart and Envelopes; finds
+// Contributions.
 void CheckContributionFiles(CheckContext& c);
-// check_spools.cpp: DEPSLIP.SPL and GIVSUM.SPL when they are there.
+// check_spools.cpp: DEPSLIP.SPL and GIVSUM.SPL when they are there; each saved contribution
+// against the chains (Contributions).
 void CheckSpoolFiles(CheckContext& c);
 // check_histories.cpp: the yearly history files GIV*.DAT.
 void CheckHistoryFiles(CheckContext& c);

@@ -2,6 +2,8 @@
 // journal with its counters.
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "formats/field_text.h"
 #include "formats/journal.h"
 #include "pewsetup/check_context.h"
+#include "platform/run_time_error.h"
 
 namespace pews::check {
 namespace {
@@ -69,9 +72,95 @@ int CheckBlock(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
   return last_transaction;
 }
 
+// What the chains hold per contribution code (1..99) and calendar month (1..12), in cents.
+using MonthSums = std::array<std::array<int64_t, 13>, 100>;
+
+// The slots of `block`, on the chain of `envelope`, into the transactions found and the sums;
+// a transaction already found on another envelope's chain is named here.
+void Collect(CheckContext& c, const FileBytes& f, int r, const MemconBlock& block, int envelope,
+             MonthSums& sums) {
+  for (int i = 0; i < block.UsedSlots(); ++i) {
+    const ContributionSlot& s = block.Slots[static_cast<size_t>(i)];
+    const int t = s.Transaction();
+    auto [it, added] = c.Contributions.Transactions.try_emplace(t);
+    FiledTransaction& filed = it->second;
+    if (added) {
+      filed.Envelope = envelope;
+      filed.Record = r;
+      filed.Cancelled = true;
+    } else if (filed.Envelope != envelope) {
+      c.Problem(f.Name, r,
+                "transaction " + std::to_string(t) + " is on the chains of envelopes " +
+                    std::to_string(filed.Envelope) + " and " + std::to_string(envelope));
+      continue;
+    }
+    filed.Live += s.Cents();
+    if (!s.Cancelled()) filed.Cancelled = false;
+    const int code = s.Code();
+    const int month = static_cast<int>(FieldValue(std::string_view(s.Date).substr(0, 2)));
+    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 && IsDigits(s.Amount)) {
+      sums[static_cast<size_t>(code)][static_cast<size_t>(month)] += s.Cents();
+    }
+  }
+}
+
+std::string Money(int64_t cents) {
+  const int64_t whole = cents < 0 ? -cents : cents;
+  std::string text = std::to_string(whole / 100) + "." + (whole % 100 < 10 ? "0" : "") +
+                     std::to_string(whole % 100);
+  return cents < 0 ? "-" + text : text;
+}
+
+// Each contribution account's month slots and current balance against what the chains hold for
+// its code. In a ledger installation the general ledger may post to the account from elsewhere:
+// a warning there.
+void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
+  if (!c.Chart.Walked) return;
+  const std::string name = c.Set.Data(kAccountsDat);
+  std::string bytes;
+  try {
+    bytes = c.Files.ReadAll(name);
+  } catch (const RunTimeError&) {
+    return;  // named by the chart group
+  }
+  auto name_it = [&](int record, const std::string& message) {
+    if (c.Set.ledger_journal) {
+      c.Warning(name, record, message);
+    } else {
+      c.Problem(name, record, message);
+    }
+  };
+  for (int code = 1; code <= 99; ++code) {
+    const int record = c.Chart.ContributionRecords[static_cast<size_t>(code)];
+    if (record == 0 || static_cast<size_t>(record) * kAccountsRecordLength > bytes.size()) continue;
+    const AccountRecord a = AccountRecord::Decode(std::string_view(bytes).substr(
+        static_cast<size_t>(record - 1) * kAccountsRecordLength, kAccountsRecordLength));
+    const std::string account = std::to_string(kContributionAccountBase + code);
+    int64_t total = 0;
+    for (int month = 1; month <= 12; ++month) {
+      const int64_t chains = sums[static_cast<size_t>(code)][static_cast<size_t>(month)];
+      total += chains;
+      const int64_t slot = a.MonthCents(month);
+      if (slot != chains) {
+        name_it(record, "account " + account + " month " + std::to_string(month) + " holds " +
+                            Money(slot) + ", its contributions on the chains " + Money(chains) +
+                            " (difference " + Money(slot - chains) + ")");
+      }
+    }
+    const int64_t expected = a.BeginningCents() + total;
+    if (a.CurrentCents() != expected) {
+      name_it(record, "account " + account + " balance is " + Money(a.CurrentCents()) +
+                          ", its beginning balance and contributions on the chains come to " +
+                          Money(expected) + " (difference " + Money(a.CurrentCents() - expected) +
+                          ")");
+    }
+  }
+}
+
 // MEMCON.DAT: the header, each envelope's chain (in blocks of its own, transactions ascending),
 // no entries off the chains. Returns the highest transaction number filed.
 int CheckMemcon(CheckContext& c) {
+  MonthSums sums{};
   std::optional<FileBytes> f = c.Load(c.Set.Data(kMemconDat), kMemconRecordLength, true);
   if (!f) return 0;
   if (f->Count() < 1) {
@@ -124,10 +213,10 @@ int CheckMemcon(CheckContext& c) {
       const std::string_view raw = f->Record(at);
       const MemconBlock block = MemconBlock::Decode(raw);
       last_transaction = CheckBlock(c, *f, at, raw, block, last_transaction, highest_transaction);
-      if (!IsDigits(block.NextBlock)) {
-        c.Problem(f->Name, at,
-                  "next block " + QuotedField(block.NextBlock) + " is not five digits");
+      if (!IsNumberText(block.NextBlock, false)) {
+        c.Problem(f->Name, at, "next block " + QuotedField(block.NextBlock) + " is not a number");
       }
+      Collect(c, *f, at, block, chain.Envelope, sums);
       const int next = block.Next();
       if (next > 0 && block.UsedSlots() < kSlotsPerBlock) {
         c.Problem(f->Name, at,
@@ -149,6 +238,12 @@ int CheckMemcon(CheckContext& c) {
               "header gives block " + std::to_string(header_block) +
                   " as the last one taken, but block " + std::to_string(highest) + " is in use");
   }
+  if (header_block >= kLastBlock) {
+    c.Problem(f->Name, 1,
+              "block numbers are used up (" + std::to_string(kLastBlock) +
+                  "): no contribution can start a new block");
+  }
+  CheckAccountsAgainstChains(c, sums);
   return highest_transaction;
 }
 
@@ -167,6 +262,16 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
   const JournalHeader header = JournalHeader::Decode(raw_header);
   if (header.LastJournalRecord == 1) {
     c.Problem(f->Name, 1, "last record in use is 1, the header itself");
+  }
+  if (header.LastTransaction >= kLastTransactionNumber) {
+    c.Problem(f->Name, 1,
+              "transaction numbers are used up (last " + std::to_string(header.LastTransaction) +
+                  "): contribution entry refuses every contribution");
+  }
+  if (c.Set.ledger_journal && header.LastJournalRecord >= 999999) {
+    c.Problem(f->Name, 1,
+              "journal records are used up (last " + std::to_string(header.LastJournalRecord) +
+                  "): contribution entry refuses every contribution");
   }
   if (header.LastTransaction < highest_transaction) {
     c.Problem(f->Name, 1,
@@ -187,6 +292,43 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
                   ", the file holds " + std::to_string(f->Count()));
   }
   const int last = std::min(header.LastJournalRecord, f->Count());
+  // The net of each filed transaction's lines, its reversals ("CORRECTION - #t") counted in.
+  std::map<int, int64_t> net;
+  std::map<int, int> first_line;
+  for (int r = 2; r <= last; ++r) {
+    const JournalRecord j = JournalRecord::Decode(f->Record(r));
+    if (j.Kind != std::string(1, kContributionKind) || !IsNumberText(j.Amount)) continue;
+    int t = static_cast<int>(FieldValue(j.TransactionNumber));
+    std::string_view description = j.Description;
+    while (!description.empty() && description.front() == ' ') description.remove_prefix(1);
+    static constexpr std::string_view kCorrection = "CORRECTION - #";
+    if (description.starts_with(kCorrection)) {
+      t = static_cast<int>(FieldValue(std::string_view(description).substr(kCorrection.size())));
+    }
+    net[t] += j.AmountCents();
+    first_line.try_emplace(t, r);
+  }
+  for (const auto& [t, cents] : net) {
+    const auto filed = c.Contributions.Transactions.find(t);
+    if (filed == c.Contributions.Transactions.end()) {
+      // Left, say, by contributions archived while the ledger keeps its journal.
+      c.Warning(f->Name, first_line[t],
+                "journal lines of transaction " + std::to_string(t) +
+                    ", which no envelope's chain holds");
+    } else if (filed->second.Live != cents) {
+      c.Problem(f->Name, first_line[t],
+                "journal lines of transaction " + std::to_string(t) + " come to " + Money(cents) +
+                    " with their reversals, its slots to " + Money(filed->second.Live));
+    }
+  }
+  for (const auto& [t, filed] : c.Contributions.Transactions) {
+    if (net.count(t) == 0) {
+      // Filed, say, before the installation took the ledger.
+      c.Warning(c.Set.Data(kMemconDat), filed.Record,
+                "transaction " + std::to_string(t) + " of envelope " +
+                    std::to_string(filed.Envelope) + " has no lines in the ledger journal");
+    }
+  }
   for (int r = 2; r <= last; ++r) {
     const JournalRecord j = JournalRecord::Decode(f->Record(r));
     if (j.Kind != std::string(1, kContributionKind)) continue;  // the ledger's own

@@ -13,6 +13,10 @@ namespace {
 void CheckSysfl(CheckContext& c) {
   std::optional<FileBytes> f = c.Load(c.Set.System(kSysflDat), kSysflRecordLength, true);
   if (!f) return;
+  if (f->Count() == 0) {
+    c.Problem(f->Name, 0, "empty: the programs would run without their settings");
+    return;
+  }
   if (f->Count() >= kSysflFiscalMonth) {
     const std::string_view month = f->Record(kSysflFiscalMonth);
     const int64_t value = FieldValue(month);

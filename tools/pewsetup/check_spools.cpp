@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
 #include "formats/field_text.h"
+#include "formats/journal.h"
 #include "formats/spool.h"
 #include "pewsetup/check_context.h"
 
@@ -26,6 +28,27 @@ int LastInUse(CheckContext& c, const FileBytes& f, const TextField& field) {
   return last;
 }
 
+// A saved contribution (not cancelled) stands on its envelope's chain, with the amount its slots
+// hold unless a correction has cancelled them since.
+void CheckAgainstChains(CheckContext& c, const FileBytes& f, int r, const DepslipRecord& d,
+                        const std::map<int, std::pair<int, const FiledTransaction*>>& keys) {
+  const auto found = keys.find(d.TransactionKey);
+  if (found == keys.end() || found->second.second->Envelope != d.EnvelopeNumber) {
+    c.Problem(f.Name, r,
+              "saved contribution of envelope " + std::to_string(d.EnvelopeNumber) +
+                  " (transaction key " + std::to_string(d.TransactionKey) +
+                  ") is on no chain of that envelope");
+    return;
+  }
+  const FiledTransaction& filed = *found->second.second;
+  const int64_t cents = d.ToEntry().Amount;
+  if (!filed.Cancelled && filed.Live != cents) {
+    c.Problem(f.Name, r,
+              "saved contribution of transaction " + std::to_string(found->second.first) + " is " +
+                  std::to_string(cents) + " cents, its slots hold " + std::to_string(filed.Live));
+  }
+}
+
 }  // namespace
 
 void CheckSpoolFiles(CheckContext& c) {
@@ -33,6 +56,11 @@ void CheckSpoolFiles(CheckContext& c) {
   // written: no entries, as the next print reads it.
   if (std::optional<FileBytes> f = c.Load(c.Set.Data(kDepslipSpl), kDepslipRecordLength, false)) {
     if (f->Count() >= 1) {
+      // The filed transactions by the key a slip entry holds them under.
+      std::map<int, std::pair<int, const FiledTransaction*>> keys;
+      for (const auto& [t, filed] : c.Contributions.Transactions) {
+        if (t >= 1 && t <= kLastTransactionNumber) keys[DepositTransactionKey(t)] = {t, &filed};
+      }
       const int last = LastInUse(c, *f, kDepslipLastRecordField);
       for (int r = 2; r <= std::min(last, f->Count()); ++r) {
         const DepslipRecord d = DepslipRecord::Decode(f->Record(r));
@@ -43,6 +71,8 @@ void CheckSpoolFiles(CheckContext& c) {
         if (d.EnvelopeNumber < 1 || d.EnvelopeNumber > 9999) {
           c.Problem(f->Name, r,
                     "envelope " + std::to_string(d.EnvelopeNumber) + " is not 1 to 9999");
+        } else if (d.TransactionKey != 0) {
+          CheckAgainstChains(c, *f, r, d, keys);
         }
       }
     }

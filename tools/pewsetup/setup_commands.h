@@ -150,7 +150,10 @@ struct CheckProblem {
   std::string File;
   int Record = 0;  // 0: the file as a whole
   std::string Message;
-  std::string Text() const;  // "ENV.NDX record 12: ..." or "ENV.NDX: ..."
+  // What may be right though it looks wrong (an account the general ledger posts to as well):
+  // shown, but the files still count as sound.
+  bool Warning = false;
+  std::string Text() const;  // "ENV.NDX record 12: ..." or "ENV.NDX: warning: ..."
 };
 
 // Checks every invariant of every data file of the installation; reads only. Problems in file
