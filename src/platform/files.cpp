@@ -335,7 +335,7 @@ class PosixRandomFile : public RandomFile {
   ~PosixRandomFile() override { ::close(fd_); }
 
   std::string Get(int record, Here line) override {
-    if (record < 1) Fail(kErrBadRecordNumber, line);
+    if (record < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(record));
     if (drive_) drive_->CheckPresent(line);
     std::string bytes(static_cast<size_t>(record_length_), '\0');
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
@@ -345,9 +345,9 @@ class PosixRandomFile : public RandomFile {
   }
 
   void Put(int record, std::string_view bytes, Here line) override {
-    if (record < 1) Fail(kErrBadRecordNumber, line);
+    if (record < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(record));
     if (drive_) drive_->CheckPresent(line);
-    if (!writable_) Fail(kErrPermissionDenied, line);
+    if (!writable_) Fail(kErrPermissionDenied, line, path_, "the file is read-only");
     std::string padded(bytes.substr(0, static_cast<size_t>(record_length_)));
     padded.resize(static_cast<size_t>(record_length_), ' ');
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
@@ -361,7 +361,7 @@ class PosixRandomFile : public RandomFile {
   }
 
   std::string GetRecords(int first, int count, Here line) override {
-    if (first < 1) Fail(kErrBadRecordNumber, line);
+    if (first < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(first));
     if (drive_) drive_->CheckPresent(line);
     std::string bytes(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(record_length_),
                       '\0');
@@ -372,11 +372,11 @@ class PosixRandomFile : public RandomFile {
   }
 
   void PutRecords(int first, std::string_view bytes, Here line) override {
-    if (first < 1) Fail(kErrBadRecordNumber, line);
+    if (first < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(first));
     assert(bytes.size() % static_cast<size_t>(record_length_) == 0);
     if (bytes.empty()) return;
     if (drive_) drive_->CheckPresent(line);
-    if (!writable_) Fail(kErrPermissionDenied, line);
+    if (!writable_) Fail(kErrPermissionDenied, line, path_, "the file is read-only");
     const off_t offset = static_cast<off_t>(first - 1) * record_length_;
     const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(bytes.size());
     if (drive_) drive_->Reserve(end - Length(), line);
@@ -399,7 +399,7 @@ class PosixRandomFile : public RandomFile {
   void Flush(Here line) override {
     if (drive_) drive_->CheckPresent(line);
     if (InUnit()) return;  // the commit syncs
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line);
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line, path_);
   }
 
   const std::string& Name() const override { return name_; }
@@ -413,7 +413,7 @@ class PosixRandomFile : public RandomFile {
           ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
       if (got < 0) {
         if (errno == EINTR) continue;
-        FailFromErrno(errno, line);
+        FailFromErrno(errno, line, path_);
       }
       if (got == 0) break;  // past the end: the rest stays NUL
       done += static_cast<size_t>(got);
@@ -429,7 +429,7 @@ class PosixRandomFile : public RandomFile {
         if (errno == EINTR) continue;
         const int os_error = errno;
         if (drive_) drive_->Recount();
-        FailFromErrno(os_error, line);
+        FailFromErrno(os_error, line, path_);
       }
       done += static_cast<size_t>(put);
     }
