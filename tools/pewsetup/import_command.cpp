@@ -515,14 +515,16 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
     for (int r = kFirstBlock; r <= memcon->RecordCount(); ++r) {
       if (MemconBlock::Decode(memcon->Get(r)).HoldsEntries()) {
         err << "pewsetup import-members: " << set.Data(kMemconDat)
-            << " already holds contributions; members cannot be replaced under them\n";
+            << " already holds contributions; members cannot be replaced under them (--add adds "
+               "the file's members after those there)\n";
         return 1;
       }
     }
     auto mas = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
     if (mas->RecordCount() > 0 && !replace) {
       err << "pewsetup import-members: the installation already has " << mas->RecordCount()
-          << " members; add --replace to put the file's members in their place\n";
+          << " members; add --replace to put the file's members in their place, or --add to add "
+             "them after those there\n";
       return 1;
     }
   } catch (const RunTimeError& e) {
