@@ -63,6 +63,16 @@ void RefuseKey(Machine& m, const CommonBlock& common, const FieldDescriptor& d, 
 
 bool IsDate(const FieldDescriptor& d) { return d.Kind == FieldKind::kDate; }
 
+// The highest day of `month` a date of `d` takes: 31 without DateYear, else the days of the month
+// in the year 20 + DateYear.
+int DaysInMonth(const FieldDescriptor& d, int month) {
+  if (d.DateYear.size() != 2 || month < 1 || month > 12) return 31;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int year = 2000 + (d.DateYear[0] - '0') * 10 + (d.DateYear[1] - '0');
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 // The last position of the field: an envelope number takes a fifth character, the minus of a
 // correction and four digits, or five digits of which the caller uses the last four.
 int LastPosition(const FieldDescriptor& d) {
@@ -106,7 +116,11 @@ bool AcceptsCharacter(const FieldDescriptor& d, const FieldInput& field, int p, 
       case 3:  // first day digit
         return c <= '3';
       case 4:  // the day
-        return two_digits >= 1 && two_digits <= 31;
+        return two_digits >= 1 &&
+               two_digits <= DaysInMonth(d, (typed[0] - '0') * 10 + (typed[1] - '0'));
+      case 5:  // the year, when it is given
+      case 6:
+        return d.DateYear.size() != 2 || c == static_cast<uint8_t>(d.DateYear[p - 5]);
       default:
         break;
     }

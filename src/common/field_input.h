@@ -95,6 +95,9 @@ struct FieldDescriptor {
   // Backspace at the first position sets SteppedBack; without, it is ignored (a field with no
   // field before it).
   bool BackspaceStepsBack = true;
+  // kDate of width 6: the two digits its year must be; the day must then be a day of its month in
+  // that year (20YY; February 29 in a leap year only). Empty: any year, any day 01-31.
+  std::string DateYear{};
   // The colour scheme whose input and error roles the field and its refusals are shown in.
   int Scheme = kSchemeEntry;
 };

@@ -271,6 +271,12 @@ EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
 
 namespace {
 
+// The last two digits of the contribution year, the year every contribution date must be in.
+std::string ContributionYearDigits(const CommonBlock& common) {
+  const std::string& year = common.ContribYear;
+  return year.size() == 4 ? year.substr(2, 2) : std::string();
+}
+
 enum class Step { kTotal, kDate, kCheck, kDone };
 
 }  // namespace
@@ -307,7 +313,9 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                     .Column = kDateColumn,
                     .FieldWidth = 6,
                     .MinimumLength = 6,
-                    .EnterAllowedEmpty = !run.LastDate.empty()},
+                    .EnterAllowedEmpty = !run.LastDate.empty(),
+                    // A day of the contribution year only: the amounts are posted to its months.
+                    .DateYear = ContributionYearDigits(run.common)},
                    f);
         if (f.Abandoned) return false;
         if (f.SteppedBack) {

@@ -104,6 +104,33 @@ TEST(EnterField, DateDigitRules) {
   }
 }
 
+TEST(EnterField, ADateOfAGivenYearIsADayOfItsCalendar) {
+  struct Case {
+    std::string year;  // DateYear
+    std::string keys;
+    std::string buffer;  // what stands typed when the routine waits again
+    bool refused;        // the last key was refused
+  };
+  const Case cases[] = {
+      {"26", "0231", "023", true},    // February 31
+      {"26", "0229", "022", true},    // no February 29 in 2026
+      {"24", "0229", "0229", false},  // but in 2024
+      {"26", "0431", "043", true},    // April has 30 days
+      {"26", "01010", "0101", true},  // another year
+      {"26", "01012", "01012", false},
+      {"", "02319", "02319", false},  // no year given: any day 01-31 and any year
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year + " " + c.keys);
+    TestMachine tm(c.keys);
+    Field f = DateField(tm);
+    f.d.DateYear = c.year;
+    EXPECT_FALSE(RunField(tm, f));
+    EXPECT_EQ(f.FieldBuffer, c.buffer);
+    EXPECT_EQ(f.MessageShown, c.refused);
+  }
+}
+
 TEST(EnterField, DateFillsAndReturnsByItselfAfterARefusal) {
   TestMachine tm("13{SNAP}23126");
   Field f = DateField(tm);
