@@ -42,16 +42,15 @@ std::vector<ChartAccountFigures> ReadChartFigures(RandomFile& accounts, int firs
   ChainWalk walk(accounts, ChainWalk::Order::kNumber, first);
   const int chosen = span.empty() ? 1 : span.back();
   while (walk.Next()) {
-    const AccountRecord& a = walk.Current().Account;
     ChartAccountFigures f;
     f.Record = walk.Record();
-    f.Number = a.AccountNumber;
-    f.Name = a.AccountName;
-    f.Fund = a.FundValue();
-    f.Month = a.MonthCents(chosen);
-    f.YearToMonth = a.BeginningCents();
-    for (int month : span) f.YearToMonth += a.MonthCents(month);
-    for (int position = 1; position <= 12; ++position) f.Budget += a.BudgetCents(position);
+    f.Number = walk.Number();
+    f.Name = walk.Name();
+    f.Fund = walk.FundValue();
+    f.Month = walk.MonthCents(chosen);
+    f.YearToMonth = walk.BeginningCents();
+    for (int month : span) f.YearToMonth += walk.MonthCents(month);
+    for (int position = 1; position <= 12; ++position) f.Budget += walk.BudgetCents(position);
     chart.push_back(std::move(f));
   }
   const size_t n = chart.size();

@@ -294,6 +294,21 @@ bool ChainWalk::Next() {
   return true;
 }
 
+int64_t ChainWalk::BeginningCents() const {
+  return FieldValue(std::string_view(raw_).substr(kBeginningAt, kAccountAmountWidth));
+}
+int64_t ChainWalk::MonthCents(int month) const {
+  return FieldValue(std::string_view(raw_).substr(
+      kMonthsAt + kAccountAmountWidth * SlotIndex(month), kAccountAmountWidth));
+}
+int64_t ChainWalk::BudgetCents(int position) const {
+  return FieldValue(std::string_view(raw_).substr(
+      kBudgetsAt + kAccountAmountWidth * SlotIndex(position), kAccountAmountWidth));
+}
+int ChainWalk::FundValue() const {
+  return static_cast<int>(FieldValue(std::string_view(raw_).substr(kFundAt, 2)));
+}
+
 const ChainEntry& ChainWalk::Current() const {
   if (!decoded_) {
     current_.Record = record_;

@@ -189,6 +189,13 @@ class ChainWalk {
   std::string_view Name() const { return std::string_view(raw_).substr(6, 20); }
   int NextByNumber() const { return next_by_number_; }
   int NextByName() const { return next_by_name_; }
+  // Amounts of the record reached, read from its bytes without decoding the record, as the
+  // AccountRecord of Current() gives them (a month or position outside 1..12 throws RunTimeError
+  // 5).
+  int64_t BeginningCents() const;
+  int64_t MonthCents(int month) const;
+  int64_t BudgetCents(int position) const;
+  int FundValue() const;
   const ChainEntry& Current() const;
 
  private:

@@ -312,3 +312,29 @@ TEST_F(AccountDeleteTest, DeletedPayeesAreMarkedInTheVendorFile) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+// [ESC] after the first field of a new payee's screen starts it again from the first field.
+TEST_F(AccountEntryTest, EscapeAfterTheFirstVendorFieldStartsTheScreenAgain) {
+  Ledger();
+  // After the restart: the payee typed anew, [ENTER] through the other 17 parts.
+  std::string rest;
+  for (int part = 0; part < 17; ++part) rest += "{ENTER}";
+  Run("1"
+      "800100ACME SUPPLY{ENTER}"
+      "ACME INC{ENTER}"
+      "1 MAIN{ENTER}"
+      "{ESC}"
+      "ACME CO{ENTER}" +
+      rest + "{ESC}{ESC}");
+  const VendorLookup v = FindVendor(*Vendors(), "800100");
+  ASSERT_TRUE(v.Found);
+  EXPECT_EQ(v.Vendor.PayableTo, "ACME CO             ");
+  EXPECT_EQ(v.Vendor.VendorAddress, std::string(20, ' '));
+  EXPECT_EQ(VendorHeader::Decode(Vendors()->Get(1)).Count(), 1);
+}
+
+}  // namespace
+}  // namespace pews

@@ -202,3 +202,33 @@ TEST_F(ChartListingTest, ContributionModeListsTheContributionAccountsOnly) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+TEST_F(ChartListingTest, APaperPageHoldsFiftyOneLinesAfterItsHeading) {
+  for (int i = 1; i <= 60; ++i)
+    AddAccount(std::to_string(400000 + i), "EXPENSE " + std::to_string(i));
+  Run("4"
+      "F{ENTER}"
+      "{ENTER}"
+      "{ENTER}"
+      "N"
+      "4{ENTER}{ENTER}"
+      "{ENTER}"
+      "{ESC}");
+  const std::string chart = Chart();
+  const size_t feed = chart.find('\f');
+  ASSERT_NE(feed, std::string::npos);
+  const std::string first_page = chart.substr(0, feed);
+  // The heading's seven lines, then *400.000 and 400.001 to 400.050.
+  size_t lines = 0;
+  for (char c : first_page) lines += c == '\n';
+  EXPECT_EQ(lines, 7u + 51u);
+  EXPECT_NE(first_page.find("400.050"), std::string::npos);
+  EXPECT_EQ(first_page.find("400.051"), std::string::npos);
+  EXPECT_NE(chart.find("Page 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pews

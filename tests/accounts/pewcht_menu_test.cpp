@@ -70,3 +70,32 @@ TEST_F(PewchtMenuTest, AFunctionLeftWithEscapeGivesTheMenuBackWithItsItemHighlig
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+// The screen image saved while a function runs holds the menu with the chosen item marked: the
+// title gone from the border, the item blinking. (The session ends inside the function, so the
+// image is still there.)
+TEST_F(PewchtMenuTest, TheImageSavedForAFunctionHoldsTheMarkedItem) {
+  Run("2");
+  const std::string image = tm.temp().ReadFile("data/pewcht.bin");
+  ASSERT_EQ(image.size(), 4007u);
+  auto cell = [&](int row, int column) {
+    return image.substr(7 + (row - 1) * 160 + (column - 1) * 2, 2);
+  };
+  std::string top;
+  for (int column = 35; column <= 65; ++column) top += cell(8, column)[0];
+  EXPECT_EQ(top, "\xC9" + std::string(29, '\xCD') + "\xBB");
+  EXPECT_EQ(cell(10, 39)[0], 'E');
+  EXPECT_NE(static_cast<uint8_t>(cell(10, 39)[1]) & 0x80, 0);  // item 2 blinks
+  EXPECT_EQ(static_cast<uint8_t>(cell(9, 39)[1]) & 0x80, 0);
+  // Item 4 has the flag "0": no mark, the title stays.
+  Run("4");
+  const std::string listing = tm.temp().ReadFile("data/pewcht.bin");
+  ASSERT_EQ(listing.size(), 4007u);
+  EXPECT_EQ(listing[7 + 7 * 160 + 41 * 2], 'C');  // " Chart of accounts " from column 41
+}
+
+}  // namespace
+}  // namespace pews

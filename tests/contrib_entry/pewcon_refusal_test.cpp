@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "contrib_entry/pewcon_fixture.h"
 
 namespace pews::pewcon {
@@ -63,6 +65,70 @@ TEST_F(PewconRefusalTest, CorrectionThatOverflowsABalanceCancelsNothing) {
   EXPECT_EQ(File("ACCOUNTS.DAT"), accounts);
   EXPECT_EQ(File("DEPSLIP.SPL"), slip);
   EXPECT_EQ(File("TRANSCON.DAT"), journal);
+}
+
+}  // namespace
+}  // namespace pews::pewcon
+
+namespace pews::pewcon {
+namespace {
+
+// A chain pointer far past the end of MEMCON.DAT, negative or looping, in ENV.NDX or in a
+// block's next-block field: the run-time error is shown and no file changes (such a pointer
+// once grew MEMCON.DAT by megabytes of empty blocks).
+TEST_F(PewconRefusalTest, ADamagedChainPointerStopsTheFilingWithNothingWritten) {
+  struct Case {
+    const char* name;
+    bool in_index;  // ENV.NDX's first-block field, else the first block's next-block field
+    int pointer;
+  };
+  const Case cases[] = {
+      {"an ENV.NDX pointer of 32000", true, 32000},
+      {"a negative ENV.NDX pointer", true, -5},
+      {"a next-block link of 32000", false, 32000},
+      {"a next-block link back to its own block", false, 2},
+  };
+  int cases_run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"MEMCON.DAT", "TRANSCON.DAT", "DEPSLIP.SPL", "GIVSUM.SPL"}) {
+      std::filesystem::remove(tm.dir() / name);
+    }
+    SetUp();
+    WriteMembers();
+    // Envelope 12 (ENV.NDX record 2) gives: its chain is block 2.
+    Run(OneLine("12", "10", "122026", "01") + "{ESC}I");
+    ASSERT_EQ(Record("ENV.NDX", 2, 49).substr(4, 2), std::string("\x02\x00", 2));
+    if (c.in_index) {
+      std::string env = File("ENV.NDX");
+      env[49 + 4] = static_cast<char>(c.pointer & 0xFF);
+      env[49 + 5] = static_cast<char>((c.pointer >> 8) & 0xFF);
+      tm.temp().WriteFile("ENV.NDX", env);
+    } else {
+      std::string memcon = File("MEMCON.DAT");
+      const std::string link =
+          std::string(5 - std::to_string(c.pointer).size(), '0') + std::to_string(c.pointer);
+      memcon.replace(131 + 126, 5, link);
+      tm.temp().WriteFile("MEMCON.DAT", memcon);
+    }
+    const std::string memcon = File("MEMCON.DAT");
+    const std::string env = File("ENV.NDX");
+    const std::string accounts = File("ACCOUNTS.DAT");
+    const std::string journal = File("TRANSCON.DAT");
+    Run(OneLine("12", "25", "122026", "01") + "{SNAP}");
+    // The snapshots of every case so far: one error screen each.
+    ++cases_run;
+    int shown = 0;
+    for (size_t at = 0; (at = tm.snapshots().find("ERROR NUMBER 63", at)) != std::string::npos;
+         ++at) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, cases_run) << tm.snapshots();
+    EXPECT_EQ(File("MEMCON.DAT"), memcon);
+    EXPECT_EQ(File("ENV.NDX"), env);
+    EXPECT_EQ(File("ACCOUNTS.DAT"), accounts);
+    EXPECT_EQ(File("TRANSCON.DAT"), journal);
+  }
 }
 
 }  // namespace

@@ -634,3 +634,29 @@ TEST(CreateAccountsFileTest, RefusesAChartWithoutItsHeadsOrWithTwins) {
 
 }  // namespace
 }  // namespace pews
+
+namespace pews {
+namespace {
+
+// The amounts a walk reads from the bytes in hand are those of the hand-made record.
+TEST(ChainWalkTest, AmountsComeFromTheRecordInHand) {
+  MemoryFiles files;
+  auto accounts = files.OpenRandom(kAccountsDat, kAccountsRecordLength);
+  std::string record = HandMadeAccount();
+  record.replace(26, 5, "    0");  // the end of the chain
+  accounts->Put(2, record);
+  ChainWalk walk(*accounts, ChainWalk::Order::kNumber, 2);
+  ASSERT_TRUE(walk.Next());
+  EXPECT_EQ(walk.BeginningCents(), 150000);
+  EXPECT_EQ(walk.MonthCents(1), 1250);
+  EXPECT_EQ(walk.MonthCents(2), 0);
+  EXPECT_EQ(walk.MonthCents(3), -500);
+  EXPECT_EQ(walk.BudgetCents(1), 120000);
+  EXPECT_EQ(walk.BudgetCents(12), 0);
+  EXPECT_EQ(walk.FundValue(), 3);
+  EXPECT_THROW(walk.MonthCents(13), RunTimeError);
+  EXPECT_FALSE(walk.Next());
+}
+
+}  // namespace
+}  // namespace pews
