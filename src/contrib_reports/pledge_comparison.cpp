@@ -118,20 +118,6 @@ std::optional<ComparisonOptions> AskComparisonOptions(Machine& m, const Givlog2R
   }
 }
 
-// Payments a year of a pledge frequency letter: "W" 52, "M" 12, "Q" 4, any other (yearly) 1.
-int PaymentsPerYear(std::string_view frequency) {
-  switch (frequency.empty() ? ' ' : frequency.front()) {
-    case 'W':
-      return 52;
-    case 'M':
-      return 12;
-    case 'Q':
-      return 4;
-    default:
-      return 1;
-  }
-}
-
 // The change in percent of `next` against `now` (not 0): (next / now) x 100 - 100, the fraction
 // dropped towards zero, in whole numbers so that no rounding of a division shows.
 int64_t Change(int64_t now, int64_t next) { return (next - now) * 100 / now; }

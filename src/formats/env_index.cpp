@@ -105,8 +105,10 @@ std::string EnvelopeIndexEntry::Encode() const {
   EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
   EncodeInt16(r.data() + 4, static_cast<int16_t>(FirstContribution));
   for (int k = 0; k < kPledgeCategories; ++k) {
-    r.replace(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth, Fit(Pledge[k], kPledgeAmountWidth));
-    r.replace(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth, Fit(Prepaid[k], kPledgeAmountWidth));
+    r.replace(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth,
+              Fit(Pledge[k], kPledgeAmountWidth));
+    r.replace(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth,
+              Fit(Prepaid[k], kPledgeAmountWidth));
   }
   r.replace(kFrequencyOffset, 1, Fit(Frequency, 1));
   return r;
@@ -171,6 +173,19 @@ EnvelopeSearch FindEnvelope(RandomFile& env_ndx, const MemberFiles& members,
     if (move == 0) return at.member ? search.Found(at) : EnvelopeSearch{};
     if (visited.count(middle + move) > 0) return search.ScanRun(middle, high);
     middle += move;
+  }
+}
+
+int PaymentsPerYear(std::string_view frequency) {
+  switch (frequency.empty() ? ' ' : frequency.front()) {
+    case 'W':
+      return 52;
+    case 'M':
+      return 12;
+    case 'Q':
+      return 4;
+    default:
+      return 1;
   }
 }
 

@@ -78,4 +78,8 @@ struct EnvelopeSearch {
 EnvelopeSearch FindEnvelope(RandomFile& env_ndx, const MemberFiles& members,
                             int envelope_index_count, std::string_view envelope);
 
+// Payments a year of a pledge frequency letter: "W" 52, "M" 12, "Q" 4, any other (yearly) 1. A
+// pledge is stored as the amount of one payment.
+int PaymentsPerYear(std::string_view frequency);
+
 }  // namespace pews

@@ -3,6 +3,7 @@
 // counted as the contribution entry files them, so that every program has something to show.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <ostream>
@@ -101,6 +102,7 @@ struct Giver {
   EnvelopeIndexEntry Entry;
   int64_t Weekly = 0;  // cents
   bool Pledger = false;
+  int Periods = 1;  // of the pledge's frequency in a year
   bool Building = false;
   bool Check = false;
   int NextCheck = 0;
@@ -153,11 +155,16 @@ std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
       }
       if (m.Envelope > 0 && random.Chance(55)) {
         m.Frequency = random.Chance(70) ? "W" : (random.Chance(50) ? "M" : "A");
-        m.Pledge[0] = (520 + 52 * random.Below(90)) * 100;
-        if (random.Chance(30)) m.Pledge[1] = (100 + 50 * random.Below(20)) * 100;
-        if (random.Chance(10)) m.Pledge[2] = (50 + 25 * random.Below(8)) * 100;
-        if (random.Chance(8)) m.Prepaid[0] = m.Pledge[0] / 4;
+        // A year's pledge, stored as the amount of each period of its frequency, as the
+        // statements and reports read it.
+        std::array<int64_t, 3> year{};
+        year[0] = (520 + 52 * random.Below(90)) * 100;
+        if (random.Chance(30)) year[1] = (100 + 50 * random.Below(20)) * 100;
+        if (random.Chance(10)) year[2] = (50 + 25 * random.Below(8)) * 100;
+        if (random.Chance(8)) m.Prepaid[0] = year[0] / 4;
+        const int periods = PaymentsPerYear(m.Frequency);
         for (int k = 0; k < 3; ++k) {
+          m.Pledge[k] = year[k] / periods;
           m.NextYearPledge[k] = m.Pledge[k] / 100 * (100 + random.Below(11));
         }
       }
@@ -229,9 +236,9 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
   // The church ends at today: the `today` of PEWS.INI, else the computer's date. An empty year
   // is this year, as the menus take it.
   const std::string today = MakeClock(installation.Settings.Today)->TodayMmddyy();
-  const std::string year_text =
-      installation.Settings.ContribYear.empty() ? "20" + today.substr(4, 2)
-                                                : installation.Settings.ContribYear;
+  const std::string year_text = installation.Settings.ContribYear.empty()
+                                    ? "20" + today.substr(4, 2)
+                                    : installation.Settings.ContribYear;
   if (year_text.size() != 4 || year_text.find_first_not_of("0123456789") != std::string::npos) {
     *error = "PEWS.INI names no contribution year (four digits) for the contributions";
     return false;
@@ -276,6 +283,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       g.Entry = EnvelopeIndexEntry::Decode(env->Get(r));
       if (g.Entry.EnvelopeNumber == kFreeEnvelope) continue;
       g.Pledger = g.Entry.PledgeCents(1) > 0;
+      g.Periods = PaymentsPerYear(g.Entry.Frequency);
       g.Building = g.Entry.PledgeCents(2) > 0;
       g.Check = random.Chance(65);
       g.NextCheck = 1000 + random.Below(8000);
@@ -294,8 +302,9 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         std::clamp<int64_t>(kYearBudgetCents / 100 / expected / 2, 1, 30);
     for (Giver& g : givers) {
       g.Weekly =
-          g.Pledger ? std::min<int64_t>(g.Entry.PledgeCents(1) / 52, average_dollars * 150)
-                    : (average_dollars / 2 + random.Below(static_cast<int>(average_dollars))) * 100;
+          g.Pledger
+              ? std::min<int64_t>(g.Entry.PledgeCents(1) * g.Periods / 52, average_dollars * 150)
+              : (average_dollars / 2 + random.Below(static_cast<int>(average_dollars))) * 100;
       g.Weekly = std::max<int64_t>(100, g.Weekly / 100 * 100);
     }
 
@@ -322,10 +331,10 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         line(g.Pledger ? kPledgeCodes[0] : kLooseOfferingCode, gift);
         const int64_t most = average_dollars * 100;
         if (g.Building) {
-          line(kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) / 52 + 100, most));
+          line(kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) * g.Periods / 52 + 100, most));
         }
         if (g.Entry.PledgeCents(3) > 0 && random.Chance(25)) {
-          line(kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) / 12 + 100, most));
+          line(kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) * g.Periods / 12 + 100, most));
         }
         if (special && random.Chance(40)) line(kSpecialOfferingCode, 1000);
         int64_t total = 0;
