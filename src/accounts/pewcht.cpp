@@ -101,6 +101,13 @@ void ClosePewchtFiles(PewchtRun& run) { run.Files = PewchtFiles{}; }
 void RunPewcht(Machine& m, CommonBlock& common) {
   pewcht::PewchtRun run{common};
   bool started = false;
+  // However PEWCHT ends (Ctrl-C, a closed window, the end of the key script too), the screen
+  // image does not stay behind.
+  struct ImageGone {
+    Machine& m;
+    const pewcht::PewchtRun& run;
+    ~ImageGone() { pewcht::DeleteMenuScreen(m, run); }
+  } image_gone{m, run};
   for (;;) {
     RunWithErrorHandler(
         m, pewcht::kFaultRow,

@@ -5,6 +5,7 @@
 
 #include "accounts/pewcht_fixture.h"
 #include "common/direct_video.h"
+#include "support/forwarding_files.h"
 
 namespace pews {
 namespace {
@@ -74,11 +75,29 @@ TEST_F(PewchtMenuTest, AFunctionLeftWithEscapeGivesTheMenuBackWithItsItemHighlig
 namespace pews {
 namespace {
 
+// Files that keep the screen image when the program deletes it, so a test can read what was saved.
+class KeepingImages : public ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  void Delete(std::string_view pattern, Here line) override {
+    if (!pattern.ends_with("pewcht.bin")) ForwardingFiles::Delete(pattern, line);
+  }
+};
+
 // The screen image saved while a function runs holds the menu with the chosen item marked: the
-// title gone from the border, the item blinking. (The session ends inside the function, so the
-// image is still there.)
+// title gone from the border, the item blinking. The session ends inside the function: the image
+// goes with it (kept here by the files to be read).
 TEST_F(PewchtMenuTest, TheImageSavedForAFunctionHoldsTheMarkedItem) {
   Run("2");
+  EXPECT_FALSE(tm.files().Exists("data/pewcht.bin"));
+  KeepingImages keeping(tm.files());
+  Machine& t = tm.machine();
+  Machine m{t.screen, t.console, keeping, t.printer, t.clock, t.starter, t.monochrome};
+  auto run = [&](const std::string& keys) {
+    tm.SetKeys(keys);
+    RunProgram(m, common, RunPewcht);
+  };
+  run("2");
   const std::string image = tm.temp().ReadFile("data/pewcht.bin");
   ASSERT_EQ(image.size(), 4007u);
   auto cell = [&](int row, int column) {
@@ -91,7 +110,7 @@ TEST_F(PewchtMenuTest, TheImageSavedForAFunctionHoldsTheMarkedItem) {
   EXPECT_NE(static_cast<uint8_t>(cell(10, 39)[1]) & 0x80, 0);  // item 2 blinks
   EXPECT_EQ(static_cast<uint8_t>(cell(9, 39)[1]) & 0x80, 0);
   // Item 4 has the flag "0": no mark, the title stays.
-  Run("4");
+  run("4");
   const std::string listing = tm.temp().ReadFile("data/pewcht.bin");
   ASSERT_EQ(listing.size(), 4007u);
   EXPECT_EQ(listing[7 + 7 * 160 + 41 * 2], 'C');  // " Chart of accounts " from column 41
