@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -94,15 +95,22 @@ TEST(PewconKill, KilledAtRandomMomentsTheFilesStayAtTheEdgeOfAUnit) {
       std::chrono::steady_clock::now() - start);
   ASSERT_EQ(Problems(dir.path()), "");
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int64_t> moment(0, whole.count());
+  int64_t span = whole.count();
   int killed = 0;
-  for (int round = 0; round < 50; ++round) {
+  // Fifty kills inside a session. A session that a busy machine let end before its kill makes
+  // the next moments fall earlier.
+  for (int round = 0; round < 200 && killed < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t session = StartSession(dir.path(), keys_file);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span)(random)));
     ::kill(session, SIGKILL);
     ::waitpid(session, &status, 0);
-    if (WIFSIGNALED(status)) ++killed;
+    if (WIFSIGNALED(status)) {
+      ++killed;
+    } else {
+      span = std::max<int64_t>(1000, span / 2);
+    }
     // The next start puts back a unit the kill cut off; its key script ends it at once.
     const ProcessRun next = RunWithKeys(dir.path(), "PEWS", {}, "");
     EXPECT_EQ(next.status, 0) << next.err;
@@ -111,8 +119,7 @@ TEST(PewconKill, KilledAtRandomMomentsTheFilesStayAtTheEdgeOfAUnit) {
     EXPECT_EQ(problems, "");
     if (!problems.empty()) break;
   }
-  // Most kills fell inside a session, not after its end.
-  EXPECT_GE(killed, 25);
+  EXPECT_EQ(killed, 50);
 }
 
 }  // namespace
