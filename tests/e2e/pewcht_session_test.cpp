@@ -17,28 +17,22 @@
 namespace pews {
 namespace {
 
-struct Installation {
-  TempDir dir;
-  InstallationSettings settings;
-  std::unique_ptr<FileSystem> files;
-  FileSet set;
-
-  Installation() {
-    std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
-    std::optional<InstallationSettings> loaded = LoadSettings(dir.path(), &error);
-    if (!loaded) ADD_FAILURE() << error;
-    settings = loaded.value_or(InstallationSettings{});
-    files = MakeDosFiles(dir.path(), {});
-    set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
-  }
-};
+using Installation = TestChurch;
 
 // Item 2; a new contribution account 200806; the chart to CHART.TXT in number order; [ESC].
 const std::string kMenuItem = "2";
 const std::string kSession =
-    "1" "200806" "YOUTH FUND{ENTER}" "{ESC}"
-    "4" "F{ENTER}" "{ENTER}" "{ENTER}" "N" "{ENTER}" "{ENTER}"
+    "1"
+    "200806"
+    "YOUTH FUND{ENTER}"
+    "{ESC}"
+    "4"
+    "F{ENTER}"
+    "{ENTER}"
+    "{ENTER}"
+    "N"
+    "{ENTER}"
+    "{ENTER}"
     "{ESC}";
 
 void ExpectSessionFiles(Installation& church) {
@@ -47,8 +41,9 @@ void ExpectSessionFiles(Installation& church) {
   ASSERT_TRUE(found.Found);
   EXPECT_EQ(found.Account.AccountName, "YOUTH FUND          ");
   const std::string chart = ReadWholeFile(church.files->Resolve(church.set.Data("CHART.TXT")));
-  EXPECT_NE(chart.find("      200.806     YOUTH FUND                       $0.00           $0.00\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      chart.find("      200.806     YOUTH FUND                       $0.00           $0.00\r\n"),
+      std::string::npos)
       << chart;
   EXPECT_NE(chart.find("-- END OF REPORT --\r\n\f"), std::string::npos);
   EXPECT_FALSE(church.files->Exists(church.set.Data("pewcht.bin")));

@@ -22,20 +22,8 @@ namespace pews {
 namespace {
 
 // A new installation with two members: SMITH JOHN envelope 12 and JONES MARY envelope 7.
-struct Installation {
-  TempDir dir;
-  InstallationSettings settings;
-  std::unique_ptr<FileSystem> files;
-  FileSet set;
-
+struct Installation : TestChurch {
   Installation() {
-    std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
-    std::optional<InstallationSettings> loaded = LoadSettings(dir.path(), &error);
-    if (!loaded) ADD_FAILURE() << error;
-    settings = loaded.value_or(InstallationSettings{});
-    files = MakeDosFiles(dir.path(), {});
-    set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
     SetupMember smith;
     smith.LastName = "SMITH";
     smith.FirstName = "JOHN";

@@ -24,17 +24,8 @@ namespace pews {
 namespace {
 
 // A new installation with one member, SMITH JOHN envelope 12, printing to printer.txt.
-struct Church {
-  TempDir dir;
-  FileSet set;
-  std::unique_ptr<FileSystem> files;
+struct Church : TestChurch {
   Church() {
-    std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
-    const std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
-    if (!settings) ADD_FAILURE() << error;
-    set = FileSet::From(settings->DataPath, settings->SystemPath, settings->InstallOptions);
-    files = MakeDosFiles(dir.path(), {});
     SetupMember smith;
     smith.LastName = "SMITH";
     smith.FirstName = "JOHN";

@@ -25,25 +25,8 @@ namespace {
 
 // A full member file with SMITH JOHN 12, JONES MARY 7, BROWN ANN 30 and GREEN TOM without an
 // envelope (members 1 to 4).
-struct Church {
-  TempDir dir;
-  InstallationSettings settings;
-  std::unique_ptr<FileSystem> files;
-  FileSet set;
-
-  Church() {
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2026";
-    options.Today = "122226";
-    options.FullMemberFile = true;
-    std::string error;
-    if (!InitInstallation(dir.path(), options, &error)) ADD_FAILURE() << error;
-    std::optional<InstallationSettings> loaded = LoadSettings(dir.path(), &error);
-    if (!loaded) ADD_FAILURE() << error;
-    settings = loaded.value_or(InstallationSettings{});
-    files = MakeDosFiles(dir.path(), {});
-    set = InstallationFileSet(settings);
+struct Church : TestChurch {
+  Church() : TestChurch(/*full_member_file=*/true) {
     WriteMemberFiles(*files, set,
                      {Member("SMITH", "JOHN", 12), Member("JONES", "MARY", 7),
                       Member("BROWN", "ANN", 30), Member("GREEN", "TOM", 0)});

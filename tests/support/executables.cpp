@@ -1,6 +1,7 @@
 #include "support/executables.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,21 @@
 #include <thread>
 
 namespace pews {
+
+TestChurch::TestChurch(bool full_member_file) {
+  InitOptions options;
+  options.Church = "FIRST CHURCH";
+  options.Year = "2026";
+  options.Today = "122226";
+  options.FullMemberFile = full_member_file;
+  std::string error;
+  if (!InitInstallation(dir.path(), options, &error)) ADD_FAILURE() << error;
+  std::optional<InstallationSettings> loaded = LoadSettings(dir.path(), &error);
+  if (!loaded) ADD_FAILURE() << error;
+  settings = loaded.value_or(InstallationSettings{});
+  files = MakeDosFiles(dir.path(), {});
+  set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
+}
 
 namespace fs = std::filesystem;
 

@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/file_set.h"
 #include "pewsetup/setup_commands.h"
 #include "pewsetup/setup_installation.h"
+#include "platform/settings.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -85,6 +88,17 @@ inline SetupInstallation MakeSampleChurch(const std::filesystem::path& directory
   if (!opened || !MakeDemoChurch(*opened, members, &error)) throw std::runtime_error(error);
   return std::move(*opened);
 }
+
+// A new installation of "FIRST CHURCH" as `pewsetup init` makes it (contribution year 2026,
+// today 12/22/26, the full member file when asked), with its settings, its files and its file set,
+// for the end-to-end tests. A failure to make it fails the test.
+struct TestChurch {
+  explicit TestChurch(bool full_member_file = false);
+  TempDir dir;
+  InstallationSettings settings;
+  std::unique_ptr<FileSystem> files;
+  FileSet set;
+};
 
 // One session of 80 x 25 on a tmux server of this session's own, its socket in a temporary
 // directory of its own, so that runs in other build folders at the same time neither see nor kill
