@@ -111,8 +111,16 @@ TEST(PewconKill, KilledAtRandomMomentsTheFilesStayAtTheEdgeOfAUnit) {
     } else {
       span = std::max<int64_t>(1000, span / 2);
     }
-    // The next start puts back a unit the kill cut off; its key script ends it at once.
-    const ProcessRun next = RunWithKeys(dir.path(), "PEWS", {}, "");
+    // The next start puts back a unit the kill cut off; its key script ends it at once. A task
+    // that shared the killed session's files (the sanitizers' leak checker at its exit) may hold
+    // the lock a moment longer: the start is refused until the last of them is gone.
+    ProcessRun next = RunWithKeys(dir.path(), "PEWS", {}, "");
+    for (int wait = 0; wait < 50 && next.status == 2 &&
+                       next.err.find("in use at another terminal") != std::string::npos;
+         ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      next = RunWithKeys(dir.path(), "PEWS", {}, "");
+    }
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_FALSE(fs::exists(dir.path() / kJournalFile));
     const std::string problems = Problems(dir.path());
