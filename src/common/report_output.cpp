@@ -18,6 +18,7 @@ constexpr int kAbortedMarkColumn = 30;
 constexpr int kEndMarkColumn = 30;
 constexpr int kHintColumn = 28;
 constexpr std::string_view kHintKey = "[F1] ";
+constexpr size_t kFileBufferBytes = 8192;
 
 // Keeps the cursor and colours of the screen and puts them back: the hint row and the dialogue
 // rows are written without moving the report's place on the screen.
@@ -180,6 +181,7 @@ ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget
     : m_(&m), common_(&common), target_(std::move(target)), style_(style) {
   if (target_.Device == OutputDevice::kFile) {
     file_ = m_->files.OpenOutput(target_.FileName, false, line);
+    file_buffer_.reserve(kFileBufferBytes + 512);
   }
   statement_.reserve(256);
   open_ = true;
@@ -193,7 +195,10 @@ ReportChannel::ReportChannel(ReportStatements& statements, ReportStyle style)
 ReportChannel::~ReportChannel() {
   try {
     if (job_open_) m_->printer.EndJob();
-    if (file_) file_->Close();
+    if (file_) {
+      WriteFileBuffer(Here::current());
+      file_->Close();
+    }
   } catch (...) {
     // Going home already; the next output tries the device again.
   }
@@ -371,9 +376,21 @@ void ReportChannel::Deliver(std::string_view bytes, Here line) {
       break;
     }
     case OutputDevice::kFile:
-      file_->Write(bytes, line);
+      file_buffer_.append(bytes);
+      if (file_buffer_.size() >= kFileBufferBytes) WriteFileBuffer(line);
       break;
   }
+}
+
+void ReportChannel::WriteFileBuffer(Here line) {
+  if (file_buffer_.empty()) return;
+  try {
+    file_->Write(file_buffer_, line);
+  } catch (...) {
+    file_buffer_.clear();  // never written twice
+    throw;
+  }
+  file_buffer_.clear();
 }
 
 bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
@@ -499,6 +516,7 @@ void ReportChannel::Close(Here line) {
     job_open_ = false;
   }
   if (file_) {
+    WriteFileBuffer(line);
     std::unique_ptr<OutputFile> file = std::move(file_);
     file->Close(line);
   }

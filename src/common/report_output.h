@@ -161,11 +161,13 @@ struct ReportPages {
 using ReportStatements = std::vector<std::string>;
 
 // The report channel. One output statement is built with Tab/Text/Cents/... and sent by Line
-// (PRINT #n, ...) or Send (PRINT #n, ...;); it goes to the device as one write. While [F1] is
-// armed, the key is polled before each statement and runs AbortDialogue. On the printer each
-// statement goes through WithPrinterRetry (fault line on HintRow, any key writes the same
-// statement again, [ESC] throws GoHome). Columns count from 1 as BASIC's print position: an item
-// at a column the line has passed moves to the next line first.
+// (PRINT #n, ...) or Send (PRINT #n, ...;); it goes to the screen or the printer as one write,
+// and to a data file through a buffer of a few thousand bytes that Close (or the channel going,
+// also when an error ends the report) writes out. While [F1] is armed, the key is polled before
+// each statement and runs AbortDialogue. On the printer each statement goes through
+// WithPrinterRetry (fault line on HintRow, any key writes the same statement again, [ESC] throws
+// GoHome). Columns count from 1 as BASIC's print position: an item at a column the line has
+// passed moves to the next line first.
 class ReportChannel {
  public:
   // Opens the channel: "SCRN:" (the screen at the cursor in the report colours), "LPT1:" or the
@@ -267,6 +269,8 @@ class ReportChannel {
   ReportChannel& Advanced(size_t before);
   void Emit(bool end_line, Here line);
   void Deliver(std::string_view bytes, Here line);
+  // Writes the data-file bytes held back so far.
+  void WriteFileBuffer(Here line);
   void ShowHint();
   void BlankHintRow();
   void ClearReportArea();
@@ -279,6 +283,9 @@ class ReportChannel {
   ReportStyle style_;
   std::optional<ReportPages> pages_;  // the report begun with BeginReport
   std::unique_ptr<OutputFile> file_;
+  // Statements for the data file, written a few thousand bytes at a time and at Close (or when
+  // the channel goes), not one write for every line.
+  std::string file_buffer_;
   std::string statement_;  // the statement in hand, reused
   int column_ = 1;
   bool open_ = false;

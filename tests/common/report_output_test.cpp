@@ -240,6 +240,35 @@ TEST(ReportOutput, DataFileIsCreatedAnew) {
   EXPECT_EQ(tm.temp().ReadFile("OLD.TXT"), "NEW\r\n" + kPaperEnd);
 }
 
+// Many pages' worth of statements reach the data file whole and in order, also when an error
+// ends the report before Close (the channel goes as the error passes).
+TEST(ReportOutput, DataFileGetsEveryStatementSent) {
+  const CommonBlock common = ReportCommon();
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "LINE " + std::to_string(i) + Blanks(30) + "X\r\n";
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "ended by an error");
+    TestMachine tm;
+    const auto report = [&] {
+      ReportChannel out(tm.machine(), common, {OutputDevice::kFile, "LONG.TXT"}, ReportStyle{});
+      for (int i = 1; i <= 400; ++i) {
+        out.Text("LINE " + std::to_string(i)).Repeat(' ', 30).WriteLine("X");
+      }
+      if (closed) {
+        out.EndReport();
+      } else {
+        throw RunTimeError{kErrBadRecordNumber, Here::current()};
+      }
+    };
+    if (closed) {
+      report();
+    } else {
+      EXPECT_THROW(report(), RunTimeError);
+    }
+    EXPECT_EQ(tm.temp().ReadFile("LONG.TXT"), lines + (closed ? kPaperEnd : ""));
+  }
+}
+
 TEST(ReportOutput, TabulationAsBasicPrintsIt) {
   TestMachine tm;
   const CommonBlock common = ReportCommon();
