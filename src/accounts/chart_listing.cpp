@@ -273,7 +273,9 @@ int FirstRecordFor(const std::string& from) {
 }
 
 void PrintChart(Machine& m, PewchtRun& run, const ChartOptions& o) {
-  RandomFile& accounts = *run.Files.Accounts;
+  // Both chains are walked over the whole file: it is read once, not record by record.
+  FileImage image(*run.Files.Accounts);
+  RandomFile& accounts = image;
   const HeadingRules rules{run.Abbreviation, run.ContributionSubAccounts};
   const std::vector<int> span = MonthSpan(run.FiscalMonth, o.Month);
   // The numeric sequence lists the chain from its section head; the alphabetic one takes each

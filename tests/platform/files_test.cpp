@@ -50,6 +50,28 @@ TEST_F(FilesTest, RecordsBeyondTheEndReadAsNulBytes) {
   EXPECT_EQ(ErrorOf([&] { file->Put(-1, "x"); }), kErrBadRecordNumber);
 }
 
+TEST_F(FilesTest, ImageGivesTheRecordsAsTheFileGaveThemAndIsNeverWritten) {
+  dir_.WriteFile("SHORT.DAT", "ABCDEFGHIJKLMNOPQRSTUVW");  // two records of 10 and 3 bytes
+  auto file = files_->OpenRandom("SHORT.DAT", 10);
+  FileImage image(*file);
+  file->Put(1, "CHANGED");  // after the image was taken
+  const std::string nul(10, '\0');
+  EXPECT_EQ(image.Length(), 23);
+  EXPECT_EQ(image.RecordCount(), 2);
+  EXPECT_EQ(image.RecordLength(), 10);
+  EXPECT_EQ(image.Name(), "SHORT.DAT");
+  EXPECT_EQ(image.Get(1), "ABCDEFGHIJ");
+  EXPECT_EQ(image.Get(3), file->Get(3));
+  EXPECT_EQ(image.Get(3), "UVW" + nul.substr(3));
+  EXPECT_EQ(image.Get(40), nul);
+  EXPECT_EQ(image.GetRecords(2, 3), "KLMNOPQRSTUVW" + nul.substr(3) + nul);
+  EXPECT_EQ(ErrorOf([&] { image.Get(0); }), kErrBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { image.Put(1, "x"); }), kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { image.PutRecords(1, "0123456789"); }), kErrPermissionDenied);
+  EXPECT_EQ(dir_.ReadFile("SHORT.DAT").substr(0, 10), "CHANGED   ");
+  EXPECT_EQ(FileImage(*files_->OpenRandom("EMPTY.DAT", 10)).Get(1), nul);
+}
+
 TEST_F(FilesTest, PutPadsCutsAndExtendsWithNulGap) {
   auto file = files_->OpenRandom("NEW.DAT", 4);
   file->Put(3, "ab");
