@@ -229,24 +229,28 @@ double TextValue(std::string_view text) {
 }
 
 int64_t TextCents(std::string_view text) {
-  size_t at = 0;
-  auto next = [&]() -> char {
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    return at < text.size() ? text[at] : '\0';
-  };
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end && IsBlank(*at)) ++at;
   bool negative = false;
-  char c = next();
-  if (c == '+' || c == '-') {
-    negative = c == '-';
+  if (at < end && (*at == '+' || *at == '-')) {
+    negative = *at == '-';
     ++at;
   }
   constexpr uint64_t kLimit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  // Below this a digit more cannot pass kLimit.
+  constexpr uint64_t kRoomy = kLimit / 10 - 1;
   uint64_t value = 0;
-  for (c = next(); c >= '0' && c <= '9'; c = next()) {
+  for (; at < end; ++at) {
+    if (IsBlank(*at)) continue;
+    const auto digit = static_cast<uint64_t>(static_cast<unsigned char>(*at) - '0');
+    if (digit > 9) break;
     // Past the largest int64 the value sticks at kLimit + 1.
-    const auto digit = static_cast<uint64_t>(c - '0');
-    value = value > (kLimit - digit) / 10 ? kLimit + 1 : value * 10 + digit;
-    ++at;
+    if (value < kRoomy) {
+      value = value * 10 + digit;
+    } else {
+      value = value > (kLimit - digit) / 10 ? kLimit + 1 : value * 10 + digit;
+    }
   }
   if (negative) {
     return value > kLimit ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);

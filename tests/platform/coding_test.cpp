@@ -223,7 +223,15 @@ TEST(Coding, TextCentsIsExactAndClamped) {
       {"abc", 0},
       {"00000007", 7},
       {"9007199254740993", 9007199254740993},  // beyond a double's exact integers
+      {"- 5", -5},
+      {"\t7\n", 7},
+      {"1-2", 1},
+      {"++5", 0},
+      {"922337203685477580", 922337203685477580},
       {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+      {"9223372036854775808", std::numeric_limits<int64_t>::max()},
+      {"-9223372036854775807", std::numeric_limits<int64_t>::min() + 1},
+      {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
       {"99999999999999999999", std::numeric_limits<int64_t>::max()},
       {"-99999999999999999999", std::numeric_limits<int64_t>::min()},
   };
