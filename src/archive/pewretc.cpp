@@ -71,23 +71,12 @@ void CopyAll(RandomFile& from, int count, RandomFile& to, int to_first) {
   }
 }
 
-// The installation's file as it is spelled there (church.dat for CHURCH.DAT), else as named.
-std::string SpelledAsInstalled(Machine& m, const ArchivedFile& file) {
-  if (!m.files.Exists(file.Installed)) return file.Installed;
-  const std::string prefix = file.Installed.substr(0, file.Installed.size() - file.Name.size());
-  return prefix + m.files.Resolve(file.Installed).filename().string();
-}
-
-// Opens the installation's `file` emptied (deleted and made anew under its own spelling), so
-// that what the archive holds is all of it afterwards.
+// Opens the installation's `file` emptied, so that what the archive holds is all of it
+// afterwards. The file keeps its own spelling; the cut is one of the retrieval's writes.
 std::unique_ptr<RandomFile> OpenEmptied(Machine& m, const ArchivedFile& file) {
-  const std::string name = SpelledAsInstalled(m, file);
-  try {
-    m.files.Delete(name);
-  } catch (const RunTimeError& error) {
-    if (error.number != kErrFileNotFound) throw;
-  }
-  return m.files.OpenRandom(name, file.RecordLength);
+  auto opened = m.files.OpenRandom(file.Installed, file.RecordLength);
+  opened->Truncate(0);
+  return opened;
 }
 
 // The folder a name of the installation is kept under: the data or system folder as written when
@@ -238,7 +227,6 @@ void RetrieveContributions(Machine& m, RetrievalRun& run) {
     if (!volume->MoreFollows) break;
     ++expected;
   }
-  run.common.EnvelopeIndexCount = static_cast<float>(*run.EnvelopeIndexCount);
 }
 
 // The member diskette: asked for until its MASCON.VER names the year, then its files copied.
@@ -293,8 +281,13 @@ void RunPewretc(Machine& m, CommonBlock& common) {
   run.Drive = *drive;
   bool retrieved = false;
   try {
+    // The whole retrieval is one unit of work: the installation holds the open year or the
+    // archived one, never a mixture, however the run ends.
+    UnitOfWork unit(m.files);
     RetrieveContributions(m, run);
     if (!run.Set.full_member_file) RetrieveMembers(m, run);
+    unit.Commit();
+    common.EnvelopeIndexCount = static_cast<float>(*run.EnvelopeIndexCount);
     retrieved = true;
   } catch (const Aborted&) {
   } catch (const RunTimeError& error) {

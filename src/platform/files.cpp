@@ -135,11 +135,12 @@ struct Place {
 
 // ---- units of work ------------------------------------------------------------------------
 
-// One PUT of a unit, in hand until the commit.
+// One PUT of a unit, in hand until the commit; or a cut of the file at `offset` (Truncate).
 struct PendingWrite {
   std::string path;
   int64_t offset = 0;
   std::string bytes;
+  bool truncate = false;
 };
 
 // The unit of work in hand, shared by the files and every random file they opened.
@@ -160,6 +161,12 @@ struct UnitState {
     const int64_t end = offset + static_cast<int64_t>(bytes.size());
     for (const PendingWrite& w : writes) {
       if (w.path != path) continue;
+      if (w.truncate) {  // what lay beyond the cut reads as past the end
+        if (w.offset < end) {
+          std::fill(bytes.begin() + (std::max(offset, w.offset) - offset), bytes.end(), '\0');
+        }
+        continue;
+      }
       const int64_t w_end = w.offset + static_cast<int64_t>(w.bytes.size());
       const int64_t from = std::max(offset, w.offset);
       const int64_t to = std::min(end, w_end);
@@ -385,6 +392,22 @@ class PosixRandomFile : public RandomFile {
       return;
     }
     WriteAt(bytes, offset, line);
+  }
+
+  void Truncate(int records, Here line) override {
+    if (records < 0) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(records));
+    if (drive_) drive_->CheckPresent(line);
+    if (!writable_) Fail(kErrPermissionDenied, line, path_, "the file is read-only");
+    const int64_t length = static_cast<int64_t>(records) * record_length_;
+    if (length >= Length()) return;
+    if (InUnit()) {
+      unit_->original_length.try_emplace(path_, FileLength(fd_));
+      unit_->writes.push_back(PendingWrite{path_, length, {}, true});
+      unit_->length[path_] = length;
+      return;
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) FailFromErrno(errno, line, path_);
+    if (drive_) drive_->Recount();
   }
 
   int64_t Length() const override {
@@ -818,21 +841,44 @@ class DosFiles : public FileSystem {
       AppendNumber(journal, static_cast<uint64_t>(number), 8);
     };
     for (const auto& [path, length] : unit.original_length) add_path('L', path, length);
+    // Each file's original bytes from its lowest cut on are kept once, in one range; a write
+    // keeps those before it.
+    std::map<std::string, int64_t> kept_from = unit.original_length;
     for (const PendingWrite& w : unit.writes) {
-      const int64_t original = unit.original_length.at(w.path);
-      if (w.offset >= original) continue;  // beyond the old end: the length puts it back
-      const int64_t count =
-          std::min<int64_t>(static_cast<int64_t>(w.bytes.size()), original - w.offset);
+      if (w.truncate) kept_from[w.path] = std::min(kept_from[w.path], w.offset);
+    }
+    auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
       std::string bytes(static_cast<size_t>(count), '\0');
-      const int fd = ::open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) FailFromErrno(errno, line);
-      const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(w.offset));
-      const int os_error = errno;
+      size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+          const int os_error = got < 0 ? errno : EIO;
+          ::close(fd);
+          FailFromErrno(os_error, line);
+        }
+        done += static_cast<size_t>(got);
+      }
       ::close(fd);
-      if (got < 0) FailFromErrno(os_error, line);
-      add_path('R', w.path, w.offset);
+      add_path('R', path, offset);
       AppendNumber(journal, bytes.size(), 4);
       journal += bytes;
+    };
+    for (const auto& [path, from] : kept_from) {
+      const int64_t original = unit.original_length.at(path);
+      if (from < original) keep(path, from, original - from);
+    }
+    for (const PendingWrite& w : unit.writes) {
+      if (w.truncate) continue;
+      // Beyond the old end (or the lowest cut): the length or the cut's range puts it back.
+      const int64_t limit = kept_from.at(w.path);
+      if (w.offset >= limit) continue;
+      keep(w.path, w.offset,
+           std::min<int64_t>(static_cast<int64_t>(w.bytes.size()), limit - w.offset));
     }
     journal += 'E';
     AppendNumber(journal, CheckSum(std::string_view(journal).substr(0, journal.size() - 1)), 8);
@@ -873,7 +919,10 @@ class DosFiles : public FileSystem {
     };
     for (const PendingWrite& w : unit.writes) {
       if (const int fault = Fault()) undo(fault);
-      if (!WriteAllAt(fds[w.path], w.bytes, w.offset)) undo(errno);
+      if (w.truncate ? ::ftruncate(fds[w.path], static_cast<off_t>(w.offset)) != 0
+                     : !WriteAllAt(fds[w.path], w.bytes, w.offset)) {
+        undo(errno);
+      }
     }
     for (const auto& [path, fd] : fds) {
       if (const int fault = Fault()) undo(fault);

@@ -43,6 +43,10 @@ class RandomFile {
   // first that did not fit may then be written or not. REQUIRES: bytes.size() a multiple of
   // RecordLength(); first >= 1 (else error 63).
   virtual void PutRecords(int first, std::string_view bytes, Here line = Here::current());
+  // Cuts the file after its first `records` records (0 empties it); a file no longer than that
+  // is left as it is. Inside a unit it is kept in hand like a PUT (GET and LOF see the file cut).
+  // Error 70 for a read-only file. REQUIRES: records >= 0 (else error 63).
+  virtual void Truncate(int records, Here line = Here::current()) = 0;
   // LOF(n): the file's length in bytes.
   virtual int64_t Length() const = 0;
   // Whole records in the file: Length() / RecordLength().
@@ -131,7 +135,7 @@ class FileSystem {
   // writes the original bytes of every record they overwrite and every file's length to the
   // journal and syncs it, then makes the writes in their order, syncs the files and removes the
   // journal; a write that fails there puts every file back as it was before the unit and throws
-  // its error. A PUT refused inside the unit (70 for a read-only file, 61 for a full drive)
+  // its error. A Truncate in the unit is one of its writes: the journal keeps the bytes it cuts. A PUT refused inside the unit (70 for a read-only file, 61 for a full drive)
   // throws at once with nothing written. AbandonUnit drops what is in hand. Units nest: only the
   // outermost commits. Files without a journal write through at once, as outside a unit.
   // REQUIRES: no file with writes in hand is deleted or renamed inside the unit.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include "archive/archive_fixture.h"
@@ -43,6 +44,39 @@ class PewretcTest : public ArchiveTest {
     return MakeDisk(year + "-" + std::to_string(number) + "-" + std::to_string(first), files);
   }
   void Insert(const fs::path& disk) { changer_->Inserts.push_back(disk); }
+
+  // Every file of the installation's data and system folders, by name under the installation.
+  std::map<std::string, std::string> InstallationFiles() const {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"data", "system"}) {
+      for (const auto& entry : fs::directory_iterator(tm_->dir() / folder)) {
+        files[std::string(folder) + "/" + entry.path().filename().string()] =
+            Read(entry.path());
+      }
+    }
+    return files;
+  }
+  void PutBackInstallation(const std::map<std::string, std::string>& files) {
+    for (const char* folder : {"data", "system", "before-retrieval"}) {
+      fs::remove_all(tm_->dir() / folder);
+    }
+    Reset();
+    for (const auto& [name, bytes] : files) Write(name, bytes);
+  }
+
+  // A retrieval of a year over two contribution diskettes and the member diskette, each file of
+  // the open year longer than the archived one.
+  std::string RetrieveTwoDisks() {
+    Insert(ContributionDisk("2025", 1, 1, 3, true,
+                            {{"ENV.NDX", NumberedRecords("OLDENV", 1, 12, 49)},
+                             {"TRANSCON.DAT", Fit("     0   815", 73)},
+                             {"giv2024.dat", Fit(Right(1, 6), 33) + NumberedRecords("G", 2, 1, 33)}}));
+    Insert(ContributionDisk("2025", 2, 4, 2, false));
+    Insert(MakeDisk("members", {{"MASCON.VER", "2025"},
+                                {"MASCON.DAT", NumberedRecords("ARCHIVED", 1, 3, 143)},
+                                {"SYSFL.DAT", NumberedRecords("OLDS", 1, 40, 6)}}));
+    return Run(RunPewretc, "{ENTER}xx{ENTER}");
+  }
 };
 
 TEST_F(PewretcTest, ContributionRecordsOfThreeDisksComeBackAsOneFileInOrder) {
@@ -200,6 +234,76 @@ TEST_F(PewretcTest, EscapeOrAMissingDriveEndsOnTheAbortScreenWithNothingOverwrit
   EXPECT_EQ(ColumnOf(tm_->Row(14), "**  ARCHIVE RETRIEVAL ABORTED  **"), 24);
   EXPECT_EQ(Installed("data/MEMCON.DAT"), memcon);
   EXPECT_FALSE(fs::exists(tm_->dir() / "before-retrieval"));
+}
+
+TEST_F(PewretcTest, AnAbortAfterTheFirstDiskChangesNoFileOfTheInstallation) {
+  common_.InstallOptions = "00";
+  WriteYear(/*envelopes=*/20);
+  const std::map<std::string, std::string> before = InstallationFiles();
+  const std::string keys[] = {"{ENTER}x{ESC}",        // [ESC] at the second diskette's prompt
+                              "{ENTER}xx{ESC}"};      // and at the member diskette's
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    changer_->Inserts.clear();
+    Insert(ContributionDisk("2025", 1, 1, 3, true,
+                            {{"ENV.NDX", NumberedRecords("OLDENV", 1, 12, 49)}}));
+    Insert(ContributionDisk("2025", 2, 4, 2, false));
+    EXPECT_EQ(Run(RunPewretc, key), "CONTRIB");
+    EXPECT_EQ(ColumnOf(tm_->Row(14), "**  ARCHIVE RETRIEVAL ABORTED  **"), 24);
+    EXPECT_TRUE(InstallationFiles() == before);
+    EXPECT_EQ(common_.EnvelopeIndexCount, 5);  // as the program was started with
+  }
+}
+
+TEST_F(PewretcTest, ACutAtAnyWriteLeavesTheOpenYearOrTheArchivedOneAndAFullDiskPutsItBack) {
+  struct PowerCut {};
+  common_.InstallOptions = "00";
+  WriteYear(/*envelopes=*/20);
+  const std::map<std::string, std::string> before = InstallationFiles();
+  int writes = 0;
+  tm_->SetCommitFault([&] {
+    ++writes;
+    return 0;
+  });
+  ASSERT_EQ(RetrieveTwoDisks(), "CONTRIB");
+  const std::map<std::string, std::string> after = InstallationFiles();
+  ASSERT_EQ(after.at("data/MEMCON.DAT"), NumberedRecords("BLOCK", 1, 5, 131));
+  ASSERT_EQ(after.at("system/ENV.NDX"), NumberedRecords("OLDENV", 1, 12, 49));
+  ASSERT_EQ(after.at("data/MASCON.DAT"), NumberedRecords("ARCHIVED", 1, 3, 143));
+  ASSERT_GT(writes, 10);
+  for (int cut = 1; cut <= writes; ++cut) {
+    SCOPED_TRACE("cut before write " + std::to_string(cut));
+    PutBackInstallation(before);
+    int seen = 0;
+    tm_->SetCommitFault([&]() -> int {
+      if (++seen == cut) throw PowerCut{};
+      return 0;
+    });
+    EXPECT_THROW(RetrieveTwoDisks(), PowerCut);
+    tm_->SetCommitFault({});
+    RollBackInterruptedUnit(tm_->dir() / kJournalFile);  // the next start
+    const std::map<std::string, std::string> now = InstallationFiles();
+    EXPECT_TRUE(now == before || now == after);
+  }
+  // A disk that fills while the files are written: the error, the abort, the open year whole.
+  PutBackInstallation(before);
+  int seen = 0;
+  tm_->SetCommitFault([&] { return ++seen == writes / 2 ? ENOSPC : 0; });
+  tm_->SetKeys("");
+  const std::string started = [&] {
+    Insert(ContributionDisk("2025", 1, 1, 3, true));
+    Insert(ContributionDisk("2025", 2, 4, 2, false));
+    Insert(MakeDisk("members2", {{"MASCON.VER", "2025"},
+                                 {"MASCON.DAT", NumberedRecords("ARCHIVED", 1, 3, 143)}}));
+    return Run(RunPewretc, "{ENTER}xx{ENTER}{SNAP} ");
+  }();
+  EXPECT_EQ(started, "CONTRIB");
+  const auto screens = Screens();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_EQ(ColumnOf(screens.back()[13], "*ERROR 61 IN LINE "), 5);
+  EXPECT_EQ(ColumnOf(tm_->Row(14), "**  ARCHIVE RETRIEVAL ABORTED  **"), 24);
+  EXPECT_TRUE(InstallationFiles() == before);
+  EXPECT_FALSE(fs::exists(tm_->dir() / kJournalFile));
 }
 
 }  // namespace

@@ -300,6 +300,7 @@ class WatchedFile : public RandomFile {
       for (int r : must_reach) EXPECT_TRUE(reached.count(r)) << "record " << r << " lost";
     }
   }
+  void Truncate(int records, Here line) override { inner_.Truncate(records, line); }
   int64_t Length() const override { return inner_.Length(); }
   int RecordLength() const override { return inner_.RecordLength(); }
   void Flush(Here line) override { inner_.Flush(line); }

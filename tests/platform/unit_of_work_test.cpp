@@ -58,6 +58,24 @@ class UnitOfWorkTest : public ::testing::Test {
     unit.Commit();
   }
 
+  // One unit as the retrieval makes it: files emptied and written anew, one cut twice, one
+  // left empty; the unit sees each cut before the commit.
+  static void Replacement(FileSystem& files) {
+    auto memcon = files.OpenRandom("MEMCON.DAT", 8);
+    auto accounts = files.OpenRandom("ACCOUNTS.DAT", 4);
+    UnitOfWork unit(files);
+    memcon->Truncate(0);
+    EXPECT_EQ(memcon->Length(), 0);
+    EXPECT_EQ(memcon->Get(1), std::string(8, '\0'));
+    memcon->Put(2, "ARCHIV02");
+    memcon->Put(1, "ARCHIV01");
+    memcon->Truncate(1);
+    EXPECT_EQ(memcon->Get(2), std::string(8, '\0'));
+    accounts->Truncate(0);
+    EXPECT_EQ(accounts->Length(), 0);
+    unit.Commit();
+  }
+
   std::unique_ptr<FileSystem> Journaled(std::function<int()> fault = {}) {
     return MakeDosFiles(dir_.path(), {}, FileOptions{kJournalFile, std::move(fault)});
   }
@@ -89,42 +107,57 @@ TEST_F(UnitOfWorkTest, WritesAreInHandUntilTheCommitAndSeenByTheUnit) {
 }
 
 TEST_F(UnitOfWorkTest, ACutAtAnyWriteOfTheCommitLeavesTheFilesBeforeOrAfterTheUnit) {
+  struct Case {
+    const char* name;
+    void (*unit)(FileSystem&);
+    std::map<std::string, std::string> after;
+  };
+  const Case cases[] = {
+      {"contribution",
+       Contribution,
+       {{"MEMCON.DAT", "HEADER03" + std::string(8, '\0') + "ENTRY003"},
+        {"ACCOUNTS.DAT", "0150"}}},
+      {"replacement", Replacement, {{"MEMCON.DAT", "ARCHIV01"}, {"ACCOUNTS.DAT", ""}}},
+  };
   const std::map<std::string, std::string> before = Contents(dir_.path());
-  // The state after, and the number of writes of the commit: the same unit without a cut, in a
-  // copy.
-  TempDir copy;
-  fs::copy(dir_.path(), copy.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  int writes = 0;
-  Contribution(*MakeDosFiles(copy.path(), {}, FileOptions{kJournalFile, [&] {
-                                                            ++writes;
-                                                            return 0;
-                                                          }}));
-  const std::map<std::string, std::string> after = Contents(copy.path());
-  ASSERT_NE(before, after);
-  ASSERT_GT(writes, 4);  // the journal, three writes, two syncs, the journal's removal
-  for (int cut = 1; cut <= writes; ++cut) {
-    SCOPED_TRACE("cut before write " + std::to_string(cut));
-    TempDir run;
-    fs::copy(dir_.path(), run.path(), fs::copy_options::recursive);
-    int seen = 0;
-    EXPECT_THROW(Contribution(*MakeDosFiles(run.path(), {},
-                                            FileOptions{kJournalFile,
-                                                        [&] {
-                                                          if (++seen == cut) throw PowerCut{};
-                                                          return 0;
-                                                        }})),
-                 PowerCut);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The state after, and the number of writes of the commit: the same unit without a cut, in
+    // a copy.
+    TempDir copy;
+    fs::copy(dir_.path(), copy.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    int writes = 0;
+    c.unit(*MakeDosFiles(copy.path(), {}, FileOptions{kJournalFile, [&] {
+                                                        ++writes;
+                                                        return 0;
+                                                      }}));
+    const std::map<std::string, std::string> after = Contents(copy.path());
+    ASSERT_EQ(after, c.after);
+    ASSERT_GT(writes, 4);  // the journal, the writes, two syncs, the journal's removal
+    for (int cut = 1; cut <= writes; ++cut) {
+      SCOPED_TRACE("cut before write " + std::to_string(cut));
+      TempDir run;
+      fs::copy(dir_.path(), run.path(), fs::copy_options::recursive);
+      int seen = 0;
+      EXPECT_THROW(c.unit(*MakeDosFiles(run.path(), {},
+                                        FileOptions{kJournalFile,
+                                                    [&] {
+                                                      if (++seen == cut) throw PowerCut{};
+                                                      return 0;
+                                                    }})),
+                   PowerCut);
     // The next start: check names the journal, the program puts the files back.
     if (fs::exists(run.path() / kJournalFile)) {
       const std::vector<std::string> described = DescribeJournal(run.path() / kJournalFile);
       ASSERT_FALSE(described.empty());
       EXPECT_EQ(described[0].rfind("PEWS.JNL: a unit of work cut off", 0), 0u) << described[0];
     }
-    RollBackInterruptedUnit(run.path() / kJournalFile);
-    EXPECT_FALSE(fs::exists(run.path() / kJournalFile));
-    const std::map<std::string, std::string> now = Contents(run.path());
-    EXPECT_TRUE(now == before || now == after);
+      RollBackInterruptedUnit(run.path() / kJournalFile);
+      EXPECT_FALSE(fs::exists(run.path() / kJournalFile));
+      const std::map<std::string, std::string> now = Contents(run.path());
+      EXPECT_TRUE(now == before || now == after);
+    }
   }
 }
 

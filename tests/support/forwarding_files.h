@@ -23,6 +23,7 @@ class ForwardingRandomFile : public RandomFile {
   void Put(int record, std::string_view bytes, Here line) override {
     file_->Put(record, bytes, line);
   }
+  void Truncate(int records, Here line) override { file_->Truncate(records, line); }
   int64_t Length() const override { return file_->Length(); }
   int RecordLength() const override { return file_->RecordLength(); }
   void Flush(Here line) override { file_->Flush(line); }

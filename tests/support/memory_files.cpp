@@ -49,6 +49,11 @@ class MemoryRandomFile : public RandomFile {
     if (bytes_->size() < start + record_length_) bytes_->resize(start + record_length_, '\0');
     bytes_->replace(start, record_length_, r);
   }
+  void Truncate(int records, Here line) override {
+    if (records < 0) throw RunTimeError{kErrBadRecordNumber, line};
+    const size_t length = static_cast<size_t>(records) * record_length_;
+    if (length < bytes_->size()) bytes_->resize(length);
+  }
   int64_t Length() const override { return static_cast<int64_t>(bytes_->size()); }
   int RecordLength() const override { return record_length_; }
   void Flush(Here) override {}
