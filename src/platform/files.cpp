@@ -973,6 +973,8 @@ void FileImage::PutRecords(int first, std::string_view bytes, Here line) {
   Put(first, bytes, line);
 }
 
+void FileImage::Truncate(int records, Here line) { Put(records, "", line); }
+
 std::string RandomFile::GetRecords(int first, int count, Here line) {
   if (first < 1) Fail(kErrBadRecordNumber, line);
   std::string bytes;

@@ -61,7 +61,7 @@ class RandomFile {
 // The records of a random file as they stood when it was read, held in memory from one read:
 // Get, GetRecords, Length and RecordLength give what the file gave then (a record beyond the
 // end all NUL bytes). For a walk that visits most of a file's records, one read in place of one
-// for each record. An image is never written: Put and PutRecords throw error 70.
+// for each record. An image is never written: Put, PutRecords and Truncate throw error 70.
 class FileImage : public RandomFile {
  public:
   explicit FileImage(RandomFile& file, Here line = Here::current());
@@ -69,6 +69,7 @@ class FileImage : public RandomFile {
   void Put(int record, std::string_view bytes, Here line = Here::current()) override;
   std::string GetRecords(int first, int count, Here line = Here::current()) override;
   void PutRecords(int first, std::string_view bytes, Here line = Here::current()) override;
+  void Truncate(int records, Here line = Here::current()) override;
   int64_t Length() const override { return length_; }
   int RecordLength() const override { return record_length_; }
   void Flush(Here line = Here::current()) override { (void)line; }

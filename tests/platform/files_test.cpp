@@ -68,6 +68,8 @@ TEST_F(FilesTest, ImageGivesTheRecordsAsTheFileGaveThemAndIsNeverWritten) {
   EXPECT_EQ(ErrorOf([&] { image.Get(0); }), kErrBadRecordNumber);
   EXPECT_EQ(ErrorOf([&] { image.Put(1, "x"); }), kErrPermissionDenied);
   EXPECT_EQ(ErrorOf([&] { image.PutRecords(1, "0123456789"); }), kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { image.Truncate(1); }), kErrPermissionDenied);
+  EXPECT_EQ(image.Length(), 23);
   EXPECT_EQ(dir_.ReadFile("SHORT.DAT").substr(0, 10), "CHANGED   ");
   EXPECT_EQ(FileImage(*files_->OpenRandom("EMPTY.DAT", 10)).Get(1), nul);
 }
