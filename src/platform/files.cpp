@@ -111,7 +111,9 @@ struct DriveState {
   int64_t used = 0;
 
   void CheckPresent(const Here& line) const {
-    if (!IsDirectory(directory)) Fail(kErrDiskNotReady, line);
+    if (!IsDirectory(directory)) {
+      Fail(kErrDiskNotReady, line, directory.string(), "the drive's folder is not there");
+    }
   }
   void Recount() { used = BytesUsed(directory); }
   // Makes room for `growth` more bytes, or throws 61 as a full diskette does.
@@ -119,7 +121,10 @@ struct DriveState {
     if (growth <= 0) return;
     if (used + growth > capacity) {
       Recount();  // files may have gone since the count
-      if (used + growth > capacity) Fail(kErrDiskFull, line);
+      if (used + growth > capacity) {
+        Fail(kErrDiskFull, line, directory.string(),
+             "the drive is full (" + std::to_string(capacity) + " bytes)");
+      }
     }
     used += growth;
   }
@@ -478,13 +483,14 @@ class PosixRandomFile : public RandomFile {
 
 class PosixOutputFile : public OutputFile {
  public:
-  PosixOutputFile(int fd, std::shared_ptr<DriveState> drive) : fd_(fd), drive_(std::move(drive)) {}
+  PosixOutputFile(int fd, std::shared_ptr<DriveState> drive, std::string path)
+      : fd_(fd), drive_(std::move(drive)), path_(std::move(path)) {}
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
   void Write(std::string_view bytes, Here line) override {
-    if (fd_ < 0) Fail(kErrPathFileAccess, line);  // written after Close
+    if (fd_ < 0) Fail(kErrPathFileAccess, line, path_, "written after it was closed");
     if (drive_) {
       drive_->CheckPresent(line);
       drive_->Reserve(static_cast<int64_t>(bytes.size()), line);
@@ -496,27 +502,28 @@ class PosixOutputFile : public OutputFile {
         if (errno == EINTR) continue;
         const int os_error = errno;
         if (drive_) drive_->Recount();
-        FailFromErrno(os_error, line);
+        FailFromErrno(os_error, line, path_);
       }
       done += static_cast<size_t>(put);
     }
   }
 
   void Flush(Here line) override {
-    if (fd_ < 0) Fail(kErrPathFileAccess, line);
+    if (fd_ < 0) Fail(kErrPathFileAccess, line, path_, "flushed after it was closed");
     if (drive_) drive_->CheckPresent(line);
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line);
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line, path_);
   }
 
   void Close(Here line) override {
     if (fd_ < 0) return;
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) FailFromErrno(errno, line);
+    if (::close(fd) != 0 && errno != EINTR) FailFromErrno(errno, line, path_);
   }
 
  private:
   int fd_;
   std::shared_ptr<DriveState> drive_;
+  std::string path_;  // for the error's message
 };
 
 class DosFiles : public FileSystem {
@@ -585,7 +592,7 @@ class DosFiles : public FileSystem {
                           O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) FailOpen(errno, place, line);
     if (place.drive) place.drive->Recount();
-    return std::make_unique<PosixOutputFile>(fd, place.drive);
+    return std::make_unique<PosixOutputFile>(fd, place.drive, place.path.string());
   }
 
   std::string ReadAll(std::string_view name, Here line) override {
@@ -600,7 +607,7 @@ class DosFiles : public FileSystem {
         if (errno == EINTR) continue;
         const int os_error = errno;
         ::close(fd);
-        FailFromErrno(os_error, line);  // a folder is 75
+        FailFromErrno(os_error, line, place.path.string());  // a folder is 75
       }
       if (got == 0) break;
       bytes.append(buffer, static_cast<size_t>(got));
@@ -618,11 +625,13 @@ class DosFiles : public FileSystem {
       doomed.push_back(place.path);
     }
     if (doomed.empty()) {
-      if (!IsDirectory(place.directory)) Fail(kErrPathNotFound, line);
-      Fail(kErrFileNotFound, line);
+      if (!IsDirectory(place.directory)) {
+        Fail(kErrPathNotFound, line, place.path.string(), "its folder is not there");
+      }
+      Fail(kErrFileNotFound, line, place.path.string(), "no file to delete");
     }
     for (const fs::path& path : doomed) {
-      if (::unlink(path.c_str()) != 0) FailFromErrno(errno, line);
+      if (::unlink(path.c_str()) != 0) FailFromErrno(errno, line, path.string());
     }
     if (place.drive) place.drive->Recount();
   }
@@ -631,17 +640,21 @@ class DosFiles : public FileSystem {
     const Place source = Locate(from, line);
     const Place target = Locate(to, line);
     if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
-    if (!IsRegularFile(source.path)) Fail(kErrFileNotFound, line);
+    if (!IsRegularFile(source.path)) {
+      Fail(kErrFileNotFound, line, source.path.string(), "no file to rename");
+    }
     struct stat info;
     if (::lstat(target.path.c_str(), &info) == 0) {
       // The same file under another spelling is a change of case, not a clash.
       struct stat own;
       if (::lstat(source.path.c_str(), &own) != 0 || own.st_ino != info.st_ino ||
           own.st_dev != info.st_dev) {
-        Fail(kErrFileAlreadyExists, line);
+        Fail(kErrFileAlreadyExists, line, target.path.string(), "a file of that name is there");
       }
     }
-    if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
+    if (::rename(source.path.c_str(), target.path.c_str()) != 0) {
+      FailFromErrno(errno, line, source.path.string() + " -> " + target.path.string());
+    }
     if (source.drive) source.drive->Recount();
     if (target.drive) target.drive->Recount();
   }
@@ -650,9 +663,10 @@ class DosFiles : public FileSystem {
     const Place place = Locate(name, line);
     if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
     if (::mkdir(place.path.c_str(), 0777) != 0) {
-      if (errno == EEXIST) Fail(kErrPathFileAccess, line);
-      if (errno == ENOENT) Fail(kErrPathNotFound, line);
-      FailFromErrno(errno, line);
+      const std::string subject = place.path.string();
+      if (errno == EEXIST) Fail(kErrPathFileAccess, line, subject, "something of that name is there");
+      if (errno == ENOENT) Fail(kErrPathNotFound, line, subject, "the folder it goes into is not there");
+      FailFromErrno(errno, line, subject);
     }
   }
 
@@ -660,9 +674,15 @@ class DosFiles : public FileSystem {
     const Place source = Locate(from, line);
     const Place target = Locate(to, line);
     if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
-    if (!IsRegularFile(source.path)) Fail(kErrFileNotFound, line);
-    if (IsDirectory(target.path)) Fail(kErrPathFileAccess, line);
-    if (::rename(source.path.c_str(), target.path.c_str()) != 0) FailFromErrno(errno, line);
+    if (!IsRegularFile(source.path)) {
+      Fail(kErrFileNotFound, line, source.path.string(), "no file to put in place");
+    }
+    if (IsDirectory(target.path)) {
+      Fail(kErrPathFileAccess, line, target.path.string(), "a folder is in its place");
+    }
+    if (::rename(source.path.c_str(), target.path.c_str()) != 0) {
+      FailFromErrno(errno, line, source.path.string() + " -> " + target.path.string());
+    }
     // The new name is in the folder only once the folder itself is on the disk.
     const int folder =
         ::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -670,7 +690,7 @@ class DosFiles : public FileSystem {
       const bool synced = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
       const int os_error = errno;
       ::close(folder);
-      if (!synced) FailFromErrno(os_error, line);
+      if (!synced) FailFromErrno(os_error, line, target.path.parent_path().string());
     }
     if (source.drive) source.drive->Recount();
     if (target.drive) target.drive->Recount();
@@ -702,11 +722,11 @@ class DosFiles : public FileSystem {
     if (!drive) return;
     drive->CheckPresent(line);
     const int folder = ::open(drive->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) FailFromErrno(errno, line);
+    if (folder < 0) FailFromErrno(errno, line, drive->directory.string());
     const bool synced = ::syncfs(folder) == 0;
     const int os_error = errno;
     ::close(folder);
-    if (!synced) FailFromErrno(os_error, line);
+    if (!synced) FailFromErrno(os_error, line, drive->directory.string());
   }
 
   int64_t FreeSpace(std::string_view name, Here line) override {
@@ -850,7 +870,7 @@ class DosFiles : public FileSystem {
     auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
       std::string bytes(static_cast<size_t>(count), '\0');
       const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) FailFromErrno(errno, line);
+      if (fd < 0) FailFromErrno(errno, line, path);
       size_t done = 0;
       while (done < bytes.size()) {
         const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
@@ -859,7 +879,7 @@ class DosFiles : public FileSystem {
         if (got <= 0) {
           const int os_error = got < 0 ? errno : EIO;
           ::close(fd);
-          FailFromErrno(os_error, line);
+          FailFromErrno(os_error, line, path);
         }
         done += static_cast<size_t>(got);
       }
@@ -883,15 +903,16 @@ class DosFiles : public FileSystem {
     journal += 'E';
     AppendNumber(journal, CheckSum(std::string_view(journal).substr(0, journal.size() - 1)), 8);
 
-    if (const int fault = Fault()) FailFromErrno(fault, line);
+    const std::string journal_name = options_.Journal.string();
+    if (const int fault = Fault()) FailFromErrno(fault, line, journal_name);
     const int jfd =
         ::open(options_.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (jfd < 0) FailFromErrno(errno, line);
+    if (jfd < 0) FailFromErrno(errno, line, journal_name);
     if (!WriteAll(jfd, journal) || ::fsync(jfd) != 0) {
       const int os_error = errno;
       ::close(jfd);
       ::unlink(options_.Journal.c_str());
-      FailFromErrno(os_error, line);
+      FailFromErrno(os_error, line, journal_name);
     }
     ::close(jfd);
     SyncDirectory(options_.Journal.parent_path());
@@ -908,25 +929,26 @@ class DosFiles : public FileSystem {
         const int os_error = errno;
         close_all();
         ::unlink(options_.Journal.c_str());
-        FailFromErrno(os_error, line);
+        FailFromErrno(os_error, line, path);
       }
       fds[path] = fd;
     }
-    auto undo = [&](int os_error) {
+    // Every file back from the journal, then the error of the file whose write failed.
+    auto undo = [&](int os_error, const std::string& path) {
       close_all();
       RollBackInterruptedUnit(options_.Journal, line);
-      FailFromErrno(os_error, line);
+      FailFromErrno(os_error, line, path + " (every file of the unit put back as it was)");
     };
     for (const PendingWrite& w : unit.writes) {
-      if (const int fault = Fault()) undo(fault);
+      if (const int fault = Fault()) undo(fault, w.path);
       if (w.truncate ? ::ftruncate(fds[w.path], static_cast<off_t>(w.offset)) != 0
                      : !WriteAllAt(fds[w.path], w.bytes, w.offset)) {
-        undo(errno);
+        undo(errno, w.path);
       }
     }
     for (const auto& [path, fd] : fds) {
-      if (const int fault = Fault()) undo(fault);
-      if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) undo(errno);
+      if (const int fault = Fault()) undo(fault, path);
+      if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) undo(errno, path);
     }
     close_all();
     Fault();  // a cut here leaves the journal: the next start undoes the whole unit
@@ -1031,13 +1053,15 @@ std::optional<std::string> RollBackInterruptedUnit(const std::filesystem::path& 
   const std::optional<std::vector<JournalEntry>> entries = ParseJournal(*text);
   std::string done = "a unit of work cut off before its first data write was dropped";
   if (entries) {
-    if (const int failure = PutBack(*entries)) FailFromErrno(failure, line);
+    if (const int failure = PutBack(*entries)) FailFromErrno(failure, line, journal.string());
     std::map<std::string, int> files;
     for (const JournalEntry& e : *entries) files[fs::path(e.path).filename().string()];
     done = "a unit of work cut off was undone; put back as before it:";
     for (const auto& [name, unused] : files) done += " " + name;
   }
-  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) FailFromErrno(errno, line);
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    FailFromErrno(errno, line, journal.string());
+  }
   SyncDirectory(journal.parent_path());
   return done;
 }

@@ -214,6 +214,43 @@ TEST_F(FilesTest, RenameAndOutput) {
   EXPECT_EQ(dir_.ReadFile("New.Txt"), "\x0C");
 }
 
+// The error log names the file a failure was about, whatever the statement.
+TEST_F(FilesTest, EveryFailureNamesTheFileOrFolderItWasAbout) {
+  dir_.WriteFile("OLD.TXT", "old");
+  dir_.WriteFile("TAKEN.TXT", "taken");
+  dir_.WriteFile("floppy-a/BIG.DAT", std::string(150, 'b'));
+  fs::create_directories(dir_.path() / "saved");
+  struct Case {
+    const char* what;
+    std::function<void()> statement;
+    int number;
+    std::string subject;  // the end of the error's subject
+  };
+  const Case cases[] = {
+      {"delete", [&] { files_->Delete("GONE.DAT"); }, kErrFileNotFound, "GONE.DAT"},
+      {"rename", [&] { files_->Rename("GONE.TXT", "X.TXT"); }, kErrFileNotFound, "GONE.TXT"},
+      {"clash", [&] { files_->Rename("OLD.TXT", "TAKEN.TXT"); }, kErrFileAlreadyExists,
+       "TAKEN.TXT"},
+      {"replace", [&] { files_->Replace("GONE.TXT", "OLD.TXT"); }, kErrFileNotFound, "GONE.TXT"},
+      {"folder", [&] { files_->MakeDirectory("saved"); }, kErrPathFileAccess, "saved"},
+      {"full", [&] { files_->OpenRandom("A:MEMCON.DAT", 131)->Put(1, "x"); }, kErrDiskFull,
+       "floppy-a"},
+      {"full output", [&] { files_->OpenOutput("A:CHART.TXT", false)->Write(std::string(60, 'c')); },
+       kErrDiskFull, "floppy-a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.statement();
+      ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number, c.number);
+      EXPECT_TRUE(error.subject.ends_with(c.subject)) << error.subject;
+      EXPECT_FALSE(error.reason.empty());
+    }
+  }
+}
+
 TEST_F(FilesTest, ReplacePutsAFileOverAnotherUnderItsOwnSpelling) {
   dir_.WriteFile("sys/env.ndx", "old index");
   dir_.WriteFile("sys/ENV.NEW", "new index");

@@ -165,7 +165,14 @@ TEST_F(UnitOfWorkTest, AFullDiskDuringTheCommitPutsEveryFileBackAndGivesError61)
   const std::map<std::string, std::string> before = Contents(dir_.path());
   int seen = 0;
   auto files = Journaled([&] { return ++seen == 3 ? ENOSPC : 0; });  // the second data write
-  EXPECT_EQ(ErrorOf([&] { Contribution(*files); }), kErrDiskFull);
+  try {
+    Contribution(*files);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, kErrDiskFull);
+    EXPECT_NE(error.subject.find("MEMCON.DAT (every file of the unit put back"), std::string::npos)
+        << error.subject;
+  }
   EXPECT_TRUE(Contents(dir_.path()) == before);
   EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));
 }
