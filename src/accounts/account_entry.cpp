@@ -8,6 +8,7 @@
 #include "accounts/payee_screen.h"
 #include "accounts/pewcht_steps.h"
 #include "common/screen_kit.h"
+#include "common/system_files.h"
 #include "formats/account_use.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"
@@ -170,6 +171,20 @@ bool RefusedForContributions(Machine& m, PewchtRun& run, const std::string& firs
   return true;
 }
 
+// A pledge category's account (SYSFL.DAT records 17-19) in the range refuses the deletion: the
+// statements and the pledge reports look its name up in the chart.
+bool RefusedForPledgeAccount(Machine& m, PewchtRun& run, const std::string& first,
+                             const std::string& last) {
+  for (const int code : ReadPledgeAccountCodes(m, run.common)) {
+    const std::string number = "2008" + std::string(code < 10 ? "0" : "") + std::to_string(code);
+    if (number < first || number > last) continue;
+    ShowRefusal(m, run, kMessageRow, 13,
+                "Account (" + ShownNumber(number) + ") is a pledge account...cannot delete.");
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void EnterNewAccounts(Machine& m, PewchtRun& run) {
@@ -272,6 +287,7 @@ void DeleteAccounts(Machine& m, PewchtRun& run) {
     if (end == RangeEnd::kRestart || last < first) continue;
     ClearCells(m, run, kMessageRow, 1, 79);
     if (RefusedForContributions(m, run, first, last)) continue;
+    if (RefusedForPledgeAccount(m, run, first, last)) continue;
     if (RefusedForBalanceOrFund(m, run, first_found, last)) continue;
     const bool confirmed = AskAt(m, run, kMessageRow, 2, "Delete account(s)? ");
     ClearCells(m, run, kMessageRow, 2, 60);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accounts/pewcht_fixture.h"
+#include "common/system_files.h"
 #include "formats/contributions.h"
 #include "formats/journal.h"
 
@@ -261,6 +262,28 @@ TEST_F(AccountDeleteTest, TheLedgerJournalsContributionsRefuseItToo) {
   EXPECT_NE(tm.snapshots().find("Contributions have been entered for account...cannot delete."),
             std::string::npos);
   EXPECT_TRUE(FindAccount(*Accounts(), "200805").Found);
+}
+
+TEST_F(AccountDeleteTest, APledgeCategorysAccountRefusesTheDeletionUntilItIsNoLongerOne) {
+  // No contributions anywhere: 200802 is pledge category 2 and stays, with both chains whole.
+  Run("3"
+      "200802"
+      "200804{SNAP}{ESC}{ESC}");
+  EXPECT_NE(tm.snapshots().find("Account (200.802) is a pledge account...cannot delete."),
+            std::string::npos)
+      << tm.snapshots();
+  EXPECT_EQ(ByNumber().size(), 13u);
+  EXPECT_EQ(ByName().size(), 13u);
+  // Categories 2 and 3 given up (records 18 and 19 at 0): the same range goes.
+  SetSysfl(kSysflPledgeAccount1 + 1, "     0");
+  SetSysfl(kSysflPledgeAccount1 + 2, "     0");
+  tm.SetKeys("");
+  Run("3"
+      "200802"
+      "200804Y{ESC}{ESC}");
+  for (const char* gone : {"200802", "200803", "200804"}) {
+    EXPECT_FALSE(FindAccount(*Accounts(), gone).Found) << gone;
+  }
 }
 
 TEST_F(AccountDeleteTest, BalancesAndFundsRefuseAndHeadingsStay) {
