@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/pewcht.h"
@@ -18,6 +20,7 @@
 #include "formats/vendors.h"
 #include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -25,14 +28,8 @@ namespace pews {
 class PewchtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2026";
-    options.Today = "122226";
-    options.Force = true;
     std::string error;
-    ASSERT_TRUE(InitInstallation(tm.dir(), options, &error)) << error;
-    std::optional<InstallationSettings> loaded = LoadSettings(tm.dir(), &error);
+    std::optional<InstallationSettings> loaded = InitFirstChurch(tm.dir(), &error);
     ASSERT_TRUE(loaded) << error;
     settings = *loaded;
     set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
@@ -45,6 +42,16 @@ class PewchtTest : public ::testing::Test {
     return RunProgram(tm.machine(), common, RunPewcht);
   }
 
+  // Gives account `number` budget type `type` and, for each (k, cents), budget slot k (1-12).
+  void SetBudget(const std::string& number, const std::string& type,
+                 std::initializer_list<std::pair<int, int64_t>> slots) {
+    const AccountLookup found = FindAccount(*Accounts(), number);
+    ASSERT_TRUE(found.Found) << number;
+    AccountRecord a = found.Account;
+    a.BudgetType = type;
+    for (const auto& [k, cents] : slots) a.BudgetAmounts[k - 1] = SlotText(cents);
+    WriteAccount(*Accounts(), found.Record, a);
+  }
   std::unique_ptr<RandomFile> Accounts() {
     return tm.files().OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   }

@@ -28,6 +28,7 @@
 #include "pewsetup/setup_commands.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -45,14 +46,9 @@ class PewenvTest : public ::testing::Test {
   // Makes the installation; `full_member_file`: MASFL.DAT (InstallOptions "10").
   void Install(bool full_member_file) {
     tm = std::make_unique<TestMachine>("", "PEWENV");
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2026";
-    options.Today = "122226";
-    options.FullMemberFile = full_member_file;
     std::string error;
-    ASSERT_TRUE(InitInstallation(tm->dir(), options, &error)) << error;
-    std::optional<InstallationSettings> loaded = LoadSettings(tm->dir(), &error);
+    std::optional<InstallationSettings> loaded =
+        InitFirstChurch(tm->dir(), &error, full_member_file);
     ASSERT_TRUE(loaded) << error;
     settings = *loaded;
     set = InstallationFileSet(settings);

@@ -15,6 +15,7 @@
 #include "listing/pewlst.h"
 #include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -32,14 +33,8 @@ inline const std::string kToPrinter = Item(3) + Item(2) + Item(1);
 class PewlstTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitOptions options;
-    options.Church = "FIRST CHURCH";
-    options.Year = "2026";
-    options.Today = "122226";
-    options.Force = true;
     std::string error;
-    ASSERT_TRUE(InitInstallation(tm.dir(), options, &error)) << error;
-    std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
+    std::optional<InstallationSettings> settings = InitFirstChurch(tm.dir(), &error);
     ASSERT_TRUE(settings) << error;
     common = FillMenuBlock(tm.files(), tm.clock(), *settings);
     // occupation 12, geographic 3, talent 4, interest 5, shut-in types 6, groups 7, membership 2

@@ -15,14 +15,8 @@
 namespace pews {
 
 TestChurch::TestChurch(bool full_member_file) {
-  InitOptions options;
-  options.Church = "FIRST CHURCH";
-  options.Year = "2026";
-  options.Today = "122226";
-  options.FullMemberFile = full_member_file;
   std::string error;
-  if (!InitInstallation(dir.path(), options, &error)) ADD_FAILURE() << error;
-  std::optional<InstallationSettings> loaded = LoadSettings(dir.path(), &error);
+  std::optional<InstallationSettings> loaded = InitFirstChurch(dir.path(), &error, full_member_file);
   if (!loaded) ADD_FAILURE() << error;
   settings = loaded.value_or(InstallationSettings{});
   files = MakeDosFiles(dir.path(), {});

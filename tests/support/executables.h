@@ -77,13 +77,30 @@ inline bool InitChurch(const std::filesystem::path& directory, const std::string
   return InitInstallation(directory, options, error);
 }
 
-// A sample church in `directory`, made as `pewsetup init` (today 12/22/26) and then
-// `pewsetup demo --members N` make it, and opened. Throws std::runtime_error saying what failed.
-inline SetupInstallation MakeSampleChurch(const std::filesystem::path& directory, int members) {
+// The settings of a new installation of "FIRST CHURCH" in `directory` (contribution year 2026,
+// today 12/22/26, the full member file when asked), made as `pewsetup init --force` makes it;
+// nothing, with `error` saying why, when it cannot be made.
+inline std::optional<InstallationSettings> InitFirstChurch(const std::filesystem::path& directory,
+                                                           std::string* error,
+                                                           bool full_member_file = false) {
   InitOptions options;
+  options.Church = "FIRST CHURCH";
+  options.Year = "2026";
   options.Today = "122226";
+  options.FullMemberFile = full_member_file;
+  options.Force = true;
+  if (!InitInstallation(directory, options, error)) return std::nullopt;
+  return LoadSettings(directory, error);
+}
+
+// A sample church "FIRST CHURCH" in `directory`, made as `pewsetup init` (contribution year 2026,
+// today 12/22/26) and then `pewsetup demo --members N` make it, and opened. Throws
+// std::runtime_error saying what failed.
+inline SetupInstallation MakeSampleChurch(const std::filesystem::path& directory, int members) {
   std::string error;
-  if (!InitInstallation(directory, options, &error)) throw std::runtime_error(error);
+  if (!InitChurch(directory, "FIRST CHURCH", "2026", "122226", &error)) {
+    throw std::runtime_error(error);
+  }
   std::optional<SetupInstallation> opened = OpenSetupInstallation(directory, &error);
   if (!opened || !MakeDemoChurch(*opened, members, &error)) throw std::runtime_error(error);
   return std::move(*opened);
