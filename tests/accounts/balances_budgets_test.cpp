@@ -23,15 +23,6 @@ class BalancesBudgetsTest : public PewchtTest {
     common.InstallOptions = "01";
   }
   void TearDown() override { ExpectCheckClean(); }
-  void SetBudget(const std::string& number, const std::string& type,
-                 std::initializer_list<std::pair<int, int64_t>> slots) {
-    const AccountLookup found = FindAccount(*Accounts(), number);
-    ASSERT_TRUE(found.Found) << number;
-    AccountRecord a = found.Account;
-    a.BudgetType = type;
-    for (const auto& [k, cents] : slots) a.BudgetAmounts[k - 1] = SlotText(cents);
-    WriteAccount(*Accounts(), found.Record, a);
-  }
   std::string Slots(const std::string& number) {
     std::string all;
     for (const std::string& slot : Account(number).BudgetAmounts) all += "[" + slot + "]";

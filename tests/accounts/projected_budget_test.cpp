@@ -16,15 +16,6 @@ class ProjectedBudgetTest : public PewchtTest {
     PewchtTest::SetUp();
     common.InstallOptions = "01";
   }
-  void SetBudget(const std::string& number, const std::string& type,
-                 std::initializer_list<std::pair<int, int64_t>> slots) {
-    const AccountLookup found = FindAccount(*Accounts(), number);
-    ASSERT_TRUE(found.Found) << number;
-    AccountRecord a = found.Account;
-    a.BudgetType = type;
-    for (const auto& [k, cents] : slots) a.BudgetAmounts[k - 1] = SlotText(cents);
-    WriteAccount(*Accounts(), found.Record, a);
-  }
   std::string Projection() { return tm.temp().ReadFile("data/PROJ.TXT"); }
 };
 

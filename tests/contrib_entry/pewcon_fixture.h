@@ -92,20 +92,7 @@ class PewconTest : public ::testing::Test {
   // Writes the member and envelope files of `givers` (member numbers 1, 2, ... in their order)
   // and sets the index counts of the block.
   void WriteMembers(const std::vector<FixtureMember>& givers) {
-    MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
-    for (const FixtureMember& giver : givers) members.Add(giver);
-    members.Write();
-    common.NameIndexCount = static_cast<float>(members.NameIndexCount());
-    common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
-  }
-
-  // A member with envelope `envelope`, the rest as FixtureMember has it.
-  static FixtureMember Giver(const std::string& last, const std::string& first, int envelope) {
-    FixtureMember member;
-    member.LastName = last;
-    member.FirstName = first;
-    member.Envelope = envelope;
-    return member;
+    WriteGivers(tm.files(), common, givers);
   }
 
   // Runs PEWCON on `keys`; returns the program started at the end.

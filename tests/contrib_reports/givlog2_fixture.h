@@ -57,19 +57,7 @@ class Givlog2Test : public ::testing::Test {
   // Writes the member and envelope files of `givers` (member numbers 1, 2, ... in their order)
   // and sets the index counts of the block.
   void WriteMembers(const std::vector<FixtureMember>& givers, int free_entries = 0) {
-    MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
-    for (const FixtureMember& giver : givers) members.Add(giver);
-    members.Write(free_entries);
-    common.NameIndexCount = static_cast<float>(members.NameIndexCount());
-    common.EnvelopeIndexCount = static_cast<float>(members.EnvelopeIndexCount());
-  }
-
-  static FixtureMember Giver(const std::string& last, const std::string& first, int envelope) {
-    FixtureMember member;
-    member.LastName = last;
-    member.FirstName = first;
-    member.Envelope = envelope;
-    return member;
+    WriteGivers(tm.files(), common, givers, free_entries);
   }
 
   // Runs GIVLOG2 as the contribution menu starts it for `menu_choice` on `keys`; returns the

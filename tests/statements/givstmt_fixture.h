@@ -73,25 +73,9 @@ class GivstmtTest : public ::testing::Test {
     }
   }
 
-  static FixtureMember Giver(const std::string& last, const std::string& first, int envelope,
-                             std::array<int64_t, 3> pledge = {}, std::string frequency = "W") {
-    FixtureMember member;
-    member.LastName = last;
-    member.FirstName = first;
-    member.Envelope = envelope;
-    member.Pledge = pledge;
-    member.Frequency = frequency;
-    return member;
-  }
-
   // Writes the member and envelope files (member numbers 1, 2, ... in order) and the counts.
   void WriteMembers(const std::vector<FixtureMember>& givers) {
-    members_ =
-        std::make_unique<MemberFixture>(tm.files(), FileSet::From("", "", common.InstallOptions));
-    for (const FixtureMember& giver : givers) members_->Add(giver);
-    members_->Write();
-    common.NameIndexCount = static_cast<float>(members_->NameIndexCount());
-    common.EnvelopeIndexCount = static_cast<float>(members_->EnvelopeIndexCount());
+    members_ = WriteGivers(tm.files(), common, givers);
   }
 
   // Appends blocks of slots to MEMCON.DAT as the chain of `envelope` (blocks linked in order)

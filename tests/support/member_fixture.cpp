@@ -1,6 +1,8 @@
 #include "support/member_fixture.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "formats/env_index.h"
 #include "formats/field_text.h"
@@ -59,6 +61,28 @@ void MemberFixture::Write(int free_entries) {
 int MemberFixture::EnvelopeRecord(int envelope) const {
   auto it = std::find(envelope_order_.begin(), envelope_order_.end(), envelope);
   return it == envelope_order_.end() ? 0 : static_cast<int>(it - envelope_order_.begin()) + 1;
+}
+
+FixtureMember Giver(const std::string& last, const std::string& first, int envelope,
+                    std::array<int64_t, 3> pledge, std::string frequency) {
+  FixtureMember member;
+  member.LastName = last;
+  member.FirstName = first;
+  member.Envelope = envelope;
+  member.Pledge = pledge;
+  member.Frequency = std::move(frequency);
+  return member;
+}
+
+std::unique_ptr<MemberFixture> WriteGivers(FileSystem& files, CommonBlock& common,
+                                           const std::vector<FixtureMember>& givers,
+                                           int free_entries) {
+  auto members = std::make_unique<MemberFixture>(files, FileSet::From("", "", common.InstallOptions));
+  for (const FixtureMember& giver : givers) members->Add(giver);
+  members->Write(free_entries);
+  common.NameIndexCount = static_cast<float>(members->NameIndexCount());
+  common.EnvelopeIndexCount = static_cast<float>(members->EnvelopeIndexCount());
+  return members;
 }
 
 }  // namespace pews

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/common_block.h"
 #include "formats/file_set.h"
 #include "platform/files.h"
 
@@ -58,5 +60,17 @@ class MemberFixture {
   int name_count_ = 0;
   int envelope_count_ = 0;
 };
+
+// A member `first` `last` with envelope `envelope`, its pledges and their frequency, the rest as
+// FixtureMember has it.
+FixtureMember Giver(const std::string& last, const std::string& first, int envelope,
+                    std::array<int64_t, 3> pledge = {}, std::string frequency = "W");
+
+// Writes the member and envelope files of `givers` (member numbers 1, 2, ... in their order, then
+// `free_entries` free envelope entries) in the folder of the installation itself, and sets the
+// index counts of `common`; the fixture, for the records it wrote.
+std::unique_ptr<MemberFixture> WriteGivers(FileSystem& files, CommonBlock& common,
+                                           const std::vector<FixtureMember>& givers,
+                                           int free_entries = 0);
 
 }  // namespace pews
