@@ -42,12 +42,7 @@ struct Church {
   TempDir dir;
   int64_t bytes = 0;
   Church() {
-    std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) {
-      throw std::runtime_error(error);
-    }
-    std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
-    if (!church || !MakeDemoChurch(*church, kMembers, &error)) throw std::runtime_error(error);
+    MakeSampleChurch(dir.path(), kMembers);
     for (const char* name : kArchivedFiles) bytes += fs::file_size(dir.path() / name);
   }
 };

@@ -32,12 +32,7 @@ constexpr const char* kLogKeys =
 struct Church {
   TempDir dir;
   Church() {
-    std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) {
-      throw std::runtime_error(error);
-    }
-    std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
-    if (!church || !MakeDemoChurch(*church, kMembers, &error)) throw std::runtime_error(error);
+    MakeSampleChurch(dir.path(), kMembers);
   }
 };
 

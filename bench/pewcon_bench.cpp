@@ -39,13 +39,8 @@ struct Church {
   TempDir dir;
   std::vector<int> envelopes;  // the first 300 envelope numbers of ENV.NDX
   Church() {
-    std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) {
-      throw std::runtime_error(error);
-    }
-    std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
-    if (!church || !MakeDemoChurch(*church, kMembers, &error)) throw std::runtime_error(error);
-    auto env = church->Files->OpenRandom(church->Set.System(kEnvNdx), kEnvNdxRecordLength);
+    SetupInstallation church = MakeSampleChurch(dir.path(), kMembers);
+    auto env = church.Files->OpenRandom(church.Set.System(kEnvNdx), kEnvNdxRecordLength);
     for (int record = 1; record <= env->RecordCount() && envelopes.size() < kContributions;
          ++record) {
       const int envelope = EnvelopeIndexEntry::Decode(env->Get(record)).EnvelopeNumber;
