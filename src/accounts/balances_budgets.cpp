@@ -4,7 +4,10 @@
 // slot k belonging to the k-th month of the fiscal year.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "accounts/chart_fields.h"
 #include "accounts/pewcht_steps.h"
@@ -212,6 +215,34 @@ bool BudgetOf(Machine& m, PewchtRun& run, int record) {
   return true;
 }
 
+// The number of an account asked at `place` until it is one of the chart that `takes` allows
+// (by its value); any other is refused on `refusal_row` from `refusal_column` with
+// `refusal` + the number + " <...please reenter", and the row is blanked once one is taken.
+// [BACKSPACE] at the first group shows the empty template again. Nothing on [ESC].
+template <typename Takes>
+std::optional<AccountLookup> TakeChartAccount(Machine& m, PewchtRun& run, const NumberPlace& place,
+                                              int refusal_row, int refusal_column,
+                                              std::string_view refusal, Takes takes) {
+  for (;;) {
+    std::string number;
+    const FieldEnd end = EnterAccountNumber(m, run, place, &number);
+    if (end == FieldEnd::kAbandon) return std::nullopt;
+    if (end == FieldEnd::kBack) {
+      ShowAt(m, run, place.Row, place.FirstColumn, "___.___", kRoleInput);
+      continue;
+    }
+    if (takes(FieldValue(number))) {
+      const AccountLookup found = FindAccountByValue(*run.Files.Accounts, number);
+      if (found.Found) {
+        ClearCells(m, run, refusal_row, 1, 80);
+        return found;
+      }
+    }
+    ShowRefusal(m, run, refusal_row, refusal_column,
+                std::string(refusal) + number + " <...please reenter");
+  }
+}
+
 }  // namespace
 
 void EnterStartingBalances(Machine& m, PewchtRun& run) {
@@ -220,20 +251,10 @@ void EnterStartingBalances(Machine& m, PewchtRun& run) {
   const NumberPlace place{11, 28, false};
   for (;;) {
     ClearBalanceFields(m, run);
-    AccountLookup found;
-    for (;;) {
-      std::string number;
-      const FieldEnd end = EnterAccountNumber(m, run, place, &number);
-      if (end == FieldEnd::kAbandon) return;
-      if (end == FieldEnd::kBack) {
-        ShowAt(m, run, 11, 28, "___.___", kRoleInput);
-        continue;
-      }
-      found = FindAccountByValue(*run.Files.Accounts, number);
-      if (found.Found) break;
-      ShowRefusal(m, run, 19, 14, "Invalid account number> " + number + " <...please reenter");
-    }
-    ClearCells(m, run, 19, 1, 80);
+    const std::optional<AccountLookup> taken = TakeChartAccount(
+        m, run, place, 19, 14, "Invalid account number> ", [](int64_t) { return true; });
+    if (!taken) return;
+    const AccountLookup& found = *taken;
     ShowAt(m, run, 12, 27, TrimField(found.Account.AccountName), kRoleInput);
     ShowAt(m, run, 14, 32, FormatPicture(kShownAmount, found.Account.BeginningCents()), kRoleInput);
     std::string amount;
@@ -279,25 +300,12 @@ void EditBudgetAmounts(Machine& m, PewchtRun& run) {
   for (;;) {
     Slots slots;
     ClearBudgetFields(m, run, slots);
-    AccountLookup found;
-    for (;;) {
-      std::string number;
-      const FieldEnd end = EnterAccountNumber(m, run, place, &number);
-      if (end == FieldEnd::kAbandon) return;
-      if (end == FieldEnd::kBack) {
-        ShowAt(m, run, 7, 27, "___.___", kRoleInput);
-        continue;
-      }
-      const int64_t value = FieldValue(number);
-      if (value > 200000 && value != 400000 && value < 800000) {
-        found = FindAccountByValue(*run.Files.Accounts, number);
-        if (found.Found) break;
-      }
-      ShowRefusal(m, run, kMessageRow, 11,
-                  "Invalid account number > " + number + " <...please reenter");
-    }
-    ClearCells(m, run, kMessageRow, 1, 80);
-    BudgetOf(m, run, found.Record);
+    // Only income and expense accounts have budgets.
+    const std::optional<AccountLookup> found = TakeChartAccount(
+        m, run, place, kMessageRow, 11, "Invalid account number > ",
+        [](int64_t value) { return value > 200000 && value != 400000 && value < 800000; });
+    if (!found) return;
+    BudgetOf(m, run, found->Record);
   }
 }
 
