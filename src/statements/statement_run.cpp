@@ -30,17 +30,6 @@ bool Skipped(const StatementSettings& s, const EnvelopeIndexEntry& e) {
   return e.EnvelopeNumber < s.FirstEnvelope || e.EnvelopeNumber > s.LastEnvelope;
 }
 
-// The member's household head, read only where the member's relation code names one.
-LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
-  LinkedPerson linked;
-  if (!member.FullMemberFile) return linked;
-  linked.MemberNumber = member.HouseholdHead();
-  if (linked.MemberNumber > 0 && member.Relation() >= 5) {
-    linked.Member = FindMember(members, linked.MemberNumber);
-  }
-  return linked;
-}
-
 }  // namespace
 
 void PrintStatements(Machine& m, GivstmtRun& run) {
