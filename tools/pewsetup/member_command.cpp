@@ -116,6 +116,7 @@ void ChangeMember(FileSystem& files, const FileSet& set, const Change& change) {
   for (const std::string& c : change.Columns) {
     if (c != "envelope" && !PledgeColumn(c)) record_columns.push_back(c);
   }
+  if (new_envelope != old_envelope) MarkEnvelopeSortDue(files, set);
   UnitOfWork unit(files);
   StoreMemberFields(s, record, &record_columns);
   WriteMemberRecord(members, index->MemberRecord, record);

@@ -86,6 +86,7 @@ MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
       throw Refusal{m.MemberFile->Name() + " holds records beyond member " +
                     std::to_string(first - 1) + " of MAS.NDX; run pewsetup check"};
     }
+    MarkEnvelopeSortDue(files, set);
     UnitOfWork unit(files);
     written = AddMembers(m, *env, *envny, written_members);
     unit.Commit();
