@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "platform/run_time_error.h"
 
 namespace pews {

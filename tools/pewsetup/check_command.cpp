@@ -10,6 +10,7 @@
 #include "common/system_files.h"
 #include "pewsetup/check_context.h"
 #include "pewsetup/setup_commands.h"
+#include "platform/journal.h"
 
 namespace pews {
 namespace {
