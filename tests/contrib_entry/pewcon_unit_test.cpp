@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "contrib_entry/pewcon_fixture.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/journal.h"
 #include "support/accounts_fixture.h"
 

@@ -5,7 +5,12 @@
 #include <ostream>
 #include <system_error>
 
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/dump_command.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_command.h"
 #include "platform/session_lock.h"
 #include "platform/settings.h"
 
