@@ -18,8 +18,8 @@ namespace pews {
 namespace {
 
 // The commands in the order `help` lists them. A command joins the list once its function is
-// written: one line here, its usage and the function declared in setup_commands.h or
-// commands.h.
+// written: one line here, its usage and the function declared in the command's own header
+// (init_command.h for init, ...).
 // clang-format off
 constexpr Command kCommands[] = {
     {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
