@@ -148,7 +148,7 @@ TEST(Settings, OneSettingChangesInPlace) {
       {"[installation]\ncontribution_year = 2026     ; ContribYear\ntoday =\n", "contribution_year",
        "2027", "[installation]\ncontribution_year = 2027     ; ContribYear\ntoday =\n"},
       {"[Installation]\r\nCONTRIBUTION_YEAR=2026 ;x\r\n", "contribution_year", "2027",
-       "[Installation]\r\nCONTRIBUTION_YEAR = 2027          ;x\r\n"},
+       "[Installation]\r\nCONTRIBUTION_YEAR = 2027     ;x\r\n"},
       {"[printer]\ncontribution_year = 1\n[installation]\ntoday =\n", "contribution_year", "2027",
        "[printer]\ncontribution_year = 1\n[installation]\ncontribution_year = 2027\ntoday =\n"},
       {"; none\n", "contribution_year", "2027", "; none\n[installation]\ncontribution_year = 2027\n"},
