@@ -75,4 +75,10 @@ std::string FormatSettings(const InstallationSettings& settings);
 std::string WithSetting(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
+// Sets contribution_year of the PEWS.INI that `files` finds (in the installation) to `year`,
+// WithSetting, as one write of the unit of work in progress: the file is written as one record of
+// its new length, so a cut puts it back with the other files of the unit. Nothing when there is
+// no PEWS.INI. Throws RunTimeError on a file error.
+void PutContributionYear(FileSystem& files, std::string_view year, Here line = Here::current());
+
 }  // namespace pews
