@@ -22,7 +22,7 @@ namespace {
 // (init_command.h for init, ...).
 // clang-format off
 constexpr Command kCommands[] = {
-    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
+    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--group NAME] [--force]",
                        RunInitCommand},
     {"import-members", "import-members FILE.csv [--replace | --add] [--keep-case]",
                        RunImportMembersCommand},

@@ -15,6 +15,7 @@ struct InitOptions {
   bool FullMemberFile = false;
   bool Ledger = false;
   bool Force = false;  // overwrite an installation that is there
+  std::string Group;   // an office group to share the files with; empty: the owner's alone
 };
 
 // Makes a new, empty, valid installation in `directory` (created when missing): PEWS.INI, the

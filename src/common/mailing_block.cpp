@@ -1,11 +1,9 @@
-// The mailing block of a statement: the household name rules over the relation codes, the
-// seasonal address and the two forms of the city line.
+#include "common/mailing_block.h"
 
 #include "common/screen_kit.h"
 #include "formats/field_text.h"
-#include "statements/statement.h"
 
-namespace pews::givstmt {
+namespace pews {
 namespace {
 
 constexpr size_t kStreetWidth = 25;
@@ -17,6 +15,16 @@ std::string TitleText(const MemberRecord& person) {
 }
 
 }  // namespace
+
+LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
+  LinkedPerson linked;
+  if (!member.FullMemberFile) return linked;
+  linked.MemberNumber = member.HouseholdHead();
+  if (linked.MemberNumber > 0 && member.Relation() >= 5) {
+    linked.Member = FindMember(members, linked.MemberNumber);
+  }
+  return linked;
+}
 
 std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& linked,
                               bool bypass_address) {
@@ -100,4 +108,4 @@ MailingBlock ComposeMailingBlock(const MemberRecord& member, const LinkedPerson&
   return block;
 }
 
-}  // namespace pews::givstmt
+}  // namespace pews
