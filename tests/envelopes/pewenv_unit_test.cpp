@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "envelopes/pewenv_fixture.h"
+#include "platform/journal.h"
 #include "support/cut_files.h"
 
 namespace pews {

@@ -18,7 +18,8 @@
 
 #include "formats/file_set.h"
 #include "formats/member_files.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/dump_command.h"
 #include "platform/files.h"
 
 namespace pews::check {

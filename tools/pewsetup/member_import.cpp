@@ -7,7 +7,8 @@
 #include "formats/field_text.h"
 #include "formats/member_files.h"
 #include "formats/member_writer.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -66,11 +67,6 @@ std::vector<NewMember> NewMembers(const std::vector<SetupMember>& members, bool 
 }
 
 }  // namespace
-
-std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation) {
-  return MakeDosFiles(installation.Directory, installation.Settings.Drives,
-                      FileOptions{installation.Directory / kJournalFile, {}});
-}
 
 MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
                                   const std::vector<SetupMember>& members) {
