@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/file_set.h"
+#include "formats/member_fields.h"
 #include "formats/member_files.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/files.h"
@@ -48,20 +49,8 @@ inline constexpr int kInitialContributionAccounts = 5;
 
 // ---- members ---------------------------------------------------------------------------------
 
-// One member as the import and the sample church give it. Amounts in cents.
-struct SetupMember {
-  std::string Title, LastName, FirstName, MiddleInitial;
-  std::string AddressLine1, AddressLine2, City, State, Zip;
-  int Envelope = 0;  // 0: no envelope
-  std::array<int64_t, 3> Pledge{};
-  std::array<int64_t, 3> NextYearPledge{};
-  std::string Frequency;  // "A" "Q" "M" "W" or empty
-  std::array<int64_t, 3> Prepaid{};
-  // The full member file only.
-  std::string Sex, RelationCode, PreferredName;
-  int HouseholdHead = 0;  // member number, 0 = none
-  std::string SeasonalStreet, SeasonalCity, SeasonalState, SeasonalZip, SeasonalFrom, SeasonalTo;
-};
+// One member as the import and the sample church give it (formats/member_fields.h).
+using SetupMember = MemberEntry;
 
 // Counts of what was written.
 struct MemberFilesWritten {
@@ -84,12 +73,6 @@ MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
 MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
                                   const std::vector<SetupMember>& members);
 
-// Writes the fields of `member` that belong to the member record over `record`: only those of
-// the CSV columns in `columns`, or every one when `columns` is null (a household head then
-// replaces the whole link field, else only its first five characters).
-void StoreMemberFields(const SetupMember& member, MemberRecord& record,
-                       const std::vector<std::string>* columns);
-
 // The files of the installation with the journal of its units of work (PEWS.JNL), as the
 // programs open them.
 std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation);
@@ -103,34 +86,18 @@ struct ImportError {
   std::string Text() const;  // "line 4, column 7 (envelope): ..."
 };
 
-// The members an installation has, as rows to be added are checked against them.
-struct ExistingMembers {
-  int Highest = 0;                     // the highest member number (MAS.NDX records)
-  std::map<int, int> Envelopes;        // envelope -> member number (free entries left out)
-  std::map<std::string, int> Members;  // SameMemberKey -> member number (present members)
-};
-// Last name, first name and first address line, blanks trimmed and in capitals: two members with
-// the same key are one family entered twice.
-std::string SameMemberKey(std::string_view last_name, std::string_view first_name,
-                          std::string_view address1);
-// Reads MAS.NDX, the member file and ENV.NDX. Throws RunTimeError on a file error.
-ExistingMembers ReadExistingMembers(FileSystem& files, const FileSet& set);
-
 // Reads members from CSV text with a heading row of column names (see README.md, "Importing
 // members"). Last and first names are stored in capitals unless `keep_case`. With `existing`
 // the rows are members existing->Highest + 1 on, and an envelope or a member (SameMemberKey)
 // already there is refused at its row and column. Every bad row is named in `errors` and then
-// nothing is returned.
+// nothing is returned. `installation` gives the code counts, the contribution year and the
+// kinds of attendance the fields are checked against (without it: any code, no attendance year).
 std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_file,
                                          std::vector<ImportError>& errors, bool keep_case = false,
-                                         const ExistingMembers* existing = nullptr);
-
-// Takes `value` for the CSV column `column` into `member`, checked as a field of that column in
-// the file is (a household head names one of members 1 to `highest_member`); the message when
-// it is refused. Only that column's fields of `member` change.
-std::optional<std::string> SetMemberColumn(SetupMember& member, std::string_view column,
-                                           const std::string& value, bool full_member_file,
-                                           bool keep_case, int highest_member);
+                                         const ExistingMembers* existing = nullptr,
+                                         const FieldRules* installation = nullptr);
+// The field rules of `installation`'s PEWS.INI: code counts, contribution year, attendance kinds.
+FieldRules InstallationRules(const SetupInstallation& installation);
 
 // ---- sample church ---------------------------------------------------------------------------
 
