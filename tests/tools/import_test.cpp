@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "pewsetup/check_command.h"
 #include "pewsetup/csv_reader.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "support/test_machine.h"
 
 namespace pews {

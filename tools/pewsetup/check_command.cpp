@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/system_files.h"
+#include "pewsetup/check_command.h"
 #include "pewsetup/check_context.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/setup_installation.h"
+#include "platform/journal.h"
 
 namespace pews {
 namespace {

@@ -18,7 +18,8 @@
 
 #include "formats/file_set.h"
 #include "formats/member_files.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/dump_command.h"
 #include "platform/files.h"
 
 namespace pews::check {
@@ -108,10 +109,12 @@ class CheckContext {
   // A problem when `field` of record `record` is not a number (IsNumberText).
   void Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
                bool sign = true);
-  std::vector<CheckProblem> TakeProblems() { return std::move(problems_); }
+  // Every problem found, a warning for the data files open to every user among them.
+  std::vector<CheckProblem> TakeProblems();
 
  private:
   std::vector<CheckProblem> problems_;
+  std::vector<std::pair<std::string, std::string>> open_to_others_;  // name and mode
 };
 
 using CheckGroup = void (*)(CheckContext&);

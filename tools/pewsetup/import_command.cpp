@@ -15,7 +15,9 @@
 #include "formats/member_fields.h"
 #include "formats/member_files.h"
 #include "pewsetup/csv_reader.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
 

@@ -12,7 +12,10 @@
 #include "formats/member_fields.h"
 #include "formats/member_files.h"
 #include "formats/member_writer.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/member_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/run_time_error.h"
 
 namespace pews {

@@ -7,7 +7,9 @@
 #include "formats/field_text.h"
 #include "formats/member_files.h"
 #include "formats/member_writer.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -29,11 +31,6 @@ FieldRules InstallationRules(const SetupInstallation& installation) {
   rules.ContribYear = static_cast<int>(FieldValue(installation.Settings.ContribYear));
   rules.AttendanceKinds = static_cast<int>(installation.Settings.AttendanceKinds.size());
   return rules;
-}
-
-std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation) {
-  return MakeDosFiles(installation.Directory, installation.Settings.Drives,
-                      FileOptions{installation.Directory / kJournalFile, {}});
 }
 
 MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
