@@ -34,6 +34,8 @@ std::string CheckProblem::Text() const {
 std::vector<CheckProblem> CheckInstallation(FileSystem& files,
                                             const InstallationSettings& settings) {
   check::CheckContext context(files, InstallationFileSet(settings));
+  context.CodeCounts = settings.CodeCounts;
+  context.AttendanceKinds = static_cast<int>(settings.AttendanceKinds.size());
   for (const check::CheckGroup group : kCheckGroups) group(context);
   return context.TakeProblems();
 }

@@ -7,25 +7,14 @@
 #include <vector>
 
 #include "formats/file_set.h"
+#include "formats/member_fields.h"
 #include "formats/member_files.h"
 #include "platform/files.h"
 
 namespace pews {
 
-// One member as the import and the sample church give it. Amounts in cents.
-struct SetupMember {
-  std::string Title, LastName, FirstName, MiddleInitial;
-  std::string AddressLine1, AddressLine2, City, State, Zip;
-  int Envelope = 0;  // 0: no envelope
-  std::array<int64_t, 3> Pledge{};
-  std::array<int64_t, 3> NextYearPledge{};
-  std::string Frequency;  // "A" "Q" "M" "W" or empty
-  std::array<int64_t, 3> Prepaid{};
-  // The full member file only.
-  std::string Sex, RelationCode, PreferredName;
-  int HouseholdHead = 0;  // member number, 0 = none
-  std::string SeasonalStreet, SeasonalCity, SeasonalState, SeasonalZip, SeasonalFrom, SeasonalTo;
-};
+// One member as the import and the sample church give it (formats/member_fields.h).
+using SetupMember = MemberEntry;
 
 // Counts of what was written.
 struct MemberFilesWritten {
@@ -47,11 +36,5 @@ MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
 // Throws FieldOverflow when a value does not fit (nothing written), RunTimeError on a file error.
 MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
                                   const std::vector<SetupMember>& members);
-
-// Writes the fields of `member` that belong to the member record over `record`: only those of
-// the CSV columns in `columns`, or every one when `columns` is null (a household head then
-// replaces the whole link field, else only its first five characters).
-void StoreMemberFields(const SetupMember& member, MemberRecord& record,
-                       const std::vector<std::string>* columns);
 
 }  // namespace pews
