@@ -15,11 +15,15 @@
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
+#include "formats/giving_history.h"
 #include "formats/journal.h"
 #include "formats/member_files.h"
 #include "formats/spool.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/run_time_error.h"
 
@@ -32,6 +36,7 @@ constexpr int64_t kYearBudgetCents = 80'000'000;  // the year's total must fit o
 constexpr int kPledgeCodes[] = {1, 2, 3};
 constexpr int kLooseOfferingCode = 4;
 constexpr int kSpecialOfferingCode = 5;
+constexpr int kPastYears = 5;  // the history report reads as many
 
 // clang-format off
 constexpr const char* kLastNames[] = {
@@ -228,6 +233,61 @@ std::vector<std::string> Sundays(int year, const std::string& today) {
   return dates;
 }
 
+// The history files of the five years before `year`, as the closing of each left them: the
+// members with an envelope today, fewer the farther back (the newest members joined since),
+// pledging a little less each year back, each year's figures drawn from a stream of its own.
+void WritePastYears(FileSystem& files, const FileSet& set, RandomFile& env, int year) {
+  std::vector<EnvelopeIndexEntry> entries;
+  int highest_member = 0;
+  for (int r = 1; r <= env.RecordCount(); ++r) {
+    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env.Get(r));
+    if (e.EnvelopeNumber == kFreeEnvelope) continue;
+    entries.push_back(e);
+    highest_member = std::max(highest_member, e.MemberNumber);
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const EnvelopeIndexEntry& a, const EnvelopeIndexEntry& b) {
+                     return a.MemberNumber < b.MemberNumber;
+                   });
+  for (int back = 1; back <= kPastYears; ++back) {
+    const int past = year - back;
+    DemoRandom random(kSeed + static_cast<uint32_t>(past));
+    GivingHistory history;
+    for (int k = 0; k < 3; ++k) history.Header.PledgeCodes[k] = TwoDigits(kPledgeCodes[k]);
+    const int64_t members_then = static_cast<int64_t>(highest_member) * (100 - 4 * back) / 100;
+    for (const EnvelopeIndexEntry& e : entries) {
+      if (e.MemberNumber > members_then) continue;
+      GivingHistoryRecord g;
+      g.MemberNumber = e.MemberNumber;
+      g.Frequency = e.Frequency;
+      const int periods = PaymentsPerYear(e.Frequency);
+      const bool pledged = e.PledgeCents(1) > 0 && !random.Chance(8 * back);
+      int64_t pledged_year = 0;
+      for (int k = 0; k < 3; ++k) {
+        if (!pledged) continue;
+        // Whole dollars a period, two or three percent below the year after.
+        const int64_t then = e.PledgeCents(k + 1) * (100 - back * (2 + random.Below(2))) / 100;
+        g.Pledge[k] = static_cast<float>(then / 100 * 100);
+        const int64_t year_cents = then * periods;
+        pledged_year += year_cents;
+        g.Giving[k] = static_cast<float>(year_cents * (85 + random.Below(21)) / 100 / 100 * 100);
+      }
+      if (!pledged) g.Frequency = " ";
+      // The loose and special offerings: a few dollars most Sundays for a giver who pledges
+      // nothing, a gift now and then for one who does.
+      const int64_t other = pledged_year > 0 ? 1000 * random.Below(6)
+                                             : 100 * (40 + random.Below(30)) * (3 + random.Below(8));
+      g.Giving[3] = static_cast<float>(other);
+      history.Members.push_back(g);
+    }
+    history.Header.MemberCount = static_cast<int>(history.Members.size());
+    auto file = files.OpenRandom(GivingHistoryName(set, std::to_string(past)),
+                                 kGivingHistoryRecordLength);
+    file->Truncate(0);
+    WriteGivingHistory(*file, history);
+  }
+}
+
 }  // namespace
 
 bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::string* error) {
@@ -350,6 +410,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         }
       }
     }
+    WritePastYears(files, set, *env, year);
     // The last Sunday's deposit slip was saved to be printed later.
     if (!last_sunday.empty()) {
       auto depslip = files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
