@@ -6,6 +6,7 @@
 
 #include "formats/field_text.h"
 #include "platform/coding.h"
+#include "platform/file_image.h"
 
 namespace pews {
 namespace {
