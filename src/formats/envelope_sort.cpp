@@ -1,6 +1,7 @@
 #include "formats/envelope_sort.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "formats/env_index.h"
 #include "platform/coding.h"
+#include "platform/run_time_error.h"
 
 namespace pews {
 namespace {
@@ -40,9 +42,37 @@ std::string Reordered(std::string bytes, const std::vector<int>& order) {
   return sorted;
 }
 
+// Whether the system folder may hold a copy a sort left behind: one look at the folder for the
+// names of ENV*.*, in place of a look for each copy. When the folder cannot be listed, true, so
+// the copies are looked for one by one.
+bool MayHoldSortCopies(FileSystem& files, const FileSet& set) {
+  std::vector<std::string> names;
+  try {
+    names = files.List(set.System("ENV*.*"));
+  } catch (const RunTimeError&) {
+    return true;
+  }
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) ==
+                    std::toupper(static_cast<unsigned char>(y));
+           });
+  };
+  for (const std::string& name : names) {
+    const size_t cut = name.find_last_of("/\\:");
+    const std::string_view last =
+        cut == std::string::npos ? std::string_view(name) : std::string_view(name).substr(cut + 1);
+    for (const char* copy : {kEnvNew, kEnvnyNew, kEnvnyReady}) {
+      if (same(last, copy)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool FinishEnvelopeSort(FileSystem& files, const FileSet& set) {
+  if (!MayHoldSortCopies(files, set)) return false;
   const std::string env_new = set.System(kEnvNew);
   const std::string envny_new = set.System(kEnvnyNew);
   const std::string envny_ready = set.System(kEnvnyReady);

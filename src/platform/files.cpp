@@ -705,6 +705,20 @@ class DosFiles : public FileSystem {
     }
   }
 
+  std::optional<int64_t> FileSize(std::string_view name) override {
+    try {
+      const Place place = Locate(name, Here::current());
+      struct stat info;
+      if (HasWildcards(place.last) || ::stat(place.path.c_str(), &info) != 0 ||
+          !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+      }
+      return static_cast<int64_t>(info.st_size);
+    } catch (const RunTimeError&) {
+      return std::nullopt;
+    }
+  }
+
   std::vector<std::string> List(std::string_view pattern, Here line) override {
     const Place place = Locate(pattern, line);
     std::vector<std::string> names;
@@ -1018,6 +1032,11 @@ void RandomFile::PutRecords(int first, std::string_view bytes, Here line) {
 void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileAccess, line); }
 
 void FileSystem::FlushDrive(std::string_view, Here) {}
+
+std::optional<int64_t> FileSystem::FileSize(std::string_view name) {
+  if (!Exists(name)) return std::nullopt;
+  return OpenRandom(name, 1)->Length();
+}
 
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
                                          std::map<char, Drive> drives, FileOptions options) {
