@@ -10,11 +10,12 @@
 #include "accounts/chart_figures.h"
 #include "accounts/pewcht_steps.h"
 #include "common/direct_video.h"
-#include "common/report_output.h"
+#include "common/print_run.h"
 #include "common/screen_kit.h"
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "platform/cp437.h"
+#include "platform/file_image.h"
 
 namespace pews::pewcht {
 namespace {
@@ -272,6 +273,47 @@ int FirstRecordFor(const std::string& from) {
   return kPayeeHead;
 }
 
+// The listing's lines in `order`, from the heading to the closing rule. False when left at a
+// display pause.
+bool ChartLines(ReportChannel& channel, const PewchtRun& run, const ChartOptions& o,
+                const std::vector<const ChartAccountFigures*>& order) {
+  PrefixMemory prefixes;
+  if (!channel.BeginReport(
+          {ChartHeading(run, o), channel.OnDisplay() ? kDisplayLines : kPaperLines})) {
+    return false;
+  }
+  for (const ChartAccountFigures* f : order) {
+    if (f->Number < o.From || f->Number > o.Thru) continue;
+    const bool heading_account = IsHeadingAccount(f->Number);
+    if (o.Fund != 0 && f->Fund != o.Fund && (o.Alphabetic || !heading_account)) continue;
+    if (!channel.NewPageIfFull()) return false;
+    bool amounts = true;
+    if (heading_account) {
+      if (!o.Alphabetic && !channel.AtPageTop()) channel.EmptyLine();
+      channel.Tab(6).Text("*").Tab(7).Text(ShownNumber(f->Number)).Tab(19).Text(f->Name);
+      if (f->Number >= "200000") {
+        prefixes.Level3 = f->Number.substr(0, 3);
+        amounts = false;
+      }
+    } else {
+      const bool abbreviate = !o.Alphabetic && run.Abbreviation && !channel.AtPageTop() &&
+                              (!IsContributionAccount(f->Number) || run.ContributionSubAccounts);
+      channel.Tab(7).Text(ListedNumber(f->Number, prefixes, abbreviate)).Tab(19).Text(f->Name);
+    }
+    if (amounts) {
+      if (f->Level > 0) prefixes.Remember(f->Number, f->Level);
+      channel.Tab(44).Cents(kMoney, f->Month + f->SubMonth);
+      channel.Tab(60).Cents(kMoney, f->YearToMonth + f->SubYearToMonth);
+    }
+    channel.Line();
+  }
+  channel.EmptyLine();
+  channel.Colour(kRoleError);
+  channel.Rule('=', static_cast<uint8_t>(kDoubleLine));
+  channel.ReportColours();
+  return true;
+}
+
 void PrintChart(Machine& m, PewchtRun& run, const ChartOptions& o) {
   // Both chains are walked over the whole file: it is read once, not record by record.
   FileImage image(*run.Files.Accounts);
@@ -304,48 +346,8 @@ void PrintChart(Machine& m, PewchtRun& run, const ChartOptions& o) {
     for (const ChartAccountFigures& f : chart) order.push_back(&f);
   }
 
-  ReportChannel channel(m, run.common, o.Target, ChartStyle(o));
-  channel.StartPrinting();
-  PrefixMemory prefixes;
-  if (!channel.BeginReport(
-          {ChartHeading(run, o), channel.OnDisplay() ? kDisplayLines : kPaperLines})) {
-    channel.EndPrinting();
-    return;
-  }
-  for (const ChartAccountFigures* f : order) {
-    if (f->Number < o.From || f->Number > o.Thru) continue;
-    const bool heading_account = IsHeadingAccount(f->Number);
-    if (o.Fund != 0 && f->Fund != o.Fund && (o.Alphabetic || !heading_account)) continue;
-    if (!channel.NewPageIfFull()) {
-      channel.EndPrinting();
-      return;
-    }
-    bool amounts = true;
-    if (heading_account) {
-      if (!o.Alphabetic && !channel.AtPageTop()) channel.EmptyLine();
-      channel.Tab(6).Text("*").Tab(7).Text(ShownNumber(f->Number)).Tab(19).Text(f->Name);
-      if (f->Number >= "200000") {
-        prefixes.Level3 = f->Number.substr(0, 3);
-        amounts = false;
-      }
-    } else {
-      const bool abbreviate = !o.Alphabetic && run.Abbreviation && !channel.AtPageTop() &&
-                              (!IsContributionAccount(f->Number) || run.ContributionSubAccounts);
-      channel.Tab(7).Text(ListedNumber(f->Number, prefixes, abbreviate)).Tab(19).Text(f->Name);
-    }
-    if (amounts) {
-      if (f->Level > 0) prefixes.Remember(f->Number, f->Level);
-      channel.Tab(44).Cents(kMoney, f->Month + f->SubMonth);
-      channel.Tab(60).Cents(kMoney, f->YearToMonth + f->SubYearToMonth);
-    }
-    channel.Line();
-  }
-  channel.EmptyLine();
-  channel.Colour(kRoleError);
-  channel.Rule('=', static_cast<uint8_t>(kDoubleLine));
-  channel.ReportColours();
-  channel.EndReport();
-  channel.EndPrinting();
+  PrintReport(m, run.common, {.Target = o.Target, .Style = ChartStyle(o)},
+              [&](ReportChannel& channel) { return ChartLines(channel, run, o, order); });
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "accounts/chart_figures.h"
 #include "accounts/pewcht_steps.h"
-#include "common/report_output.h"
+#include "common/print_run.h"
 #include "formats/accounts.h"
 #include "platform/cp437.h"
 
@@ -70,7 +70,7 @@ struct Projection {
   std::string GroupPrefix = "200";
   int GroupCount = 0;
   PrefixMemory Prefixes;
-  bool Ended = false;  // the end mark is written
+  bool Ended = false;  // the last total and its rule are written: the end mark follows
 };
 
 void EndGroup(Projection& p, const std::string& number) {
@@ -79,7 +79,7 @@ void EndGroup(Projection& p, const std::string& number) {
   p.GroupCount = 0;
 }
 
-// The section's total; with `last`, the report's end after it (the rule and the end mark),
+// The section's total; with `last`, the report's end after it (the rule; the end mark follows),
 // whichever section it closes.
 void SectionTotal(Projection& p, bool last) {
   ReportChannel& out = p.out;
@@ -90,7 +90,6 @@ void SectionTotal(Projection& p, bool last) {
   out.Tab(51).Cents(kTotalMoney, p.SectionTotal).Text("*").Line();
   if (last) {
     out.Rule('=', static_cast<uint8_t>(kDoubleLine));
-    out.EndReport();
     p.Ended = true;
   }
   p.SectionTotal = 0;
@@ -98,17 +97,14 @@ void SectionTotal(Projection& p, bool last) {
   out.CountLines(2);  // the total counts four lines on the page
 }
 
-void PrintProjection(Machine& m, PewchtRun& run, const ReportTarget& target) {
-  const HeadingRules rules{run.Abbreviation, run.ContributionSubAccounts};
-  const std::vector<ChartAccountFigures> chain =
-      ReadChartFigures(*run.Files.Accounts, kIncomeHead, MonthSpan(1, 12), rules);
-  ReportChannel out(m, run.common, target, ProjectionStyle());
-  out.StartPrinting();
+// The report's lines, from the heading to the rule under the last total. False when left at a
+// display pause.
+bool ProjectionLines(ReportChannel& out, const PewchtRun& run,
+                     const std::vector<ChartAccountFigures>& chain) {
   Projection p{.out = out, .Prefixes = {}};
   p.Prefixes.Level3 = "200";
   if (!out.BeginReport({ProjectionHeading(run), out.OnDisplay() ? kDisplayLines : kPaperLines})) {
-    out.EndPrinting();
-    return;
+    return false;
   }
   // From the account after the section head 200000.
   for (size_t i = 1; i < chain.size(); ++i) {
@@ -131,10 +127,7 @@ void PrintProjection(Machine& m, PewchtRun& run, const ReportTarget& target) {
     } else {
       ++p.GroupCount;
     }
-    if (!out.NewPageIfFull()) {
-      out.EndPrinting();
-      return;
-    }
+    if (!out.NewPageIfFull()) return false;
     const bool abbreviate = run.Abbreviation && !out.AtPageTop() &&
                             (!IsContributionAccount(f.Number) || run.ContributionSubAccounts);
     out.Tab(10).Text(ListedNumber(f.Number, p.Prefixes, abbreviate)).Tab(25).Text(f.Name);
@@ -147,8 +140,16 @@ void PrintProjection(Machine& m, PewchtRun& run, const ReportTarget& target) {
     }
   }
   // A chain that ends at 200000 itself still gets its total and its end.
-  if (!p.Ended && out.IsOpen()) SectionTotal(p, true);
-  out.EndPrinting();
+  if (!p.Ended) SectionTotal(p, true);
+  return true;
+}
+
+void PrintProjection(Machine& m, PewchtRun& run, const ReportTarget& target) {
+  const HeadingRules rules{run.Abbreviation, run.ContributionSubAccounts};
+  const std::vector<ChartAccountFigures> chain =
+      ReadChartFigures(*run.Files.Accounts, kIncomeHead, MonthSpan(1, 12), rules);
+  PrintReport(m, run.common, {.Target = target, .Style = ProjectionStyle()},
+              [&](ReportChannel& out) { return ProjectionLines(out, run, chain); });
 }
 
 }  // namespace

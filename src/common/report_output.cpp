@@ -12,13 +12,11 @@ namespace {
 
 constexpr char kFormFeed = '\f';
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kEnterFileName = "Enter file name: ";
 constexpr std::string_view kAbortedMark = "** REPORT ABORTED **";
 constexpr int kAbortedMarkColumn = 30;
 constexpr int kEndMarkColumn = 30;
 constexpr int kHintColumn = 28;
 constexpr std::string_view kHintKey = "[F1] ";
-constexpr size_t kFileBufferBytes = 8192;
 
 // Keeps the cursor and colours of the screen and puts them back: the hint row and the dialogue
 // rows are written without moving the report's place on the screen.
@@ -42,195 +40,62 @@ class ScreenPlace {
   int row_, column_, foreground_, background_;
 };
 
-void BlankCells(TextScreen& screen, int row, int column, int count, uint8_t attribute) {
-  for (int c = column; c < column + count && c <= kScreenColumns; ++c) {
-    screen.PutCell(row, c, ' ', attribute);
-  }
-}
-
-void PrintAt(TextScreen& screen, int row, int column, std::string_view text, int foreground,
-             int background) {
-  screen.Locate(row, column);
-  screen.Color(foreground, background);
-  screen.Print(text);
-}
-
 }  // namespace
-
-bool DataFilesAllowed(const CommonBlock& common) {
-  return common.DataFileOverride != 0 || common.DataFileOption == "1";
-}
-
-std::string DataFileName(const CommonBlock& common, std::string_view typed) {
-  if (common.DataFileOverride == 0 && common.DataFileOption == "1") {
-    std::string name = common.DataPath;
-    name.append(typed);
-    return name;
-  }
-  return std::string(typed);
-}
-
-std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
-                                     int background, bool* stepped_back, bool digits_only) {
-  TextScreen& screen = m.screen;
-  std::string typed;
-  screen.Color(foreground, background);
-  screen.Locate(row, column);
-  for (;;) {
-    const Key key = m.ReadKey();
-    if (key == kKeyEscape) return std::nullopt;
-    if (key == kKeyEnter) return typed;
-    if (key == kKeyBackspace) {
-      if (typed.empty()) {
-        if (stepped_back != nullptr) *stepped_back = true;
-        return std::nullopt;
-      }
-      typed.pop_back();
-      const int at = column + static_cast<int>(typed.size());
-      PrintAt(screen, row, at, "_", foreground, background);
-      screen.Locate(row, at);
-      continue;
-    }
-    if (key.IsExtended() || key.code < 32 || key.code == 127) continue;
-    if (digits_only && (key.code < '0' || key.code > '9')) {
-      m.Bell();
-      continue;
-    }
-    if (typed.empty()) {
-      PrintAt(screen, row, column, std::string(static_cast<size_t>(width), '_'), foreground,
-              background);
-    }
-    typed.push_back(static_cast<char>(key.code));
-    PrintAt(screen, row, column + static_cast<int>(typed.size()) - 1,
-            std::string_view(&typed.back(), 1), foreground, background);
-    if (static_cast<int>(typed.size()) >= width) return typed;
-    screen.Locate(row, column + static_cast<int>(typed.size()));
-  }
-}
-
-std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
-                                         const OutputQuestion& q) {
-  TextScreen& screen = m.screen;
-  const int saved_foreground = screen.Foreground();
-  const int saved_background = screen.Background();
-  auto restore = [&] { screen.Color(saved_foreground, saved_background); };
-  const int text = common.Colour(q.Scheme, kRoleText);
-  const int background = common.Colour(q.Scheme, kRoleBackground);
-  const int highlight = common.Colour(q.Scheme, kRoleHighlight);
-  const int input = common.Colour(q.Scheme, kRoleInput);
-  const bool files = !q.RefuseFileWhenNotAllowed || DataFilesAllowed(common);
-  std::string allowed = files ? "DPF" : "DP";
-  allowed.push_back('\r');
-  allowed.push_back('\x1b');
-
-  for (;;) {
-    if (q.DrawQuestion) {
-      PrintAt(screen, q.Row, q.Column, q.Question, text, background);
-      ShowPrompt(m, common, q.Scheme, q.Prompt);
-    }
-    const char shown[1] = {q.Default};
-    PrintAt(screen, q.Row, q.AnswerColumn, std::string_view(shown, 1), input, background);
-    screen.Locate(q.Row, q.AnswerColumn);
-    char choice = ReadChoice(m, allowed);
-    if (choice == '\x1b') {
-      restore();
-      return std::nullopt;
-    }
-    if (choice == '\r') choice = q.Default;
-    const char answer[1] = {choice};
-    PrintAt(screen, q.Row, q.AnswerColumn, std::string_view(answer, 1), input, background);
-    if (q.ShadeAfterChoice > 0) {
-      for (int c = q.Column; c < q.Column + q.ShadeAfterChoice && c <= kScreenColumns; ++c) {
-        screen.PutCell(q.Row, c, 176, MakeAttribute(7, 0));
-      }
-    }
-    if (choice == 'D' || choice == 'P') {
-      restore();
-      return ReportTarget{choice == 'D' ? OutputDevice::kDisplay : OutputDevice::kPrinter, ""};
-    }
-
-    PrintAt(screen, q.FileRow, q.FileColumn, kEnterFileName, text, background);
-    std::string field(q.DefaultFile);
-    if (static_cast<int>(field.size()) < q.FileWidth) {
-      field.append(static_cast<size_t>(q.FileWidth) - field.size(), '_');
-    }
-    screen.Color(highlight, background);
-    screen.Print(field);
-    bool stepped_back = false;
-    const int name_column = q.FileColumn + static_cast<int>(kEnterFileName.size());
-    std::optional<std::string> typed =
-        EnterText(m, q.FileRow, name_column, q.FileWidth, input, background, &stepped_back);
-    if (!typed) {
-      if (stepped_back && q.BackspaceReturnsToDevice) {
-        BlankCells(screen, q.FileRow, q.FileColumn,
-                   static_cast<int>(kEnterFileName.size()) + q.FileWidth,
-                   MakeAttribute(text, background));
-        continue;
-      }
-      restore();
-      return std::nullopt;
-    }
-    restore();
-    return ReportTarget{OutputDevice::kFile,
-                        DataFileName(common, typed->empty() ? q.DefaultFile : *typed)};
-  }
-}
 
 ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget target,
                              ReportStyle style, Here line)
     : m_(&m), common_(&common), target_(std::move(target)), style_(style) {
-  if (target_.Device == OutputDevice::kFile) {
-    file_ = m_->files.OpenOutput(target_.FileName, false, line);
-    file_buffer_.reserve(kFileBufferBytes + 512);
+  switch (target_.Device) {
+    case OutputDevice::kDisplay: {
+      auto screen = std::make_unique<ScreenSink>(m, common, style_);
+      screen_ = screen.get();
+      sink_ = std::move(screen);
+      break;
+    }
+    case OutputDevice::kPrinter:
+      sink_ = std::make_unique<PrinterSink>(m, style_.HintRow);
+      break;
+    case OutputDevice::kFile:
+      sink_ = std::make_unique<DataFileSink>(m.files, target_.FileName, line);
+      break;
   }
   statement_.reserve(256);
   open_ = true;
 }
 
 ReportChannel::ReportChannel(ReportStatements& statements, ReportStyle style)
-    : statements_(&statements), target_{OutputDevice::kPrinter, ""}, style_(style) {
+    : target_{OutputDevice::kPrinter, ""},
+      style_(style),
+      sink_(std::make_unique<StatementSink>(statements)) {
   open_ = true;
 }
 
-ReportChannel::~ReportChannel() {
-  try {
-    if (job_open_) m_->printer.EndJob();
-    if (file_) {
-      WriteFileBuffer(Here::current());
-      file_->Close();
-    }
-  } catch (...) {
-    // Going home already; the next output tries the device again.
-  }
-}
+ReportChannel::~ReportChannel() = default;
 
 void ReportChannel::ReportColours() {
-  if (!OnDisplay()) return;
-  m_->screen.Color(common_->Colour(style_.Scheme, kRoleText),
-                   common_->Colour(style_.Scheme, kRoleBackground));
+  if (screen_ != nullptr) screen_->Colour(kRoleText);
 }
 
 void ReportChannel::Colour(int role) {
-  if (!OnDisplay()) return;
+  if (screen_ == nullptr) return;
   if (!statement_.empty()) Emit(false, Here::current());
-  m_->screen.Color(common_->Colour(style_.Scheme, role),
-                   common_->Colour(style_.Scheme, kRoleBackground));
+  screen_->Colour(role);
 }
 
 void ReportChannel::BlankHintRow() {
   const bool black_on_white = style_.MonochromeHint && common_->Monochrome();
-  BlankCells(m_->screen, style_.HintRow, 1, 79, black_on_white ? 0x70 : 0x00);
+  BlankRow(*m_, style_.HintRow, 1, 79, 0, black_on_white ? 7 : 0);
 }
 
 void ReportChannel::ShowHint() {
   ScreenPlace place(m_->screen);
   BlankHintRow();
   if (style_.MonochromeHint && common_->Monochrome()) {
-    PrintAt(m_->screen, style_.HintRow, kHintColumn, kHintKey, 0, 7);
+    PrintAt(*m_, style_.HintRow, kHintColumn, kHintKey, 0, 7);
     m_->screen.Print(style_.HintText);
     return;
   }
-  PrintAt(m_->screen, style_.HintRow, kHintColumn, kHintKey,
+  PrintAt(*m_, style_.HintRow, kHintColumn, kHintKey,
           common_->Colour(style_.HintScheme, kRoleHighlight), 0);
   m_->screen.Color(common_->Colour(style_.HintScheme, kRoleText), 0);
   m_->screen.Print(style_.HintText);
@@ -343,92 +208,24 @@ void ReportChannel::Emit(bool end_line, Here line) {
     statement_column_ = column_;
     return;
   }
-  Deliver(statement_, line);
+  if (sink_->Write(statement_, line) && armed_) ShowHint();
   statement_.clear();
   statement_column_ = column_;
 }
 
-void ReportChannel::Deliver(std::string_view bytes, Here line) {
-  if (statements_ != nullptr) {
-    statements_->emplace_back(bytes);
-    return;
-  }
-  switch (target_.Device) {
-    case OutputDevice::kDisplay: {
-      TextScreen& screen = m_->screen;
-      for (;;) {
-        const size_t end = bytes.find(kLineEnd);
-        screen.Print(bytes.substr(0, end));
-        if (end == std::string_view::npos) break;
-        screen.NewLine();
-        bytes.remove_prefix(end + kLineEnd.size());
-      }
-      break;
-    }
-    case OutputDevice::kPrinter: {
-      int attempts = 0;
-      WithPrinterRetry(*m_, style_.HintRow, [&] {
-        ++attempts;
-        m_->printer.Write(bytes, line);
-      });
-      job_open_ = true;
-      if (attempts > 1 && armed_) ShowHint();  // the fault line took the hint row
-      break;
-    }
-    case OutputDevice::kFile:
-      file_buffer_.append(bytes);
-      if (file_buffer_.size() >= kFileBufferBytes) WriteFileBuffer(line);
-      break;
-  }
-}
-
-void ReportChannel::WriteFileBuffer(Here line) {
-  if (file_buffer_.empty()) return;
-  try {
-    file_->Write(file_buffer_, line);
-  } catch (...) {
-    file_buffer_.clear();  // never written twice
-    throw;
-  }
-  file_buffer_.clear();
-}
-
 bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
   const bool first = PageNumber == 0;
-  if (OnDisplay()) {
-    TextScreen& screen = m_->screen;
+  if (screen_ != nullptr) {
     if (first) {
-      ReportColours();
-      screen.Cls();
+      screen_->ClearForFirstPage();
       if (armed_) ShowHint();
-      screen.Locate(1, 1);
-    } else {
-      const int text = common_->Colour(style_.Scheme, kRoleText);
-      const int background = common_->Colour(style_.Scheme, kRoleBackground);
-      const int highlight = common_->Colour(style_.Scheme, kRoleHighlight);
-      PrintAt(screen, style_.PauseRow, style_.PauseColumn, "-- ", text, background);
-      screen.Color(highlight, background);
-      screen.Print(" [ENTER] ");
-      screen.Color(text, background);
-      screen.Print("to continue or ");
-      screen.Color(highlight, background);
-      screen.Print("[ESC] ");
-      screen.Color(text, background);
-      screen.Print("to abort --");
-      Key key;
-      do {
-        key = m_->ReadKey();
-      } while (key != kKeyEnter && key != kKeyEscape);
-      ReportColours();
-      if (key == kKeyEscape) {
-        ReportAbandoned = true;
-        if (!style_.HeadingAfterEscape) return false;
-      } else {
-        ClearReportArea();
-        if (armed_) ShowHint();
-      }
-      screen.Locate(1, 1);
+    } else if (!screen_->PausePage()) {
+      ReportAbandoned = true;
+      if (!style_.HeadingAfterEscape) return false;
+    } else if (armed_) {
+      ShowHint();
     }
+    m_->screen.Locate(1, 1);
     column_ = statement_column_ = 1;
   } else if (!first) {
     FormFeed(line);
@@ -437,14 +234,6 @@ bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
   ++PageNumber;
   LineCount = 0;
   return !ReportAbandoned;
-}
-
-void ReportChannel::ClearReportArea() {
-  const uint8_t attribute = MakeAttribute(common_->Colour(style_.Scheme, kRoleText),
-                                          common_->Colour(style_.Scheme, kRoleBackground));
-  for (int row = style_.ClearFromRow; row <= kScreenRows; ++row) {
-    BlankCells(m_->screen, row, 1, kScreenColumns, attribute);
-  }
 }
 
 bool ReportChannel::BeginReport(ReportPages pages, Here line) {
@@ -489,18 +278,8 @@ void ReportChannel::EndReport(Here line) {
 }
 
 void ReportChannel::EndMark(Here line) {
-  if (OnDisplay()) {
-    TextScreen& screen = m_->screen;
-    const int text = common_->Colour(style_.Scheme, kRoleText);
-    const int background = common_->Colour(style_.Scheme, kRoleBackground);
-    PrintAt(screen, style_.EndRow, style_.EndColumn, "-- END OF REPORT...", text, background);
-    screen.Color(common_->Colour(style_.Scheme, kRoleHighlight), background);
-    screen.Print(" [ENTER] ");
-    screen.Color(text, background);
-    screen.Print("to continue --");
-    while (m_->ReadKey() != kKeyEnter) {
-    }
-    ReportColours();
+  if (screen_ != nullptr) {
+    screen_->EndMark();
   } else {
     EmptyLine(line);
     Tab(kEndMarkColumn).Text(style_.EndMark).Line(line);
@@ -511,15 +290,7 @@ void ReportChannel::EndMark(Here line) {
 void ReportChannel::Close(Here line) {
   if (!open_) return;
   open_ = false;
-  if (job_open_) {
-    WithPrinterRetry(*m_, style_.HintRow, [&] { m_->printer.EndJob(line); });
-    job_open_ = false;
-  }
-  if (file_) {
-    WriteFileBuffer(line);
-    std::unique_ptr<OutputFile> file = std::move(file_);
-    file->Close(line);
-  }
+  sink_->Close(line);
 }
 
 void ReportChannel::AbortDialogue(Here line) {

@@ -29,67 +29,12 @@
 
 #include "common/common_block.h"
 #include "common/error_handler.h"
+#include "common/output_choice.h"
+#include "common/report_sinks.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
 namespace pews {
-
-// OutputChoice: "D" display, "P" printer, "F" data file.
-enum class OutputDevice { kDisplay, kPrinter, kFile };
-
-// Where a report goes: the device and, for a data file, the name to open (the data path already
-// put in front where the data-file rule says so).
-struct ReportTarget {
-  OutputDevice Device = OutputDevice::kDisplay;
-  std::string FileName;
-};
-
-// Whether a data file may be chosen: DataFileOverride non-zero, or DataFileOption "1".
-bool DataFilesAllowed(const CommonBlock& common);
-// The name a typed data-file name is opened by: as typed when DataFileOverride is non-zero;
-// DataPath + name when DataFileOption is "1"; otherwise as typed.
-std::string DataFileName(const CommonBlock& common, std::string_view typed);
-
-// The [D/P/F] question of a report's options window (or of a screen row), and the file name.
-struct OutputQuestion {
-  int Row = 0;  // where the question starts
-  int Column = 0;
-  int Scheme = kSchemeWindow;  // colours: role 1 text on role 2, role 3 keys, role 5 answers
-  bool DrawQuestion = true;    // false when the window already shows it
-  std::string_view Question = "Display, Printer, or data File ";
-  std::string_view Prompt = "[D/P/F]:";
-  int AnswerColumn = 0;  // where the default stands, the cursor on it, and the key shown
-  char Default = 'D';    // [ENTER] takes it
-  bool RefuseFileWhenNotAllowed = false;  // "F" ignored when DataFilesAllowed is false
-  // When above 0: once the device is chosen, that many shade characters (176, white on black)
-  // over the question row from Column, as the question on a screen row is put away.
-  int ShadeAfterChoice = 0;
-  // The file name: "Enter file name: " at (FileRow, FileColumn), then the default name and
-  // underscores to FileWidth; the name is typed at the start of that field.
-  int FileRow = 0;
-  int FileColumn = 0;
-  std::string_view DefaultFile;
-  int FileWidth = 30;
-  bool BackspaceReturnsToDevice = false;  // else backspace at the start abandons
-};
-
-// Asks the device: the question in role 1 and ShowPrompt(Prompt); the default in role 5 at
-// AnswerColumn with the cursor on it; keys upper-cased until D, P, F, [ENTER] (the default) or
-// [ESC]; the chosen letter shown. For "F": "Enter file name: ", the default name and underscores
-// in role 3, the name typed at the start of the field (EnterText); an empty answer keeps
-// DefaultFile; the result goes through DataFileName. Nothing on [ESC] (at either question) and
-// on backspace at the start of the name, unless BackspaceReturnsToDevice, which blanks the name
-// row and asks the device again. Leaves the colours as it found them.
-std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
-                                         const OutputQuestion& question);
-
-// Text entry of up to `width` characters at (row, column): the first key clears the field to
-// underscores (so a shown default goes), typed keys are echoed in `foreground` on `background`,
-// backspace takes one back. [ENTER] returns the text (possibly empty), and so does the field
-// once full; [ESC] returns nothing; backspace with nothing typed sets *stepped_back and returns
-// nothing. With `digits_only`, a key other than "0"-"9" rings the bell and is not taken.
-std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
-                                     int background, bool* stepped_back, bool digits_only = false);
 
 // The per-program differences of the report channel.
 struct ReportStyle {
@@ -156,18 +101,16 @@ struct ReportPages {
   int DisplayPageLimit = 0;
 };
 
-// The statements of a report as a channel without a device writes them: each the bytes of one
-// output statement as LPT1: would get them (a line with its CR LF, a lone form feed).
-using ReportStatements = std::vector<std::string>;
-
 // The report channel. One output statement is built with Tab/Text/Cents/... and sent by Line
-// (PRINT #n, ...) or Send (PRINT #n, ...;); it goes to the screen or the printer as one write,
-// and to a data file through a buffer of a few thousand bytes that Close (or the channel going,
-// also when an error ends the report) writes out. While [F1] is armed, the key is polled before
-// each statement and runs AbortDialogue. On the printer each statement goes through
-// WithPrinterRetry (fault line on HintRow, any key writes the same statement again, [ESC] throws
-// GoHome). Columns count from 1 as BASIC's print position: an item at a column the line has
-// passed moves to the next line first.
+// (PRINT #n, ...) or Send (PRINT #n, ...;) to the sink of its device (common/report_sinks.h):
+// the screen, the printer (each statement through WithPrinterRetry: fault line on HintRow, any
+// key writes the same statement again, [ESC] throws GoHome), a data file (held back a few
+// thousand bytes at a time, written at Close or when the channel goes, also when an error ends
+// the report), or the statements kept for a test. The channel keeps the pages: it counts the
+// lines, writes the headings, and asks the sink for what comes between pages and at the end.
+// While [F1] is armed, the key is polled before each statement and runs AbortDialogue. Columns
+// count from 1 as BASIC's print position: an item at a column the line has passed moves to the
+// next line first.
 class ReportChannel {
  public:
   // Opens the channel: "SCRN:" (the screen at the cursor in the report colours), "LPT1:" or the
@@ -177,8 +120,9 @@ class ReportChannel {
   // A channel that keeps the statements in `statements`, as the printer would get them: paper's
   // headings, form feeds and end marks; no [F1], no device.
   explicit ReportChannel(ReportStatements& statements, ReportStyle style = {});
-  // Ends a printer job still open (what was printed stays printed, as on paper); a file is
-  // closed. Errors here are not reported: the program is already going home.
+  // The sink goes: a printer job still open is ended (what was printed stays printed, as on
+  // paper); a file is written and closed. Errors here are not reported: the program is already
+  // going home.
   ~ReportChannel();
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
@@ -268,28 +212,20 @@ class ReportChannel {
   // The print position moved on over what was appended to the statement since `before`.
   ReportChannel& Advanced(size_t before);
   void Emit(bool end_line, Here line);
-  void Deliver(std::string_view bytes, Here line);
-  // Writes the data-file bytes held back so far.
-  void WriteFileBuffer(Here line);
   void ShowHint();
   void BlankHintRow();
-  void ClearReportArea();
   void WriteHeading(const PageHeading& heading, Here line);
 
   Machine* m_ = nullptr;  // none for a channel that keeps its statements
   const CommonBlock* common_ = nullptr;
-  ReportStatements* statements_ = nullptr;
   ReportTarget target_;
   ReportStyle style_;
+  std::unique_ptr<ReportSink> sink_;
+  ScreenSink* screen_ = nullptr;  // sink_ when the channel is on the display
   std::optional<ReportPages> pages_;  // the report begun with BeginReport
-  std::unique_ptr<OutputFile> file_;
-  // Statements for the data file, written a few thousand bytes at a time and at Close (or when
-  // the channel goes), not one write for every line.
-  std::string file_buffer_;
   std::string statement_;  // the statement in hand, reused
   int column_ = 1;
   bool open_ = false;
-  bool job_open_ = false;
   int statement_column_ = 1;  // the print position where the statement in hand began
   bool armed_ = false;
 };

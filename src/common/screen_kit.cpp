@@ -116,6 +116,13 @@ void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
   screen.Locate(row, 1);
 }
 
+void PrintAt(Machine& m, int row, int column, std::string_view text, int foreground,
+             int background) {
+  m.screen.Locate(row, column);
+  m.screen.Color(foreground, background);
+  m.screen.Print(text);
+}
+
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background) {
   const uint8_t attribute = MakeAttribute(foreground, background);
   const int last = std::min(kScreenColumns, column + count - 1);

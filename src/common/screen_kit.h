@@ -39,6 +39,10 @@ char AskCorrectOrReenter(Machine& m, const CommonBlock& common, int scheme);
 // blanks `row` (79 spaces from column 1).
 void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
                    std::string_view after = "to continue");
+// Prints `text` from (row, column) in the given colours, as LOCATE, COLOR and PRINT do: the
+// colours stay set and the cursor stands after the text.
+void PrintAt(Machine& m, int row, int column, std::string_view text, int foreground,
+             int background);
 // Blanks `count` columns of `row` from `column` in the given colours; the cursor is restored.
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background);
 

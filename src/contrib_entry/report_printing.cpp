@@ -1,6 +1,6 @@
 // Printing PEWCON's reports on LPT1: with [F1] armed and printer faults retried.
 
-#include "common/report_output.h"
+#include "common/print_run.h"
 #include "contrib_entry/pewcon_steps.h"
 
 namespace pews::pewcon {
@@ -17,12 +17,14 @@ ReportStyle PewconReportStyle() {
 }
 
 void PrintReports(Machine& m, PewconRun& run, const std::function<void(ReportChannel&)>& reports) {
-  ReportChannel channel(m, run.common, ReportTarget{OutputDevice::kPrinter, ""},
-                        PewconReportStyle());
-  channel.StartPrinting();
-  reports(channel);
-  channel.Close();
-  channel.EndPrinting();
+  PrintReport(m, run.common,
+              {.Target = {OutputDevice::kPrinter, ""},
+               .Style = PewconReportStyle(),
+               .Ending = ReportEnding::kNone},
+              [&](ReportChannel& channel) {
+                reports(channel);
+                return true;
+              });
 }
 
 }  // namespace pews::pewcon

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/field_input.h"
+#include "common/print_run.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/contribution_walk.h"
 #include "formats/contributions.h"
@@ -298,14 +299,12 @@ void RunContributionLog(Machine& m, Givlog2Run& run) {
   if (!options) return;
   const FileSet set =
       FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
-  ReportChannel out(m, run.common, options->Target, Givlog2Style());
   auto env_ndx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  out.StartPrinting();
-  LogReport report(out, run, *options, *env_ndx, *memcon);
-  if (report.Print()) out.EndReport();
-  out.Close();
-  out.EndPrinting();
+  PrintReport(m, run.common, {.Target = options->Target, .Style = Givlog2Style()},
+              [&](ReportChannel& out) {
+                return LogReport(out, run, *options, *env_ndx, *memcon).Print();
+              });
 }
 
 }  // namespace pews::givlog2

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/screen_kit.h"
+#include "common/print_run.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/field_text.h"
 #include "formats/file_set.h"
@@ -205,20 +206,14 @@ void RunGivingHistory(Machine& m, Givlog2Run& run) {
   }
   MemberFiles members = MemberFiles::Open(m.files, set);
 
-  ReportStyle style = Givlog2Style();
-  // The pitch goes back after the end mark, and after the aborted mark of [F1] too.
-  style.AfterAbortedMark = NormalPitch(run.PrinterEscapes);
-  ReportChannel out(m, run.common, options->Target, style);
-  out.StartPrinting();
-  // Three pledge accounts and the giving to the others need the narrow pitch on paper.
-  if (out.OnPrinter() && narrow) out.Raw(NarrowPitch(run.PrinterEscapes));
-  HistoryReport report(out, run, years, members);
-  if (report.Print()) {
-    out.EndMark();
-    if (out.OnPrinter()) out.Raw(NormalPitch(run.PrinterEscapes));
-  }
-  out.Close();
-  out.EndPrinting();
+  PrintRun print{.Target = options->Target, .Style = Givlog2Style()};
+  // Three pledge accounts and the giving to the others need the narrow pitch on paper. The pitch
+  // goes back after the end mark, and after the aborted mark of [F1] too.
+  if (narrow) print.PrinterPrologue = NarrowPitch(run.PrinterEscapes);
+  print.PrinterEpilogue = NormalPitch(run.PrinterEscapes);
+  print.Style.AfterAbortedMark = NormalPitch(run.PrinterEscapes);
+  PrintReport(m, run.common, print,
+              [&](ReportChannel& out) { return HistoryReport(out, run, years, members).Print(); });
 }
 
 }  // namespace pews::givlog2

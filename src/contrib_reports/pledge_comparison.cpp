@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "common/screen_kit.h"
+#include "common/print_run.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
@@ -289,12 +290,8 @@ void RunPledgeComparison(Machine& m, Givlog2Run& run) {
   files.EnvnyNdx = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
   files.Members = MemberFiles::Open(m.files, set);
 
-  ReportChannel out(m, run.common, options->Target, Givlog2Style());
-  out.StartPrinting();
-  ComparisonReport report(out, run, *options, files);
-  if (report.Print()) out.EndReport();
-  out.Close();
-  out.EndPrinting();
+  PrintReport(m, run.common, {.Target = options->Target, .Style = Givlog2Style()},
+              [&](ReportChannel& out) { return ComparisonReport(out, run, *options, files).Print(); });
 }
 
 }  // namespace pews::givlog2

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "formats/contribution_walk.h"
+#include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"
+#include "platform/file_image.h"
 
 namespace pews {
 
@@ -67,6 +70,52 @@ void WriteGivingHistory(RandomFile& file, const GivingHistory& history) {
   file.Put(1, history.Header.Encode());
   int record = 2;
   for (const GivingHistoryRecord& g : history.Members) file.Put(record++, g.Encode());
+}
+
+GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
+                               const std::vector<int>& pledge_codes) {
+  GivingHistory history;
+  for (size_t k = 0; k < history.Header.PledgeCodes.size(); ++k) {
+    history.Header.PledgeCodes[k] = ZeroPadded(k < pledge_codes.size() ? pledge_codes[k] : 0, 2);
+  }
+  FileImage index(env_ndx);
+  FileImage chains(memcon);
+  struct Summed {
+    int MemberNumber;
+    GivingHistoryRecord Record;
+  };
+  std::vector<Summed> summed;
+  for (int r = 1; r <= index.RecordCount(); ++r) {
+    const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(index.Get(r));
+    if (entry.EnvelopeNumber == kFreeEnvelope) continue;
+    std::array<int64_t, 4> given{};
+    ContributionWalk walk(chains, entry.FirstContribution);
+    while (walk.Next()) {
+      const ContributionSlot& slot = walk.Slot();
+      if (slot.Transaction() == 0) break;  // the entries of the chain end here
+      const int code = slot.Code();
+      size_t column = 3;
+      for (size_t k = 0; k < pledge_codes.size() && k < 3; ++k) {
+        if (pledge_codes[k] == code) {
+          column = k;
+          break;
+        }
+      }
+      given[column] += slot.Cents();
+    }
+    GivingHistoryRecord g;
+    g.MemberNumber = entry.MemberNumber;
+    for (int k = 0; k < 3; ++k) g.Pledge[k] = static_cast<float>(entry.PledgeCents(k + 1));
+    for (int k = 0; k < 4; ++k) g.Giving[k] = static_cast<float>(given[k]);
+    g.Frequency = entry.Frequency;
+    summed.push_back({entry.MemberNumber, g});
+  }
+  std::stable_sort(summed.begin(), summed.end(), [](const Summed& a, const Summed& b) {
+    return a.MemberNumber < b.MemberNumber;
+  });
+  for (Summed& s : summed) history.Members.push_back(std::move(s.Record));
+  history.Header.MemberCount = static_cast<int>(history.Members.size());
+  return history;
 }
 
 }  // namespace pews

@@ -55,4 +55,14 @@ GivingHistory ReadGivingHistory(RandomFile& file);
 // Writes the header and the records 2 and up.
 void WriteGivingHistory(RandomFile& file, const GivingHistory& history);
 
+// The year that ENV.NDX and MEMCON.DAT hold, summed as its history file keeps it: the codes of
+// the pledge categories (`pledge_codes`, category k = element k - 1, at most three; the rest
+// "00"), then one record per envelope entry that is not free, in member number order (entries of
+// one member in index order): the member number, the pledges and frequency of the entry as they
+// stand, and the giving of its chain to each pledge category's code and to all other codes, in
+// cents. A chain's entries end at its first empty slot; cancelled entries add nothing. Reads
+// ENV.NDX and MEMCON.DAT once each. Throws RunTimeError on a file error or a damaged chain.
+GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
+                               const std::vector<int>& pledge_codes);
+
 }  // namespace pews

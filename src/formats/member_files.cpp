@@ -1,6 +1,7 @@
 #include "formats/member_files.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "formats/field_text.h"
 #include "platform/coding.h"
@@ -32,12 +33,24 @@ const Place kMasflMainPlaces[] = {
     {&MemberRecord::State, 121, 2},          {&MemberRecord::Zip, 123, 9},
     {&MemberRecord::EnvelopeNumber, 150, 4}, {&MemberRecord::SeasonalStreet, 300, 25},
     {&MemberRecord::SeasonalCity, 325, 15},  {&MemberRecord::SeasonalFrom, 340, 4},
+    {&MemberRecord::Status, 5, 1},           {&MemberRecord::MaritalStatus, 6, 1},
+    {&MemberRecord::MembershipType, 7, 1},   {&MemberRecord::TerminationType, 8, 1},
+    {&MemberRecord::Telephone, 132, 10},     {&MemberRecord::CarrierRoute, 142, 4},
+    {&MemberRecord::SchoolGrade, 148, 2},    {&MemberRecord::Email, 158, 64},
 };
 const Place kMasflContinuationPlaces[] = {
     {&MemberRecord::HouseholdLinks, 159, 65}, {&MemberRecord::RelationCode, 224, 2},
     {&MemberRecord::Sex, 228, 1},             {&MemberRecord::SeasonalState, 303, 2},
     {&MemberRecord::SeasonalZip, 305, 9},     {&MemberRecord::SeasonalTo, 314, 4},
     {&MemberRecord::PreferredName, 333, 10},
+    {&MemberRecord::PresentGroups, 15, 12},   {&MemberRecord::PastGroups, 27, 12},
+    {&MemberRecord::BirthDate, 39, 8},        {&MemberRecord::MembershipDate, 47, 8},
+    {&MemberRecord::CDate, 55, 8},            {&MemberRecord::BaptismDate, 63, 8},
+    {&MemberRecord::MarriageDate, 71, 8},     {&MemberRecord::TerminationDate, 79, 8},
+    {&MemberRecord::PastoralDate, 87, 8},     {&MemberRecord::LastVisitDate, 95, 8},
+    {&MemberRecord::Occupation, 111, 2},      {&MemberRecord::GeographicArea, 113, 2},
+    {&MemberRecord::ShutIn, 115, 2},          {&MemberRecord::Talents, 117, 12},
+    {&MemberRecord::Interests, 129, 12},
 };
 // clang-format on
 
@@ -145,6 +158,49 @@ int MemberRecord::Relation() const {
 bool MemberRecord::UsesPreferredName() const { return FieldValue(RelationCode) > 14; }
 std::string MemberRecord::AddressFirstName() const {
   return UsesPreferredName() ? PreferredName : FirstName;
+}
+
+bool MemberRecord::IsShutIn() const { return !IsBlank(ShutIn); }
+
+std::vector<int> CodeValues(std::string_view codes) {
+  std::vector<int> values;
+  for (size_t at = 0; at < codes.size(); at += 2) {
+    const std::string_view code = codes.substr(at, 2);
+    if (code.size() == 2 && std::isdigit(static_cast<unsigned char>(code[0])) &&
+        std::isdigit(static_cast<unsigned char>(code[1]))) {
+      values.push_back((code[0] - '0') * 10 + (code[1] - '0'));
+    }
+  }
+  return values;
+}
+
+std::string CodeList(const std::vector<int>& codes) {
+  std::string list;
+  for (const int code : codes) list += ZeroPadded(code, 2);
+  return Fit(list, 2 * kCodesPerList);
+}
+
+bool IsMemberDate(std::string_view text) {
+  if (text.size() != kDateLength) return false;
+  for (const char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  const int month = (text[0] - '0') * 10 + (text[1] - '0');
+  const int day = (text[2] - '0') * 10 + (text[3] - '0');
+  const int year = static_cast<int>(FieldValue(text.substr(4, 4)));
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || year < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::string PrintedTelephone(std::string_view telephone) {
+  std::string t(telephone);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+  const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && t.size() == 10) return "(" + t.substr(0, 3) + ") " + t.substr(3, 3) + "-" + t.substr(6);
+  if (digits && t.size() == 7) return t.substr(0, 3) + "-" + t.substr(3);
+  return t;
 }
 
 bool InSeason(const MemberRecord& member, std::string_view today) {

@@ -48,15 +48,22 @@ struct NameIndexEntry {
 
 // A member's record in either member file. Decode keeps every byte it read in `Main` (and
 // `Continuation`); Encode writes the named fields over those bytes, so unused bytes survive.
-// Fields that only MASFL.DAT has are empty with MASCON.DAT.
+// Fields that only MASFL.DAT has are empty with MASCON.DAT. docs/member-file.md gives the
+// layout with the meaning and form of each field.
 //
 // MASFL.DAT main record R (345 bytes):
-//   1-5 MemberNumber  6-9 codes (kept)  10-13 Title  14-43 LastName  44-55 FirstName
-//   56 MiddleInitial  57-81 AddressLine1  82-106 AddressLine2  107-121 City  122-123 State
-//   124-132 Zip  133-150 kept  151-154 EnvelopeNumber  155-300 kept  301-325 SeasonalStreet
-//   326-340 SeasonalCity  341-344 SeasonalFrom (MMDD)  345 kept
+//   1-5 MemberNumber  6 Status  7 MaritalStatus  8 MembershipType  9 TerminationType
+//   10-13 Title  14-43 LastName  44-55 FirstName  56 MiddleInitial  57-81 AddressLine1
+//   82-106 AddressLine2  107-121 City  122-123 State  124-132 Zip  133-142 Telephone
+//   143-146 CarrierRoute  147-148 kept  149-150 SchoolGrade  151-154 EnvelopeNumber
+//   155-158 kept  159-222 Email  223-300 kept (225-226 read by the statements)
+//   301-325 SeasonalStreet  326-340 SeasonalCity  341-344 SeasonalFrom (MMDD)  345 kept
 // MASFL.DAT continuation record R + 1 (345 bytes):
-//   1-159 kept  160-224 HouseholdLinks (1-5 the head's member number)  225-226 RelationCode
+//   1-15 kept  16-27 PresentGroups  28-39 PastGroups  40-103 the dates, MMDDYYYY each:
+//   BirthDate MembershipDate CDate BaptismDate MarriageDate TerminationDate PastoralDate
+//   LastVisitDate  104-111 kept  112-113 Occupation  114-115 GeographicArea  116-117 ShutIn
+//   118-129 Talents  130-141 Interests  142-159 kept
+//   160-224 HouseholdLinks (1-5 the head's member number)  225-226 RelationCode
 //   227-228 codes (kept)  229 Sex  230-303 kept  304-305 SeasonalState  306-314 SeasonalZip
 //   315-318 SeasonalTo (MMDD, 0 = none)  319-333 kept  334-343 PreferredName  344-345 kept
 // MASCON.DAT record R (143 bytes):
@@ -87,6 +94,32 @@ struct MemberRecord {
   std::string SeasonalZip;
   std::string SeasonalTo;
   std::string PreferredName;
+  // MASFL.DAT only: what the listings select by (docs/member-file.md).
+  std::string Status;           // A I P O H S C; blank = not given
+  std::string MaritalStatus;    // S M D W P U; blank = not given
+  std::string MembershipType;   // one digit 1-9; blank = none
+  std::string TerminationType;  // one digit 1-9; blank = none
+  std::string Telephone;        // 10 digits (area code first) or 7, left-aligned; blank = none
+  std::string CarrierRoute;     // 4 characters ("C012"); blank = none
+  std::string SchoolGrade;      // 2 characters, left-aligned ("K ", "3 ", "12"); blank = none
+  std::string Email;            // 64 characters
+  // Dates, MMDDYYYY; blank = none.
+  std::string BirthDate;
+  std::string MembershipDate;
+  std::string CDate;            // the church's own kind of date (SYSFL.DAT records 36-37)
+  std::string BaptismDate;
+  std::string MarriageDate;
+  std::string TerminationDate;
+  std::string PastoralDate;
+  std::string LastVisitDate;
+  // Codes of the code categories, two digits each; blank = none.
+  std::string Occupation;
+  std::string GeographicArea;
+  std::string ShutIn;           // blank = not shut in; "00" = shut in, no type; else the type
+  std::string Talents;          // up to kCodesPerList codes, 2 characters each, blank-padded
+  std::string Interests;
+  std::string PresentGroups;
+  std::string PastGroups;
   // The bytes as read (blank for a new record).
   std::string Main;
   std::string Continuation;
@@ -109,7 +142,24 @@ struct MemberRecord {
   // RelationCode above 14: PreferredName stands for FirstName in addresses.
   bool UsesPreferredName() const;
   std::string AddressFirstName() const;
+  // ShutIn not blank.
+  bool IsShutIn() const;
 };
+
+// The number of codes a code list (Talents, Interests, PresentGroups, PastGroups) holds.
+inline constexpr int kCodesPerList = 6;
+inline constexpr int kDateLength = 8;  // MMDDYYYY
+// The codes of a code list or a one-code field, in the order they stand; blank places and
+// places that are not two digits left out.
+std::vector<int> CodeValues(std::string_view codes);
+// A code list of `codes` (each 1..99), two digits each, blank-padded to kCodesPerList places.
+// REQUIRES: at most kCodesPerList codes.
+std::string CodeList(const std::vector<int>& codes);
+// Whether `text` is a date MMDDYYYY of the calendar (February 29 only in a leap year).
+bool IsMemberDate(std::string_view text);
+// The telephone as shown: "(217) 555-0134" for ten digits, "555-0134" for seven, else as it
+// stands with trailing blanks cut.
+std::string PrintedTelephone(std::string_view telephone);
 
 // The mailing address lines of a member.
 struct MailingAddress {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/mailing_block.h"
 #include "common/report_output.h"
 #include "formats/contribution_walk.h"
 #include "formats/env_index.h"
@@ -19,31 +20,6 @@
 #include "statements/statement_settings.h"
 
 namespace pews::givstmt {
-
-// The name and address lines printed at the head of a statement.
-struct MailingBlock {
-  std::string NameLine;
-  std::string StreetLine1;
-  std::string StreetLine2;  // printed only when not blank
-  std::string CityLine;
-};
-
-// The member of a household link, as the name rules see it.
-struct LinkedPerson {
-  int MemberNumber = 0;                // characters 1-5 of HouseholdLinks; 0 = no link
-  std::optional<MemberRecord> Member;  // the main record, when that member is present
-};
-
-// The household name rules of the full member file: the name line of `member` (with the
-// linked person where its relation code asks for one), or the plain form when the address
-// configuration is bypassed.
-std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& linked,
-                              bool bypass_address);
-// The mailing block of `member` on `today` (MMDDYY). MASFL.DAT: the seasonal address in its
-// season (the street line then begins with "*"), the city line "CITY ST  ZIP", the name by the
-// household rules. MASCON.DAT: "TITLE FIRST I LAST" and "CITY, ST ZIP".
-MailingBlock ComposeMailingBlock(const MemberRecord& member, const LinkedPerson& linked,
-                                 bool bypass_address, std::string_view today);
 
 // An entry of EntryList: 1-6 date YYMMDD, 7-11 transaction number, 12-13 account code, 14-21
 // amount in cents, as stored; kept in ascending character order.

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "common/report_output.h"
+#include "common/print_run.h"
 #include "formats/env_index.h"
 #include "statements/givstmt_steps.h"
 #include "statements/statement.h"
@@ -30,17 +30,6 @@ bool Skipped(const StatementSettings& s, const EnvelopeIndexEntry& e) {
   return e.EnvelopeNumber < s.FirstEnvelope || e.EnvelopeNumber > s.LastEnvelope;
 }
 
-// The member's household head, read only where the member's relation code names one.
-LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
-  LinkedPerson linked;
-  if (!member.FullMemberFile) return linked;
-  linked.MemberNumber = member.HouseholdHead();
-  if (linked.MemberNumber > 0 && member.Relation() >= 5) {
-    linked.Member = FindMember(members, linked.MemberNumber);
-  }
-  return linked;
-}
-
 }  // namespace
 
 void PrintStatements(Machine& m, GivstmtRun& run) {
@@ -48,29 +37,30 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
   DeriveSelection(s);
   GivstmtFiles& f = run.files;
   ContributionAccountNames names(*f.Accounts);
-  ReportChannel out(m, run.common, s.Target, StatementStyle());
-  out.StartPrinting();
-  bool first = true;
-  Statement statement;
-  const int count = static_cast<int>(run.common.EnvelopeIndexCount);
-  for (int record = 1; record <= count; ++record) {
-    statement.Envelope = EnvelopeIndexEntry::Decode(f.EnvNdx->Get(record));
-    if (Skipped(s, statement.Envelope)) continue;
-    const std::optional<MemberIndexEntry> entry =
-        ReadMemberEntry(*f.Members.MasNdx, statement.Envelope.MemberNumber);
-    if (!entry) continue;
-    run.common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
-    const MemberRecord member = ReadMemberRecord(f.Members, entry->MemberRecord);
-    statement.Mailing = ComposeMailingBlock(member, LinkedPersonOf(f.Members, member),
-                                            s.BypassAddress, s.TodayDate);
-    CollectEntries(*f.Memcon, s, statement);
-    if (statement.EntryList.empty() && !s.IncludeNonGivers) continue;
-    PrintStatement(out, s, names, statement, first);
-    first = false;
-  }
-  out.FormFeed();
-  out.EndPrinting();
-  out.Close();
+  // Each statement starts a page of its own; the last one ends with a form feed.
+  PrintReport(m, run.common,
+              {.Target = s.Target, .Style = StatementStyle(), .Ending = ReportEnding::kFormFeed},
+              [&](ReportChannel& out) {
+                bool first = true;
+                Statement statement;
+                const int count = static_cast<int>(run.common.EnvelopeIndexCount);
+                for (int record = 1; record <= count; ++record) {
+                  statement.Envelope = EnvelopeIndexEntry::Decode(f.EnvNdx->Get(record));
+                  if (Skipped(s, statement.Envelope)) continue;
+                  const std::optional<MemberIndexEntry> entry =
+                      ReadMemberEntry(*f.Members.MasNdx, statement.Envelope.MemberNumber);
+                  if (!entry) continue;
+                  run.common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
+                  const MemberRecord member = ReadMemberRecord(f.Members, entry->MemberRecord);
+                  statement.Mailing = ComposeMailingBlock(
+                      member, LinkedPersonOf(f.Members, member), s.BypassAddress, s.TodayDate);
+                  CollectEntries(*f.Memcon, s, statement);
+                  if (statement.EntryList.empty() && !s.IncludeNonGivers) continue;
+                  PrintStatement(out, s, names, statement, first);
+                  first = false;
+                }
+                return true;
+              });
 }
 
 }  // namespace pews::givstmt

@@ -27,7 +27,10 @@
 #include "formats/env_index.h"
 #include "formats/journal.h"
 #include "formats/spool.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -52,6 +55,11 @@ counters demo data/MEMCON.DAT 31964 659593e47db34a28
 counters demo data/TRANSCON.DAT 73 3076092b02bdebe8
 counters demo data/VENDOR.DAT 552 5140d0a71ddaf6f9
 counters demo data/church.dat 120 cc3e1c3a654a98a2
+counters demo data/giv2021.dat 792 aa24e61d8107f59c
+counters demo data/giv2022.dat 825 f616e183707662af
+counters demo data/giv2023.dat 825 3f6315575031f5a9
+counters demo data/giv2024.dat 858 ef5570bbada97d09
+counters demo data/giv2025.dat 891 dccbb16773e5686c
 counters demo system/ENV.NDX 1470 b40bccda3c66d52e
 counters demo system/ENVNY.NDX 1470 77bcba3494f0cddb
 counters demo system/MAS.NDX 540 55834304c48b7d65
@@ -68,6 +76,11 @@ counters entry data/MEMCON.DAT 31964 830f7a13cc67f439
 counters entry data/TRANSCON.DAT 73 519aa4d3e13436a5
 counters entry data/VENDOR.DAT 552 5140d0a71ddaf6f9
 counters entry data/church.dat 120 cc3e1c3a654a98a2
+counters entry data/giv2021.dat 792 aa24e61d8107f59c
+counters entry data/giv2022.dat 825 f616e183707662af
+counters entry data/giv2023.dat 825 3f6315575031f5a9
+counters entry data/giv2024.dat 858 ef5570bbada97d09
+counters entry data/giv2025.dat 891 dccbb16773e5686c
 counters entry system/ENV.NDX 1470 b40bccda3c66d52e
 counters entry system/ENVNY.NDX 1470 77bcba3494f0cddb
 counters entry system/MAS.NDX 540 55834304c48b7d65
@@ -85,6 +98,11 @@ ledger demo data/MEMCON.DAT 31964 659593e47db34a28
 ledger demo data/TRANSDAT.DAT 100302 045f46f60d39c8bc
 ledger demo data/VENDOR.DAT 552 5140d0a71ddaf6f9
 ledger demo data/church.dat 120 cc3e1c3a654a98a2
+ledger demo data/giv2021.dat 792 aa24e61d8107f59c
+ledger demo data/giv2022.dat 825 f616e183707662af
+ledger demo data/giv2023.dat 825 3f6315575031f5a9
+ledger demo data/giv2024.dat 858 ef5570bbada97d09
+ledger demo data/giv2025.dat 891 dccbb16773e5686c
 ledger demo system/ENV.NDX 1470 b40bccda3c66d52e
 ledger demo system/ENVNY.NDX 1470 77bcba3494f0cddb
 ledger demo system/MAS.NDX 540 55834304c48b7d65
@@ -99,37 +117,54 @@ ledger entry data/MEMCON.DAT 31964 830f7a13cc67f439
 ledger entry data/TRANSDAT.DAT 100886 386fa1ce2beca023
 ledger entry data/VENDOR.DAT 552 5140d0a71ddaf6f9
 ledger entry data/church.dat 120 cc3e1c3a654a98a2
+ledger entry data/giv2021.dat 792 aa24e61d8107f59c
+ledger entry data/giv2022.dat 825 f616e183707662af
+ledger entry data/giv2023.dat 825 3f6315575031f5a9
+ledger entry data/giv2024.dat 858 ef5570bbada97d09
+ledger entry data/giv2025.dat 891 dccbb16773e5686c
 ledger entry system/ENV.NDX 1470 b40bccda3c66d52e
 ledger entry system/ENVNY.NDX 1470 77bcba3494f0cddb
 ledger entry system/MAS.NDX 540 55834304c48b7d65
 ledger entry system/NAM.NDX 540 f9b7a0ac27683d3e
 ledger entry system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
 ledger entry printer 2542 e11bfd7f6fa63365
-full demo PEWS.INI 768 3b3730badb19c76d
+full demo PEWS.INI 845 794f3a0a02ed39c7
 full demo church.dat 120 cc3e1c3a654a98a2
 full demo data/ACCOUNTS.DAT 6675 c9c4666841ff790d
+full demo data/ATTEND.DAT 4544 479d5de33bdfab09
 full demo data/CHECK.NDX 0 cbf29ce484222325
 full demo data/DEPSLIP.SPL 323 abcb5b905cb6a3dc
 full demo data/GIVSUM.SPL 60 49fc699a632fdfd0
-full demo data/MASFL.DAT 41400 6e0df2e3d55c497f
+full demo data/MASFL.DAT 41400 a21de3863c4dff33
 full demo data/MEMCON.DAT 27379 775382e56b0dee7d
 full demo data/TRANSDAT.DAT 86286 c0d290484704b573
 full demo data/VENDOR.DAT 552 5140d0a71ddaf6f9
 full demo data/church.dat 120 cc3e1c3a654a98a2
+full demo data/giv2021.dat 759 b114375d1c649ac8
+full demo data/giv2022.dat 792 e47cd27392fea462
+full demo data/giv2023.dat 825 87463bdd0b6fc8b7
+full demo data/giv2024.dat 858 0cfdb2a06da820af
+full demo data/giv2025.dat 891 e5d2c6812f0e84fe
 full demo system/ENV.NDX 1421 516b412d410d1d9a
 full demo system/ENVNY.NDX 1421 b6dbcba278d50fca
 full demo system/MAS.NDX 540 866a8340a61ccebd
 full demo system/NAM.NDX 540 8e98c45198112ec8
 full demo system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
-full entry PEWS.INI 768 3b3730badb19c76d
+full entry PEWS.INI 845 794f3a0a02ed39c7
 full entry church.dat 120 cc3e1c3a654a98a2
 full entry data/ACCOUNTS.DAT 6675 84bc079b00978694
+full entry data/ATTEND.DAT 4544 479d5de33bdfab09
 full entry data/CHECK.NDX 0 cbf29ce484222325
-full entry data/MASFL.DAT 41400 6e0df2e3d55c497f
+full entry data/MASFL.DAT 41400 a21de3863c4dff33
 full entry data/MEMCON.DAT 27641 aba4106998031544
 full entry data/TRANSDAT.DAT 86797 fec394a329a4706f
 full entry data/VENDOR.DAT 552 5140d0a71ddaf6f9
 full entry data/church.dat 120 cc3e1c3a654a98a2
+full entry data/giv2021.dat 759 b114375d1c649ac8
+full entry data/giv2022.dat 792 e47cd27392fea462
+full entry data/giv2023.dat 825 87463bdd0b6fc8b7
+full entry data/giv2024.dat 858 0cfdb2a06da820af
+full entry data/giv2025.dat 891 e5d2c6812f0e84fe
 full entry system/ENV.NDX 1421 516b412d410d1d9a
 full entry system/ENVNY.NDX 1421 b6dbcba278d50fca
 full entry system/MAS.NDX 540 866a8340a61ccebd

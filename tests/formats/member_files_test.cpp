@@ -97,6 +97,89 @@ TEST(MemberRecordTest, MasflKeepsEveryUnusedByte) {
   EXPECT_EQ(PrintedZip("616040123"), "61604-0123");
 }
 
+TEST(MemberRecordTest, MasflSelectionFieldsSitAtTheirBytes) {
+  // A record made by hand byte for byte: every selection field at its place, the bytes kept
+  // around them holding characters no field writes.
+  std::string main(345, '#');
+  main.replace(0, 5, "00007");
+  main.replace(5, 4, "AM24");  // status, marital status, membership type, termination type
+  main.replace(132, 10, "2175550134");
+  main.replace(142, 4, "C012");
+  main.replace(148, 2, "K ");
+  main.replace(158, 64, Pad("ann.olsen@example.org", 64));
+  std::string continuation(345, '%');
+  continuation.replace(15, 12, Pad("0307", 12));
+  continuation.replace(27, 12, Pad("11", 12));
+  continuation.replace(39, 64,
+                       "03151961" "09012001" "05201975" "04021961" "06141986" "        "
+                       "11302026" "12062026");
+  continuation.replace(111, 6, "0412  ");
+  continuation.replace(117, 12, "010205      ");
+  continuation.replace(129, 12, Pad("08", 12));
+
+  MemberRecord m = MemberRecord::DecodeMasfl(main, continuation);
+  EXPECT_EQ(m.Status, "A");
+  EXPECT_EQ(m.MaritalStatus, "M");
+  EXPECT_EQ(m.MembershipType, "2");
+  EXPECT_EQ(m.TerminationType, "4");
+  EXPECT_EQ(PrintedTelephone(m.Telephone), "(217) 555-0134");
+  EXPECT_EQ(m.CarrierRoute, "C012");
+  EXPECT_EQ(m.SchoolGrade, "K ");
+  EXPECT_EQ(m.Email, Pad("ann.olsen@example.org", 64));
+  EXPECT_EQ(CodeValues(m.PresentGroups), (std::vector<int>{3, 7}));
+  EXPECT_EQ(CodeValues(m.PastGroups), (std::vector<int>{11}));
+  EXPECT_EQ(m.BirthDate, "03151961");
+  EXPECT_EQ(m.MembershipDate, "09012001");
+  EXPECT_EQ(m.CDate, "05201975");
+  EXPECT_EQ(m.BaptismDate, "04021961");
+  EXPECT_EQ(m.MarriageDate, "06141986");
+  EXPECT_EQ(m.TerminationDate, "        ");
+  EXPECT_EQ(m.PastoralDate, "11302026");
+  EXPECT_EQ(m.LastVisitDate, "12062026");
+  EXPECT_EQ(m.Occupation, "04");
+  EXPECT_EQ(m.GeographicArea, "12");
+  EXPECT_FALSE(m.IsShutIn());
+  EXPECT_EQ(CodeValues(m.Talents), (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(CodeValues(m.Interests), (std::vector<int>{8}));
+  EXPECT_EQ(m.EncodeMasflMain(), main);
+  EXPECT_EQ(m.EncodeMasflContinuation(), continuation);
+
+  // Written from a blank record, the same fields land on the same bytes.
+  MemberRecord written = MemberRecord::Blank(true);
+  written.ShutIn = "00";
+  written.Talents = CodeList({1, 2, 5});
+  written.Telephone = "5550134";
+  written.TerminationDate = "01312027";
+  const std::string c = written.EncodeMasflContinuation();
+  EXPECT_EQ(c.substr(115, 14), "00010205      ");
+  EXPECT_EQ(c.substr(79, 8), "01312027");
+  EXPECT_EQ(written.EncodeMasflMain().substr(132, 10), "5550134   ");
+  EXPECT_TRUE(MemberRecord::DecodeMasfl(written.EncodeMasflMain(), c).IsShutIn());
+  EXPECT_EQ(PrintedTelephone(written.Telephone), "555-0134");
+
+  // The contribution-only file holds none of them.
+  const MemberRecord mascon = MemberRecord::Blank(false);
+  EXPECT_EQ(mascon.Status, "");
+  EXPECT_EQ(mascon.BirthDate, "");
+  EXPECT_TRUE(CodeValues(mascon.Talents).empty());
+}
+
+TEST(MemberRecordTest, MemberDates) {
+  struct Case {
+    const char* text;
+    bool date;
+  };
+  const Case cases[] = {
+      {"02292024", true},  {"02292100", false}, {"02292000", true}, {"02292027", false},
+      {"12311899", true},  {"13012020", false}, {"00152020", false}, {"04312020", false},
+      {"0415202", false},  {"041520  ", false}, {"        ", false}, {"04150000", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsMemberDate(c.text), c.date);
+  }
+}
+
 TEST(MemberRecordTest, SeasonalDates) {
   struct Case {
     const char* from;

@@ -10,8 +10,13 @@
 #include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
+#include "formats/giving_history.h"
 #include "formats/journal.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/dump_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
 #include "support/test_machine.h"
 
@@ -246,6 +251,57 @@ TEST(Demo, EndsAtTodayWithContributionsOnlyOnSundays) {
     }
     EXPECT_EQ(Problems(CheckInstallation(files, installation.Settings)), "");
   }
+}
+
+// The January sample church (its open year the year just ended, today early in the new one):
+// the history files of the five years before it, of the members there, in member order, fewer
+// members the farther back, figures that add up to something.
+TEST(Demo, KeepsTheFiveYearsBeforeTheOpenOneForTheHistory) {
+  TempDir dir;
+  std::string error;
+  InitOptions o = Options(false, false);
+  o.Year = "2026";
+  ASSERT_TRUE(InitInstallation(dir.path(), o, &error)) << error;
+  std::string ini = dir.ReadFile(kPewsIni);
+  ini.insert(ini.find("\ntoday =") + 8, " 010227");
+  dir.WriteFile(kPewsIni, ini);
+  SetupInstallation installation = Open(dir);
+  ASSERT_TRUE(MakeDemoChurch(installation, 40, &error)) << error;
+  FileSystem& files = *installation.Files;
+  auto env = files.OpenRandom(installation.Set.System(kEnvNdx), kEnvNdxRecordLength);
+  std::set<int> with_envelope;
+  for (int r = 1; r <= env->RecordCount(); ++r) {
+    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env->Get(r));
+    if (e.EnvelopeNumber != kFreeEnvelope) with_envelope.insert(e.MemberNumber);
+  }
+  EXPECT_FALSE(files.Exists(installation.Set.Data("giv2026.dat")));
+  EXPECT_FALSE(files.Exists(installation.Set.Data("giv2020.dat")));
+  int members_after = static_cast<int>(with_envelope.size());
+  for (int year = 2025; year >= 2021; --year) {
+    SCOPED_TRACE(year);
+    const std::string name = "data/giv" + std::to_string(year) + ".dat";
+    const std::string bytes = dir.ReadFile(name);
+    ASSERT_GE(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(6, 6), "010203");
+    auto file = files.OpenRandom(name, kGivingHistoryRecordLength);
+    const GivingHistory history = ReadGivingHistory(*file);
+    ASSERT_EQ(static_cast<int>(bytes.size()), 33 * (history.Header.MemberCount + 1));
+    EXPECT_GT(history.Header.MemberCount, 0);
+    EXPECT_LE(history.Header.MemberCount, members_after);
+    members_after = history.Header.MemberCount;
+    int previous = 0;
+    double pledged = 0, given = 0;
+    for (const GivingHistoryRecord& g : history.Members) {
+      EXPECT_GT(g.MemberNumber, previous);
+      previous = g.MemberNumber;
+      EXPECT_EQ(with_envelope.count(g.MemberNumber), 1u) << g.MemberNumber;
+      pledged += g.Pledge[0];
+      for (float amount : g.Giving) given += amount;
+    }
+    EXPECT_GT(pledged, 0);
+    EXPECT_GT(given, pledged);
+  }
+  EXPECT_EQ(Problems(CheckInstallation(files, installation.Settings)), "");
 }
 
 TEST(Commands, InitRefusesAYearOfTwoDigitsAsAWrongCommandLineAndACharacterOutsideThePcSet) {

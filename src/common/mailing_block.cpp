@@ -1,11 +1,9 @@
-// The mailing block of a statement: the household name rules over the relation codes, the
-// seasonal address and the two forms of the city line.
+#include "common/mailing_block.h"
 
 #include "common/screen_kit.h"
 #include "formats/field_text.h"
-#include "statements/statement.h"
 
-namespace pews::givstmt {
+namespace pews {
 namespace {
 
 constexpr size_t kStreetWidth = 25;
@@ -17,6 +15,19 @@ std::string TitleText(const MemberRecord& person) {
 }
 
 }  // namespace
+
+LinkedPerson LinkedPersonOf(const MemberRecord& member,
+                            const std::function<std::optional<MemberRecord>(int)>& find) {
+  LinkedPerson linked;
+  if (!member.FullMemberFile) return linked;
+  linked.MemberNumber = member.HouseholdHead();
+  if (linked.MemberNumber > 0 && member.Relation() >= 5) linked.Member = find(linked.MemberNumber);
+  return linked;
+}
+
+LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
+  return LinkedPersonOf(member, [&](int number) { return FindMember(members, number); });
+}
 
 std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& linked,
                               bool bypass_address) {
@@ -100,4 +111,4 @@ MailingBlock ComposeMailingBlock(const MemberRecord& member, const LinkedPerson&
   return block;
 }
 
-}  // namespace pews::givstmt
+}  // namespace pews

@@ -4,15 +4,10 @@
 
 #include <string>
 
-#include "formats/member_files.h"
-#include "statements/statement.h"
+#include "common/mailing_block.h"
 
 namespace pews {
 namespace {
-
-using givstmt::ComposeMailingBlock;
-using givstmt::HouseholdNameLine;
-using givstmt::LinkedPerson;
 
 MemberRecord Person(const std::string& title, const std::string& first, const std::string& last,
                     const std::string& sex, const std::string& relation) {
@@ -28,7 +23,7 @@ MemberRecord Person(const std::string& title, const std::string& first, const st
 
 // JOHN SMITH (title MR) or MARY SMITH (title MRS) with the relation code; the linked person is
 // member 7, PAT JONES with title DR.
-TEST(GivstmtNames, HouseholdNameRulesOverTheRelationCodes) {
+TEST(MailingBlock, HouseholdNameRulesOverTheRelationCodes) {
   LinkedPerson linked{7, Person("DR", "PAT", "JONES", "F", "01")};
   const LinkedPerson no_link{0, std::nullopt};
   const LinkedPerson not_found{7, std::nullopt};
@@ -92,7 +87,7 @@ TEST(GivstmtNames, HouseholdNameRulesOverTheRelationCodes) {
             "JOHN SMITH");
 }
 
-TEST(GivstmtNames, SeasonalAddressAcrossTheYearEnd) {
+TEST(MailingBlock, SeasonalAddressAcrossTheYearEnd) {
   MemberRecord member = Person("MR", "JOHN", "SMITH", "M", "01");
   member.AddressLine1 = "1 CHURCH ST";
   member.AddressLine2 = "APT 4";
@@ -107,13 +102,13 @@ TEST(GivstmtNames, SeasonalAddressAcrossTheYearEnd) {
   member.SeasonalTo = "0331";
   const LinkedPerson none{0, std::nullopt};
 
-  const givstmt::MailingBlock winter = ComposeMailingBlock(member, none, false, "011527");
+  const MailingBlock winter = ComposeMailingBlock(member, none, false, "011527");
   EXPECT_EQ(winter.StreetLine1, "*9 BEACH ROAD BY THE SEA ");  // cut to the street's 25
   EXPECT_EQ(winter.StreetLine2, std::string(25, ' '));
   EXPECT_EQ(winter.CityLine, "NAPLES FL  34102");
   EXPECT_EQ(winter.NameLine, "MR JOHN SMITH");
 
-  const givstmt::MailingBlock summer = ComposeMailingBlock(member, none, false, "061527");
+  const MailingBlock summer = ComposeMailingBlock(member, none, false, "061527");
   EXPECT_EQ(summer.StreetLine1, "1 CHURCH ST");
   EXPECT_EQ(summer.StreetLine2, "APT 4");
   EXPECT_EQ(summer.CityLine, "SPRINGFIELD IL  62701-1234");
@@ -130,7 +125,7 @@ TEST(GivstmtNames, SeasonalAddressAcrossTheYearEnd) {
   plain.City = "SPRINGFIELD    ";
   plain.State = "IL";
   plain.Zip = "62701    ";
-  const givstmt::MailingBlock mascon = ComposeMailingBlock(plain, none, false, "011527");
+  const MailingBlock mascon = ComposeMailingBlock(plain, none, false, "011527");
   EXPECT_EQ(mascon.NameLine, "MR JOHN Q SMITH");
   EXPECT_EQ(mascon.CityLine, "SPRINGFIELD, IL 62701");
 }

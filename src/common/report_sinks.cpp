@@ -1,0 +1,141 @@
+#include "common/report_sinks.h"
+
+#include "common/error_handler.h"
+#include "common/report_output.h"
+#include "common/screen_kit.h"
+
+namespace pews {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kHeldBackBytes = 8192;
+
+}  // namespace
+
+bool ScreenSink::Write(std::string_view bytes, Here) {
+  TextScreen& screen = m_.screen;
+  for (;;) {
+    const size_t end = bytes.find(kLineEnd);
+    screen.Print(bytes.substr(0, end));
+    if (end == std::string_view::npos) break;
+    screen.NewLine();
+    bytes.remove_prefix(end + kLineEnd.size());
+  }
+  return false;
+}
+
+void ScreenSink::Colour(int role) {
+  m_.screen.Color(common_.Colour(style_.Scheme, role),
+                  common_.Colour(style_.Scheme, kRoleBackground));
+}
+
+void ScreenSink::ClearForFirstPage() {
+  Colour(kRoleText);
+  m_.screen.Cls();
+}
+
+bool ScreenSink::PausePage() {
+  TextScreen& screen = m_.screen;
+  const int text = common_.Colour(style_.Scheme, kRoleText);
+  const int background = common_.Colour(style_.Scheme, kRoleBackground);
+  const int highlight = common_.Colour(style_.Scheme, kRoleHighlight);
+  PrintAt(m_, style_.PauseRow, style_.PauseColumn, "-- ", text, background);
+  screen.Color(highlight, background);
+  screen.Print(" [ENTER] ");
+  screen.Color(text, background);
+  screen.Print("to continue or ");
+  screen.Color(highlight, background);
+  screen.Print("[ESC] ");
+  screen.Color(text, background);
+  screen.Print("to abort --");
+  Key key;
+  do {
+    key = m_.ReadKey();
+  } while (key != kKeyEnter && key != kKeyEscape);
+  Colour(kRoleText);
+  if (key == kKeyEscape) return false;
+  for (int row = style_.ClearFromRow; row <= kScreenRows; ++row) {
+    BlankRow(m_, row, 1, kScreenColumns, text, background);
+  }
+  return true;
+}
+
+void ScreenSink::EndMark() {
+  TextScreen& screen = m_.screen;
+  const int text = common_.Colour(style_.Scheme, kRoleText);
+  const int background = common_.Colour(style_.Scheme, kRoleBackground);
+  PrintAt(m_, style_.EndRow, style_.EndColumn, "-- END OF REPORT...", text, background);
+  screen.Color(common_.Colour(style_.Scheme, kRoleHighlight), background);
+  screen.Print(" [ENTER] ");
+  screen.Color(text, background);
+  screen.Print("to continue --");
+  while (m_.ReadKey() != kKeyEnter) {
+  }
+  Colour(kRoleText);
+}
+
+PrinterSink::~PrinterSink() {
+  try {
+    if (job_open_) m_.printer.EndJob();
+  } catch (...) {
+    // Going home already; the next output tries the printer again.
+  }
+}
+
+bool PrinterSink::Write(std::string_view bytes, Here line) {
+  int attempts = 0;
+  WithPrinterRetry(m_, fault_row_, [&] {
+    ++attempts;
+    m_.printer.Write(bytes, line);
+  });
+  job_open_ = true;
+  return attempts > 1;  // the fault line took the row
+}
+
+void PrinterSink::Close(Here line) {
+  if (!job_open_) return;
+  WithPrinterRetry(m_, fault_row_, [&] { m_.printer.EndJob(line); });
+  job_open_ = false;
+}
+
+DataFileSink::DataFileSink(FileSystem& files, const std::string& name, Here line)
+    : file_(files.OpenOutput(name, false, line)) {
+  held_back_.reserve(kHeldBackBytes + 512);
+}
+
+DataFileSink::~DataFileSink() {
+  try {
+    if (file_) {
+      WriteHeldBack(Here::current());
+      file_->Close();
+    }
+  } catch (...) {
+    // Going home already; what was written stays in the file.
+  }
+}
+
+bool DataFileSink::Write(std::string_view bytes, Here line) {
+  held_back_.append(bytes);
+  if (held_back_.size() >= kHeldBackBytes) WriteHeldBack(line);
+  return false;
+}
+
+void DataFileSink::WriteHeldBack(Here line) {
+  if (held_back_.empty()) return;
+  try {
+    file_->Write(held_back_, line);
+  } catch (...) {
+    held_back_.clear();  // never written twice
+    throw;
+  }
+  held_back_.clear();
+}
+
+void DataFileSink::Close(Here line) {
+  if (!file_) return;
+  WriteHeldBack(line);
+  std::unique_ptr<OutputFile> file = std::move(file_);
+  file->Close(line);
+}
+
+}  // namespace pews
