@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/installation_mode.h"
+#include "platform/journal.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -94,6 +96,8 @@ std::optional<std::string> TakeInstallationLock(const std::filesystem::path& ins
 
 std::optional<std::string> OpenSession(const std::filesystem::path& installation,
                                        std::string* notes) {
+  // Whatever this session makes from here on (the lock file first) gets the installation's mode.
+  TakeInstallationMode(installation);
   if (std::optional<std::string> refused = TakeInstallationLock(installation, LockKind::kSession)) {
     return refused;
   }

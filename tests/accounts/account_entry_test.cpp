@@ -12,6 +12,7 @@
 #include "common/system_files.h"
 #include "formats/contributions.h"
 #include "formats/journal.h"
+#include "pewsetup/member_import.h"
 
 namespace pews {
 namespace {

@@ -13,7 +13,12 @@
 #include "contrib_entry/pewcon.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "support/test_machine.h"
 

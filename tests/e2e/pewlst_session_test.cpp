@@ -9,7 +9,6 @@
 #include <string>
 
 #include "common/common_block.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"

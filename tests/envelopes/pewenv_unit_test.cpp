@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "envelopes/pewenv_fixture.h"
+#include "platform/journal.h"
 
 namespace pews {
 namespace {

@@ -18,7 +18,8 @@
 
 #include "formats/file_set.h"
 #include "formats/member_files.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/dump_command.h"
 #include "platform/files.h"
 
 namespace pews::check {
@@ -96,6 +97,9 @@ class CheckContext {
   MemberFindings Members;
   EnvelopeFindings Envelopes;
   ContributionFindings Contributions;
+  // From PEWS.INI: the code counts (two digits per category) and the kinds of attendance named.
+  std::string CodeCounts;
+  int AttendanceKinds = 0;
 
   void Problem(const std::string& file, int record, std::string message);
   void Warning(const std::string& file, int record, std::string message);
@@ -105,10 +109,12 @@ class CheckContext {
   // A problem when `field` of record `record` is not a number (IsNumberText).
   void Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
                bool sign = true);
-  std::vector<CheckProblem> TakeProblems() { return std::move(problems_); }
+  // Every problem found, a warning for the data files open to every user among them.
+  std::vector<CheckProblem> TakeProblems();
 
  private:
   std::vector<CheckProblem> problems_;
+  std::vector<std::pair<std::string, std::string>> open_to_others_;  // name and mode
 };
 
 using CheckGroup = void (*)(CheckContext&);
@@ -121,7 +127,8 @@ void CheckCheckIndex(CheckContext& c);
 // check_settings.cpp: SYSFL.DAT (fiscal month, pledge accounts in the chart) and church.dat in
 // the data folder and the installation. Reads Chart.
 void CheckSettingsFiles(CheckContext& c);
-// check_members.cpp: MAS.NDX with the member file in use, and NAM.NDX. Finds Members.
+// check_members.cpp: MAS.NDX with the member file in use (with the full member file, the fields
+// the listings select by too), NAM.NDX and ATTEND.DAT. Finds Members.
 void CheckMemberFiles(CheckContext& c);
 // check_envelopes.cpp: ENV.NDX (order, members, fields) and ENVNY.NDX beside it. Reads Members;
 // finds Envelopes.
