@@ -184,7 +184,11 @@ NewMember NewMemberOf(const MemberEntry& s, bool full) {
 MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
                                 const std::vector<MemberEntry>& entries) {
   std::vector<NewMember> members;
-  for (const MemberEntry& s : entries) members.push_back(NewMemberOf(s, set.full_member_file));
+  bool with_envelopes = false;
+  for (const MemberEntry& s : entries) {
+    members.push_back(NewMemberOf(s, set.full_member_file));
+    with_envelopes = with_envelopes || s.Envelope > 0;
+  }
   MembersWritten written;
   int envelope_count = 0;
   {
@@ -202,6 +206,8 @@ MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
         attended.push_back(a);
       }
     }
+    // New envelopes stand at the end of ENV.NDX until the sort after the unit.
+    if (with_envelopes) MarkEnvelopeSortDue(files, set);
     UnitOfWork unit(files);
     written = AddMembers(m, *env, *envny, members);
     if (set.full_member_file && !attended.empty()) {
@@ -210,7 +216,7 @@ MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
     unit.Commit();
     envelope_count = env->RecordCount();
   }
-  if (written.Envelopes > 0) SortEnvelopeIndexes(files, set, envelope_count);
+  if (with_envelopes) SortEnvelopeIndexes(files, set, envelope_count);
   return written;
 }
 
@@ -267,6 +273,8 @@ void ChangeMemberFields(FileSystem& files, const FileSet& set, int number, const
   for (const std::string& c : names) {
     if (c != "envelope" && !PledgeField(c)) record_names.push_back(c);
   }
+  // A new envelope number puts ENV.NDX out of order until the sort after the unit.
+  if (new_envelope != old_envelope) MarkEnvelopeSortDue(files, set);
   UnitOfWork unit(files);
   StoreMemberFields(s, record, &record_names);
   WriteMemberRecord(members, index->MemberRecord, record);
