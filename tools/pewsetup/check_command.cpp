@@ -32,6 +32,7 @@ std::string CheckProblem::Text() const {
 std::vector<CheckProblem> CheckInstallation(FileSystem& files,
                                             const InstallationSettings& settings) {
   check::CheckContext context(files, InstallationFileSet(settings));
+  if (settings.ContribYear.size() == 4) context.OpenYear = settings.ContribYear.substr(2);
   for (const check::CheckGroup group : kCheckGroups) group(context);
   return context.TakeProblems();
 }

@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"member",         "member N --set COLUMN=VALUE [COLUMN=VALUE ...] [--keep-case]",
                        RunMemberCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
+    {"close-year",     "close-year", RunCloseYearCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},
     {"run",            "run PROGRAM [--menu-choice N] [--retrieve-year YYYY]", RunRunCommand},
