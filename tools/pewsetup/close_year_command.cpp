@@ -50,8 +50,8 @@ void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
                   "that it is put back (pewsetup check names it), then close the year"};
   }
   if (files.Exists(set.Data(kDepslipSpl))) {
-    const int last = LastDepslipRecord(*files.OpenRandom(set.Data(kDepslipSpl),
-                                                         kDepslipRecordLength));
+    const int last =
+        LastDepslipRecord(*files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength));
     if (last > 1) {
       throw Refusal{std::to_string(last - 1) + " saved contributions wait in " +
                     std::string(kDepslipSpl) +
@@ -60,8 +60,7 @@ void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
     }
   }
   if (files.Exists(set.Data(kGivsumSpl))) {
-    const int last =
-        LastGivsumRecord(*files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength));
+    const int last = LastGivsumRecord(*files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength));
     if (last > 1) {
       throw Refusal{"the giving summary saved in " + std::string(kGivsumSpl) +
                     " waits to be printed: print it in contribution entry (master menu 1, "
@@ -72,10 +71,10 @@ void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
   if (fs::is_directory(directory / kept) && files.Exists(GivingHistoryName(set, year)) &&
       files.OpenRandom(GivingHistoryName(set, year), kGivingHistoryRecordLength)->RecordCount() >
           0) {
-    throw Refusal{year + " was closed before (" + kept + " and " +
-                  GivingHistoryName(set, year) +
+    throw Refusal{year + " was closed before (" + kept + " and " + GivingHistoryName(set, year) +
                   " are there): a year brought back by the retrieval is not closed again; to "
-                  "close it anew, move " + kept + " away first"};
+                  "close it anew, move " +
+                  kept + " away first"};
   }
   int damage = 0;
   std::string first;
@@ -98,14 +97,13 @@ std::string KeepClosedYear(FileSystem& files, const fs::path& directory, const F
   const std::string aside = folder + ".partial";
   std::error_code ignored;
   fs::remove_all(directory / aside, ignored);
-  const std::vector<KeptFile> kept = {
-      {kPewsIni, KeptFile::Place::kInstallation},
-      {set.System(kEnvNdx), KeptFile::Place::kSystem},
-      {set.System(kEnvnyNdx), KeptFile::Place::kSystem},
-      {set.Data(kMemconDat), KeptFile::Place::kData},
-      {JournalName(set), KeptFile::Place::kData},
-      {set.Data(kAccountsDat), KeptFile::Place::kData},
-      {GivingHistoryName(set, year), KeptFile::Place::kData}};
+  const std::vector<KeptFile> kept = {{kPewsIni, KeptFile::Place::kInstallation},
+                                      {set.System(kEnvNdx), KeptFile::Place::kSystem},
+                                      {set.System(kEnvnyNdx), KeptFile::Place::kSystem},
+                                      {set.Data(kMemconDat), KeptFile::Place::kData},
+                                      {JournalName(set), KeptFile::Place::kData},
+                                      {set.Data(kAccountsDat), KeptFile::Place::kData},
+                                      {GivingHistoryName(set, year), KeptFile::Place::kData}};
   KeepCopies(files, set, aside, kept);
   // A copy left by a closing of this year that did not happen (cut, refused by a full disk)
   // holds the same year's files from before; the new one takes its place.
@@ -129,8 +127,8 @@ void TurnPledges(RandomFile& env, RandomFile& envny) {
   const std::string old_next = envny.GetRecords(1, std::min(count, next_count));
   for (int r = 1; r <= count; ++r) {
     const size_t at = static_cast<size_t>(r - 1) * kEnvNdxRecordLength;
-    EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(
-        std::string_view(old_this).substr(at, kEnvNdxRecordLength));
+    EnvelopeIndexEntry e =
+        EnvelopeIndexEntry::Decode(std::string_view(old_this).substr(at, kEnvNdxRecordLength));
     EnvelopeIndexEntry n;
     if (r <= next_count) {
       n = EnvelopeIndexEntry::Decode(std::string_view(old_next).substr(at, kEnvNdxRecordLength));
@@ -169,9 +167,8 @@ void ClearYearlyFigures(RandomFile& accounts, bool ledger) {
   std::string cleared;
   cleared.reserve(old.size());
   for (int r = 2; r <= last; ++r) {
-    AccountRecord a = AccountRecord::Decode(
-        std::string_view(old).substr(static_cast<size_t>(r - 2) * kAccountsRecordLength,
-                                     kAccountsRecordLength));
+    AccountRecord a = AccountRecord::Decode(std::string_view(old).substr(
+        static_cast<size_t>(r - 2) * kAccountsRecordLength, kAccountsRecordLength));
     const int64_t number = FieldValue(a.AccountNumber);
     const bool contribution =
         number > kContributionAccountBase && number < kContributionAccountBase + 100;
@@ -218,8 +215,8 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
     const JournalHeader counters = ReadJournalHeader(*journal);
 
     UnitOfWork unit(files);
-    auto giving = files.OpenRandom(GivingHistoryName(set, closing.ClosedYear),
-                                   kGivingHistoryRecordLength);
+    auto giving =
+        files.OpenRandom(GivingHistoryName(set, closing.ClosedYear), kGivingHistoryRecordLength);
     giving->Truncate(0);
     WriteGivingHistory(*giving, history);
     TurnPledges(*env, *envny);

@@ -234,8 +234,8 @@ std::vector<std::string> Sundays(int year, const std::string& today) {
 // givers of the open year (fewer the farther back: the newest members joined since), their
 // pledges a little lower each year back, their giving a whole year of their habits give or take
 // a tenth, each year's figures drawn from a stream of its own.
-void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> givers,
-                    int percent, int64_t most, int year) {
+void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> givers, int percent,
+                    int64_t most, int year) {
   std::stable_sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
     return a.Entry.MemberNumber < b.Entry.MemberNumber;
   });
@@ -269,16 +269,16 @@ void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> gi
         r.Giving[3] = static_cast<float>(gift);
       }
       if (g.Building) {
-        r.Giving[1] = static_cast<float>(
-            year_of(std::min(e.PledgeCents(2) * g.Periods / 52 + 100, most)));
+        r.Giving[1] =
+            static_cast<float>(year_of(std::min(e.PledgeCents(2) * g.Periods / 52 + 100, most)));
       }
       if (e.PledgeCents(3) > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
       if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
       history.Members.push_back(r);
     }
     history.Header.MemberCount = static_cast<int>(history.Members.size());
-    auto file = files.OpenRandom(GivingHistoryName(set, std::to_string(past)),
-                                 kGivingHistoryRecordLength);
+    auto file =
+        files.OpenRandom(GivingHistoryName(set, std::to_string(past)), kGivingHistoryRecordLength);
     file->Truncate(0);
     WriteGivingHistory(*file, history);
   }
