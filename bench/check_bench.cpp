@@ -13,7 +13,8 @@
 #include "formats/journal.h"
 #include "formats/member_files.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/setup_installation.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 

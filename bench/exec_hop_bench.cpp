@@ -13,7 +13,6 @@
 
 #include "common/common_block.h"
 #include "common/menu_block.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "support/executables.h"

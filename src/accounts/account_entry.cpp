@@ -206,23 +206,27 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
     const FieldEnd end = TakeName(m, run, &name);
     if (end == FieldEnd::kAbandon) return;
     if (end == FieldEnd::kBack) continue;
+    // A payee's vendor details are asked first, so that the account and its vendor record
+    // are written together: whichever way the dialogue is left (the end of a key script, a
+    // closed window, a kill), both are there or neither is.
+    std::optional<VendorRecord> vendor;
+    if (IsPayee(number)) {
+      vendor = EnterNewPayee(m, run, name);
+      vendor->VendorAccountName = name;
+      vendor->VendorAccount = number;
+      PaintEntryScreen(m, run);
+      ShowTitle(m, run, 28, "ENTER NEW ACCOUNTS ROUTINE");
+    }
     try {
-      // The new record, its links on both chains and the header: one unit of work.
+      // The new record, its links on both chains, the header and a payee's vendor record: one
+      // unit of work.
       UnitOfWork unit(m.files);
       AppendAccount(*run.Files.Accounts, number, name, slot.Predecessor, slot.Successor);
+      if (vendor) AppendVendor(*run.Files.Vendors, *vendor);
       unit.Commit();
     } catch (const Refusal& refusal) {
       ShowRefusal(m, run, kMessageRow, 2, refusal.message);
       continue;
-    }
-    if (IsPayee(number)) {
-      VendorRecord vendor = EnterNewPayee(m, run, name);
-      vendor.VendorAccountName = name;
-      vendor.VendorAccount = number;
-      UnitOfWork unit(m.files);
-      AppendVendor(*run.Files.Vendors, vendor);
-      unit.Commit();
-      PaintEntryScreen(m, run);
     }
     ShowTitle(m, run, 28, "ENTER NEW ACCOUNTS ROUTINE");
   }

@@ -15,6 +15,7 @@
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "platform/cp437.h"
+#include "platform/file_image.h"
 
 namespace pews::pewcht {
 namespace {

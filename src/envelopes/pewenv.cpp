@@ -219,6 +219,8 @@ void RefuseOnRow19(Machine& m, const PewenvRun& run, int column, std::string_vie
 void ApplyChange(Machine& m, PewenvRun& run, const ShownEntry& shown, EnvelopeIndexEntry entry,
                  int envelope, int member_record, int former_record = 0) {
   entry.EnvelopeNumber = envelope;
+  // The sort is due from before the change until SORT has done it, whatever comes between.
+  MarkEnvelopeSortDue(m.files, PewenvFileSet(run.common));
   UnitOfWork unit(m.files);
   ChangeEnvelope(*run.Files.EnvIndex, *run.Files.NextYear, run.Files.Members, shown.Record, entry,
                  member_record);

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/installation_mode.h"
+#include "platform/journal.h"
 #include "platform/run_time_error.h"
 
 namespace pews {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "archive/archive_fixture.h"
+#include "platform/journal.h"
 
 namespace pews {
 namespace {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_image.h"
+#include "platform/journal.h"
 #include "platform/run_time_error.h"
 #include "support/error_of.h"
 #include "support/test_machine.h"

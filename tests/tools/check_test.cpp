@@ -11,7 +11,10 @@
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
 #include "support/test_machine.h"
 

@@ -16,7 +16,11 @@
 #include "formats/giving_history.h"
 #include "formats/journal.h"
 #include "formats/spool.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/close_year_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "platform/journal.h"
 #include "platform/settings.h"
 #include "support/test_machine.h"
 

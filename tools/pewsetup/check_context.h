@@ -18,7 +18,8 @@
 
 #include "formats/file_set.h"
 #include "formats/member_files.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/dump_command.h"
 #include "platform/files.h"
 
 namespace pews::check {
@@ -98,6 +99,9 @@ class CheckContext {
   MemberFindings Members;
   EnvelopeFindings Envelopes;
   ContributionFindings Contributions;
+  // From PEWS.INI: the code counts (two digits per category) and the kinds of attendance named.
+  std::string CodeCounts;
+  int AttendanceKinds = 0;
 
   void Problem(const std::string& file, int record, std::string message);
   void Warning(const std::string& file, int record, std::string message);
@@ -125,7 +129,8 @@ void CheckCheckIndex(CheckContext& c);
 // check_settings.cpp: SYSFL.DAT (fiscal month, pledge accounts in the chart) and church.dat in
 // the data folder and the installation. Reads Chart.
 void CheckSettingsFiles(CheckContext& c);
-// check_members.cpp: MAS.NDX with the member file in use, and NAM.NDX. Finds Members.
+// check_members.cpp: MAS.NDX with the member file in use (with the full member file, the fields
+// the listings select by too), NAM.NDX and ATTEND.DAT. Finds Members.
 void CheckMemberFiles(CheckContext& c);
 // check_envelopes.cpp: ENV.NDX (order, members, fields) and ENVNY.NDX beside it. Reads Members;
 // finds Envelopes.

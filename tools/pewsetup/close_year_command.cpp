@@ -18,7 +18,9 @@
 #include "formats/journal.h"
 #include "formats/kept_copies.h"
 #include "formats/spool.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/close_year_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/run_time_error.h"
 

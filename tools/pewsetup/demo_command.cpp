@@ -20,7 +20,10 @@
 #include "formats/member_files.h"
 #include "formats/spool.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/run_time_error.h"
 

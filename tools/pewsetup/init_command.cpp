@@ -14,11 +14,12 @@
 #include "formats/member_files.h"
 #include "formats/spool.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/init_command.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/installation_mode.h"
 #include "platform/run_time_error.h"
+#include "platform/settings.h"
 
 namespace pews {
 namespace {
