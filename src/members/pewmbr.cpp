@@ -297,8 +297,8 @@ bool WalkForm(Machine& m, PewmbrRun& run, const ShownMember& shown,
                 .EnterAllowedEmpty = true,
                 .ClearsOnFirstKey = true},
                input);
-    if (input.Abandoned) return false;
-    if (input.SteppedBack) {
+    if (input.Abandoned()) return false;
+    if (input.SteppedBack()) {
       if (i > 0) --i;
       continue;
     }
@@ -430,7 +430,7 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
              {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 43, .FieldWidth = 5,
               .MinimumLength = 1, .Refusal = RefusedKey::kBell, .BackspaceStepsBack = false},
              f);
-  if (f.Abandoned) return BlankPrompts(m, run);
+  if (f.Abandoned()) return BlankPrompts(m, run);
   const int head = static_cast<int>(FieldValue(f.FieldBuffer));
   const std::optional<ShownMember> household = ReadShown(m, run, head);
   if (!household) {
@@ -444,7 +444,7 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
               .MinimumLength = 1, .EnterAllowedEmpty = true, .Default = "03",
               .Refusal = RefusedKey::kBell, .BackspaceStepsBack = false},
              f);
-  if (f.Abandoned) return BlankPrompts(m, run);
+  if (f.Abandoned()) return BlankPrompts(m, run);
   std::vector<std::pair<std::string, std::string>> fields = {
       {"household_head", std::to_string(head)}, {"relation", f.FieldBuffer}};
   BlankLine(m, run, kHintRow);
@@ -478,7 +478,7 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
                {.Kind = FieldKind::kText, .Row = kAskRow, .Column = 34, .FieldWidth = 10,
                 .EnterAllowedEmpty = true, .Default = today, .BackspaceStepsBack = false},
                f);
-    if (f.Abandoned) return BlankPrompts(m, run);
+    if (f.Abandoned()) return BlankPrompts(m, run);
     MemberEntry probe;
     if (TakeMemberField(probe, "termination_date", f.FieldBuffer, Rules(m, run)) ||
         probe.TerminationDate.empty()) {
@@ -494,7 +494,7 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
               .EnterAllowedEmpty = true, .Refusal = RefusedKey::kBell,
               .BackspaceStepsBack = false},
              f);
-  if (f.Abandoned) return BlankPrompts(m, run);
+  if (f.Abandoned()) return BlankPrompts(m, run);
   const std::string type = f.FieldBuffer.empty() ? " " : f.FieldBuffer;
   BlankLine(m, run, kHintRow);
   m.screen.Locate(kHintRow, 3);
@@ -573,13 +573,13 @@ int FindByName(Machine& m, PewmbrRun& run) {
              {.Kind = FieldKind::kText, .Row = kAskRow, .Column = 14, .FieldWidth = 30,
               .MinimumLength = 1, .BackspaceStepsBack = false},
              f);
-  if (f.Abandoned) return 0;
+  if (f.Abandoned()) return 0;
   const std::string last = UpperCase(f.FieldBuffer);
   EnterField(m, run.common,
              {.Kind = FieldKind::kText, .Row = kAskRow, .Column = 58, .FieldWidth = 12,
               .EnterAllowedEmpty = true, .BackspaceStepsBack = false},
              f);
-  if (f.Abandoned) return 0;
+  if (f.Abandoned()) return 0;
   const std::string first = UpperCase(f.FieldBuffer);
   const MemberFiles files = MemberFiles::Open(m.files, run.Set);
   std::vector<NameMatch> matches;
@@ -623,7 +623,7 @@ int FindByName(Machine& m, PewmbrRun& run) {
                 .BackspaceStepsBack = false},
                f);
     BlankForm(m, run);
-    if (f.Abandoned) return 0;
+    if (f.Abandoned()) return 0;
     if (f.FieldBuffer.empty()) continue;
     return matches[from + static_cast<size_t>(FieldValue(f.FieldBuffer)) - 1].MemberNumber;
   }
@@ -650,7 +650,7 @@ Found FindPerson(Machine& m, PewmbrRun& run) {
                 .MinimumLength = 1, .EnterAllowedEmpty = true, .Refusal = RefusedKey::kBell,
                 .EndingKeys = "A", .BackspaceStepsBack = false},
                f);
-    if (f.Abandoned) return {true, false, 0};
+    if (f.Abandoned()) return {true, false, 0};
     if (f.EndingKey == 'A') return {false, true, 0};
     if (f.FieldBuffer.empty()) {
       if (const int number = FindByName(m, run); number > 0) return {false, false, number};
