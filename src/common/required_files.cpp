@@ -51,8 +51,14 @@ std::optional<std::string> DataFilesProblem(FileSystem& files, const FileSet& se
     return "THE DATA FILE " + name + " IS MISSING: PUT IT BACK FROM A BACKUP";
   }
   const std::string journal = JournalName(set);
-  if (files.OpenRandom(journal, kJournalRecordLength)->RecordCount() < 1) {
+  const std::unique_ptr<RandomFile> counters = files.OpenRandom(journal, kJournalRecordLength);
+  if (counters->RecordCount() < 1) {
     return "THE JOURNAL " + journal + " HAS LOST ITS COUNTERS: PUT IT BACK FROM A BACKUP";
+  }
+  // Counters that read as anything else would give out transaction numbers already used.
+  if (!ReadableCounters(counters->Get(1))) {
+    return "THE COUNTERS OF THE JOURNAL " + journal +
+           " CANNOT BE READ (RECORD 1 IS DAMAGED): PUT IT BACK FROM A BACKUP";
   }
   return std::nullopt;
 }
