@@ -43,10 +43,23 @@ std::string ReadSysflRecord(Machine& m, const CommonBlock& common, int record) {
   return ReadSysflRecords(m, common, record, record).front();
 }
 
+std::string ReadCDateName(Machine& m, const CommonBlock& common) {
+  const std::vector<std::string> records =
+      ReadSysflRecords(m, common, kSysflDateName1, kSysflDateName1 + 1);
+  std::string name = records.at(0) + records.at(1);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!name.empty()) name[0] = UpperCase(name.substr(0, 1))[0];
+  return name;
+}
+
 std::vector<int> ReadPledgeAccountCodes(Machine& m, const CommonBlock& common) {
+  return PledgeAccountCodes(
+      ReadSysflRecords(m, common, kSysflPledgeAccount1, kSysflPledgeAccount1 + 2));
+}
+
+std::vector<int> PledgeAccountCodes(const std::vector<std::string>& records) {
   std::vector<int> codes;
-  for (const std::string& record :
-       ReadSysflRecords(m, common, kSysflPledgeAccount1, kSysflPledgeAccount1 + 2)) {
+  for (const std::string& record : records) {
     if (FieldValue(record) <= 0) continue;
     codes.push_back(static_cast<int>(FieldValue(std::string_view(record).substr(4, 2))));
   }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cctype>
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <random>
 
@@ -179,6 +181,176 @@ std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
   return members;
 }
 
+// The code counts and the kinds of attendance of the sample church, which keeps its members in
+// the full member file: occupation 12, geographic area 6, talent 10, interest 10, shut-in type 3,
+// group 8, membership type 3.
+constexpr const char* kDemoCodeCounts = "1206101000030800000003";
+constexpr const char* kDemoAttendance = "Worship, Sunday school, Bible study";
+constexpr int kWorship = 1;
+constexpr int kSundaySchool = 2;
+constexpr int kBibleStudy = 3;
+constexpr const char* kSingle[] = {"S", "W", "D"};
+
+// PEWS.INI with the sample church's code counts and kinds of attendance where it has none: the
+// `code_counts =` line given its value, the attendance line put after it; the rest of the text
+// (comments included) as it was.
+void SetDemoCodes(const SetupInstallation& installation, InstallationSettings& settings) {
+  if (!settings.CodeCounts.empty() || !settings.AttendanceKinds.empty()) return;
+  const std::filesystem::path ini = installation.Directory / kPewsIni;
+  std::ifstream in(ini, std::ios::binary);
+  if (!in) return;
+  const std::string text_read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::string text = text_read;
+  const size_t at = text.find("code_counts =");
+  if (at == std::string::npos) return;
+  const size_t end = text.find('\n', at);
+  const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  std::string value_line = "code_counts = " + std::string(kDemoCodeCounts);
+  if (const size_t comment = line.find(';'); comment != std::string::npos) {
+    value_line += " " + line.substr(comment);
+  }
+  text.replace(at, line.size(),
+               value_line + "\nattendance = " + kDemoAttendance + "   ; AttendanceNames");
+  std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+  out << text;
+  settings.CodeCounts = kDemoCodeCounts;
+  settings.AttendanceKinds = {"Worship", "Sunday school", "Bible study"};
+}
+
+// MMDDYYYY of a day of `year` in `month`, on a day that every month has.
+std::string DemoDate(DemoRandom& random, int year, int month = 0) {
+  const int m = month > 0 ? month : 1 + random.Below(12);
+  return TwoDigits(m) + TwoDigits(1 + random.Below(28)) + ZeroPadded(year, 4);
+}
+
+// A code list of 1 to `most` codes out of 1..count.
+std::string DemoCodes(DemoRandom& random, int count, int most) {
+  std::vector<int> codes;
+  const int n = 1 + random.Below(most);
+  for (int i = 0; i < n; ++i) {
+    const int code = 1 + random.Below(count);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  std::sort(codes.begin(), codes.end());
+  return CodeList(codes);
+}
+
+std::string Lowercase(std::string text) {
+  std::string out;
+  for (const char c : text) {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+// What the listings select by, for the sample church's members, from a stream of its own (so
+// that the members, pledges and contributions stay as they were): status and marital status,
+// telephone and e-mail by household, dates that fit each person's age, school grades, carrier
+// routes, code lists, a few members gone, and attendance at worship, Sunday school and Bible
+// study on the Sundays (and Wednesdays) of the year up to today.
+void FillMemberDetails(std::vector<SetupMember>& members, const std::string& today, int year,
+                       const std::vector<std::string>& sundays) {
+  DemoRandom random(kSeed * 31);
+  const int this_year = 2000 + std::stoi(today.substr(4, 2));
+  size_t i = 0;
+  while (i < members.size()) {
+    // One household: the head, then the members whose household head it is.
+    const size_t head = i;
+    size_t end = i + 1;
+    while (end < members.size() && members[end].HouseholdHead == members[head].HouseholdHead) ++end;
+    const bool couple = end - head > 1 && FieldValue(members[head + 1].RelationCode) % 14 == 2;
+    const int head_age = 28 + random.Below(60);
+    const std::string phone = "21755501" + TwoDigits(random.Below(100));
+    const std::string route = (random.Chance(80) ? "C0" : "R0") + TwoDigits(1 + random.Below(12));
+    const std::string married = DemoDate(random, this_year - head_age + 22 + random.Below(8));
+    const bool shut_in = head_age > 78 && random.Chance(40);
+    const bool gone = random.Chance(3);
+    for (size_t k = head; k < end; ++k) {
+      SetupMember& m = members[k];
+      const int relation = static_cast<int>(FieldValue(m.RelationCode)) % 14;
+      const bool child = relation == 3;
+      const int a = relation == 1 ? head_age
+                    : relation == 2 ? std::max(20, head_age - 4 + random.Below(9))
+                                    : std::max(0, std::min(head_age - 20, 2 + random.Below(25)));
+      const int born = this_year - a;
+      m.BirthDate = DemoDate(random, born);
+      m.Telephone = phone;
+      m.CarrierRoute = route;
+      m.MaritalStatus = child ? (a >= 18 ? "S" : "") : (couple ? "M" : random.Pick(kSingle));
+      if (couple && !child) m.MarriageDate = married;
+      m.Status = child && a < 18 ? "C" : (random.Chance(85) ? "A" : (random.Chance(60) ? "I" : "P"));
+      if (m.Status != "P") {
+        const int joined = std::max(born + (child ? 0 : 18), this_year - 40 + random.Below(40));
+        m.MembershipDate = DemoDate(random, std::min(joined, this_year));
+        m.MembershipType = child ? "2" : (random.Chance(90) ? "1" : "3");
+      }
+      if (random.Chance(70)) m.BaptismDate = DemoDate(random, born + (random.Chance(70) ? 0 : 12));
+      if (a >= 14 && random.Chance(60)) m.CDate = DemoDate(random, born + 14, 5);
+      if (a >= 5 && a <= 17) m.SchoolGrade = a == 5 ? "K" : std::to_string(a - 5);
+      if (!child && random.Chance(60)) {
+        m.Email = Lowercase(m.FirstName) + "." + Lowercase(m.LastName) + "@example.org";
+      }
+      if (!child) {
+        m.Occupation = TwoDigits(1 + random.Below(12));
+        if (random.Chance(50)) m.Talents = DemoCodes(random, 10, 3);
+        if (random.Chance(50)) m.Interests = DemoCodes(random, 10, 3);
+      }
+      m.GeographicArea = TwoDigits(1 + static_cast<int>(FieldValue(route.substr(2))) % 6);
+      if (random.Chance(40)) m.PresentGroups = DemoCodes(random, 8, 2);
+      if (random.Chance(20)) m.PastGroups = DemoCodes(random, 8, 2);
+      if (shut_in && !child) m.ShutIn = TwoDigits(1 + random.Below(3));
+      if (shut_in || random.Chance(15)) m.LastVisitDate = DemoDate(random, this_year);
+      if (random.Chance(20)) m.PastoralDate = DemoDate(random, this_year);
+      if (gone) {
+        m.Status = "H";
+        m.TerminationDate = DemoDate(random, this_year - random.Below(2));
+        m.TerminationType = std::to_string(1 + random.Below(3));
+      }
+      // Only days up to today: a date drawn this year that is later than today is moved back.
+      for (std::string* date : {&m.LastVisitDate, &m.PastoralDate, &m.TerminationDate,
+                                &m.MembershipDate}) {
+        if (date->size() == 8 && std::stoi(date->substr(4)) == this_year &&
+            date->substr(0, 4) > today.substr(0, 4)) {
+          *date = today.substr(0, 4) + date->substr(4);
+        }
+      }
+      // Attendance of the open year: the regular ones most Sundays, the others now and then.
+      if (gone || m.Status == "P" || sundays.empty()) continue;
+      const int worship = random.Chance(60) ? 85 : 25;
+      const bool school = !m.SchoolGrade.empty() && random.Chance(70);
+      const bool study = !child && random.Chance(15);
+      Attendance w{0, kWorship, year, {}}, ss{0, kSundaySchool, year, {}},
+          bs{0, kBibleStudy, year, {}};
+      for (const std::string& sunday : sundays) {
+        if (random.Chance(worship)) w.MonthDays.push_back(sunday.substr(0, 4));
+        if (school && random.Chance(80)) ss.MonthDays.push_back(sunday.substr(0, 4));
+        if (study && random.Chance(70)) {
+          // The Wednesday after, while it is in the year and not past today.
+          using namespace std::chrono;
+          const sys_days day = sys_days{std::chrono::year{year} /
+                                        std::stoi(sunday.substr(0, 2)) /
+                                        std::stoi(sunday.substr(2, 2))} + days{3};
+          const year_month_day ymd{day};
+          const std::string mmdd =
+              TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.month()))) +
+              TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.day())));
+          if (ymd.year() == std::chrono::year{year} &&
+              (year < this_year || (year == this_year && mmdd <= today.substr(0, 4)))) {
+            bs.MonthDays.push_back(mmdd);
+          }
+        }
+      }
+      for (Attendance* kind : {&w, &ss, &bs}) {
+        if (!kind->MonthDays.empty()) m.Attended.push_back(std::move(*kind));
+      }
+    }
+    i = end;
+  }
+}
+
 void AddDemoAccounts(RandomFile& accounts, RandomFile& vendors) {
   for (int code = 1; code <= kInitialContributionAccounts; ++code) {
     if (!FindContributionAccount(accounts, code).Found) {
@@ -234,55 +406,54 @@ std::vector<std::string> Sundays(int year, const std::string& today) {
 }
 
 // The history files of the five years before `year`, as the closing of each left them: the
-// members with an envelope today, fewer the farther back (the newest members joined since),
-// pledging a little less each year back, each year's figures drawn from a stream of its own.
-void WritePastYears(FileSystem& files, const FileSet& set, RandomFile& env, int year) {
-  std::vector<EnvelopeIndexEntry> entries;
+// givers of the open year (fewer the farther back: the newest members joined since), their
+// pledges a little lower each year back, their giving a whole year of their habits give or take
+// a tenth, each year's figures drawn from a stream of its own.
+void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> givers, int percent,
+                    int64_t most, int year) {
+  std::stable_sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
+    return a.Entry.MemberNumber < b.Entry.MemberNumber;
+  });
   int highest_member = 0;
-  for (int r = 1; r <= env.RecordCount(); ++r) {
-    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env.Get(r));
-    if (e.EnvelopeNumber == kFreeEnvelope) continue;
-    entries.push_back(e);
-    highest_member = std::max(highest_member, e.MemberNumber);
-  }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const EnvelopeIndexEntry& a, const EnvelopeIndexEntry& b) {
-                     return a.MemberNumber < b.MemberNumber;
-                   });
+  for (const Giver& g : givers) highest_member = std::max(highest_member, g.Entry.MemberNumber);
   for (int back = 1; back <= kPastYears; ++back) {
     const int past = year - back;
     DemoRandom random(kSeed + static_cast<uint32_t>(past));
     GivingHistory history;
     for (int k = 0; k < 3; ++k) history.Header.PledgeCodes[k] = TwoDigits(kPledgeCodes[k]);
     const int64_t members_then = static_cast<int64_t>(highest_member) * (100 - 4 * back) / 100;
-    for (const EnvelopeIndexEntry& e : entries) {
+    for (const Giver& g : givers) {
+      const EnvelopeIndexEntry& e = g.Entry;
       if (e.MemberNumber > members_then) continue;
-      GivingHistoryRecord g;
-      g.MemberNumber = e.MemberNumber;
-      g.Frequency = e.Frequency;
-      const int periods = PaymentsPerYear(e.Frequency);
-      const bool pledged = e.PledgeCents(1) > 0 && !random.Chance(8 * back);
-      int64_t pledged_year = 0;
-      for (int k = 0; k < 3; ++k) {
-        if (!pledged) continue;
-        // Whole dollars a period, two or three percent below the year after.
+      const bool pledged = g.Pledger && !random.Chance(6 * back);
+      // A year of Sundays of the giver's habits, in whole dollars.
+      auto year_of = [&](int64_t weekly) {
+        return weekly * 52 * percent / 100 * (90 + random.Below(21)) / 100 / 100 * 100;
+      };
+      GivingHistoryRecord r;
+      r.MemberNumber = e.MemberNumber;
+      r.Frequency = pledged ? e.Frequency : " ";
+      for (int k = 0; k < 3 && pledged; ++k) {
         const int64_t then = e.PledgeCents(k + 1) * (100 - back * (2 + random.Below(2))) / 100;
-        g.Pledge[k] = static_cast<float>(then / 100 * 100);
-        const int64_t year_cents = then * periods;
-        pledged_year += year_cents;
-        g.Giving[k] = static_cast<float>(year_cents * (85 + random.Below(21)) / 100 / 100 * 100);
+        r.Pledge[k] = static_cast<float>(then / 100 * 100);
       }
-      if (!pledged) g.Frequency = " ";
-      // The loose and special offerings: a few dollars most Sundays for a giver who pledges
-      // nothing, a gift now and then for one who does.
-      const int64_t other = pledged_year > 0 ? 1000 * random.Below(6)
-                                             : 100 * (40 + random.Below(30)) * (3 + random.Below(8));
-      g.Giving[3] = static_cast<float>(other);
-      history.Members.push_back(g);
+      const int64_t gift = year_of(g.Weekly);
+      if (pledged) {
+        r.Giving[0] = static_cast<float>(gift);
+      } else {
+        r.Giving[3] = static_cast<float>(gift);
+      }
+      if (g.Building) {
+        r.Giving[1] =
+            static_cast<float>(year_of(std::min(e.PledgeCents(2) * g.Periods / 52 + 100, most)));
+      }
+      if (e.PledgeCents(3) > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
+      if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
+      history.Members.push_back(r);
     }
     history.Header.MemberCount = static_cast<int>(history.Members.size());
-    auto file = files.OpenRandom(GivingHistoryName(set, std::to_string(past)),
-                                 kGivingHistoryRecordLength);
+    auto file =
+        files.OpenRandom(GivingHistoryName(set, std::to_string(past)), kGivingHistoryRecordLength);
     file->Truncate(0);
     WriteGivingHistory(*file, history);
   }
@@ -315,8 +486,11 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     mas.reset();
 
     DemoRandom random(kSeed);
-    const std::vector<SetupMember> members =
-        DemoMembers(random, member_count, set.full_member_file);
+    std::vector<SetupMember> members = DemoMembers(random, member_count, set.full_member_file);
+    if (set.full_member_file) {
+      SetDemoCodes(installation, installation.Settings);
+      FillMemberDetails(members, today, std::stoi(year_text), Sundays(std::stoi(year_text), today));
+    }
     WriteMemberFiles(files, set, members, 2);
 
     auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
@@ -410,7 +584,13 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         }
       }
     }
-    WritePastYears(files, set, *env, year);
+    // The years before were whole years of Sundays.
+    const int64_t whole_years = static_cast<int64_t>(givers.size()) * 52;
+    const int past_percent =
+        whole_years == 0
+            ? 0
+            : static_cast<int>(std::min<int64_t>(75, kTransactionBudget * 100 / whole_years));
+    WritePastYears(files, set, givers, past_percent, average_dollars * 100, year);
     // The last Sunday's deposit slip was saved to be printed later.
     if (!last_sunday.empty()) {
       auto depslip = files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
