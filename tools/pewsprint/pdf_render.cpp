@@ -128,7 +128,10 @@ class PdfWriter {
     FontOptions options(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout_.get()), options.get());
+    PangoContext* pango = pango_layout_get_context(layout_.get());
+    pango_cairo_context_set_font_options(pango, options.get());
+    // Glyphs at their exact places: rounded to whole points, a column would drift along a line.
+    pango_context_set_round_glyph_positions(pango, FALSE);
     pango_layout_context_changed(layout_.get());
 
     text_width_ = paper_.Width - 2 * kMargin;
