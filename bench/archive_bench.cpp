@@ -17,7 +17,6 @@
 #include "archive/pewarchc.h"
 #include "common/menu_block.h"
 #include "common/program_frame.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/machine.h"
 #include "platform/script_console.h"
 #include "platform/settings.h"

@@ -1,4 +1,4 @@
-// pewsetup check on a sample church of 5,000 members and a year of contributions, against reading
+// pewsetup check on a sample church of 16,000 members and a year of contributions, against reading
 // the same files whole: what the checking costs beyond the bytes it must read.
 
 #include <benchmark/benchmark.h>
@@ -13,14 +13,15 @@
 #include "formats/journal.h"
 #include "formats/member_files.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/setup_installation.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
 
-constexpr int kMembers = 5000;
+constexpr int kMembers = 16000;
 
 // One sample church for every benchmark of the run, made the way `demo --members 5000` makes it.
 struct BigChurch {

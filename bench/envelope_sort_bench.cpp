@@ -8,7 +8,6 @@
 
 #include "formats/env_index.h"
 #include "formats/envelope_sort.h"
-#include "pewsetup/setup_commands.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
 #include "support/executables.h"

@@ -16,7 +16,6 @@
 #include "contrib_reports/givlog2.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"

@@ -13,7 +13,7 @@
 #include "common/program_frame.h"
 #include "formats/accounts.h"
 #include "formats/file_set.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/init_command.h"
 #include "platform/settings.h"
 #include "support/test_machine.h"
 

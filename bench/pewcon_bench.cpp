@@ -20,7 +20,7 @@
 #include "contrib_entry/pewcon.h"
 #include "formats/env_index.h"
 #include "formats/file_set.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "support/executables.h"

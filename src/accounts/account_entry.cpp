@@ -42,17 +42,17 @@ void DrawNumberAndNameScreen(Machine& m, const PewchtRun& run) {
 FieldEnd TakeNumber(Machine& m, const PewchtRun& run, std::string* number) {
   for (;;) {
     const FieldEnd end = EnterAccountNumber(m, run, kNumberPlace, number);
-    if (end == FieldEnd::kBack) {
+    if (end == FieldEnd::kSteppedBack) {
       DrawNumberTemplate(m, run, kNumberPlace);
       continue;
     }
-    if (end == FieldEnd::kAbandon) return end;
+    if (end == FieldEnd::kAbandoned) return end;
     if (!run.ContributionMode() && *number < "100000") {
       ShowRefusal(m, run, kMessageRow, 21, "Invalid account...please reenter;");
       DrawNumberTemplate(m, run, kNumberPlace);
       continue;
     }
-    return FieldEnd::kDone;
+    return FieldEnd::kTyped;
   }
 }
 
@@ -68,7 +68,7 @@ bool IsAcceptableName(std::string_view name) {
 FieldEnd TakeName(Machine& m, const PewchtRun& run, std::string* name) {
   for (;;) {
     const FieldEnd end = EnterTextField(m, run, kNameRow, kNameColumn, kNameWidth, name);
-    if (end != FieldEnd::kDone) return end;
+    if (end != FieldEnd::kTyped) return end;
     if (IsAcceptableName(*name)) return end;
     ShowRefusal(m, run, kMessageRow, 22, "Invalid account name...please reenter");
     ShowAt(m, run, kNameRow, kNameColumn, std::string(kNameWidth, '_'), kRoleInput);
@@ -105,8 +105,8 @@ RangeEnd TakeRangeAccount(Machine& m, PewchtRun& run, int row, AccountLookup* fo
                           std::string* number) {
   const NumberPlace place{row, 26, false};
   const FieldEnd end = EnterAccountNumber(m, run, place, number);
-  if (end == FieldEnd::kAbandon) return RangeEnd::kAbandon;
-  if (end == FieldEnd::kBack) return RangeEnd::kRestart;
+  if (end == FieldEnd::kAbandoned) return RangeEnd::kAbandon;
+  if (end == FieldEnd::kSteppedBack) return RangeEnd::kRestart;
   if (!run.ContributionMode() && IsHeadingAccount(*number)) return RangeEnd::kRestart;
   *found = FindAccount(*run.Files.Accounts, *number);
   if (!found->Found) {
@@ -193,7 +193,7 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
   for (;;) {
     DrawNumberAndNameScreen(m, run);
     std::string number;
-    if (TakeNumber(m, run, &number) == FieldEnd::kAbandon) return;
+    if (TakeNumber(m, run, &number) == FieldEnd::kAbandoned) return;
     // A contribution-only installation takes new contribution accounts only.
     if (!run.LedgerInstallation() && number.substr(0, 4) != "2008") continue;
     const AccountLookup slot = FindNumberSlot(*run.Files.Accounts, number);
@@ -204,25 +204,29 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
     ClearCells(m, run, kMessageRow, 1, 60);
     std::string name;
     const FieldEnd end = TakeName(m, run, &name);
-    if (end == FieldEnd::kAbandon) return;
-    if (end == FieldEnd::kBack) continue;
+    if (end == FieldEnd::kAbandoned) return;
+    if (end == FieldEnd::kSteppedBack) continue;
+    // A payee's vendor details are asked first, so that the account and its vendor record
+    // are written together: whichever way the dialogue is left (the end of a key script, a
+    // closed window, a kill), both are there or neither is.
+    std::optional<VendorRecord> vendor;
+    if (IsPayee(number)) {
+      vendor = EnterNewPayee(m, run, name);
+      vendor->VendorAccountName = name;
+      vendor->VendorAccount = number;
+      PaintEntryScreen(m, run);
+      ShowTitle(m, run, 28, "ENTER NEW ACCOUNTS ROUTINE");
+    }
     try {
-      // The new record, its links on both chains and the header: one unit of work.
+      // The new record, its links on both chains, the header and a payee's vendor record: one
+      // unit of work.
       UnitOfWork unit(m.files);
       AppendAccount(*run.Files.Accounts, number, name, slot.Predecessor, slot.Successor);
+      if (vendor) AppendVendor(*run.Files.Vendors, *vendor);
       unit.Commit();
     } catch (const Refusal& refusal) {
       ShowRefusal(m, run, kMessageRow, 2, refusal.message);
       continue;
-    }
-    if (IsPayee(number)) {
-      VendorRecord vendor = EnterNewPayee(m, run, name);
-      vendor.VendorAccountName = name;
-      vendor.VendorAccount = number;
-      UnitOfWork unit(m.files);
-      AppendVendor(*run.Files.Vendors, vendor);
-      unit.Commit();
-      PaintEntryScreen(m, run);
     }
     ShowTitle(m, run, 28, "ENTER NEW ACCOUNTS ROUTINE");
   }
@@ -235,7 +239,7 @@ void EditAccounts(Machine& m, PewchtRun& run) {
   for (;;) {
     DrawNumberAndNameScreen(m, run);
     std::string number;
-    if (TakeNumber(m, run, &number) == FieldEnd::kAbandon) return;
+    if (TakeNumber(m, run, &number) == FieldEnd::kAbandoned) return;
     if (IsHeadingAccount(number)) continue;
     const NameChainPlace place = FindInNameChain(*run.Files.Accounts, number);
     if (!place.Found) {
@@ -251,9 +255,9 @@ void EditAccounts(Machine& m, PewchtRun& run) {
     if (rename) {
       std::string name;
       FieldEnd end;
-      while ((end = TakeName(m, run, &name)) == FieldEnd::kBack) {
+      while ((end = TakeName(m, run, &name)) == FieldEnd::kSteppedBack) {
       }
-      if (end == FieldEnd::kAbandon) return;
+      if (end == FieldEnd::kAbandoned) return;
       // The name and the records relinked on the name chain: one unit of work.
       UnitOfWork unit(m.files);
       RenameAccount(*run.Files.Accounts, number, name);

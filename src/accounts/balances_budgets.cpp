@@ -40,16 +40,16 @@ FieldEnd TakeAmount(Machine& m, PewchtRun& run, const AmountPlace& place, std::s
     std::string dollars;
     FieldEnd end = EnterAmountField(m, run, place.Row, place.DollarsEnd, 6, &dollars,
                                     kAmountTemplate, place.TemplateColumn);
-    if (end != FieldEnd::kDone) return end;
+    if (end != FieldEnd::kTyped) return end;
     std::string cents;
     end = EnterAmountField(m, run, place.Row, place.DollarsEnd + 3, 2, &cents);
-    if (end == FieldEnd::kAbandon) return end;
-    if (end == FieldEnd::kBack) continue;
+    if (end == FieldEnd::kAbandoned) return end;
+    if (end == FieldEnd::kSteppedBack) continue;
     const std::string completed = CompletedCents(cents);
     ShowAt(m, run, place.Row, place.DollarsEnd + 2, completed, kRoleInput);
     *typed = !dollars.empty() || !cents.empty();
     *amount = dollars + completed;
-    return FieldEnd::kDone;
+    return FieldEnd::kTyped;
   }
 }
 
@@ -170,8 +170,8 @@ bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
       std::string amount;
       bool typed = false;
       const FieldEnd end = TakeAmount(m, run, {9, 32, 27}, &amount, &typed);
-      if (end == FieldEnd::kAbandon) return false;
-      if (end == FieldEnd::kBack) continue;
+      if (end == FieldEnd::kAbandoned) return false;
+      if (end == FieldEnd::kSteppedBack) continue;
       slots[0] = RightJustified(typed ? amount : first);
       ShowAt(m, run, 9, 27, FormatPicture(kShownAmount, FieldValue(slots[0])) + "  ", kRoleInput);
       return true;
@@ -184,8 +184,8 @@ bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
       bool typed = false;
       const FieldEnd end = TakeAmount(
           m, run, {BudgetRow(k), BudgetColumn(k) + 6, BudgetColumn(k) + 1}, &amount, &typed);
-      if (end == FieldEnd::kAbandon) return false;
-      if (end == FieldEnd::kBack) {
+      if (end == FieldEnd::kAbandoned) return false;
+      if (end == FieldEnd::kSteppedBack) {
         if (k == 1) break;  // back to the type
         ShowMonth(m, run, k, "M", slots[slot]);
         --k;
@@ -226,8 +226,8 @@ std::optional<AccountLookup> TakeChartAccount(Machine& m, PewchtRun& run, const 
   for (;;) {
     std::string number;
     const FieldEnd end = EnterAccountNumber(m, run, place, &number);
-    if (end == FieldEnd::kAbandon) return std::nullopt;
-    if (end == FieldEnd::kBack) {
+    if (end == FieldEnd::kAbandoned) return std::nullopt;
+    if (end == FieldEnd::kSteppedBack) {
       ShowAt(m, run, place.Row, place.FirstColumn, "___.___", kRoleInput);
       continue;
     }
@@ -260,9 +260,9 @@ void EnterStartingBalances(Machine& m, PewchtRun& run) {
     std::string amount;
     bool typed = false;
     FieldEnd end;
-    while ((end = TakeAmount(m, run, {14, 37, 32}, &amount, &typed)) == FieldEnd::kBack) {
+    while ((end = TakeAmount(m, run, {14, 37, 32}, &amount, &typed)) == FieldEnd::kSteppedBack) {
     }
-    if (end == FieldEnd::kAbandon) continue;
+    if (end == FieldEnd::kAbandoned) continue;
     AccountRecord a = ReadAccount(*run.Files.Accounts, found.Record);
     a.BeginningBalance = RightJustified(amount);
     UnitOfWork unit(m.files);

@@ -13,12 +13,6 @@ namespace {
 int EntryColour(const PewchtRun& run, int role) { return run.Colour(kSchemeEntry, role); }
 int Background(const PewchtRun& run) { return EntryColour(run, kRoleBackground); }
 
-FieldEnd EndOf(const FieldInput& field) {
-  if (field.Abandoned) return FieldEnd::kAbandon;
-  if (field.SteppedBack) return FieldEnd::kBack;
-  return FieldEnd::kDone;
-}
-
 // Text or digit entry: [ENTER] ends the field whatever stands typed (nothing too); refused keys
 // are ignored; in edit mode the first key clears the value shown.
 FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column, int width,
@@ -36,7 +30,7 @@ FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column,
               .Scheme = scheme},
              field);
   *text = field.FieldBuffer;
-  return EndOf(field);
+  return field.End;
 }
 
 // Typing a group of `width` digits at `column`; completed with zeros on the right and shown.
@@ -44,11 +38,11 @@ FieldEnd EnterGroup(Machine& m, const PewchtRun& run, int row, int column, int w
                     std::string* group) {
   std::string typed;
   const FieldEnd end = EnterDigitField(m, run, row, column, width, &typed);
-  if (end != FieldEnd::kDone) return end;
+  if (end != FieldEnd::kTyped) return end;
   typed.resize(static_cast<size_t>(width), '0');
   ShowAt(m, run, row, column, typed, kRoleInput);
   *group = typed;
-  return FieldEnd::kDone;
+  return FieldEnd::kTyped;
 }
 
 }  // namespace
@@ -114,7 +108,7 @@ FieldEnd EnterAmountField(Machine& m, const PewchtRun& run, int row, int last_co
                .TemplateColumn = template_column},
               field);
   *text = field.FieldBuffer;
-  return EndOf(field);
+  return field.End;
 }
 
 std::string CompletedCents(std::string_view typed) {
@@ -133,20 +127,20 @@ FieldEnd EnterAccountNumber(Machine& m, const PewchtRun& run, const NumberPlace&
   if (run.ContributionMode()) {
     std::string code;
     const FieldEnd end = EnterGroup(m, run, place.Row, place.FirstColumn + 5, 2, &code);
-    if (end != FieldEnd::kDone) return end;
+    if (end != FieldEnd::kTyped) return end;
     if (place.ClearMessageAfterFirstGroup) ClearCells(m, run, kMessageRow, 2, 70);
     *number = "2008" + code;
-    return FieldEnd::kDone;
+    return FieldEnd::kTyped;
   }
   std::string first;
   std::string second;
   FieldEnd end = EnterGroup(m, run, place.Row, place.FirstColumn, 3, &first);
-  if (end != FieldEnd::kDone) return end;
+  if (end != FieldEnd::kTyped) return end;
   if (place.ClearMessageAfterFirstGroup) ClearCells(m, run, kMessageRow, 2, 70);
   end = EnterGroup(m, run, place.Row, place.FirstColumn + 4, 3, &second);
-  if (end != FieldEnd::kDone) return end;
+  if (end != FieldEnd::kTyped) return end;
   *number = first + second;
-  return FieldEnd::kDone;
+  return FieldEnd::kTyped;
 }
 
 std::string ShownNumber(std::string_view number) {

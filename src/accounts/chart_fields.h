@@ -13,10 +13,6 @@
 
 namespace pews::pewcht {
 
-// How a field ended: filled or confirmed, [BACKSPACE] with nothing typed (back to the previous
-// field), or [ESC] (abandon).
-enum class FieldEnd { kDone, kBack, kAbandon };
-
 // The entry screen's frame: the screen framed in the entry colours (rows 1-24), the church name
 // centred on row 1 and today's date "<MM/DD/YY>" at its right.
 void PaintEntryScreen(Machine& m, const PewchtRun& run);

@@ -15,6 +15,7 @@
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "platform/cp437.h"
+#include "platform/file_image.h"
 
 namespace pews::pewcht {
 namespace {
@@ -103,7 +104,7 @@ FieldEnd WindowDigits(Machine& m, PewchtRun& run, int row, int column, int width
 // A group of three digits at `column`, completed with zeros on the right and shown.
 FieldEnd RangeGroup(Machine& m, PewchtRun& run, int column, std::string* group) {
   const FieldEnd end = WindowDigits(m, run, kRangeRow, column, 3, group);
-  if (end == FieldEnd::kDone && !group->empty()) {
+  if (end == FieldEnd::kTyped && !group->empty()) {
     group->resize(3, '0');
     WindowText(m, run, kRangeRow, column, *group, kRoleInput);
   }
@@ -111,27 +112,28 @@ FieldEnd RangeGroup(Machine& m, PewchtRun& run, int column, std::string* group) 
 }
 
 // One end of the range at `column` (the first group there, the second four further): nothing
-// typed takes `empty_value`. kBack at the first group.
-enum class RangeStep { kTaken, kBack, kAgain, kAbandon };
-RangeStep RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_value,
-                   std::string* number) {
-  std::string first;
-  FieldEnd end = RangeGroup(m, run, column, &first);
-  if (end == FieldEnd::kAbandon) return RangeStep::kAbandon;
-  if (end == FieldEnd::kBack) return RangeStep::kBack;
-  if (FieldValue(first) == 0) {
-    *number = empty_value;
-    WindowText(m, run, kRangeRow, column, ShownNumber(*number), kRoleInput);
-    return RangeStep::kTaken;
+// typed takes `empty_value`. Backspace at the second group asks this end again from its first;
+// kSteppedBack at the first group.
+FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_value,
+                  std::string* number) {
+  for (;;) {
+    std::string first;
+    FieldEnd end = RangeGroup(m, run, column, &first);
+    if (end != FieldEnd::kTyped) return end;
+    if (FieldValue(first) == 0) {
+      *number = empty_value;
+      WindowText(m, run, kRangeRow, column, ShownNumber(*number), kRoleInput);
+      return FieldEnd::kTyped;
+    }
+    std::string second;
+    end = RangeGroup(m, run, column + 4, &second);
+    if (end == FieldEnd::kAbandoned) return end;
+    if (end == FieldEnd::kSteppedBack) continue;
+    second.resize(3, '0');
+    WindowText(m, run, kRangeRow, column + 4, second, kRoleInput);
+    *number = first + second;
+    return FieldEnd::kTyped;
   }
-  std::string second;
-  end = RangeGroup(m, run, column + 4, &second);
-  if (end == FieldEnd::kAbandon) return RangeStep::kAbandon;
-  if (end == FieldEnd::kBack) return RangeStep::kAgain;
-  second.resize(3, '0');
-  WindowText(m, run, kRangeRow, column + 4, second, kRoleInput);
-  *number = first + second;
-  return RangeStep::kTaken;
 }
 
 std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
@@ -166,8 +168,8 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         WindowText(m, run, kFundRow, kFundColumn, "__ ", kRoleInput);
         std::string fund;
         const FieldEnd end = WindowDigits(m, run, kFundRow, kFundColumn, 2, &fund);
-        if (end == FieldEnd::kAbandon) return std::nullopt;
-        if (end == FieldEnd::kBack) {
+        if (end == FieldEnd::kAbandoned) return std::nullopt;
+        if (end == FieldEnd::kSteppedBack) {
           step = kDevice;
           break;
         }
@@ -179,8 +181,8 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
       case kMonth: {
         std::string month;
         const FieldEnd end = WindowDigits(m, run, kMonthRow, kMonthColumn, 2, &month);
-        if (end == FieldEnd::kAbandon) return std::nullopt;
-        if (end == FieldEnd::kBack) {
+        if (end == FieldEnd::kAbandoned) return std::nullopt;
+        if (end == FieldEnd::kSteppedBack) {
           step = run.ContributionMode() ? kDevice : kFund;
           break;
         }
@@ -209,19 +211,16 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         break;
       }
       case kRange: {
-        const RangeStep from = RangeEnd(m, run, kFromColumn, "100000", &o.From);
-        if (from == RangeStep::kAbandon) return std::nullopt;
-        if (from == RangeStep::kBack) {
+        const FieldEnd from = RangeEnd(m, run, kFromColumn, "100000", &o.From);
+        if (from == FieldEnd::kAbandoned) return std::nullopt;
+        if (from == FieldEnd::kSteppedBack) {
           step = kSequence;
           break;
         }
-        if (from == RangeStep::kAgain) break;
         WindowText(m, run, kRangeRow, kThruColumn, "999.999", kRoleInput);
-        RangeStep thru;
-        while ((thru = RangeEnd(m, run, kThruColumn, "999999", &o.Thru)) == RangeStep::kAgain) {
-        }
-        if (thru == RangeStep::kAbandon) return std::nullopt;
-        if (thru == RangeStep::kBack) break;  // step 6 again
+        const FieldEnd thru = RangeEnd(m, run, kThruColumn, "999999", &o.Thru);
+        if (thru == FieldEnd::kAbandoned) return std::nullopt;
+        if (thru == FieldEnd::kSteppedBack) break;  // step 6 again
         step = kDone;
         break;
       }

@@ -147,14 +147,14 @@ FieldEnd EnterPart(Machine& m, const PewchtRun& run, int p, std::string* text) {
                               kPaymentTemplateColumn);
     case PartKind::kCents: {
       const FieldEnd end = EnterAmountField(m, run, part.Row, part.Column, part.Width, text);
-      if (end == FieldEnd::kDone) {
+      if (end == FieldEnd::kTyped) {
         *text = CompletedCents(*text);
         ShowAt(m, run, part.Row, kShownCentsColumn, *text, kRoleInput);
       }
       return end;
     }
   }
-  return FieldEnd::kAbandon;
+  return FieldEnd::kAbandoned;
 }
 
 // Nothing typed leaves the payment blank.
@@ -211,11 +211,11 @@ bool RunParts(Machine& m, const PewchtRun& run, Typed& typed, bool edit, std::st
   while (p < kPartCount) {
     std::string text;
     const FieldEnd end = EnterPart(m, run, p, &text);
-    if (end == FieldEnd::kAbandon) {
+    if (end == FieldEnd::kAbandoned) {
       *abandoned_at = p;
       return false;
     }
-    if (end == FieldEnd::kBack) {
+    if (end == FieldEnd::kSteppedBack) {
       p = PartBefore(p);
       continue;
     }

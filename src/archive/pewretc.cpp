@@ -9,6 +9,8 @@
 #include "archive/archive_disks.h"
 #include "common/program_frame.h"
 #include "formats/file_set.h"
+#include "formats/kept_copies.h"
+#include "platform/settings.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -79,29 +81,6 @@ std::unique_ptr<RandomFile> OpenEmptied(Machine& m, const ArchivedFile& file) {
   return opened;
 }
 
-// The folder a name of the installation is kept under: the data or system folder as written when
-// it is a plain relative one, else "data/" or "system/".
-std::string KeptName(const std::string& folder, const std::string& prefix, std::string_view own,
-                     const std::string& name) {
-  const bool plain = prefix.find("..") == std::string::npos &&
-                     prefix.find(':') == std::string::npos &&
-                     (prefix.empty() || (prefix[0] != '/' && prefix[0] != '\\'));
-  return folder + "/" + (plain ? prefix : std::string(own) + "/") + name;
-}
-
-// Makes each folder on the way to `name`; folders that are there already are fine.
-void MakeFoldersFor(Machine& m, const std::string& name) {
-  for (size_t at = name.find_first_of("/\\"); at != std::string::npos;
-       at = name.find_first_of("/\\", at + 1)) {
-    if (at == 0) continue;
-    try {
-      m.files.MakeDirectory(name.substr(0, at));
-    } catch (const RunTimeError& error) {
-      if (error.number != kErrPathFileAccess) throw;
-    }
-  }
-}
-
 // Before the first file is overwritten: a copy of every file of the installation that the
 // retrieval may write, in a new folder of kBeforeRetrievalFolder.
 void KeepOpenYear(Machine& m, RetrievalRun& run) {
@@ -111,7 +90,7 @@ void KeepOpenYear(Machine& m, RetrievalRun& run) {
     std::erase(time, ':');
     return time;
   }();
-  MakeFoldersFor(m, std::string(kBeforeRetrievalFolder) + "/");
+  MakeFoldersFor(m.files, std::string(kBeforeRetrievalFolder) + "/");
   for (int copy = 1;; ++copy) {
     folder = std::string(kBeforeRetrievalFolder) + "/" + stamp +
              (copy == 1 ? "" : "-" + std::to_string(copy));
@@ -127,18 +106,13 @@ void KeepOpenYear(Machine& m, RetrievalRun& run) {
   if (!run.Set.full_member_file) {
     for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) files.push_back(file);
   }
+  // PEWS.INI too: the retrieval makes the archived year the open one there.
+  std::vector<KeptFile> kept{{kPewsIni, KeptFile::Place::kInstallation}};
   for (const ArchivedFile& file : files) {
-    if (!m.files.Exists(file.Installed)) continue;
-    const std::string own = m.files.Resolve(file.Installed).filename().string();
-    const std::string name = file.InSystemPath
-                                 ? KeptName(folder, run.Set.system_path, "system", own)
-                                 : KeptName(folder, run.Set.data_path, "data", own);
-    MakeFoldersFor(m, name);
-    const std::string bytes = m.files.ReadAll(file.Installed);
-    auto out = m.files.OpenOutput(name, false);
-    out->Write(bytes);
-    out->Close();
+    kept.push_back({file.Installed,
+                    file.InSystemPath ? KeptFile::Place::kSystem : KeptFile::Place::kData});
   }
+  KeepCopies(m.files, run.Set, folder, kept);
 }
 
 // Reads the diskette's MEMCON.VER, or nothing (with the reason in Refused) when the diskette is
@@ -286,8 +260,12 @@ void RunPewretc(Machine& m, CommonBlock& common) {
     UnitOfWork unit(m.files);
     RetrieveContributions(m, run);
     if (!run.Set.full_member_file) RetrieveMembers(m, run);
+    // The archived year is the open one from here on, for every program and report, until the
+    // copy kept before the retrieval is put back.
+    PutContributionYear(m.files, run.common.RetrieveYear);
     unit.Commit();
     common.EnvelopeIndexCount = static_cast<float>(*run.EnvelopeIndexCount);
+    common.ContribYear = run.common.RetrieveYear;
     retrieved = true;
   } catch (const Aborted&) {
   } catch (const RunTimeError& error) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/screen_kit.h"
+#include "formats/field_text.h"
 #include "platform/coding.h"
 
 namespace pews {
@@ -16,12 +17,15 @@ constexpr int kInvalidEntryColumn = 26;
 constexpr char kBackspace = 8;
 
 int InputColour(const CommonBlock& common, const FieldDescriptor& d) {
-  return common.Colour(d.Scheme, kRoleInput);
+  return common.Colour(d.Scheme, d.InputRole);
 }
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 bool IsKey(Key key, float code) { return !key.IsExtended() && key.code == static_cast<int>(code); }
+
+// An extended key, a control character or character 127: no character a field shows.
+bool IsControlKey(Key key) { return key.IsExtended() || key.code < 32 || key.code == 127; }
 
 // Erases a message left on row 21 by the key before, when one stands there.
 void EraseMessage(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
@@ -146,9 +150,7 @@ void ShowInTemplate(TextScreen& screen, const FieldDescriptor& d, const std::str
 void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                       FieldInput& field) {
   TextScreen& screen = m.screen;
-  field.Abandoned = false;
-  field.SteppedBack = false;
-  field.HelpAsked = false;
+  field.End = FieldEnd::kTyped;
   field.EndingKey = 0;
   screen.Color(InputColour(common, d), screen.Background());
   const int row = d.Row;
@@ -179,14 +181,15 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
     EraseMessage(m, common, d, field, 1, 78);
     screen.Locate(row, PositionColumn(d, p));
     if (IsKey(key, common.EscapeKeyCode)) {
-      field.Abandoned = true;
+      field.End = FieldEnd::kAbandoned;
       return;
     }
     if (d.HelpKeyEnds && common.HelpKeyCode > 0 && IsKey(key, common.HelpKeyCode)) {
-      field.HelpAsked = true;
+      field.End = FieldEnd::kHelp;
       return;
     }
     if (!key.IsExtended() && key.code != 0 && EndsField(d, key.code)) {
+      field.End = FieldEnd::kEndingKey;
       field.EndingKey = static_cast<char>(std::toupper(key.code));
       return;
     }
@@ -204,7 +207,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
     if (!key.IsExtended() && key.code == kBackspace) {
       if (p == 1) {
         if (!d.BackspaceStepsBack) continue;
-        field.SteppedBack = true;
+        field.End = FieldEnd::kSteppedBack;
         return;
       }
       --p;
@@ -214,6 +217,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       screen.Locate(row, PositionColumn(d, p));
       continue;
     }
+    if (d.PassesOverControlKeys && IsControlKey(key)) continue;
     if (key.IsExtended() || !AcceptsCharacter(d, field, p, key.code)) {
       refuse();
       continue;
@@ -243,23 +247,36 @@ void ShowRightAligned(TextScreen& screen, const FieldDescriptor& d, const FieldI
 
 }  // namespace
 
-void EnterField(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                FieldInput& field) {
+FieldDescriptor AnswerField(FieldKind kind, int row, int column, int width, int scheme) {
+  return {.Kind = kind,
+          .Row = row,
+          .Column = column,
+          .FieldWidth = width,
+          .ZeroAllowed = true,
+          .Refusal = kind == FieldKind::kText ? RefusedKey::kIgnored : RefusedKey::kBell,
+          .ClearsOnFirstKey = true,
+          .PassesOverControlKeys = true,
+          .Scheme = scheme};
+}
+
+FieldEnd EnterField(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                    FieldInput& field) {
   field.FieldBuffer.clear();
   field.StartPosition = 1;
   EnterLeftToRight(m, common, d, field);
+  return field.End;
 }
 
-void EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                    FieldInput& field) {
+FieldEnd EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                        FieldInput& field) {
   EnterLeftToRight(m, common, d, field);
+  return field.End;
 }
 
-void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                 FieldInput& field) {
+FieldEnd EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                     FieldInput& field) {
   TextScreen& screen = m.screen;
-  field.Abandoned = false;
-  field.SteppedBack = false;
+  field.End = FieldEnd::kTyped;
   field.FieldBuffer.clear();
   screen.Color(InputColour(common, d), screen.Background());
   const int row = d.Row;
@@ -270,20 +287,20 @@ void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d
     EraseMessage(m, common, d, field, 3, 70);
     screen.Locate(row, after);
     if (IsKey(key, common.EscapeKeyCode)) {
-      field.Abandoned = true;
-      return;
+      field.End = FieldEnd::kAbandoned;
+      return field.End;
     }
     if (IsKey(key, common.BackspaceKeyCode)) {
       if (field.FieldBuffer.empty()) {
-        field.SteppedBack = true;
-        return;
+        field.End = FieldEnd::kSteppedBack;
+        return field.End;
       }
       field.FieldBuffer.pop_back();
       ShowRightAligned(screen, d, field);
       continue;
     }
     // "." moves from the dollars part of an amount on to its cents.
-    if (IsKey(key, common.EnterKeyCode) || (d.FieldWidth > 2 && IsKey(key, '.'))) return;
+    if (IsKey(key, common.EnterKeyCode) || (d.FieldWidth > 2 && IsKey(key, '.'))) return field.End;
     const bool minus = !key.IsExtended() && key.code == '-' && d.MinusAllowed &&
                        field.FieldBuffer.empty() && d.FieldWidth > 2;
     if (key.IsExtended() || (!IsDigit(key.code) && !minus)) {
@@ -298,10 +315,11 @@ void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d
     field.FieldBuffer += static_cast<char>(key.code);
     ShowRightAligned(screen, d, field);
   }
+  return field.End;
 }
 
-std::string EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                        FieldInput& field) {
+std::optional<int64_t> EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                                   FieldInput& field) {
   TextScreen& screen = m.screen;
   const int dollar_digits = d.FieldWidth > 0 ? d.FieldWidth : 6;
   const std::string amount_template =
@@ -320,30 +338,26 @@ std::string EnterAmount(Machine& m, const CommonBlock& common, const FieldDescri
   FieldInput cents;
   auto finish = [&](const FieldInput& last) {
     field.MessageShown = last.MessageShown;
-    field.Abandoned = last.Abandoned;
-    field.SteppedBack = last.SteppedBack;
+    field.End = last.End;
   };
   for (;;) {
     show_template();
-    EnterNumber(m, common, dollars_field, dollars);
-    if (dollars.Abandoned || dollars.SteppedBack) {
+    if (EnterNumber(m, common, dollars_field, dollars) != FieldEnd::kTyped) {
       finish(dollars);
-      return "";
+      return std::nullopt;
     }
     cents.MessageShown = dollars.MessageShown;
     EnterNumber(m, common, cents_field, cents);
     dollars.MessageShown = cents.MessageShown;
-    if (cents.Abandoned) {
+    if (cents.Abandoned()) {
       finish(cents);
-      return "";
+      return std::nullopt;
     }
-    if (cents.SteppedBack) continue;  // back to the dollars, typed anew
+    if (cents.SteppedBack()) continue;  // back to the dollars, typed anew
     std::string cents_text = cents.FieldBuffer;
     cents_text.resize(2, '0');
-    std::string amount =
-        std::string(static_cast<size_t>(dollar_digits) - dollars.FieldBuffer.size(), ' ') +
-        dollars.FieldBuffer + cents_text;
-    if (TextCents(amount) == 0) continue;
+    const int64_t amount = FieldValue(dollars.FieldBuffer) * 100 + FieldValue(cents_text);
+    if (amount == 0) continue;
     screen.Locate(d.Row, last_column - 1);
     screen.Print(cents_text);
     finish(cents);

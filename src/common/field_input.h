@@ -16,6 +16,8 @@
 // A field that needs a rule of its own (a help key, a set of letters, a highest value) gets it as
 // a named member of FieldDescriptor that these routines follow, not as a routine of its own.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/common_block.h"
@@ -41,6 +43,16 @@ enum class FieldKind {
   kLetters,
   // Dollars and cents for EnterAmount: FieldWidth dollar digits (6), then two of cents.
   kAmount,
+};
+
+// How a field ended, and how a one-key question of a dialogue ended: the one vocabulary of every
+// program's fields, so that a dialogue's steps read the same in every program.
+enum class FieldEnd {
+  kTyped,        // [ENTER] taken, or the field filled: the answer stands
+  kSteppedBack,  // backspace with nothing to take back: back to the question before
+  kAbandoned,    // [ESC]
+  kHelp,         // the help key ended the field (HelpKeyEnds)
+  kEndingKey,    // a key of EndingKeys ended the field (FieldInput::EndingKey says which)
 };
 
 // What a refused key does.
@@ -86,15 +98,20 @@ struct FieldDescriptor {
   // dollars of an amount whose stored value is shown: "______.__").
   std::string FirstKeyTemplate{};
   int TemplateColumn = 0;
-  // The help key (HelpKeyCode of the block) ends the field with HelpAsked set.
+  // The help key (HelpKeyCode of the block) ends the field with kHelp.
   bool HelpKeyEnds = false;
   // Keys that end the field at once, whatever stands typed, with EndingKey set to the one
   // pressed; a letter counts typed small or capital (an envelope's "D" to delete, "T" to
   // transfer; character 4 as another delete key).
   std::string EndingKeys{};
-  // Backspace at the first position sets SteppedBack; without, it is ignored (a field with no
-  // field before it).
+  // Backspace at the first position ends the field with kSteppedBack; without, it is ignored (a
+  // field with no field before it).
   bool BackspaceStepsBack = true;
+  // Extended keys, control characters and character 127 are passed over without a refusal: only
+  // a printable key the field does not take is refused (a file name, a number in an options box).
+  bool PassesOverControlKeys = false;
+  // The role of Scheme the typed characters are shown in (a display that echoes in its text).
+  int InputRole = kRoleInput;
   // kDate of width 6: the two digits its year must be; the day must then be a day of its month in
   // that year (20YY; February 29 in a leap year only). Empty: any year, any day 01-31.
   std::string DateYear{};
@@ -102,44 +119,54 @@ struct FieldDescriptor {
   int Scheme = kSchemeEntry;
 };
 
-// The typed text and the result flags, kept by the caller across fields.
+// The typed text and how the field ended, kept by the caller across fields.
 struct FieldInput {
-  std::string FieldBuffer{};  // the characters typed
-  int StartPosition = 1;      // EnterFieldFrom: the first position still to type
-  bool Abandoned = false;     // [ESC]
-  bool SteppedBack = false;   // backspace with nothing to delete: back to the field before
-  bool MessageShown = false;  // a message stands on row 21; the next key erases it
-  bool HelpAsked = false;     // the help key ended the field (HelpKeyEnds)
-  char EndingKey = 0;         // the key of EndingKeys that ended the field (a letter as capital)
+  std::string FieldBuffer{};        // the characters typed
+  int StartPosition = 1;            // EnterFieldFrom: the first position still to type
+  FieldEnd End = FieldEnd::kTyped;  // how the last field ended
+  bool MessageShown = false;        // a message stands on row 21; the next key erases it
+  char EndingKey = 0;               // with kEndingKey: the key of EndingKeys (a letter as capital)
+
+  bool Typed() const { return End == FieldEnd::kTyped; }
+  bool Abandoned() const { return End == FieldEnd::kAbandoned; }
+  bool SteppedBack() const { return End == FieldEnd::kSteppedBack; }
 };
+
+// The descriptor of an answer typed over what its field shows (a file name, a number or a line of
+// text in an options window), for EnterField: the first key puts underscores over the whole
+// field, [ENTER] takes what stands typed (nothing too), the field ends by itself once full,
+// backspace at the first position steps back, and extended and control keys are passed over.
+// kText takes every printable key; kDigits "0"-"9" (0 too), other printable keys ring the bell.
+FieldDescriptor AnswerField(FieldKind kind, int row, int column, int width, int scheme);
 
 // Left-to-right entry in the template of `d`, in the input colour of its scheme on the current
 // background, FieldBuffer cleared first. Returns when the last position is filled (an envelope
-// runs to position 5), on an accepted [ENTER], on [ESC] (Abandoned), on the help key when it ends
-// the field (HelpAsked), on a key of EndingKeys (EndingKey) or on backspace at position 1
-// (SteppedBack, screen unchanged; ignored without BackspaceStepsBack). Backspace
-// reprints "_". Refused keys as `Refusal` says: by default bell and the message on row 21,
-// MessageShown set; the next key erases row 21 (78 columns from column 1). The cursor is left
-// after the last character typed (over the "/" of a date).
-void EnterField(Machine& m, const CommonBlock& common, const FieldDescriptor& d, FieldInput& field);
+// runs to position 5) or on an accepted [ENTER] (kTyped), on [ESC] (kAbandoned), on the help key
+// when it ends the field (kHelp), on a key of EndingKeys (kEndingKey, EndingKey set) or on
+// backspace at position 1 (kSteppedBack, screen unchanged; ignored without BackspaceStepsBack).
+// Backspace reprints "_". Refused keys as `Refusal` says: by default bell and the message on row
+// 21, MessageShown set; the next key erases row 21 (78 columns from column 1). The cursor is left
+// after the last character typed (over the "/" of a date). Returns field.End.
+FieldEnd EnterField(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                    FieldInput& field);
 // As EnterField, from field.StartPosition with the caller's FieldBuffer (already shown by the
 // caller in the template).
-void EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                    FieldInput& field);
+FieldEnd EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                        FieldInput& field);
 // Right-aligned digits in the FieldWidth positions from Column, underscores on their left; the
 // cursor after the last position. Ends by itself after FieldWidth digits, on [ENTER], or on "."
-// when FieldWidth is above 2; backspace drops the last digit, or with none sets SteppedBack. A
-// message on row 21 is erased by the next key (70 columns from column 3). Refused keys as
-// `Refusal` says.
-void EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                 FieldInput& field);
+// when FieldWidth is above 2 (kTyped); backspace drops the last digit, or with none ends with
+// kSteppedBack; [ESC] kAbandoned. A message on row 21 is erased by the next key (70 columns from
+// column 3). Refused keys as `Refusal` says. Returns field.End.
+FieldEnd EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                     FieldInput& field);
 
 // The amount template of `d` (kAmount): dollars (FieldWidth, 6 when 0) and cents (2), each by
-// EnterNumber. Returns the amount text in cents (dollars right-aligned with blanks, cents padded
-// with "0" on the right: 8 characters for 6 dollar digits), or empty when the clerk left it:
-// Abandoned for [ESC], SteppedBack for backspace at the first dollars position. A zero amount
-// shows the empty template again and asks anew.
-std::string EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
-                        FieldInput& field);
+// EnterNumber (cents typed short are completed with zeros on the right: "5" is 50 cents).
+// Returns the amount in cents, or nothing when the clerk left it: field.End kAbandoned for
+// [ESC], kSteppedBack for backspace at the first dollars position. A zero amount shows the empty
+// template again and asks anew, so an amount returned is above 0.
+std::optional<int64_t> EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
+                                   FieldInput& field);
 
 }  // namespace pews

@@ -16,14 +16,17 @@ std::string TitleText(const MemberRecord& person) {
 
 }  // namespace
 
-LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
+LinkedPerson LinkedPersonOf(const MemberRecord& member,
+                            const std::function<std::optional<MemberRecord>(int)>& find) {
   LinkedPerson linked;
   if (!member.FullMemberFile) return linked;
   linked.MemberNumber = member.HouseholdHead();
-  if (linked.MemberNumber > 0 && member.Relation() >= 5) {
-    linked.Member = FindMember(members, linked.MemberNumber);
-  }
+  if (linked.MemberNumber > 0 && member.Relation() >= 5) linked.Member = find(linked.MemberNumber);
   return linked;
+}
+
+LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member) {
+  return LinkedPersonOf(member, [&](int number) { return FindMember(members, number); });
 }
 
 std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& linked,

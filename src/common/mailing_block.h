@@ -3,6 +3,7 @@
 // the relation codes, the seasonal address in its season and the two forms of the city line.
 // The statements and the mailing labels print them alike.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,11 @@ struct LinkedPerson {
   std::optional<MemberRecord> Member;  // the main record, when that member is present
 };
 
-// The member's household head, read only where the member's relation code names one (5 and
-// above); no link with MASCON.DAT. Throws RunTimeError on a file error.
+// The member's household head, looked up by `find` (member number -> the record, when present)
+// only where the member's relation code names one (5 and above); no link with MASCON.DAT.
+LinkedPerson LinkedPersonOf(const MemberRecord& member,
+                            const std::function<std::optional<MemberRecord>(int)>& find);
+// The same, read from the member files. Throws RunTimeError on a file error.
 LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& member);
 
 // The household name rules of the full member file: the name line of `member` (with the

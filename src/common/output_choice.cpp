@@ -1,5 +1,6 @@
 #include "common/output_choice.h"
 
+#include "common/field_input.h"
 #include "common/screen_kit.h"
 
 namespace pews {
@@ -20,44 +21,6 @@ std::string DataFileName(const CommonBlock& common, std::string_view typed) {
     return name;
   }
   return std::string(typed);
-}
-
-std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
-                                     int background, bool* stepped_back, bool digits_only) {
-  TextScreen& screen = m.screen;
-  std::string typed;
-  screen.Color(foreground, background);
-  screen.Locate(row, column);
-  for (;;) {
-    const Key key = m.ReadKey();
-    if (key == kKeyEscape) return std::nullopt;
-    if (key == kKeyEnter) return typed;
-    if (key == kKeyBackspace) {
-      if (typed.empty()) {
-        if (stepped_back != nullptr) *stepped_back = true;
-        return std::nullopt;
-      }
-      typed.pop_back();
-      const int at = column + static_cast<int>(typed.size());
-      PrintAt(m, row, at, "_", foreground, background);
-      screen.Locate(row, at);
-      continue;
-    }
-    if (key.IsExtended() || key.code < 32 || key.code == 127) continue;
-    if (digits_only && (key.code < '0' || key.code > '9')) {
-      m.Bell();
-      continue;
-    }
-    if (typed.empty()) {
-      PrintAt(m, row, column, std::string(static_cast<size_t>(width), '_'), foreground,
-              background);
-    }
-    typed.push_back(static_cast<char>(key.code));
-    PrintAt(m, row, column + static_cast<int>(typed.size()) - 1,
-            std::string_view(&typed.back(), 1), foreground, background);
-    if (static_cast<int>(typed.size()) >= width) return typed;
-    screen.Locate(row, column + static_cast<int>(typed.size()));
-  }
 }
 
 std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
@@ -108,12 +71,13 @@ std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
     }
     screen.Color(highlight, background);
     screen.Print(field);
-    bool stepped_back = false;
     const int name_column = q.FileColumn + static_cast<int>(kEnterFileName.size());
-    std::optional<std::string> typed =
-        EnterText(m, q.FileRow, name_column, q.FileWidth, input, background, &stepped_back);
-    if (!typed) {
-      if (stepped_back && q.BackspaceReturnsToDevice) {
+    FieldInput name;
+    const FieldEnd end = EnterField(
+        m, common, AnswerField(FieldKind::kText, q.FileRow, name_column, q.FileWidth, q.Scheme),
+        name);
+    if (end != FieldEnd::kTyped) {
+      if (end == FieldEnd::kSteppedBack && q.BackspaceReturnsToDevice) {
         BlankRow(m, q.FileRow, q.FileColumn,
                  static_cast<int>(kEnterFileName.size()) + q.FileWidth, text, background);
         continue;
@@ -122,8 +86,9 @@ std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
       return std::nullopt;
     }
     restore();
+    const std::string& typed = name.FieldBuffer;
     return ReportTarget{OutputDevice::kFile,
-                        DataFileName(common, typed->empty() ? q.DefaultFile : *typed)};
+                        DataFileName(common, typed.empty() ? q.DefaultFile : typed)};
   }
 }
 

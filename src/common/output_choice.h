@@ -54,19 +54,11 @@ struct OutputQuestion {
 // Asks the device: the question in role 1 and ShowPrompt(Prompt); the default in role 5 at
 // AnswerColumn with the cursor on it; keys upper-cased until D, P, F, [ENTER] (the default) or
 // [ESC]; the chosen letter shown. For "F": "Enter file name: ", the default name and underscores
-// in role 3, the name typed at the start of the field (EnterText); an empty answer keeps
+// in role 3, the name typed at the start of the field (AnswerField); an empty answer keeps
 // DefaultFile; the result goes through DataFileName. Nothing on [ESC] (at either question) and
 // on backspace at the start of the name, unless BackspaceReturnsToDevice, which blanks the name
 // row and asks the device again. Leaves the colours as it found them.
 std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
                                          const OutputQuestion& question);
-
-// Text entry of up to `width` characters at (row, column): the first key clears the field to
-// underscores (so a shown default goes), typed keys are echoed in `foreground` on `background`,
-// backspace takes one back. [ENTER] returns the text (possibly empty), and so does the field
-// once full; [ESC] returns nothing; backspace with nothing typed sets *stepped_back and returns
-// nothing. With `digits_only`, a key other than "0"-"9" rings the bell and is not taken.
-std::optional<std::string> EnterText(Machine& m, int row, int column, int width, int foreground,
-                                     int background, bool* stepped_back, bool digits_only = false);
 
 }  // namespace pews

@@ -12,6 +12,7 @@
 #include "common/required_files.h"
 #include "common/screen_kit.h"
 #include "common/system_files.h"
+#include "formats/envelope_sort.h"
 #include "platform/interrupts.h"
 #include "platform/run_time_error.h"
 #include "platform/session_lock.h"
@@ -143,7 +144,13 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
           real, name, FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions))) {
     return 2;
   }
-  return RunOnRealMachine(real, name, [&](Machine& m) { program(m, common); });
+  return RunOnRealMachine(real, name, [&](Machine& m) {
+    // A sort of the envelope indexes that a cut stopped, or that was due and never made, is made
+    // before anything reads them.
+    FinishEnvelopeSort(m.files, FileSet::From(common.DataPath, common.SystemPath,
+                                              common.InstallOptions));
+    program(m, common);
+  });
 }
 
 std::optional<std::filesystem::path> InstallationDirectory(std::string_view name) {

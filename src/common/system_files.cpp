@@ -43,6 +43,15 @@ std::string ReadSysflRecord(Machine& m, const CommonBlock& common, int record) {
   return ReadSysflRecords(m, common, record, record).front();
 }
 
+std::string ReadCDateName(Machine& m, const CommonBlock& common) {
+  const std::vector<std::string> records =
+      ReadSysflRecords(m, common, kSysflDateName1, kSysflDateName1 + 1);
+  std::string name = records.at(0) + records.at(1);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!name.empty()) name[0] = UpperCase(name.substr(0, 1))[0];
+  return name;
+}
+
 std::vector<int> ReadPledgeAccountCodes(Machine& m, const CommonBlock& common) {
   std::vector<int> codes;
   for (const std::string& record :

@@ -38,6 +38,10 @@ std::string ReadSysflRecord(Machine& m, const CommonBlock& common, int record);
 std::vector<std::string> ReadSysflRecords(Machine& m, const CommonBlock& common, int first,
                                           int last);
 
+// The name of the church's own kind of date (the C-date): SYSFL.DAT records 36 and 37 joined,
+// the first letter a capital, trailing blanks cut; empty when none is set.
+std::string ReadCDateName(Machine& m, const CommonBlock& common);
+
 // The codes of the pledge categories: of SYSFL.DAT records 17, 18 and 19 in turn, each record
 // whose value is above 0 adds the value of its last two characters (account 2008 + code), so
 // category k (1..3) is element k - 1 and a category beyond the size does not exist.

@@ -75,7 +75,7 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   m.screen.Print(" ON ");
   m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
   m.screen.Print(SlashedDate(c.Date));
-  std::string envelope = "Envelope #: " + c.Envelope;
+  std::string envelope = "Envelope #: " + ZeroPadded(c.Envelope, 4);
   if (run.NameSearchAllowed()) {
     envelope += "     Name: " + c.LastName + ", " + c.FirstName + " " + c.Initial;
   }
@@ -94,12 +94,10 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   ShowPledges(m, run, c);
 }
 
-enum class LineResult { kAccepted, kBack, kEscape };
-
 // The code of line `line`: typed, or the code accepted last on [ENTER]; it must name an account
 // that no earlier line uses.
-LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
-                     BreakdownLine& out) {
+FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
+                   BreakdownLine& out) {
   FieldInput& f = run.Field;
   const int row = LineRow(line);
   for (;;) {
@@ -110,46 +108,44 @@ LineResult EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c
                 .Column = kCodeColumn,
                 .FieldWidth = 2,
                 .MinimumLength = 2,
-                .EnterAllowedEmpty = !run.LastCode.empty()},
+                .EnterAllowedEmpty = run.LastCode != 0},
                f);
-    if (f.Abandoned) return LineResult::kEscape;
-    if (f.SteppedBack) return LineResult::kBack;
-    std::string code = f.FieldBuffer.empty() ? run.LastCode : f.FieldBuffer;
-    if (code.size() == 1) code = "0" + code;
-    PrintAt(m, run, row, kCodeColumn, code, kRoleInput);
-    const int value = static_cast<int>(FieldValue(code));
+    if (!f.Typed()) return f.End;
+    const int value =
+        f.FieldBuffer.empty() ? run.LastCode : static_cast<int>(FieldValue(f.FieldBuffer));
+    PrintAt(m, run, row, kCodeColumn, ZeroPadded(value, 2), kRoleInput);
     bool used = false;
-    for (const BreakdownLine& earlier : c.Lines) used = used || FieldValue(earlier.Code) == value;
+    for (const BreakdownLine& earlier : c.Lines) used = used || earlier.Code == value;
     const int record = used || value < 1 ? 0 : ContributionAccountRecord(run, value);
     if (record == 0) {
       ShowMessage(m, run, 21, "Invalid account number...please reenter");
       continue;
     }
-    out.Code = code;
+    out.Code = value;
     out.AccountRecord = record;
     const std::optional<std::string> name = ContributionAccountName(run, value);
     // The trimmed name over the underscores: those after it stay.
     PrintAt(m, run, row, kNameColumn, TrimField(name.value_or("")), kRoleInput);
-    return LineResult::kAccepted;
+    return FieldEnd::kTyped;
   }
 }
 
 void BlankLine(Machine& m, PewconRun& run, int line) { DrawLineTemplate(m, run, line); }
 
-// Steps 10.1-10.5 over the ten lines. kAccepted with the lines in `c`; kEscape for [ESC] (at line
+// Steps 10.1-10.5 over the ten lines. kTyped with the lines in `c`; kAbandoned for [ESC] (at line
 // 1's code: `restart` set).
-LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) {
+FieldEnd EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) {
   c.Lines.clear();
   int64_t subtotal = 0;
   int line = 1;
   while (line <= kBreakdownLines) {
     BreakdownLine entry;
-    const LineResult code = EnterCode(m, run, line, c, entry);
-    if (code == LineResult::kEscape) {
+    const FieldEnd code = EnterCode(m, run, line, c, entry);
+    if (code == FieldEnd::kAbandoned) {
       restart = line == 1;
-      return LineResult::kEscape;
+      return FieldEnd::kAbandoned;
     }
-    if (code == LineResult::kBack) {
+    if (code == FieldEnd::kSteppedBack) {
       if (line > 1) {
         --line;
         subtotal -= c.Lines.back().Amount;
@@ -161,16 +157,16 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
     const int row = LineRow(line);
     bool back_to_code = false;
     for (;;) {
-      const std::string amount = EnterAmount(
+      const std::optional<int64_t> amount = EnterAmount(
           m, run.common,
           {.Kind = FieldKind::kAmount, .Row = row, .Column = kAmountColumn, .FieldWidth = 6},
           run.Field);
-      if (run.Field.SteppedBack) {
+      if (run.Field.SteppedBack()) {
         back_to_code = true;
         break;
       }
-      if (amount.empty()) return LineResult::kEscape;
-      entry.Amount = TextCents(amount);
+      if (!amount) return FieldEnd::kAbandoned;
+      entry.Amount = *amount;
       subtotal += entry.Amount;
       if (subtotal <= c.Total) {
         PrintAt(m, run, row, kSubtotalColumn, FormatPicture("######.##", subtotal), kRoleInput);
@@ -187,10 +183,10 @@ LineResult EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart
       continue;
     }
     c.Lines.push_back(entry);
-    if (subtotal == c.Total) return LineResult::kAccepted;
+    if (subtotal == c.Total) return FieldEnd::kTyped;
     ++line;
   }
-  return LineResult::kAccepted;  // not reached: the tenth line is accepted only at the total
+  return FieldEnd::kTyped;  // not reached: the tenth line is accepted only at the total
 }
 
 }  // namespace
@@ -199,7 +195,7 @@ bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c) {
   for (;;) {
     DrawBreakdownScreen(m, run, c);
     bool restart = false;
-    if (EnterLines(m, run, c, restart) == LineResult::kEscape) {
+    if (EnterLines(m, run, c, restart) == FieldEnd::kAbandoned) {
       if (restart) return false;
       continue;
     }

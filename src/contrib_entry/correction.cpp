@@ -21,8 +21,8 @@ std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
             "Enter transaction number of contribution in error: _____", kRoleText);
     EnterField(m, run.common,
                {.Row = kPewconMessageRow, .Column = 53, .FieldWidth = 5, .MinimumLength = 1}, f);
-    if (f.Abandoned) return std::nullopt;
-    if (f.SteppedBack || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
+    if (f.Abandoned()) return std::nullopt;
+    if (f.SteppedBack() || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
     return f.FieldBuffer;
   }
 }
@@ -89,7 +89,7 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   for (const FilingLine& line : reversal.Lines) {
     AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
   }
-  TakeOffDepositSlip(run, t, static_cast<int>(FieldValue(c.Envelope)));
+  TakeOffDepositSlip(run, t, c.Envelope);
   run.LastDate.clear();
   run.NextScreenLine = std::string(20, ' ') + correcting;
 }

@@ -126,11 +126,11 @@ std::optional<std::string> EnterEnvelopeNumber(Machine& m, PewconRun& run, char 
                  .MinimumLength = 1,
                  .MinusAsksCorrection = run.LastTransaction > 0},
                 first);
-  if (f.Abandoned) {
+  if (f.Abandoned()) {
     restart = true;
     return std::nullopt;
   }
-  if (f.SteppedBack) return std::nullopt;
+  if (f.SteppedBack()) return std::nullopt;
   return f.FieldBuffer;
 }
 
@@ -146,12 +146,12 @@ std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
                  .FieldWidth = 30,
                  .MinimumLength = 3},
                 letter);
-  if (f.Abandoned || f.SteppedBack) return std::nullopt;
+  if (f.Abandoned() || f.SteppedBack()) return std::nullopt;
   const std::string last = f.FieldBuffer;
   EnterField(
       m, run.common,
       {.Kind = FieldKind::kText, .Row = kNameRow, .Column = kFirstNameColumn, .FieldWidth = 12}, f);
-  if (f.Abandoned || f.SteppedBack) return std::nullopt;
+  if (f.Abandoned() || f.SteppedBack()) return std::nullopt;
   const std::string first = f.FieldBuffer;
 
   const std::vector<NameMatch> matches = FindMembersByName(
@@ -197,7 +197,8 @@ std::string DuplicateLine(const MemberRecord& member) {
 
 void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contribution& c) {
   const MemberRecord& member = found.Member;
-  c.Envelope = Fit(member.EnvelopeNumber, 4);
+  const std::string envelope = Fit(member.EnvelopeNumber, 4);
+  c.Envelope = static_cast<int>(FieldValue(envelope));
   c.EnvelopeRecord = found.Record;
   c.Member = static_cast<int16_t>(found.Entry.MemberNumber);
   c.LastName = TrimField(Fit(member.LastName, 30));
@@ -205,7 +206,7 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
   c.Initial = Fit(member.MiddleInitial, 1);
   c.Entry = found.Entry;
   // Over the whole template "____ ": a fifth typed character must not stay beside the number.
-  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, c.Envelope + " ", kRoleInput);
+  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, envelope + " ", kRoleInput);
   if (run.NameSearchAllowed()) {
     PrintAt(m, run, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
     PrintAt(m, run, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);
@@ -288,19 +289,19 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
     switch (step) {
       case Step::kTotal: {
         PrintAt(m, run, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
-        const std::string amount = EnterAmount(m, run.common,
-                                               {.Kind = FieldKind::kAmount,
-                                                .Row = kTotalRow,
-                                                .Column = kTotalColumn,
-                                                .FieldWidth = 6,
-                                                .DollarSign = true},
-                                               f);
-        if (f.SteppedBack) {
+        const std::optional<int64_t> amount = EnterAmount(m, run.common,
+                                                          {.Kind = FieldKind::kAmount,
+                                                           .Row = kTotalRow,
+                                                           .Column = kTotalColumn,
+                                                           .FieldWidth = 6,
+                                                           .DollarSign = true},
+                                                          f);
+        if (f.SteppedBack()) {
           PrintAt(m, run, 20, 16, std::string(30, ' '), kRoleText);
           return false;
         }
-        if (amount.empty()) return false;
-        c.Total = TextCents(amount);
+        if (!amount) return false;
+        c.Total = *amount;
         step = Step::kDate;
         break;
       }
@@ -317,8 +318,8 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                     // A day of the contribution year only: the amounts are posted to its months.
                     .DateYear = ContributionYearDigits(run.common)},
                    f);
-        if (f.Abandoned) return false;
-        if (f.SteppedBack) {
+        if (f.Abandoned()) return false;
+        if (f.SteppedBack()) {
           step = Step::kTotal;
           break;
         }
@@ -338,14 +339,13 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                     .MinimumLength = 1,
                     .EnterAllowedEmpty = true},
                    f);
-        if (f.Abandoned) return false;
-        if (f.SteppedBack) {
+        if (f.Abandoned()) return false;
+        if (f.SteppedBack()) {
           step = Step::kDate;
           break;
         }
-        const std::string typed = f.FieldBuffer;
-        c.Check = ZeroPadded(TextCents(typed), 5);
-        if (typed.size() == 5) {
+        c.Check = static_cast<int>(FieldValue(f.FieldBuffer));
+        if (f.FieldBuffer.size() == 5) {
           PrintAt(m, run, 20, 21, " [ENTER] ", kRoleHighlight);
           m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
           m.screen.Print("to confirm or ");
@@ -357,7 +357,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
           const Key key = m.ReadKey();
           PrintAt(m, run, 20, 20, std::string(50, ' '), kRoleText);
           if (key == kKeyEscape) {
-            c.Check = "00000";
+            c.Check = 0;
             break;  // asks the check number again
           }
         }

@@ -68,7 +68,7 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   ExceptionEntry entry;
   entry.Date = c.Date.substr(0, 4);
   entry.Member = c.Member;
-  entry.Envelope = RightAligned(FieldValue(c.Envelope), 4);
+  entry.Envelope = RightAligned(c.Envelope, 4);
   const double average_dollars = static_cast<double>(average) / 100.0;
   entry.Deviation = static_cast<float>((static_cast<double>(c.Total) / 100.0 - average_dollars) /
                                        average_dollars * 100.0);
@@ -79,16 +79,14 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
 }
 
 void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
-  const int envelope = static_cast<int>(FieldValue(c.Envelope));
   ContributionFiling filing;
   filing.EnvelopeRecord = c.EnvelopeRecord;
-  filing.Envelope = envelope;
+  filing.Envelope = c.Envelope;
   filing.Date = c.Date;
-  filing.Check = c.Check;
+  filing.Check = ZeroPadded(c.Check, 5);
   filing.FiledOn = run.common.TodayDate;
   for (const BreakdownLine& line : c.Lines) {
-    filing.Lines.push_back(
-        FilingLine{static_cast<int>(FieldValue(line.Code)), line.AccountRecord, line.Amount});
+    filing.Lines.push_back(FilingLine{line.Code, line.AccountRecord, line.Amount});
   }
   EnvelopeIndexEntry entry = c.Entry;
   try {
@@ -105,8 +103,7 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   for (const FilingLine& line : filing.Lines) {
     AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
   }
-  run.RunList.push_back(
-      DepositEntry{envelope, static_cast<int>(FieldValue(c.Check)), c.Total, run.LastTransaction});
+  run.RunList.push_back(DepositEntry{c.Envelope, c.Check, c.Total, run.LastTransaction});
   run.LastDate = c.Date;
   ++run.Contributions;
   if (run.Contributions % kReopenEvery == 0) ReopenFiles(m, run);

@@ -37,14 +37,14 @@ struct ExceptionEntry {
 
 // One line of the breakdown screen.
 struct BreakdownLine {
-  std::string Code;       // two digits
+  int Code = 0;           // the contribution account code, 1-99
   int AccountRecord = 0;  // record of 200800 + code in ACCOUNTS.DAT
   int64_t Amount = 0;     // cents
 };
 
 // The contribution being typed.
 struct Contribution {
-  std::string Envelope;    // four digits
+  int Envelope = 0;        // the envelope number, 1-9999
   int EnvelopeRecord = 0;  // record of ENV.NDX
   int16_t Member = 0;      // member number
   std::string LastName;    // trimmed
@@ -54,7 +54,7 @@ struct Contribution {
   bool Correcting = false;      // the envelope was typed with a leading "-"
   int64_t Total = 0;            // cents
   std::string Date;             // MMDDYY
-  std::string Check = "00000";  // five digits, "00000" = cash
+  int Check = 0;                // the check number, 0 = cash
   std::vector<BreakdownLine> Lines;
 };
 
@@ -88,7 +88,7 @@ struct PewconRun {
   bool SlipSettled = false;
   std::vector<ExceptionEntry> ExceptionList;
   std::string LastDate;   // empty until a date has been typed (and again after a correction)
-  std::string LastCode;   // the account code accepted last; empty until one has been
+  int LastCode = 0;       // the account code accepted last; 0 until one has been
   int Contributions = 0;  // contributions filed in this run (for the reopening)
   FieldInput Field;       // the field descriptor, carrying MessageShown from field to field
   // A line for the message row of the next entry screen, which follows at once (the booked

@@ -115,7 +115,7 @@ std::optional<std::string> AskRangeEnd(Machine& m, const Givlog2Run& run, const 
   screen.Locate(d.Row, d.Column);
   screen.Print(Template(range));
   EnterField(m, run.common, d, field);
-  if (field.Abandoned || field.SteppedBack) return std::nullopt;
+  if (field.Abandoned() || field.SteppedBack()) return std::nullopt;
   std::string value = field.FieldBuffer;
   if (value.size() < static_cast<size_t>(range.Width)) {
     value.insert(0, static_cast<size_t>(range.Width) - value.size(), '0');
@@ -150,7 +150,7 @@ std::optional<LogOptions> AskLogOptions(Machine& m, const Givlog2Run& run) {
     const bool thru = (step - 1) % 2 == 1;
     std::optional<std::string> value = AskRangeEnd(m, run, kRanges[range], thru, field);
     if (!value) {
-      if (field.Abandoned) return std::nullopt;
+      if (field.Abandoned()) return std::nullopt;
       --step;
       continue;
     }

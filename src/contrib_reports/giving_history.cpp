@@ -51,9 +51,9 @@ std::optional<HistoryOptions> AskHistoryOptions(Machine& m, const Givlog2Run& ru
     if (!target) return std::nullopt;
     options.Target = *target;
     char years = static_cast<char>('0' + kMostYears);
-    const Reply reply = AskLetter(m, run, kYearsRow, "Previous years:", "", "12345", years);
-    if (reply == Reply::kAbandoned) return std::nullopt;
-    if (reply == Reply::kBack) continue;
+    const FieldEnd reply = AskLetter(m, run, kYearsRow, "Previous years:", "", "12345", years);
+    if (reply == FieldEnd::kAbandoned) return std::nullopt;
+    if (reply == FieldEnd::kSteppedBack) continue;
     options.Years = years - '0';
     return options;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/common_block.h"
+#include "common/field_input.h"
 #include "common/report_output.h"
 #include "platform/machine.h"
 
@@ -67,13 +68,11 @@ void ShowAnswer(Machine& m, const Givlog2Run& run, int row, int column, std::str
 std::optional<ReportTarget> AskOutput(Machine& m, const Givlog2Run& run, int row, int file_row,
                                       std::string_view default_file);
 
-// How a one-key question ended.
-enum class Reply { kAnswered, kBack, kAbandoned };
 // `question` in the text colour and ShowPrompt(`prompt`) at (row, kPromptColumn), `answer`
 // shown at kDefaultColumn: keys upper-cased until one of `allowed` (shown, kept in `answer`),
-// [ENTER] (the answer shown stays), backspace (kBack) or [ESC] (kAbandoned).
-Reply AskLetter(Machine& m, const Givlog2Run& run, int row, std::string_view question,
-                std::string_view prompt, std::string_view allowed, char& answer);
+// [ENTER] (the answer shown stays): kTyped; backspace kSteppedBack, [ESC] kAbandoned.
+FieldEnd AskLetter(Machine& m, const Givlog2Run& run, int row, std::string_view question,
+                   std::string_view prompt, std::string_view allowed, char& answer);
 
 // The report channel's differences for GIVLOG2: the [F1] hint black on white on a monochrome
 // screen; the rest as the shared report output has it.

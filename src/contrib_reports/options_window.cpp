@@ -64,8 +64,8 @@ std::optional<ReportTarget> AskOutput(Machine& m, const Givlog2Run& run, int row
   return ChooseOutput(m, run.common, q);
 }
 
-Reply AskLetter(Machine& m, const Givlog2Run& run, int row, std::string_view question,
-                std::string_view prompt, std::string_view allowed, char& answer) {
+FieldEnd AskLetter(Machine& m, const Givlog2Run& run, int row, std::string_view question,
+                   std::string_view prompt, std::string_view allowed, char& answer) {
   TextScreen& screen = m.screen;
   screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
   screen.Locate(row, kPromptColumn);
@@ -74,15 +74,15 @@ Reply AskLetter(Machine& m, const Givlog2Run& run, int row, std::string_view que
   ShowAnswer(m, run, row, kDefaultColumn, std::string_view(&answer, 1));
   for (;;) {
     const Key key = m.ReadKey();
-    if (key == kKeyEscape) return Reply::kAbandoned;
-    if (key == kKeyBackspace) return Reply::kBack;
-    if (key == kKeyEnter) return Reply::kAnswered;
+    if (key == kKeyEscape) return FieldEnd::kAbandoned;
+    if (key == kKeyBackspace) return FieldEnd::kSteppedBack;
+    if (key == kKeyEnter) return FieldEnd::kTyped;
     if (key.IsExtended() || key.code == 0) continue;
     const char c = UpperCase(std::string(1, static_cast<char>(key.code)))[0];
     if (allowed.find(c) == std::string_view::npos) continue;
     answer = c;
     ShowAnswer(m, run, row, kDefaultColumn, std::string_view(&answer, 1));
-    return Reply::kAnswered;
+    return FieldEnd::kTyped;
   }
 }
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/screen_kit.h"
+#include "common/field_input.h"
 #include "common/print_run.h"
+#include "common/screen_kit.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
@@ -63,15 +64,19 @@ bool AskAccount(Machine& m, const Givlog2Run& run, ComparisonOptions& options, b
   ShowPrompt(m, run.common, kSchemeWindow, kAccountPrompt);
   for (;;) {
     ShowAnswer(m, run, kAccountRow, kAccountFieldColumn, "__");
-    std::optional<std::string> typed =
-        EnterText(m, kAccountRow, kAccountFieldColumn, 2, run.Colour(kRoleInput),
-                  run.Colour(kRoleBackground), back, /*digits_only=*/true);
-    if (!typed) return false;
-    if (typed->empty()) {
+    FieldInput field;
+    if (EnterField(
+            m, run.common,
+            AnswerField(FieldKind::kDigits, kAccountRow, kAccountFieldColumn, 2, kSchemeWindow),
+            field) != FieldEnd::kTyped) {
+      *back = field.SteppedBack();
+      return false;
+    }
+    if (field.FieldBuffer.empty()) {
       options.Account = 0;
       return true;
     }
-    const int64_t code = FieldValue(*typed);
+    const int64_t code = FieldValue(field.FieldBuffer);
     for (int j = 0; j < run.PledgeAccounts(); ++j) {
       if (run.PledgeCodes[static_cast<size_t>(j)] == code) {
         options.Account = j + 1;
@@ -99,13 +104,13 @@ std::optional<ComparisonOptions> AskComparisonOptions(Machine& m, const Givlog2R
       }
       case 1:
       case 2: {
-        const Reply reply =
+        const FieldEnd reply =
             step == 1 ? AskLetter(m, run, kSummaryRow, "Summary only? ", "[Y/N]:", "YN",
                                   options.SummaryOnly)
                       : AskLetter(m, run, kSequenceRow, "Sequence: ", "Env. # or Name:", "EN",
                                   options.Sequence);
-        if (reply == Reply::kAbandoned) return std::nullopt;
-        step += reply == Reply::kBack ? -1 : 1;
+        if (reply == FieldEnd::kAbandoned) return std::nullopt;
+        step += reply == FieldEnd::kSteppedBack ? -1 : 1;
         break;
       }
       default: {

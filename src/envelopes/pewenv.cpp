@@ -103,10 +103,15 @@ void StartPewenv(Machine& m, PewenvRun& run) {
 
 // What EnterEnvelope gives back.
 struct EnvelopeAnswer {
-  std::string Text;  // digits, four at least when typed; `default_text` on a bare [ENTER]
-  bool Abandoned = false;
-  bool Delete = false;
-  bool Transfer = false;
+  std::string Text{};  // digits, four at least when typed; `default_text` on a bare [ENTER]
+  FieldEnd End = FieldEnd::kTyped;  // kAbandoned for [ESC], kEndingKey for a delete or transfer
+  char Key = 0;                     // with kEndingKey: "D" (or character 4) or "T"
+
+  bool Abandoned() const { return End == FieldEnd::kAbandoned; }
+  bool Delete() const {
+    return End == FieldEnd::kEndingKey && (Key == 'D' || Key == kKeyCtrlD.code);
+  }
+  bool Transfer() const { return End == FieldEnd::kEndingKey && Key == 'T'; }
 };
 
 // The program's own number field, its template's first position at (row, column + 1): digits;
@@ -132,11 +137,8 @@ EnvelopeAnswer EnterEnvelope(Machine& m, const PewenvRun& run, int row, int colu
               .EndingKeys = ending_keys,
               .BackspaceStepsBack = false},
              field);
-  EnvelopeAnswer answer;
-  answer.Abandoned = field.Abandoned;
-  answer.Delete = field.EndingKey == 'D' || field.EndingKey == kKeyCtrlD.code;
-  answer.Transfer = field.EndingKey == 'T';
-  if (answer.Abandoned || answer.Delete || answer.Transfer) return answer;
+  EnvelopeAnswer answer{.End = field.End, .Key = field.EndingKey};
+  if (answer.End != FieldEnd::kTyped) return answer;
   answer.Text = field.FieldBuffer;
   if (!answer.Text.empty() && answer.Text.size() < 4)
     answer.Text.insert(0, 4 - answer.Text.size(), '0');
@@ -152,8 +154,8 @@ std::optional<int> AskStartingPoint(Machine& m, PewenvRun& run) {
   for (;;) {
     PrintAt(m, run, kStartRow, 1, "Enter beginning envelope number: ____", kRoleText);
     const EnvelopeAnswer answer = EnterEnvelope(m, run, kStartRow, 33, 4, "0001");
-    if (answer.Abandoned) return std::nullopt;
-    if (answer.Delete) continue;
+    if (answer.Abandoned()) return std::nullopt;
+    if (answer.Delete()) continue;
     const double start = TextValue(answer.Text);
     int first = 1;
     // Free entries (10000) stand above every number but are no envelope to start at.
@@ -219,6 +221,8 @@ void RefuseOnRow19(Machine& m, const PewenvRun& run, int column, std::string_vie
 void ApplyChange(Machine& m, PewenvRun& run, const ShownEntry& shown, EnvelopeIndexEntry entry,
                  int envelope, int member_record, int former_record = 0) {
   entry.EnvelopeNumber = envelope;
+  // The sort is due from before the change until SORT has done it, whatever comes between.
+  MarkEnvelopeSortDue(m.files, PewenvFileSet(run.common));
   UnitOfWork unit(m.files);
   ChangeEnvelope(*run.Files.EnvIndex, *run.Files.NextYear, run.Files.Members, shown.Record, entry,
                  member_record);
@@ -236,7 +240,7 @@ bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
     PrintAt(m, run, kHintRow, 2, "Transfer envelope number to record number...", kRoleText);
     PrintAt(m, run, kHintRow, 46, "_____", kRoleText);
     const EnvelopeAnswer answer = EnterEnvelope(m, run, kHintRow, 45, 5, "");
-    if (answer.Abandoned) {
+    if (answer.Abandoned()) {
       BlankLine(m, run, kHintRow);
       return false;
     }
@@ -276,14 +280,14 @@ bool MaintainEntry(Machine& m, PewenvRun& run, const ShownEntry& shown) {
     for (;;) {
       const EnvelopeAnswer answer =
           EnterEnvelope(m, run, kEnvelopeRow, kChangeColumn - 1, 4, shown.Member.EnvelopeNumber);
-      if (answer.Abandoned) return false;
-      if (answer.Transfer) {
+      if (answer.Abandoned()) return false;
+      if (answer.Transfer()) {
         if (TransferEnvelope(m, run, shown)) return true;
         break;  // abandoned: the same entry again
       }
       const bool has_contributions = shown.Entry.FirstContribution != 0;
       int envelope = 0;
-      if (answer.Delete) {
+      if (answer.Delete()) {
         if (has_contributions) {
           RefuseOnMessageRow(m, run, "Contributions entered for envelope (cannot delete)...");
           continue;

@@ -13,6 +13,15 @@ namespace pews {
 inline constexpr const char* kEnvNew = "ENV.NEW";
 inline constexpr const char* kEnvnyNew = "ENVNY.NEW";
 inline constexpr const char* kEnvnyReady = "ENVNY.RDY";
+// There from before a change that may put ENV.NDX out of order is written until the sort after
+// it is done, so that a cut anywhere between leaves the sort to the next start.
+inline constexpr const char* kEnvelopeSortDue = "ENVSORT.DUE";
+inline constexpr const char* kEnvelopeSortDueNew = "ENVSORT.NEW";
+
+// Notes, safe on the disk, that the envelope indexes are to be sorted: called before the unit of
+// work of a change of envelope numbers. Nothing when the note is there already. Throws
+// RunTimeError on a file error.
+void MarkEnvelopeSortDue(FileSystem& files, const FileSet& set);
 
 // Sorts ENV.NDX records 1..envelope_index_count (no more than the file holds) into ascending
 // envelope number, free entries (10000) last and equal numbers in their order, and moves record n
@@ -22,13 +31,15 @@ inline constexpr const char* kEnvnyReady = "ENVNY.RDY";
 // Otherwise the sorted ENV.NEW and ENVNY.NEW are written whole and synced, ENVNY.NEW is renamed
 // ENVNY.RDY (from here on the sort counts as done), ENV.NEW replaces ENV.NDX and ENVNY.RDY
 // replaces ENVNY.NDX. Throws RunTimeError on a file error; the indexes then stand as before or
-// sorted (the next FinishEnvelopeSort completes a sort that had reached ENVNY.RDY).
+// sorted (the next FinishEnvelopeSort completes a sort that had reached ENVNY.RDY, and redoes one
+// that was due). Once the indexes are in order, the note that a sort is due is removed.
 void SortEnvelopeIndexes(FileSystem& files, const FileSet& set, int envelope_index_count);
 
 // Brings a sort that was cut off to one end: with ENVNY.RDY there, ENV.NEW (when still there)
 // replaces ENV.NDX and ENVNY.RDY replaces ENVNY.NDX; without it, the copies of an unfinished
-// sort (ENV.NEW, ENVNY.NEW) are deleted and the indexes stay as they are. Returns true when it
-// found anything to finish or drop. Throws RunTimeError on a file error.
+// sort (ENV.NEW, ENVNY.NEW) are deleted and the indexes stay as they are. Then a sort that was
+// due (MarkEnvelopeSortDue) and never finished is made, over every record of ENV.NDX. Returns
+// true when it found anything to finish, drop or sort. Throws RunTimeError on a file error.
 bool FinishEnvelopeSort(FileSystem& files, const FileSet& set);
 
 }  // namespace pews

@@ -6,6 +6,7 @@
 #include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"
+#include "platform/file_image.h"
 
 namespace pews {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "formats/envelope_sort.h"
 #include "formats/field_text.h"
 
 namespace pews {
@@ -140,6 +141,176 @@ MembersWritten WriteMembers(const MemberFiles& files, RandomFile& env_ndx, Rando
     written.EnvelopeOrder.push_back(kFreeEnvelope);
   }
   return written;
+}
+
+namespace {
+
+bool Given(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The given pledge fields of `s` written over this year's and next year's entries.
+void StorePledges(const MemberEntry& s, const std::vector<std::string>& names,
+                  EnvelopeIndexEntry& this_year, EnvelopeIndexEntry& next_year) {
+  for (int k = 0; k < kPledgeCategories; ++k) {
+    const std::string n = std::to_string(k + 1);
+    if (Given(names, "pledge" + n)) this_year.Pledge[k] = PledgeText(s.Pledge[k]);
+    if (Given(names, "prepaid" + n)) this_year.Prepaid[k] = PledgeText(s.Prepaid[k]);
+    if (Given(names, "next_pledge" + n)) next_year.Pledge[k] = PledgeText(s.NextYearPledge[k]);
+  }
+  if (Given(names, "frequency")) {
+    this_year.Frequency = s.Frequency.empty() ? " " : s.Frequency;
+    next_year.Frequency = this_year.Frequency;
+  }
+}
+
+}  // namespace
+
+std::vector<Attendance> AttendanceOf(const MemberEntry& entry, int number) {
+  std::vector<Attendance> attended = entry.Attended;
+  for (Attendance& a : attended) a.MemberNumber = number;
+  return attended;
+}
+
+NewMember NewMemberOf(const MemberEntry& s, bool full) {
+  NewMember n;
+  n.Record = MemberRecord::Blank(full);
+  StoreMemberFields(s, n.Record, nullptr);
+  n.Envelope = s.Envelope;
+  n.SetPledges(s.Pledge, s.Prepaid, s.NextYearPledge, s.Frequency.empty() ? " " : s.Frequency);
+  return n;
+}
+
+MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
+                                const std::vector<MemberEntry>& entries) {
+  std::vector<NewMember> members;
+  bool with_envelopes = false;
+  for (const MemberEntry& s : entries) {
+    members.push_back(NewMemberOf(s, set.full_member_file));
+    with_envelopes = with_envelopes || s.Envelope > 0;
+  }
+  MembersWritten written;
+  int envelope_count = 0;
+  {
+    const MemberFiles m = MemberFiles::Open(files, set);
+    auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+    auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
+    const int first = m.MasNdx->RecordCount() + 1;
+    if (m.MemberFile->RecordCount() > MemberRecordOf(first, set.full_member_file) - 1) {
+      throw Refusal{m.MemberFile->Name() + " holds records beyond member " +
+                    std::to_string(first - 1) + " of MAS.NDX; run pewsetup check"};
+    }
+    std::vector<Attendance> attended;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      for (const Attendance& a : AttendanceOf(entries[i], first + static_cast<int>(i))) {
+        attended.push_back(a);
+      }
+    }
+    // New envelopes stand at the end of ENV.NDX until the sort after the unit.
+    if (with_envelopes) MarkEnvelopeSortDue(files, set);
+    UnitOfWork unit(files);
+    written = AddMembers(m, *env, *envny, members);
+    if (set.full_member_file && !attended.empty()) {
+      MarkAttendance(*files.OpenRandom(set.Data(kAttendDat), kAttendRecordLength), attended);
+    }
+    unit.Commit();
+    envelope_count = env->RecordCount();
+  }
+  if (with_envelopes) SortEnvelopeIndexes(files, set, envelope_count);
+  return written;
+}
+
+void ChangeMemberFields(FileSystem& files, const FileSet& set, int number, const MemberEntry& s,
+                        const std::vector<std::string>& names) {
+  const ExistingMembers existing = ReadExistingMembers(files, set);
+  const MemberFiles members = MemberFiles::Open(files, set);
+  const std::optional<MemberIndexEntry> index = ReadMemberEntry(*members.MasNdx, number);
+  if (!index) {
+    throw Refusal{"there is no member " + std::to_string(number) + " (members 1 to " +
+                  std::to_string(existing.Highest) + ")"};
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (std::count(names.begin(), names.begin() + static_cast<long>(i), names[i]) != 0) {
+      throw Refusal{names[i] + ": given twice"};
+    }
+  }
+  MemberRecord record = ReadMemberRecord(members, index->MemberRecord);
+  const int old_envelope = record.EnvelopeValue();
+  auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
+  int env_record = 0;  // the ENV.NDX record of the member's envelope
+  EnvelopeIndexEntry entry;
+  for (int r = 1; r <= env->RecordCount() && old_envelope > 0 && env_record == 0; ++r) {
+    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env->Get(r));
+    if (e.EnvelopeNumber == old_envelope && e.MemberNumber == number) {
+      env_record = r;
+      entry = e;
+    }
+  }
+  if (old_envelope > 0 && env_record == 0) {
+    throw Refusal{"member " + std::to_string(number) + "'s envelope " +
+                  std::to_string(old_envelope) + " has no ENV.NDX entry; run pewsetup check"};
+  }
+  const bool envelope_given = Given(names, "envelope");
+  const int new_envelope = envelope_given ? s.Envelope : old_envelope;
+  const bool pledges_given = std::any_of(names.begin(), names.end(), PledgeField);
+  if (new_envelope != old_envelope) {
+    if (env_record > 0 && entry.FirstContribution != 0) {
+      throw Refusal{"contributions are entered for envelope " + std::to_string(old_envelope) +
+                    (new_envelope == 0 ? " (cannot delete)" : " (cannot change)")};
+    }
+    if (new_envelope > 0 && existing.Envelopes.count(new_envelope) != 0) {
+      throw Refusal{"envelope " + std::to_string(new_envelope) + " is member " +
+                    std::to_string(existing.Envelopes.at(new_envelope)) + "'s"};
+    }
+  }
+  if (pledges_given && new_envelope == 0) {
+    throw Refusal{"member " + std::to_string(number) +
+                  " has no envelope: pledges are kept with the envelope (give envelope= too)"};
+  }
+
+  std::vector<std::string> record_names;
+  for (const std::string& c : names) {
+    if (c != "envelope" && !PledgeField(c)) record_names.push_back(c);
+  }
+  // A new envelope number puts ENV.NDX out of order until the sort after the unit.
+  if (new_envelope != old_envelope) MarkEnvelopeSortDue(files, set);
+  UnitOfWork unit(files);
+  StoreMemberFields(s, record, &record_names);
+  WriteMemberRecord(members, index->MemberRecord, record);
+  if (Given(names, "last_name") || Given(names, "first_name")) {
+    SetNameKeys(*members.NamNdx, {{number, NameKey(record.LastName, record.FirstName)}});
+  }
+  if (env_record > 0) {
+    // The envelope's entries: pledges as given, then a new number as envelope maintenance
+    // writes it (ENV.NDX, ENVNY.NDX, the member record).
+    EnvelopeIndexEntry next_year = EnvelopeIndexEntry::Decode(envny->Get(env_record));
+    StorePledges(s, names, entry, next_year);
+    WriteEnvelopeEntries(*env, *envny, env_record, entry, next_year);
+    if (new_envelope != old_envelope) {
+      entry.EnvelopeNumber = new_envelope == 0 ? kFreeEnvelope : new_envelope;
+      ChangeEnvelope(*env, *envny, members, env_record, entry, index->MemberRecord);
+    }
+  } else if (new_envelope > 0) {
+    // A member without an envelope gets new entries, as the import gives them.
+    NewMember n;
+    n.SetPledges(s.Pledge, s.Prepaid, s.NextYearPledge, s.Frequency.empty() ? " " : s.Frequency);
+    for (EnvelopeIndexEntry* e : {&n.ThisYear, &n.NextYear}) {
+      e->EnvelopeNumber = new_envelope;
+      e->MemberNumber = number;
+    }
+    WriteEnvelopeEntries(*env, *envny, env->RecordCount() + 1, n.ThisYear, n.NextYear);
+    WriteMemberEnvelope(members, index->MemberRecord, new_envelope);
+  }
+  if (set.full_member_file && Given(names, "attendance") && !s.Attended.empty()) {
+    MarkAttendance(*files.OpenRandom(set.Data(kAttendDat), kAttendRecordLength),
+                   AttendanceOf(s, number));
+  }
+  unit.Commit();
+  const int envelope_count = env->RecordCount();
+  env.reset();
+  envny.reset();
+  if (new_envelope != old_envelope) SortEnvelopeIndexes(files, set, envelope_count);
 }
 
 }  // namespace pews

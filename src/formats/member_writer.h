@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/env_index.h"
+#include "formats/member_fields.h"
 #include "formats/member_files.h"
 #include "platform/files.h"
 
@@ -86,5 +87,34 @@ void SetNameKeys(RandomFile& nam_ndx, const std::map<int, std::string>& keys);
 // Throws RunTimeError on a file error.
 MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
                           const std::vector<NewMember>& members);
+
+// ---- one member's upkeep: the tool's `member --set`, `import-members --add` and the member screen
+
+// `entry` as a member of a membership written anew or added: its record (a blank one of the file
+// in use with every field of the entry), envelope and pledges. Throws FieldOverflow when a pledge
+// does not fit.
+NewMember NewMemberOf(const MemberEntry& entry, bool full_member_file);
+// The attendance of `entry` as member `number`'s.
+std::vector<Attendance> AttendanceOf(const MemberEntry& entry, int number);
+
+// Members `entries` added after the highest member number, as one unit of work of `files`
+// (which should keep a journal): each member record and MAS.NDX entry, its NAM.NDX entry in key
+// order, its envelope's entries (ENV.NDX, ENVNY.NDX) and its attendance (ATTEND.DAT, the full
+// member file only); then the envelope indexes are put back in envelope order. The caller has
+// checked the entries against the members there (ReadExistingMembers). Throws Refusal when the
+// member file holds records beyond MAS.NDX's last member, FieldOverflow when a value does not
+// fit (nothing written), RunTimeError on a file error.
+MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
+                                const std::vector<MemberEntry>& entries);
+
+// Changes member `number`'s fields named in `names` to those of `entry`, as one unit of work of
+// `files`: the member record, its NAM.NDX entry when a name changed, the pledges in the
+// envelope's entries, a new envelope number as envelope maintenance takes it, and attendance
+// added to ATTEND.DAT. Refused (a Refusal, nothing written): no such member; a name given twice;
+// a new envelope while contributions are entered for the old one, or one another member has;
+// pledges without an envelope. The envelope indexes are put back in envelope order after a new
+// number. Throws RunTimeError on a file error.
+void ChangeMemberFields(FileSystem& files, const FileSet& set, int number, const MemberEntry& entry,
+                        const std::vector<std::string>& names);
 
 }  // namespace pews

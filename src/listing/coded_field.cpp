@@ -96,9 +96,8 @@ CodedAnswer EnterCoded(Machine& m, PewlstRun& run, std::string_view layout_text)
 
   FieldInput field;
   for (;;) {
-    EnterField(m, run.common, d, field);
-    if (field.Abandoned) return {FieldEnd::kAbandoned, ""};
-    if (field.HelpAsked) return {FieldEnd::kHelp, ""};
+    const FieldEnd end = EnterField(m, run.common, d, field);
+    if (end == FieldEnd::kAbandoned || end == FieldEnd::kHelp) return {end, ""};
     std::string text = field.FieldBuffer;
     // A period's date is month and day, or month, day and year: not half a year.
     if (d.Kind == FieldKind::kDate && d.FieldWidth == 6 && text.size() == 5) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/field_input.h"
 #include "listing/pewlst_steps.h"
 
 namespace pews::pewlst {
@@ -25,7 +26,7 @@ struct FieldLayout {
 };
 FieldLayout ReadFieldLayout(std::string_view layout);
 
-enum class FieldEnd { kTyped, kAbandoned, kHelp };
+// How the field ended (kTyped, kAbandoned or kHelp) and what was typed.
 struct CodedAnswer {
   FieldEnd End = FieldEnd::kTyped;
   std::string Text;  // what was typed, without the "/" of a date

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/field_input.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "listing/coded_field.h"
@@ -126,13 +127,13 @@ bool AskFileName(Machine& m, PewlstRun& run) {
   PrintAt(m, run, kAnswerRow, 2, "Enter file name: ");
   const int column = m.screen.CursorColumn();
   PrintAt(m, run, kAnswerRow, column, std::string(kDefaultFile) + std::string(20, '_'), kRoleInput);
-  bool stepped_back = false;
-  const std::optional<std::string> typed =
-      EnterText(m, kAnswerRow, column, kFileWidth, run.Colour(kRoleInput),
-                run.Colour(kRoleBackground), &stepped_back);
+  FieldInput name;
+  const FieldEnd end = EnterField(
+      m, run.common, AnswerField(FieldKind::kText, kAnswerRow, column, kFileWidth, kScheme), name);
   ClearPromptRows(m, run, kAnswerRow, kAnswerRow);
-  if (!typed) return false;
-  run.common.OutputFile = DataFileName(run.common, typed->empty() ? kDefaultFile : *typed);
+  if (end != FieldEnd::kTyped) return false;
+  const std::string& typed = name.FieldBuffer;
+  run.common.OutputFile = DataFileName(run.common, typed.empty() ? kDefaultFile : typed);
   return true;
 }
 

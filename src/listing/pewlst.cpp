@@ -21,12 +21,7 @@ void StartPewlst(Machine& m, PewlstRun& run) {
   common.YearPart = start.Year;
   common.MonthPart = start.Month;
   common.DayPart = start.Day;
-  const std::vector<std::string> records =
-      ReadSysflRecords(m, common, kSysflDateName1, kSysflDateName1 + 1);
-  std::string name = records.at(0) + records.at(1);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (!name.empty()) name[0] = UpperCase(name.substr(0, 1))[0];
-  run.CDateName = name;
+  run.CDateName = ReadCDateName(m, common);
 }
 
 // The selection, confirmed, and the output options, until a program is started.

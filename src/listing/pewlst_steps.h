@@ -80,8 +80,6 @@ Outcome ResumeSelection(Machine& m, PewlstRun& run);
 bool ConfirmSummary(Machine& m, PewlstRun& run);
 // The summary screen loaded back from list0.bin and the question asked again.
 bool ConfirmSummaryAgain(Machine& m, PewlstRun& run);
-// The summary line of criterion `i`: the joining word and the text, negated for and not / or not.
-std::string SummaryLine(const CommonBlock& common, int i);
 
 // --- hand-over (hand_over.cpp)
 // The name a listing program is started by: SystemPath + name when DataFileOption is "1" and

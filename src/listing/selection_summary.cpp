@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/direct_video.h"
+#include "common/member_selection.h"
 #include "common/screen_image.h"
 #include "common/screen_kit.h"
 #include "listing/pewlst_steps.h"
@@ -21,18 +22,9 @@ constexpr int kQuestionColumn = 24;
 constexpr std::string_view kQuestion = " Correct criterion? ";
 constexpr std::string_view kAnswer = "[Y/N]: Y ";
 
-int OperatorOf(float code) { return static_cast<int>(std::lround((code - std::floor(code)) * 10)); }
 
 int TopRow(const CommonBlock& c) { return 6 * c.DirectoryFlag + 1; }
 int BottomRow(const CommonBlock& c) { return TopRow(c) + static_cast<int>(c.SelectionLast) + 2; }
-
-std::string Title(const CommonBlock& c) {
-  if (c.DirectoryFlag != 0) return " Print church directory ";
-  std::string title =
-      c.StatusLimit == kStatusLimitActive ? " List all members " : " List all persons ";
-  const bool first_or = c.SelectionLast >= 2 && OperatorOf(c.SelectionCode[2]) % 2 == 1;
-  return title + (first_or ? "or... " : "which... ");
-}
 
 // The attribute of the box and of the question's key letters.
 uint8_t BoxAttribute(const PewlstRun& run) {
@@ -62,21 +54,6 @@ bool AskCorrect(Machine& m, PewlstRun& run) {
 
 }  // namespace
 
-std::string SummaryLine(const CommonBlock& c, int i) {
-  const int op = OperatorOf(c.SelectionCode[i]);
-  std::string line;
-  if (i >= 3) line = op % 2 == 1 ? "or " : "and ";
-  std::string text = c.SelectionText[i];
-  if (op >= 2) {
-    if (text.rfind("are", 0) == 0) {
-      text = "are not " + (text.size() > 4 ? text.substr(4) : std::string());
-    } else if (text.rfind("have", 0) == 0) {
-      text = "do not have " + (text.size() > 5 ? text.substr(5) : std::string());
-    }
-  }
-  return line + text;
-}
-
 bool ConfirmSummary(Machine& m, PewlstRun& run) {
   const CommonBlock& c = run.common;
   const uint8_t shade = c.Monochrome()
@@ -97,7 +74,7 @@ bool ConfirmSummary(Machine& m, PewlstRun& run) {
   box.ShadowAttribute = c.Monochrome() ? 0 : 7;
   box.ShadeBelow = false;
   DrawShadowBox(m.screen, box);
-  const std::string title = Title(c);
+  const std::string title = SelectionTitle(c);
   WriteText(m, 0, title, box.Top, (kBoxLeft + kBoxRight) / 2 - static_cast<int>(title.size()) / 2,
             box.Attribute);
   for (int i = 2; i <= static_cast<int>(c.SelectionLast) && i <= kMaxCriterion; ++i) {

@@ -45,11 +45,15 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
   const std::optional<std::filesystem::path> installation = InstallationDirectory(name);
   if (!installation) return 2;
   std::string error;
-  const std::optional<InstallationSettings> settings = LoadSettings(*installation, &error);
+  std::optional<InstallationSettings> settings = LoadSettings(*installation, &error);
   std::optional<std::string> in_use;
   std::string notes;
   if (settings) in_use = OpenSession(*installation, &notes);
-  if (!notes.empty()) std::cerr << name << ": " << notes << "\n";
+  if (!notes.empty()) {
+    std::cerr << name << ": " << notes << "\n";
+    // The unit put back may have held PEWS.INI (the turn of a year, a retrieval).
+    settings = LoadSettings(*installation, &error);
+  }
   if (!settings || in_use) {
     if (in_use) error = *in_use;
     if (error.empty()) error = std::string(kPewsIni) + " cannot be read";

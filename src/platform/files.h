@@ -58,30 +58,6 @@ class RandomFile {
   virtual const std::string& Name() const = 0;
 };
 
-// The records of a random file as they stood when it was read, held in memory from one read:
-// Get, GetRecords, Length and RecordLength give what the file gave then (a record beyond the
-// end all NUL bytes). For a walk that visits most of a file's records, one read in place of one
-// for each record. An image is never written: Put, PutRecords and Truncate throw error 70.
-class FileImage : public RandomFile {
- public:
-  explicit FileImage(RandomFile& file, Here line = Here::current());
-  std::string Get(int record, Here line = Here::current()) override;
-  void Put(int record, std::string_view bytes, Here line = Here::current()) override;
-  std::string GetRecords(int first, int count, Here line = Here::current()) override;
-  void PutRecords(int first, std::string_view bytes, Here line = Here::current()) override;
-  void Truncate(int records, Here line = Here::current()) override;
-  int64_t Length() const override { return length_; }
-  int RecordLength() const override { return record_length_; }
-  void Flush(Here line = Here::current()) override { (void)line; }
-  const std::string& Name() const override { return name_; }
-
- private:
-  std::string name_;
-  int record_length_;
-  int64_t length_;
-  std::string bytes_;  // whole records from record 1, the last one NUL-filled past the end
-};
-
 // OPEN name FOR OUTPUT / APPEND: bytes written in order.
 class OutputFile {
  public:
@@ -118,6 +94,9 @@ class FileSystem {
   virtual void Replace(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
   // Whether a file of that name exists (case-insensitive).
   virtual bool Exists(std::string_view name) = 0;
+  // LOF without an OPEN: the length in bytes of the file `name`, or nothing when there is no
+  // such file (or the name cannot be a file's). Creates nothing; one look at the folder.
+  virtual std::optional<int64_t> FileSize(std::string_view name);
   // FILES pattern: the names (as stored) of the matching files, sorted.
   virtual std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) = 0;
   // Bytes still free on the drive of `name` (capacity less what its files take); for a name
@@ -136,10 +115,11 @@ class FileSystem {
   // writes the original bytes of every record they overwrite and every file's length to the
   // journal and syncs it, then makes the writes in their order, syncs the files and removes the
   // journal; a write that fails there puts every file back as it was before the unit and throws
-  // its error. A Truncate in the unit is one of its writes: the journal keeps the bytes it cuts. A PUT refused inside the unit (70 for a read-only file, 61 for a full drive)
-  // throws at once with nothing written. AbandonUnit drops what is in hand. Units nest: only the
-  // outermost commits. Files without a journal write through at once, as outside a unit.
-  // REQUIRES: no file with writes in hand is deleted or renamed inside the unit.
+  // its error. A Truncate in the unit is one of its writes: the journal keeps the bytes it cuts. A
+  // PUT refused inside the unit (70 for a read-only file, 61 for a full drive) throws at once with
+  // nothing written. AbandonUnit drops what is in hand. Units nest: only the outermost commits.
+  // Files without a journal write through at once, as outside a unit. REQUIRES: no file with writes
+  // in hand is deleted or renamed inside the unit.
   virtual void BeginUnit() {}
   virtual void CommitUnit(Here line = Here::current()) { (void)line; }
   virtual void AbandonUnit() {}
@@ -187,18 +167,5 @@ struct FileOptions {
 // for reading, and PUT then gives 70. List gives an empty list when nothing matches.
 std::unique_ptr<FileSystem> MakeDosFiles(std::filesystem::path working_directory,
                                          std::map<char, Drive> drives, FileOptions options = {});
-
-// What a journal left by a cut-off unit holds, one line a file ("MEMCON.DAT: 131-byte length
-// 4323, 3 ranges"), for a check that writes nothing; empty when there is no journal. A journal
-// without its end mark was cut off before the unit's first data write: it holds nothing to put
-// back, and says so.
-std::vector<std::string> DescribeJournal(const std::filesystem::path& journal);
-
-// Puts back the files of a unit cut off by a power cut or a kill, from `journal`: every range to
-// its original bytes, every file to its original length, synced; then removes the journal. A
-// journal without its end mark is only removed. Nothing when there is no journal; else what was
-// done, for a message. Throws RunTimeError when a file cannot be put back (the journal stays).
-std::optional<std::string> RollBackInterruptedUnit(const std::filesystem::path& journal,
-                                                   Here line = Here::current());
 
 }  // namespace pews

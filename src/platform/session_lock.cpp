@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/installation_mode.h"
+#include "platform/journal.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -83,7 +85,11 @@ std::optional<std::string> TakeInstallationLock(const std::filesystem::path& ins
     std::string holder = "process " + std::to_string(::getpid());
     if (terminal != nullptr) holder += " at " + std::string(terminal);
     holder += "\n";
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, holder.data(), holder.size(), 0) < 0) {
+    // Written over the last holder, then cut to its length (mostly the length it had): a file
+    // cut to nothing first costs the disk a truncation at every session's start.
+    const bool written =
+        ::pwrite(fd, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size());
+    if (written && ::ftruncate(fd, static_cast<off_t>(holder.size())) != 0) {
       // Who holds it is only a courtesy to the next one refused.
     }
     ::setenv(kSessionLockVariable, std::to_string(fd).c_str(), 1);
@@ -94,6 +100,8 @@ std::optional<std::string> TakeInstallationLock(const std::filesystem::path& ins
 
 std::optional<std::string> OpenSession(const std::filesystem::path& installation,
                                        std::string* notes) {
+  // Whatever this session makes from here on (the lock file first) gets the installation's mode.
+  TakeInstallationMode(installation);
   if (std::optional<std::string> refused = TakeInstallationLock(installation, LockKind::kSession)) {
     return refused;
   }

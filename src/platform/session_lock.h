@@ -24,7 +24,8 @@ enum class LockKind {
 std::optional<std::string> TakeInstallationLock(const std::filesystem::path& installation,
                                                 LockKind kind);
 
-// What every start of a session does once it holds the lock: takes the lock and puts back the
+// What every start of a session does: takes the installation's file mode for every file it makes
+// (TakeInstallationMode), takes the lock and puts back the
 // files of a unit of work that a cut left half written (RollBackInterruptedUnit on the
 // installation's journal). Nothing on success (what was put back is said on `notes`); else the
 // message to show.

@@ -350,4 +350,74 @@ std::string FormatSettings(const InstallationSettings& s) {
   return out;
 }
 
+std::string WithSetting(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  const std::string wanted_section = Lower(section);
+  const std::string wanted_key = Lower(key);
+  std::string out;
+  std::string current;
+  bool in_section = false;
+  bool done = false;
+  size_t section_end = std::string::npos;  // where a key missing from the section goes
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view line = text.substr(at, next - at);
+    at = next;
+    std::string_view body = line;
+    std::string ending;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) {
+      ending.insert(ending.begin(), body.back());
+      body.remove_suffix(1);
+    }
+    const std::string_view trimmed = Trim(body);
+    if (trimmed.starts_with('[') && trimmed.find(']') != std::string_view::npos) {
+      in_section = Lower(Trim(trimmed.substr(1, trimmed.find(']') - 1))) == wanted_section;
+      out += line;
+      if (in_section && section_end == std::string::npos) section_end = out.size();
+      continue;
+    }
+    const size_t equals = body.find('=');
+    if (!done && in_section && equals != std::string_view::npos &&
+        Lower(Trim(body.substr(0, equals))) == wanted_key) {
+      // The comment: ";" or "#" at the value's start or after a blank.
+      std::string_view rest = body.substr(equals + 1);
+      std::string_view comment;
+      for (size_t i = 0; i < rest.size(); ++i) {
+        if ((rest[i] == ';' || rest[i] == '#') &&
+            (Trim(rest.substr(0, i)).empty() || rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
+          comment = rest.substr(i);
+          break;
+        }
+      }
+      std::string rebuilt = std::string(body.substr(0, equals)) + "=";
+      if (rebuilt.size() > 1 && rebuilt[rebuilt.size() - 2] != ' ') rebuilt.insert(rebuilt.size() - 1, " ");
+      if (!value.empty()) rebuilt += " " + Quoted(std::string(value));
+      if (!comment.empty()) {
+        rebuilt.resize(std::max<size_t>(rebuilt.size() + 1, 29), ' ');
+        rebuilt += comment;
+      }
+      out += rebuilt + ending;
+      done = true;
+      continue;
+    }
+    out += line;
+  }
+  if (done) return out;
+  const std::string added = Entry(std::string(key), std::string(value), nullptr);
+  if (section_end != std::string::npos) return out.insert(section_end, added);
+  if (!out.empty() && out.back() != '\n') out += "\n";
+  return out + "[" + std::string(section) + "]\n" + added;
+}
+
+void PutContributionYear(FileSystem& files, std::string_view year, Here line) {
+  if (!files.Exists(kPewsIni)) return;
+  const std::string text = WithSetting(files.ReadAll(kPewsIni, line), "installation",
+                                       "contribution_year", year);
+  auto ini = files.OpenRandom(kPewsIni, static_cast<int>(text.size()), line);
+  ini->Put(1, text, line);
+  ini->Truncate(1, line);
+}
+
 }  // namespace pews

@@ -67,4 +67,18 @@ std::optional<InstallationSettings> LoadSettings(const std::filesystem::path& di
 // signs would change are written in double quotes, so ParseSettings gives `settings` back.
 std::string FormatSettings(const InstallationSettings& settings);
 
+// `text` (a PEWS.INI) with `key` of `section` set to `value`: the line of the key keeps its place
+// and its comment (from column 30 when the line is short enough); every other line stays byte for
+// byte. A key that is not there is added as the first line of its section, a section that is not
+// there at the end. The value is written in double quotes when blanks or comment signs would
+// change it. Keys and sections are matched without regard to case.
+std::string WithSetting(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// Sets contribution_year of the PEWS.INI that `files` finds (in the installation) to `year`,
+// WithSetting, as one write of the unit of work in progress: the file is written as one record of
+// its new length, so a cut puts it back with the other files of the unit. Nothing when there is
+// no PEWS.INI. Throws RunTimeError on a file error.
+void PutContributionYear(FileSystem& files, std::string_view year, Here line = Here::current());
+
 }  // namespace pews

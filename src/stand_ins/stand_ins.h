@@ -1,8 +1,7 @@
 #pragma once
 // The programs outside the system that its programs start by name: SORT after the envelope
-// numbers changed, PEWHLP for code lists, PEWLST2 and PEWLST3 for the membership listings and
-// GIVLOG for a contribution report over a member selection. Each does what the system relies on
-// and shows what it was asked for.
+// numbers changed and PEWHLP for code lists. Each does what the system relies on and shows what
+// it was asked for.
 
 #include "common/common_block.h"
 #include "platform/machine.h"
@@ -22,17 +21,5 @@ void RunSort(Machine& m, CommonBlock& common);
 // (HelpCriterion) and the colours it came with (HelpResume) and waits for a key; then starts
 // ReturnProgram (PEWLST when it is empty) with the block as it came, so PEWLST resumes.
 void RunPewhlp(Machine& m, CommonBlock& common);
-
-// PEWLST2 and PEWLST3: show what they were handed (output, sequence, print level, record range,
-// the label layout, the file, the status limit, the directory and Used flags, and criteria
-// 1..SelectionLast with code, value and text) and wait for a key; then start CONTRIB when
-// MenuChoice is non-zero, else PEWS, with the block as it came.
-void RunPewlst2(Machine& m, CommonBlock& common);
-void RunPewlst3(Machine& m, CommonBlock& common);
-
-// GIVLOG: names the contribution report asked for over the selected members (their criteria as
-// PEWLST2 shows them, MenuChoice and the flags) and waits for a key; then starts CONTRIB when
-// MenuChoice is non-zero, else PEWS.
-void RunGivlog(Machine& m, CommonBlock& common);
 
 }  // namespace pews

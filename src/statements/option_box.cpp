@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/direct_video.h"
+#include "common/field_input.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
 #include "formats/field_text.h"
@@ -112,22 +113,20 @@ void SetOption(GivstmtRun& run, size_t position, std::string_view text) {
   run.settings.StatementOptions.replace(position - 1, text.size(), text);
 }
 
-// EditStatementField: `width` characters at (row, column), digits only unless `any`.
+// EditStatementField: `width` characters at (row, column), digits only unless `any`; how it
+// ended, and the text typed.
 struct FieldAnswer {
-  bool Abandoned = false;
-  bool SteppedBack = false;
+  FieldEnd End = FieldEnd::kTyped;
   std::string Text;
 };
 FieldAnswer EditStatementField(Box& b, int row, int column, int width, bool any) {
-  FieldAnswer answer;
-  std::optional<std::string> typed =
-      EnterText(b.m, row, column, width, b.input, b.background, &answer.SteppedBack, !any);
-  if (typed) {
-    answer.Text = *typed;
-  } else if (!answer.SteppedBack) {
-    answer.Abandoned = true;
-  }
-  return answer;
+  b.m.screen.Color(b.input, b.background);
+  FieldInput field;
+  const FieldEnd end = EnterField(
+      b.m, b.run.common,
+      AnswerField(any ? FieldKind::kText : FieldKind::kDigits, row, column, width, kSchemeWindow),
+      field);
+  return {end, field.FieldBuffer};
 }
 
 Step AskOutput(Box& b) {
@@ -156,8 +155,8 @@ Step AskOutput(Box& b) {
 // The first or the last envelope: four digits, zero-padded; 0 stands for `zero`.
 Step AskEnvelope(Box& b, int column, size_t position, const char* zero, Step back, Step next) {
   const FieldAnswer a = EditStatementField(b, kRangeRow, column, 4, false);
-  if (a.Abandoned) return Step::kAbandoned;
-  if (a.SteppedBack) return back;
+  if (a.End == FieldEnd::kAbandoned) return Step::kAbandoned;
+  if (a.End == FieldEnd::kSteppedBack) return back;
   const int64_t value = FieldValue(a.Text);
   const std::string shown = value == 0 ? std::string(zero) : ZeroPadded(value, 4);
   PrintAt(b, kRangeRow, column, shown, b.input);
@@ -177,8 +176,8 @@ Step AskPeriod(Box& b) {
       PrintAt(b, kMonthRow, kPromptColumn, "Enter month: ", b.text);
       PrintAt(b, kMonthRow, kMonthColumn, "__", b.input);
       const FieldAnswer a = EditStatementField(b, kMonthRow, kMonthColumn, 2, false);
-      if (a.Abandoned) return Step::kAbandoned;
-      if (a.SteppedBack) return Step::kPeriod;
+      if (a.End == FieldEnd::kAbandoned) return Step::kAbandoned;
+      if (a.End == FieldEnd::kSteppedBack) return Step::kPeriod;
       const int64_t month = FieldValue(a.Text);
       if (month < 1 || month > 12) continue;
       const std::string shown = ZeroPadded(month, 2);
@@ -222,8 +221,8 @@ Step AskMessage(Box& b) {
   while (line < kMessageLineCount) {
     const int row = kFirstMessageRow + line;
     const FieldAnswer a = EditStatementField(b, row, kMessageColumn, kMessageWidth, true);
-    if (a.Abandoned) return Step::kAbandoned;
-    if (a.SteppedBack) {
+    if (a.End == FieldEnd::kAbandoned) return Step::kAbandoned;
+    if (a.End == FieldEnd::kSteppedBack) {
       if (line == 0) return Step::kNotPledged;
       --line;
       lines.pop_back();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/direct_video.h"
+#include "common/field_input.h"
 #include "common/number_picture.h"
 #include "common/screen_kit.h"
 #include "formats/contribution_walk.h"
@@ -103,14 +104,13 @@ std::optional<int> AskEnvelopeNumber(Display& d) {
     BlankRow(d.m, kPromptRow, 1, 80, d.text, d.background);
     PrintAt(d, kPromptRow, 25, "enter desired envelope number", d.text);
     PrintAt(d, 2, 20, "____", d.text);
-    bool stepped_back = false;
-    const std::optional<std::string> typed =
-        EnterText(d.m, 2, 20, 4, d.text, d.background, &stepped_back, true);
-    if (!typed) {
-      if (stepped_back) continue;
-      return std::nullopt;
-    }
-    const int64_t value = FieldValue(*typed);
+    FieldDescriptor number = AnswerField(FieldKind::kDigits, 2, 20, 4, kSchemeReport);
+    number.InputRole = kRoleText;  // typed in the display's text colour
+    FieldInput field;
+    const FieldEnd end = EnterField(d.m, d.run.common, number, field);
+    if (end == FieldEnd::kSteppedBack) continue;
+    if (end != FieldEnd::kTyped) return std::nullopt;
+    const int64_t value = FieldValue(field.FieldBuffer);
     if (value >= 1) return static_cast<int>(value);
   }
 }

@@ -12,6 +12,8 @@
 #include "common/system_files.h"
 #include "formats/contributions.h"
 #include "formats/journal.h"
+#include "platform/journal.h"
+#include "pewsetup/member_import.h"
 
 namespace pews {
 namespace {
@@ -357,6 +359,61 @@ TEST_F(AccountEntryTest, EscapeAfterTheFirstVendorFieldStartsTheScreenAgain) {
   EXPECT_EQ(v.Vendor.PayableTo, "ACME CO             ");
   EXPECT_EQ(v.Vendor.VendorAddress, std::string(20, ' '));
   EXPECT_EQ(VendorHeader::Decode(Vendors()->Get(1)).Count(), 1);
+}
+
+}  // namespace
+}  // namespace pews
+
+namespace pews {
+namespace {
+
+struct PowerCut {};
+
+// The installation made anew, as before the session.
+bool SetUpAgain(TestMachine& tm) {
+  std::string error;
+  const bool made = InitFirstChurch(tm.dir(), &error).has_value();
+  EXPECT_TRUE(made) << error;
+  return made;
+}
+
+// A payee account and its vendor record are there together or not at all, however the entry
+// ends: a key script running out at any key of the vendor screen, or a cut at any write.
+TEST_F(AccountEntryTest, APayeeAccountIsNeverLeftWithoutItsVendorRecord) {
+  Ledger();
+  const std::string keys[] = {"1", "9", "{ENTER}", "{ENTER}", "A", "B", "C", "{ENTER}"};
+  std::string session;
+  for (const std::string& key : keys) {
+    session += key;
+    SCOPED_TRACE("keys " + session);
+    Run(session);
+    EXPECT_EQ(FindAccount(*Accounts(), "900000").Found, FindVendor(*Vendors(), "900000").Found);
+    ExpectCheckClean();
+  }
+
+  std::string full = "1" "910000ACME SUPPLY{ENTER}";
+  for (int part = 0; part < 18; ++part) full += "{ENTER}";
+  full += "{ESC}{ESC}";
+  int writes = 0;
+  tm.SetCommitFault([&] { return ++writes, 0; });
+  ASSERT_TRUE(SetUpAgain(tm));
+  Run(full);
+  ASSERT_TRUE(FindVendor(*Vendors(), "910000").Found);
+  ASSERT_GE(writes, 4);
+  for (int cut = 1; cut <= writes; ++cut) {
+    SCOPED_TRACE("cut before write " + std::to_string(cut));
+    ASSERT_TRUE(SetUpAgain(tm));
+    int seen = 0;
+    tm.SetCommitFault([&] {
+      if (++seen == cut) throw PowerCut{};
+      return 0;
+    });
+    EXPECT_THROW(Run(full), PowerCut);
+    tm.SetCommitFault({});
+    RollBackInterruptedUnit(tm.dir() / kJournalFile);  // what the next start does
+    EXPECT_EQ(FindAccount(*Accounts(), "910000").Found, FindVendor(*Vendors(), "910000").Found);
+    ExpectCheckClean();
+  }
 }
 
 }  // namespace

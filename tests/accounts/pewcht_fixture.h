@@ -18,7 +18,7 @@
 #include "formats/accounts.h"
 #include "formats/file_set.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "archive/archive_fixture.h"
+#include "platform/journal.h"
 
 namespace pews {
 namespace {
@@ -190,6 +191,29 @@ TEST_F(PewretcTest, TheOpenYearIsKeptBeforeTheFirstFileIsOverwritten) {
             NumberedRecords("BLOCK", 1, 2, 131));
   EXPECT_EQ(Read(tm_->dir() / "before-retrieval/122226-103000-2/data/MASCON.DAT"),
             NumberedRecords("ARCHIVED", 1, 3, 143));
+}
+
+// After the retrieval the archived year is the open one (PEWS.INI and the block say so, so every
+// program shows its figures); copying the kept folder back is the way back to the open year.
+TEST_F(PewretcTest, TheRetrievedYearIsTheOpenOneUntilTheKeptCopyIsPutBack) {
+  common_.InstallOptions = "00";
+  common_.ContribYear = "2026";
+  WriteYear();
+  Write("PEWS.INI", "[installation]\ncontribution_year = 2026     ; ContribYear\n");
+  std::map<std::string, std::string> before = InstallationFiles();
+  before["PEWS.INI"] = Installed("PEWS.INI");
+  Insert(ContributionDisk("2025", 1, 1, 2, false));
+  Insert(MakeDisk("members", {{"MASCON.VER", "2025"},
+                              {"MASCON.DAT", NumberedRecords("ARCHIVED", 1, 3, 143)}}));
+  EXPECT_EQ(Run(RunPewretc, "{ENTER}x{ENTER}"), "CONTRIB");
+  EXPECT_EQ(Installed("PEWS.INI"), "[installation]\ncontribution_year = 2025     ; ContribYear\n");
+  EXPECT_EQ(common_.ContribYear, "2025");
+
+  fs::copy(tm_->dir() / "before-retrieval/122226-103000", tm_->dir(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::map<std::string, std::string> now = InstallationFiles();
+  now["PEWS.INI"] = Installed("PEWS.INI");
+  EXPECT_TRUE(now == before);
 }
 
 TEST_F(PewretcTest, TheMemberDiskOfAnotherYearIsRefusedAndTheRightOneCopiedWhole) {

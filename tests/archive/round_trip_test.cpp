@@ -11,7 +11,10 @@
 #include "archive/pewarchc.h"
 #include "archive/pewretc.h"
 #include "common/menu_block.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "common/entry_block.h"
@@ -14,7 +15,7 @@
 namespace pews {
 namespace {
 
-using Routine = void (*)(Machine&, const CommonBlock&, const FieldDescriptor&, FieldInput&);
+using Routine = FieldEnd (*)(Machine&, const CommonBlock&, const FieldDescriptor&, FieldInput&);
 
 // A field on the test screen: what it shows, and what was typed into it.
 struct Field : FieldInput {
@@ -136,8 +137,8 @@ TEST(EnterField, DateFillsAndReturnsByItselfAfterARefusal) {
   Field f = DateField(tm);
   ASSERT_TRUE(RunField(tm, f));
   EXPECT_EQ(f.FieldBuffer, "123126");
-  EXPECT_FALSE(f.Abandoned);
-  EXPECT_FALSE(f.SteppedBack);
+  EXPECT_FALSE(f.Abandoned());
+  EXPECT_FALSE(f.SteppedBack());
   EXPECT_FALSE(f.MessageShown);
   EXPECT_EQ(tm.Row(10), std::string(10, ' ') + "12/31/26");
   EXPECT_EQ(tm.Row(21), "");  // erased by the key after the refusal
@@ -158,8 +159,8 @@ TEST(EnterField, EnterOnAnEmptyDateOnlyWhenTheCallerKeepsOne) {
     Field f = DateField(tm, /*enter_allowed_empty=*/true);
     ASSERT_TRUE(RunField(tm, f));
     EXPECT_EQ(f.FieldBuffer, "");
-    EXPECT_FALSE(f.Abandoned);
-    EXPECT_FALSE(f.SteppedBack);
+    EXPECT_FALSE(f.Abandoned());
+    EXPECT_FALSE(f.SteppedBack());
     EXPECT_EQ(tm.Row(10), std::string(10, ' ') + "__/__/__");
   }
   {  // a half-typed date is never kept
@@ -251,7 +252,7 @@ TEST(EnterField, CodedFieldRules) {
     EXPECT_EQ(f.FieldBuffer, c.buffer);
     EXPECT_EQ(f.MessageShown, c.message);
     EXPECT_EQ(tm.Row(21), c.message ? kMessageRow : "");
-    EXPECT_EQ(f.HelpAsked, c.help);
+    EXPECT_EQ(f.End == FieldEnd::kHelp, c.help);
   }
 }
 
@@ -375,8 +376,8 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
     const auto before = tm.screen().Memory();
     Field g = f;
     ASSERT_TRUE(RunField(tm, g, routine));
-    EXPECT_TRUE(g.SteppedBack);
-    EXPECT_FALSE(g.Abandoned);
+    EXPECT_TRUE(g.SteppedBack());
+    EXPECT_FALSE(g.Abandoned());
     EXPECT_EQ(std::memcmp(before.data(), tm.screen().Memory().data(), before.size()), 0);
   }
   {  // and on a date field
@@ -384,7 +385,7 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
     Field f = DateField(tm);
     const auto before = tm.screen().Memory();
     ASSERT_TRUE(RunField(tm, f));
-    EXPECT_TRUE(f.SteppedBack);
+    EXPECT_TRUE(f.SteppedBack());
     EXPECT_EQ(std::memcmp(before.data(), tm.screen().Memory().data(), before.size()), 0);
   }
 }
@@ -415,7 +416,7 @@ TEST(EnterField, EndingKeysEndTheFieldWhateverIsTyped) {
     f.d.Default = "0001";
     ASSERT_TRUE(RunField(tm, f));
     EXPECT_EQ(f.EndingKey, c.ending_key);
-    EXPECT_FALSE(f.SteppedBack);
+    EXPECT_FALSE(f.SteppedBack());
     EXPECT_FALSE(f.MessageShown);
     EXPECT_EQ(tm.Row(21), "");
     // Typed digits stand as typed, a default taken is shown.
@@ -454,10 +455,10 @@ TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
 TEST(EnterField, EscapeAbandonsAndClearsTheOtherFlag) {
   TestMachine tm("12{ESC}");
   Field f = DigitField(tm, 5, 1);
-  f.SteppedBack = true;
+  f.End = FieldEnd::kSteppedBack;
   ASSERT_TRUE(RunField(tm, f));
-  EXPECT_TRUE(f.Abandoned);
-  EXPECT_FALSE(f.SteppedBack);
+  EXPECT_TRUE(f.Abandoned());
+  EXPECT_FALSE(f.SteppedBack());
   EXPECT_EQ(f.FieldBuffer, "12");
 }
 
@@ -595,34 +596,74 @@ TEST(EnterField, FirstKeyClearsTheValueShown) {
   EXPECT_EQ(tm.Row(8), std::string(30, ' ') + "AB__________");
 }
 
+// An answer typed over what its field shows: control and extended keys pass over without
+// touching the field (DEL too, which a text field would otherwise take), the field ends by itself
+// once full or on [ENTER] with anything typed, backspace at the start steps back.
+TEST(AnswerField, TypedOverTheValueShown) {
+  struct Case {
+    FieldKind kind;
+    std::string keys;
+    FieldEnd end;
+    std::string typed;
+    std::string shown;  // the row from column 31
+  };
+  const Case cases[] = {
+      {FieldKind::kText,
+       "{TAB}{F2}\x7F"
+       "a.txt{ENTER}",
+       FieldEnd::kTyped, "a.txt", "a.txt___"},
+      {FieldKind::kText, "{ENTER}", FieldEnd::kTyped, "", "OLD.TXT_"},
+      {FieldKind::kText, "abcdefghij", FieldEnd::kTyped, "abcdefgh", "abcdefgh"},
+      {FieldKind::kDigits, "x0{UP}07{ENTER}", FieldEnd::kTyped, "007", "007_____"},
+      {FieldKind::kDigits, "00000000", FieldEnd::kTyped, "00000000", "00000000"},
+      {FieldKind::kText, "{BS}", FieldEnd::kSteppedBack, "", "OLD.TXT_"},
+      {FieldKind::kText, "ab{BS}{BS}{ESC}", FieldEnd::kAbandoned, "", "________"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine tm(c.keys);
+    tm.screen().Color(15, 1);
+    tm.screen().Locate(8, 31);
+    tm.screen().Print("OLD.TXT_");
+    Field f;
+    f.d = AnswerField(c.kind, 8, 31, 8, kSchemeEntry);
+    ASSERT_TRUE(RunField(tm, f));
+    EXPECT_EQ(f.End, c.end);
+    EXPECT_EQ(f.FieldBuffer, c.typed);
+    EXPECT_EQ(tm.Row(8), std::string(30, ' ') + c.shown);
+  }
+}
+
 struct AmountRun {
   bool returned;
-  std::string amount;
+  std::optional<int64_t> amount;  // cents
   bool stepped_back;
 };
 
 AmountRun RunAmount(TestMachine& tm, Field& f) {
-  AmountRun r{false, "?", false};
+  AmountRun r{false, -1, false};
   try {
     r.amount = EnterAmount(
         tm.machine(), EntryBlock(),
         {.Kind = FieldKind::kAmount, .Row = 14, .Column = 20, .FieldWidth = 6, .DollarSign = true},
         f);
-    r.stepped_back = f.SteppedBack;
+    r.stepped_back = f.SteppedBack();
     r.returned = true;
   } catch (const SessionEnded&) {
   }
   return r;
 }
 
-TEST(EnterAmount, DollarsAndCentsMakeOneTextOfCents) {
+TEST(EnterAmount, DollarsAndCentsMakeCents) {
   struct Case {
-    std::string keys, amount, shown;
+    std::string keys;
+    int64_t amount;
+    std::string shown;
   };
   const Case cases[] = {
-      {"12.5{ENTER}", "    1250", "$____12.50"},     {"12.05", "    1205", "$____12.05"},
-      {"123456", "12345600", "$123456.__"},  // cents typed next: Enter
-      {"{ENTER}5{ENTER}", "      50", "$______.50"}, {".75", "      75", "$______.75"},
+      {"12.5{ENTER}", 1250, "$____12.50"},   {"12.05", 1205, "$____12.05"},
+      {"123456", 12345600, "$123456.__"},  // cents typed next: Enter
+      {"{ENTER}5{ENTER}", 50, "$______.50"}, {".75", 75, "$______.75"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -645,7 +686,7 @@ TEST(EnterAmount, ZeroAsksAnewOnTheEmptyTemplate) {
   Field f;
   const AmountRun r = RunAmount(tm, f);
   ASSERT_TRUE(r.returned);
-  EXPECT_EQ(r.amount, "     300");
+  EXPECT_EQ(r.amount, 300);
   // The template stood empty again when the zero was refused.
   EXPECT_NE(tm.snapshots().find(std::string(19, ' ') + "$______.__"), std::string::npos);
 }
@@ -659,7 +700,7 @@ TEST(EnterAmount, PointInTheCentsIsRefused) {
   f.MessageShown = true;
   const AmountRun r = RunAmount(tm, f);
   ASSERT_TRUE(r.returned);
-  EXPECT_EQ(r.amount, "      50");
+  EXPECT_EQ(r.amount, 50);
   EXPECT_FALSE(f.MessageShown);
   EXPECT_EQ(tm.Row(21), "");
 }
@@ -670,7 +711,7 @@ TEST(EnterAmount, BackspaceAndEscape) {
     Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, "     700");
+    EXPECT_EQ(r.amount, 700);
     EXPECT_NE(tm.snapshots().find(std::string(19, ' ') + "$______.__"), std::string::npos);
   }
   {  // backspace at the first dollars position: to the field before
@@ -678,9 +719,9 @@ TEST(EnterAmount, BackspaceAndEscape) {
     Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, "");
+    EXPECT_EQ(r.amount, std::nullopt);
     EXPECT_TRUE(r.stepped_back);
-    EXPECT_TRUE(f.SteppedBack);
+    EXPECT_TRUE(f.SteppedBack());
   }
   for (const char* keys : {"{ESC}", "12.{ESC}", "12.3{ESC}"}) {
     SCOPED_TRACE(keys);
@@ -688,9 +729,9 @@ TEST(EnterAmount, BackspaceAndEscape) {
     Field f;
     const AmountRun r = RunAmount(tm, f);
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, "");
+    EXPECT_EQ(r.amount, std::nullopt);
     EXPECT_FALSE(r.stepped_back);
-    EXPECT_TRUE(f.Abandoned);
+    EXPECT_TRUE(f.Abandoned());
   }
 }
 

@@ -27,7 +27,10 @@
 #include "formats/env_index.h"
 #include "formats/journal.h"
 #include "formats/spool.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -125,13 +128,14 @@ ledger entry system/MAS.NDX 540 55834304c48b7d65
 ledger entry system/NAM.NDX 540 f9b7a0ac27683d3e
 ledger entry system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
 ledger entry printer 2542 e11bfd7f6fa63365
-full demo PEWS.INI 768 3b3730badb19c76d
+full demo PEWS.INI 845 794f3a0a02ed39c7
 full demo church.dat 120 cc3e1c3a654a98a2
 full demo data/ACCOUNTS.DAT 6675 c9c4666841ff790d
+full demo data/ATTEND.DAT 4544 479d5de33bdfab09
 full demo data/CHECK.NDX 0 cbf29ce484222325
 full demo data/DEPSLIP.SPL 323 abcb5b905cb6a3dc
 full demo data/GIVSUM.SPL 60 49fc699a632fdfd0
-full demo data/MASFL.DAT 41400 6e0df2e3d55c497f
+full demo data/MASFL.DAT 41400 a21de3863c4dff33
 full demo data/MEMCON.DAT 27379 775382e56b0dee7d
 full demo data/TRANSDAT.DAT 86286 c0d290484704b573
 full demo data/VENDOR.DAT 552 5140d0a71ddaf6f9
@@ -146,11 +150,12 @@ full demo system/ENVNY.NDX 1421 b6dbcba278d50fca
 full demo system/MAS.NDX 540 866a8340a61ccebd
 full demo system/NAM.NDX 540 8e98c45198112ec8
 full demo system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
-full entry PEWS.INI 768 3b3730badb19c76d
+full entry PEWS.INI 845 794f3a0a02ed39c7
 full entry church.dat 120 cc3e1c3a654a98a2
 full entry data/ACCOUNTS.DAT 6675 84bc079b00978694
+full entry data/ATTEND.DAT 4544 479d5de33bdfab09
 full entry data/CHECK.NDX 0 cbf29ce484222325
-full entry data/MASFL.DAT 41400 6e0df2e3d55c497f
+full entry data/MASFL.DAT 41400 a21de3863c4dff33
 full entry data/MEMCON.DAT 27641 aba4106998031544
 full entry data/TRANSDAT.DAT 86797 fec394a329a4706f
 full entry data/VENDOR.DAT 552 5140d0a71ddaf6f9

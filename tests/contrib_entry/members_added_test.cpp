@@ -13,8 +13,17 @@
 #include "contrib_entry/pewcon.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "formats/envelope_sort.h"
+#include "platform/journal.h"
+#include "support/cut_files.h"
+#include "support/executables.h"
 #include "support/test_machine.h"
 
 namespace pews::pewcon {
@@ -174,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(MemberFiles, MembersAddedLater, testing::Values(false, 
                          [](const testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Full" : "Contribution");
                          });
+
+// Members added with an envelope below the others: a cut at any write of the add or of the sort
+// after it, followed by the next start, leaves the indexes in envelope order and check sound.
+TEST(MembersAddedCut, ACutAtAnyWriteOfAnAddLeavesTheNextStartInOrder) {
+  namespace fs = std::filesystem;
+  TempDir model;
+  SetupMember added;
+  {
+    SetupInstallation church = MakeSampleChurch(model.path(), 20);
+    const ExistingMembers existing = ReadExistingMembers(*church.Files, church.Set);
+    while (existing.Envelopes.count(++added.Envelope) != 0) {
+    }
+  }
+  added.LastName = "ADDISON";
+  added.FirstName = "ANNA";
+  // Adds the member on a copy of the church, the commit cut before its write `commit_cut`, or
+  // the other steps at `step_cut` (0: none); then starts again. The writes and steps seen.
+  auto add = [&](int commit_cut, int step_cut, int* commit_writes, int* steps) {
+    TempDir dir;
+    fs::copy(model.path(), dir.path(), fs::copy_options::recursive);
+    std::string error;
+    const std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    ASSERT_TRUE(settings) << error;
+    const FileSet set = FileSet::From(settings->DataPath, settings->SystemPath,
+                                      settings->InstallOptions);
+    int seen = 0;
+    std::unique_ptr<FileSystem> files =
+        MakeDosFiles(dir.path(), settings->Drives, FileOptions{dir.path() / kJournalFile, [&] {
+                       if (++seen == commit_cut) throw SessionEnded{};
+                       return 0;
+                     }});
+    CutFiles cutting(*files);
+    cutting.cut_at = step_cut;
+    try {
+      AddMemberFiles(cutting, set, {added});
+    } catch (const SessionEnded&) {
+    }
+    *commit_writes = seen;
+    *steps = cutting.steps;
+    RollBackInterruptedUnit(dir.path() / kJournalFile);  // what the next start does
+    FinishEnvelopeSort(*files, set);
+    EXPECT_EQ(Problems(*files, *settings), "");
+  };
+  int commit_writes = 0, steps = 0, ignored = 0;
+  add(0, 0, &commit_writes, &steps);
+  ASSERT_GE(commit_writes, 3);
+  ASSERT_GE(steps, 4);
+  for (int cut = 1; cut <= commit_writes; ++cut) {
+    SCOPED_TRACE("cut before commit write " + std::to_string(cut));
+    add(cut, 0, &ignored, &ignored);
+  }
+  for (int cut = 1; cut <= steps; ++cut) {
+    SCOPED_TRACE("cut at step " + std::to_string(cut));
+    add(0, cut, &ignored, &ignored);
+  }
+}
 
 }  // namespace
 }  // namespace pews::pewcon

@@ -15,7 +15,7 @@
 #include "common/system_files.h"
 #include "contrib_entry/pewcon.h"
 #include "formats/file_set.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
 #include "platform/run_time_error.h"
 #include "platform/settings.h"
 #include "support/member_fixture.h"

@@ -8,7 +8,7 @@
 #include "contrib_entry/pewcon_fixture.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
 #include "support/accounts_fixture.h"
 
 namespace pews::pewcon {

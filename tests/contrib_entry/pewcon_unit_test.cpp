@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contrib_entry/pewcon_fixture.h"
-#include "pewsetup/setup_commands.h"
+#include "platform/journal.h"
 #include "support/accounts_fixture.h"
 
 namespace pews::pewcon {

@@ -16,8 +16,9 @@
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
-#include "pewsetup/setup_commands.h"
 #include "common/menu_block.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
 #include "platform/settings.h"
 
 namespace pews {

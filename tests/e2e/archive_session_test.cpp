@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
 #include "pewsetup/setup_installation.h"
 #include "support/executables.h"
 #include "support/test_machine.h"

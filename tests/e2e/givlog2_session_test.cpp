@@ -11,7 +11,7 @@
 
 #include "formats/accounts.h"
 #include "formats/file_set.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/files.h"
 #include "platform/settings.h"

@@ -8,7 +8,7 @@
 
 #include "formats/accounts.h"
 #include "formats/file_set.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "support/executables.h"

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "formats/env_index.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/files.h"
 #include "support/executables.h"
 #include "support/test_machine.h"

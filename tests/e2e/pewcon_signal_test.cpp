@@ -12,7 +12,7 @@
 
 #include "formats/file_set.h"
 #include "formats/spool.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/member_import.h"
 #include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/session_lock.h"

@@ -1,6 +1,7 @@
 // A listing selection through the built executables: PEWS, item 4, a chain of three criteria,
-// the printer with all information, the listing stand-in, and back at PEWS; from a key script
-// and once more in a terminal under tmux.
+// the printer with all information, PEWLST3 saying which criteria the contribution-only member
+// file cannot answer, the listing printed, and back at PEWS; from a key script and once more in a
+// terminal under tmux.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "common/common_block.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -37,7 +37,7 @@ struct Installation {
 const std::string kSelection = "NA8{ENTER}O7{ENTER}MR123{ENTER}5{ENTER}{ENTER}";
 const std::string kOutput = "Y{DOWN}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{DOWN}{ENTER}Y";
 
-// The block the stand-in handed back to PEWS: the selection as PEWLST left it.
+// The block PEWLST3 handed back to PEWS: the selection as PEWLST left it; the listing printed.
 void ExpectHandedSelection(const fs::path& installation) {
   CommonBlock handed;
   std::string error;
@@ -59,6 +59,9 @@ void ExpectHandedSelection(const fs::path& installation) {
   for (const auto& entry : fs::directory_iterator(installation / "system")) {
     EXPECT_NE(entry.path().filename().string().rfind("list", 0), 0u) << entry.path();
   }
+  const std::string printed = ReadWholeFile(installation / "printer.txt");
+  EXPECT_NE(printed.find("MEMBERSHIP LISTING BY NAME"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("    0 PERSONS LISTED\r\n"), std::string::npos) << printed;
 }
 
 TEST(PewlstSession, ThreeCriteriaToThePrinterAndBackAtTheMasterMenu) {
@@ -74,11 +77,12 @@ TEST(PewlstSession, ThreeCriteriaToThePrinterAndBackAtTheMasterMenu) {
   EXPECT_NE(run.out.find("\u2551 or do not have occupation of 03 thru 05 "), std::string::npos);
   const size_t listing = run.out.find("=== SCREEN PEWLST3 ===");
   ASSERT_NE(listing, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("OUTPUT 3  SEQUENCE 2  PRINT LEVEL 3  RECORDS 1.1 TO 0", listing),
+  EXPECT_NE(run.out.find("THE CONTRIBUTION MEMBER FILE IS IN USE: NOBODY IS SELECTED BY", listing),
             std::string::npos);
-  EXPECT_NE(run.out.find("4. 12.3   0305            have occupation of 03 thru 05", listing),
-            std::string::npos)
+  EXPECT_NE(run.out.find("ARE MALE - NO SEX IN MASCON.DAT", listing), std::string::npos)
       << run.out.substr(listing);
+  EXPECT_NE(run.out.find("HAVE OCCUPATION OF 03 THRU 05 - NO OCCUPATIONS IN MASCON.DAT", listing),
+            std::string::npos);
   EXPECT_NE(run.out.find("=== SCREEN PEWS ===", listing), std::string::npos);
   EXPECT_NE(run.out.find("M A S T E R   M E N U", listing), std::string::npos);
   ExpectHandedSelection(church.dir.path());
@@ -96,7 +100,7 @@ TEST(PewlstSession, TheSameInATerminalUnderTmux) {
   tmux.Type(kSelection);
   ASSERT_TRUE(tmux.WaitForScreen("Correct criterion?")) << tmux.Screen();
   tmux.Type(kOutput);
-  ASSERT_TRUE(tmux.WaitForScreen("PEWLST3 IS NOT PART OF THIS INSTALLATION")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForScreen("NOBODY IS SELECTED BY")) << tmux.Screen();
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type("{ESC}");

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 

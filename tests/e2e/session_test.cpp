@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/common_block.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -110,10 +109,10 @@ TEST(MenuSession, PewsetupRunStartsOneProgramAndComesBackToTheShell) {
   Installation church;
   const ProcessRun run = RunWithKeys(
       church.dir.path(), "pewsetup",
-      {"run", "givlog", "--menu-choice", "6.1", "--retrieve-year", "2021"}, "{SNAP}x{SNAP}");
+      {"run", "givlog", "--menu-choice", "6.1", "--retrieve-year", "2021"}, "{SNAP}{ESC}{SNAP}");
   EXPECT_EQ(run.status, 0) << run.err;
   const auto snaps = Snapshots(run.out);
-  // The stand-in goes back to the menu on a key: the session ends there, no menu is shown.
+  // [ESC] at the output question goes back to the menu: the session ends there, no menu shown.
   ASSERT_EQ(snaps.size(), 1u) << run.out;
   EXPECT_EQ(snaps[0][0], "=== SCREEN GIVLOG ===");
   // GIVLOG handed the block on as it came: the choice and the year from the command line.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "envelopes/pewenv_fixture.h"
+#include "platform/journal.h"
+#include "support/cut_files.h"
 
 namespace pews {
 namespace {
@@ -69,6 +71,46 @@ TEST_F(PewenvTest, ACutAtAnyWriteOfAChangeLeavesTheFilesAtAUnitBoundary) {
       at_boundary = at_boundary || now == b || now == Sorted(b);
     }
     EXPECT_TRUE(at_boundary);
+  }
+}
+
+// A cut at any write of a change, a transfer and a deletion, or of the SORT after them, followed
+// by the next start: the indexes are in envelope order and the installation checks sound.
+TEST_F(PewenvTest, ACutAtAnyWriteBeforeTheSortIsDoneLeavesTheNextStartInOrder) {
+  Install(true);
+  const std::string session = "{ENTER}40{ENTER}T4{ENTER}D{ESC}";
+  int commit_writes = 0;
+  tm->SetCommitFault([&] { return ++commit_writes, 0; });
+  ASSERT_EQ(Run(session), "SORT");
+  tm->SetCommitFault({});
+  CutFiles counting(tm->files());
+  SortEnvelopeIndexes(counting, set, static_cast<int>(common.EnvelopeIndexCount));
+  const int writes = commit_writes + counting.steps;
+  ASSERT_GE(counting.steps, 4);
+
+  for (int cut = 1; cut <= writes; ++cut) {
+    SCOPED_TRACE("cut at write " + std::to_string(cut));
+    Install(true);
+    int seen = 0;
+    tm->SetCommitFault([&] {
+      if (++seen == cut) throw PowerCut{};
+      return 0;
+    });
+    if (cut <= commit_writes) {
+      EXPECT_THROW(Run(session), PowerCut);
+    } else {
+      ASSERT_EQ(Run(session), "SORT");
+      CutFiles cutting(tm->files());
+      cutting.cut_at = cut - commit_writes;
+      EXPECT_THROW(SortEnvelopeIndexes(cutting, set, static_cast<int>(common.EnvelopeIndexCount)),
+                   SessionEnded);
+    }
+    tm->SetCommitFault({});
+    // What the next start of any program does.
+    RollBackInterruptedUnit(tm->dir() / kJournalFile);
+    FinishEnvelopeSort(tm->files(), set);
+    EXPECT_EQ(CheckProblems(), std::vector<std::string>{});
+    EXPECT_FALSE(tm->files().Exists(set.System(kEnvelopeSortDue)));
   }
 }
 

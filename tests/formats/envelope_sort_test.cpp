@@ -9,78 +9,12 @@
 #include "formats/env_index.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
-#include "support/forwarding_files.h"
+#include "support/cut_files.h"
 #include "support/index_records.h"
 #include "support/test_machine.h"
 
 namespace pews {
 namespace {
-
-// The files of a directory, seen through a power cut: every step that reaches the disk (a write
-// of sequential output, a PUT, a rename, a replace, a deletion) is counted, and at step
-// `cut_at` (when above 0) the power goes off: a write gets only the first half of its bytes
-// onto the disk, any other step is done; then SessionEnded is thrown.
-class CutFiles : public ForwardingFiles {
- public:
-  using ForwardingFiles::ForwardingFiles;
-  int cut_at = 0;
-  int steps = 0;
-
-  void Delete(std::string_view pattern, Here line) override {
-    ForwardingFiles::Delete(pattern, line);
-    Step();
-  }
-  void Rename(std::string_view from, std::string_view to, Here line) override {
-    ForwardingFiles::Rename(from, to, line);
-    Step();
-  }
-  void Replace(std::string_view from, std::string_view to, Here line) override {
-    ForwardingFiles::Replace(from, to, line);
-    Step();
-  }
-
- protected:
-  std::unique_ptr<RandomFile> WrapRandom(std::unique_ptr<RandomFile> file) override {
-    return std::make_unique<Random>(*this, std::move(file));
-  }
-  std::unique_ptr<OutputFile> WrapOutput(std::unique_ptr<OutputFile> file) override {
-    return std::make_unique<Output>(*this, std::move(file));
-  }
-
- private:
-  bool CutNow() const { return cut_at > 0 && steps + 1 == cut_at; }
-  void Step() {
-    ++steps;
-    if (cut_at > 0 && steps >= cut_at) throw SessionEnded{};
-  }
-
-  class Random : public ForwardingRandomFile {
-   public:
-    Random(CutFiles& owner, std::unique_ptr<RandomFile> file)
-        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
-    void Put(int record, std::string_view bytes, Here line) override {
-      ForwardingRandomFile::Put(record, bytes, line);
-      owner_.Step();
-    }
-
-   private:
-    CutFiles& owner_;
-  };
-
-  class Output : public ForwardingOutputFile {
-   public:
-    Output(CutFiles& owner, std::unique_ptr<OutputFile> file)
-        : ForwardingOutputFile(std::move(file)), owner_(owner) {}
-    void Write(std::string_view bytes, Here line) override {
-      ForwardingOutputFile::Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes,
-                                  line);
-      owner_.Step();
-    }
-
-   private:
-    CutFiles& owner_;
-  };
-};
 
 class EnvelopeSortTest : public ::testing::Test {
  protected:

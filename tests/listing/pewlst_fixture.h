@@ -13,7 +13,6 @@
 #include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "listing/pewlst.h"
-#include "pewsetup/setup_commands.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"

@@ -136,6 +136,41 @@ TEST(Settings, AwkwardValuesSurviveFormatAndParse) {
   ExpectSame(back, s);
 }
 
+// One setting changed in place: its comment, every other line and the line ends stay.
+TEST(Settings, OneSettingChangesInPlace) {
+  struct Case {
+    const char* Text;
+    const char* Key;
+    const char* Value;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"[installation]\ncontribution_year = 2026     ; ContribYear\ntoday =\n", "contribution_year",
+       "2027", "[installation]\ncontribution_year = 2027     ; ContribYear\ntoday =\n"},
+      {"[Installation]\r\nCONTRIBUTION_YEAR=2026 ;x\r\n", "contribution_year", "2027",
+       "[Installation]\r\nCONTRIBUTION_YEAR = 2027     ;x\r\n"},
+      {"[printer]\ncontribution_year = 1\n[installation]\ntoday =\n", "contribution_year", "2027",
+       "[printer]\ncontribution_year = 1\n[installation]\ncontribution_year = 2027\ntoday =\n"},
+      {"; none\n", "contribution_year", "2027", "; none\n[installation]\ncontribution_year = 2027\n"},
+      {"[installation]\ncontribution_year = 2026\n", "contribution_year", "", 
+       "[installation]\ncontribution_year =\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::string changed = WithSetting(c.Text, "installation", c.Key, c.Value);
+    EXPECT_EQ(changed, c.Expected);
+    std::string error;
+    EXPECT_EQ(ParseSettings(changed, &error).ContribYear, c.Value);
+  }
+  // A new installation's file reads back with only the year changed.
+  std::string error;
+  const std::string changed = WithSetting(kNewInstallation, "installation", "contribution_year",
+                                          "2031");
+  InstallationSettings expected = ParseSettings(kNewInstallation, &error);
+  expected.ContribYear = "2031";
+  EXPECT_EQ(FormatSettings(ParseSettings(changed, &error)), FormatSettings(expected));
+}
+
 TEST(Settings, BadLinesAreNamedByNumber) {
   struct Case {
     const char* text;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "platform/run_time_error.h"
 #include "support/error_of.h"
 #include "support/test_machine.h"

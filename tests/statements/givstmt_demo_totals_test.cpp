@@ -14,7 +14,8 @@
 
 #include "common/menu_block.h"
 #include "common/program_frame.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "statements/givstmt.h"
 #include "support/executables.h"

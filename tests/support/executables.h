@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "formats/file_set.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "support/test_machine.h"

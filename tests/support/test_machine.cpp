@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/installation_mode.h"
 
 namespace pews {
 
@@ -17,6 +18,8 @@ TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "pews-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
   path_ = pattern;
+  // What the tests make in it is its owner's alone, as in a new installation.
+  TakeInstallationMode(path_);
 }
 
 TempDir::~TempDir() {

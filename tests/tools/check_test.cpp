@@ -11,7 +11,10 @@
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
 #include "support/test_machine.h"
 
@@ -21,10 +24,11 @@ namespace {
 // A small sample church in a temporary directory, with helpers that damage one record in a line.
 class Damaged {
  public:
-  explicit Damaged(bool ledger = true) {
+  explicit Damaged(bool ledger = true, bool full = false) {
     InitOptions o;
     o.Today = "122226";
     o.Ledger = ledger;
+    o.FullMemberFile = full;
     ledger_ = ledger;
     std::string error;
     EXPECT_TRUE(InitInstallation(dir_.path(), o, &error)) << error;
@@ -384,6 +388,58 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
                        << "\ngot:\n"
                        << all;
   }
+}
+
+// The full member file's fields the listings select by, and the attendance file: the sample
+// church is sound, and each field in a form its writers never give is named.
+TEST(Check, NamesTheMemberFieldsAndAttendanceInFormsTheWritersNeverGive) {
+  struct Plant {
+    const char* Fault;
+    std::string File;
+    int Length;
+    int Record;
+    size_t Offset;
+    std::string Bytes;
+    int Named;  // the record the problem names
+    std::string Says;
+  };
+  const Plant cases[] = {
+      {"a status letter of none", "data/MASFL.DAT", 345, 3, 5, "X", 3, "Status \"X\" is none of"},
+      {"a telephone of five digits", "data/MASFL.DAT", 345, 1, 132, "12345     ", 1,
+       "Telephone \"12345     \" is not 10 or 7 digits"},
+      {"February 30", "data/MASFL.DAT", 345, 2, 39, "02302020", 2,
+       "BirthDate \"02302020\" is not a day"},
+      {"a talent code of a letter", "data/MASFL.DAT", 345, 4, 117, "0A", 4,
+       "Talents \"0A"},
+      {"an attendance of a member there is not", "data/ATTEND.DAT", 64, 1, 0, "09999", 1,
+       "member \"09999\" is not in MAS.NDX"},
+      {"an attendance of kind 21", "data/ATTEND.DAT", 64, 2, 5, "21", 2,
+       "event kind \"21\" is not 01 to 20"},
+  };
+  for (const Plant& c : cases) {
+    SCOPED_TRACE(c.Fault);
+    Damaged d(false, true);
+    ASSERT_TRUE(d.Check().empty());
+    std::string record = d.Get(c.File, c.Length, c.Record);
+    record.replace(c.Offset, c.Bytes.size(), c.Bytes);
+    d.Put(c.File, c.Length, c.Record, record);
+    std::string all;
+    bool named = false;
+    for (const CheckProblem& p : d.Check()) {
+      all += p.Text() + "\n";
+      named = named || (p.File == c.File && p.Record == c.Named &&
+                        p.Message.find(c.Says) != std::string::npos && !p.Warning);
+    }
+    EXPECT_TRUE(named) << all;
+  }
+  // A second record of the same member, kind and year.
+  Damaged d(false, true);
+  const std::string attend = d.dir().ReadFile("data/ATTEND.DAT");
+  d.dir().WriteFile("data/ATTEND.DAT", attend + attend.substr(0, 64));
+  const std::vector<CheckProblem> problems = d.Check();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Record, static_cast<int>(attend.size() / 64) + 1);
+  EXPECT_NE(problems[0].Message.find("has record 1 already"), std::string::npos);
 }
 
 // Posting, appending, renaming and deleting through the accounts operations leave dead records

@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "pewsetup/check_command.h"
 #include "pewsetup/csv_reader.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -127,6 +132,63 @@ TEST_F(Import, FullMemberFileTakesHouseholdsSeasonsAndPreferredNames) {
   EXPECT_EQ(cont2.substr(159, 5), "00001");
   EXPECT_EQ(cont2.substr(224, 2), "16");
   EXPECT_EQ(cont2.substr(333, 10), "PEG       ");
+}
+
+TEST_F(Import, FullMemberFileTakesWhatTheListingsSelectBy) {
+  Init(true);
+  dir_.WriteFile("PEWS.INI", dir_.ReadFile("PEWS.INI") +
+                                 "[installation]\nattendance = Worship, Sunday school\n"
+                                 "code_counts = 0908070600050400000003\n");
+  ASSERT_EQ(Run("last_name,first_name,status,marital_status,membership_type,telephone,email,"
+                "carrier_route,school_grade,birth_date,membership_date,shut_in,occupation,"
+                "talents,present_groups,attendance\n"
+                "OLSON,CARL,a,M,2,(217) 555-0134,carl@example.org,c012,,3/15/1961,2001-09-01,"
+                "yes,04,\"1, 3 5\",2,\"1:0104 0111; 2:01/07/2026\"\n"
+                "OLSON,KARI,C,S,,555-0199,,C012,k,06/30/2015,,3,,,,\n"),
+            0)
+      << err_.str();
+  const std::string main1 = Record("data/MASFL.DAT", 345, 1);
+  EXPECT_EQ(main1.substr(5, 4), "AM2 ");
+  EXPECT_EQ(main1.substr(132, 18), "2175550134C012    ");
+  EXPECT_EQ(main1.substr(158, 16), "carl@example.org");
+  const std::string cont1 = Record("data/MASFL.DAT", 345, 2);
+  EXPECT_EQ(cont1.substr(15, 12), "02          ");
+  EXPECT_EQ(cont1.substr(39, 16), "0315196109012001");
+  EXPECT_EQ(cont1.substr(111, 18), "04  00010305      ");
+  const std::string main2 = Record("data/MASFL.DAT", 345, 3);
+  EXPECT_EQ(main2.substr(132, 18), "5550199   C012  K ");
+  EXPECT_EQ(Record("data/MASFL.DAT", 345, 4).substr(115, 2), "03");
+  // Kind 1 on January 4 and 11 of the open year (2026), kind 2 on January 7.
+  EXPECT_EQ(dir_.ReadFile("data/ATTEND.DAT").size(), 128u);
+  EXPECT_EQ(Record("data/ATTEND.DAT", 64, 1).substr(0, 11), "00001012026");
+  EXPECT_EQ(Record("data/ATTEND.DAT", 64, 1)[11], '\x08');  // day 4: bit 3
+  EXPECT_EQ(Record("data/ATTEND.DAT", 64, 2).substr(0, 11), "00001022026");
+
+  // Refused by row and column, with the words the screen and --set use as well.
+  struct Case {
+    const char* Row;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"X,Y,Q,,,,,,,,,,,,,", "column 3 (status): \"Q\" is no status (A, I, P, O, H, S or C)"},
+      {"X,Y,,,7,,,,,,,,,,,", "column 5 (membership_type): type 7 is above the 3 membership types"},
+      {"X,Y,,,,555-01,,,,,,,,,,", "column 6 (telephone): \"555-01\" is no telephone number"},
+      {"X,Y,,,,,carl.example.org,,,,,,,,,", "column 7 (email): \"carl.example.org\" is no e-mail"},
+      {"X,Y,,,,,,,,02/30/1961,,,,,,", "column 10 (birth_date): \"02/30/1961\" is no date"},
+      {"X,Y,,,,,,,,,,,10,,,", "column 13 (occupation): code 10 is above the 9 codes"},
+      {"X,Y,,,,,,,,,,,,1 2 3 4 5 6 7,,", "column 14 (talents): more than 6 codes"},
+      {"X,Y,,,,,,,,,,,,,,3:0104", "column 16 (attendance): attendance kind 3 is not one of the 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Row);
+    EXPECT_EQ(Run("last_name,first_name,status,marital_status,membership_type,telephone,email,"
+                  "carrier_route,school_grade,birth_date,membership_date,shut_in,occupation,"
+                  "talents,present_groups,attendance\n" +
+                      std::string(c.Row) + "\n",
+                  {"--replace"}),
+              1);
+    EXPECT_NE(err_.str().find(c.Message), std::string::npos) << err_.str();
+  }
 }
 
 TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {

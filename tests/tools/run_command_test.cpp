@@ -107,7 +107,8 @@ TEST(Pewsetup, HelpListsEveryCommandOnALineOfItsOwn) {
     EXPECT_EQ(PewsetupMain(args, out, err), 0);
     EXPECT_EQ(out.str().rfind("usage: pewsetup [-C DIR] COMMAND [ARGS...]\n", 0), 0u) << out.str();
     for (const char* usage : {
-             "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
+             "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--group NAME] "
+             "[--force]",
              "import-members FILE.csv [--replace | --add] [--keep-case]",
              "member N --set COLUMN=VALUE [COLUMN=VALUE ...] [--keep-case]",
              "demo [--members N]",

@@ -12,7 +12,11 @@
 #include "formats/env_index.h"
 #include "formats/giving_history.h"
 #include "formats/journal.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/dump_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
 #include "support/test_machine.h"
 

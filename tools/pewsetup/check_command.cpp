@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/system_files.h"
+#include "pewsetup/check_command.h"
 #include "pewsetup/check_context.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/setup_installation.h"
+#include "platform/journal.h"
 
 namespace pews {
 namespace {
@@ -32,6 +34,8 @@ std::string CheckProblem::Text() const {
 std::vector<CheckProblem> CheckInstallation(FileSystem& files,
                                             const InstallationSettings& settings) {
   check::CheckContext context(files, InstallationFileSet(settings));
+  context.CodeCounts = settings.CodeCounts;
+  context.AttendanceKinds = static_cast<int>(settings.AttendanceKinds.size());
   for (const check::CheckGroup group : kCheckGroups) group(context);
   return context.TakeProblems();
 }

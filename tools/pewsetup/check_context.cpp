@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/installation_mode.h"
 #include "platform/run_time_error.h"
 
 namespace pews::check {
@@ -65,6 +67,8 @@ std::optional<FileBytes> CheckContext::Load(const std::string& name, int length,
   if (path && ::access(path->c_str(), W_OK) != 0 && errno != ENOENT) {
     Problem(name, 0, "cannot be written (read-only)");
   }
+  // Members' giving is the office's business: not every account of the computer's.
+  if (path && OpenToOthers(*path)) open_to_others_.push_back({name, ModeText(*path)});
   FileBytes f{name, "", length};
   try {
     f.Bytes = Files.ReadAll(name);
@@ -81,11 +85,42 @@ std::optional<FileBytes> CheckContext::Load(const std::string& name, int length,
   return f;
 }
 
+std::vector<CheckProblem> CheckContext::TakeProblems() {
+  // One warning for all of them: they are put right in one step.
+  if (!open_to_others_.empty()) {
+    const auto& [first, mode] = open_to_others_.front();
+    std::string message = "readable by every user of this computer (mode " + mode + ")";
+    if (const size_t more = open_to_others_.size() - 1; more > 0) {
+      message += ", and " + std::to_string(more) + (more == 1 ? " other data file" : " other data files");
+    }
+    Warning(first, 0, message + "; chmod -R o-rwx the installation to keep them to the office");
+    open_to_others_.clear();
+  }
+  return std::move(problems_);
+}
+
 void CheckContext::Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
                            bool sign) {
   if (!IsNumberText(field, sign)) {
     Problem(f.Name, record, std::string(what) + " " + QuotedField(field) + " is not a number");
   }
+}
+
+FiledTransaction& TransactionTable::Look(int t, bool& added) {
+  if (table_.empty()) {
+    table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
+    found_.resize(table_.size(), 0);
+  }
+  const size_t i = static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest);
+  added = found_[i] == 0;
+  found_[i] = 1;
+  return table_[i];
+}
+
+const FiledTransaction* TransactionTable::Find(int t) const {
+  if (t < kLowest || t > kHighest || found_.empty()) return nullptr;
+  const size_t i = static_cast<size_t>(t - kLowest);
+  return found_[i] ? &table_[i] : nullptr;
 }
 
 }  // namespace pews::check

@@ -18,7 +18,8 @@
 
 #include "formats/file_set.h"
 #include "formats/member_files.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/dump_command.h"
 #include "platform/files.h"
 
 namespace pews::check {
@@ -82,8 +83,30 @@ struct FiledTransaction {
   int64_t Live = 0;        // cents
   bool Cancelled = false;  // every slot of it cancelled by a correction
 };
+// The transactions by number: a slot's five characters read -9999 to 99999, so a table with a
+// place for each number, not a tree with a node for each transaction.
+class TransactionTable {
+ public:
+  static constexpr int kLowest = -9999;
+  static constexpr int kHighest = 99999;
+  // The transaction `t` (kLowest..kHighest), made empty on its first look (`added` true then).
+  FiledTransaction& Look(int t, bool& added);
+  // The transaction `t`, or null when no chain holds it.
+  const FiledTransaction* Find(int t) const;
+  // `visit(t, filed)` for each transaction found, in ascending order of number.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (size_t i = 0; i < found_.size(); ++i) {
+      if (found_[i]) visit(static_cast<int>(i) + kLowest, table_[i]);
+    }
+  }
+
+ private:
+  std::vector<FiledTransaction> table_;
+  std::vector<char> found_;
+};
 struct ContributionFindings {
-  std::map<int, FiledTransaction> Transactions;
+  TransactionTable Transactions;
 };
 
 class CheckContext {
@@ -96,6 +119,9 @@ class CheckContext {
   MemberFindings Members;
   EnvelopeFindings Envelopes;
   ContributionFindings Contributions;
+  // From PEWS.INI: the code counts (two digits per category) and the kinds of attendance named.
+  std::string CodeCounts;
+  int AttendanceKinds = 0;
 
   void Problem(const std::string& file, int record, std::string message);
   void Warning(const std::string& file, int record, std::string message);
@@ -105,10 +131,12 @@ class CheckContext {
   // A problem when `field` of record `record` is not a number (IsNumberText).
   void Numeric(const FileBytes& f, int record, std::string_view field, const char* what,
                bool sign = true);
-  std::vector<CheckProblem> TakeProblems() { return std::move(problems_); }
+  // Every problem found, a warning for the data files open to every user among them.
+  std::vector<CheckProblem> TakeProblems();
 
  private:
   std::vector<CheckProblem> problems_;
+  std::vector<std::pair<std::string, std::string>> open_to_others_;  // name and mode
 };
 
 using CheckGroup = void (*)(CheckContext&);
@@ -121,7 +149,8 @@ void CheckCheckIndex(CheckContext& c);
 // check_settings.cpp: SYSFL.DAT (fiscal month, pledge accounts in the chart) and church.dat in
 // the data folder and the installation. Reads Chart.
 void CheckSettingsFiles(CheckContext& c);
-// check_members.cpp: MAS.NDX with the member file in use, and NAM.NDX. Finds Members.
+// check_members.cpp: MAS.NDX with the member file in use (with the full member file, the fields
+// the listings select by too), NAM.NDX and ATTEND.DAT. Finds Members.
 void CheckMemberFiles(CheckContext& c);
 // check_envelopes.cpp: ENV.NDX (order, members, fields) and ENVNY.NDX beside it. Reads Members;
 // finds Envelopes.

@@ -2,13 +2,125 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "formats/attendance.h"
 #include "formats/field_text.h"
 #include "formats/member_files.h"
 #include "pewsetup/check_context.h"
 
 namespace pews::check {
 namespace {
+
+// The fields the listings select by, in the forms their writers give them (docs/member-file.md).
+// A code above its category's count in PEWS.INI is a warning: the count may be raised later.
+void CheckSelectionFields(CheckContext& c, const std::string& file, int r, const MemberRecord& m) {
+  auto one_of = [&](const std::string& field, const char* what, std::string_view letters) {
+    if (!IsBlank(field) && letters.find(field[0]) == std::string_view::npos) {
+      c.Problem(file, r, std::string(what) + " " + QuotedField(field) + " is none of " +
+                             std::string(letters));
+    }
+  };
+  one_of(m.Status, "Status", "AIPOHSC");
+  one_of(m.MaritalStatus, "MaritalStatus", "SMDWPU");
+  one_of(m.MembershipType, "MembershipType", "123456789");
+  one_of(m.TerminationType, "TerminationType", "123456789");
+  const size_t digits = m.Telephone.find_last_not_of(' ') + 1;
+  if (!IsBlank(m.Telephone) &&
+      (!IsDigits(m.Telephone.substr(0, digits)) || (digits != 7 && digits != 10))) {
+    c.Problem(file, r, "Telephone " + QuotedField(m.Telephone) + " is not 10 or 7 digits");
+  }
+  for (const auto& [field, what] : {std::pair{&m.CarrierRoute, "CarrierRoute"},
+                                    std::pair{&m.SchoolGrade, "SchoolGrade"}}) {
+    const std::string trimmed = field->substr(0, field->find_last_not_of(' ') + 1);
+    if (trimmed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos) {
+      c.Problem(file, r, std::string(what) + " " + QuotedField(*field) +
+                             " is not capital letters and digits");
+    }
+  }
+  if (!IsBlank(m.Email) && m.Email.find('@') == std::string::npos) {
+    c.Problem(file, r, "Email " + QuotedField(m.Email) + " has no @");
+  }
+  const std::pair<const std::string*, const char*> dates[] = {
+      {&m.BirthDate, "BirthDate"},         {&m.MembershipDate, "MembershipDate"},
+      {&m.CDate, "CDate"},                 {&m.BaptismDate, "BaptismDate"},
+      {&m.MarriageDate, "MarriageDate"},   {&m.TerminationDate, "TerminationDate"},
+      {&m.PastoralDate, "PastoralDate"},   {&m.LastVisitDate, "LastVisitDate"}};
+  for (const auto& [field, what] : dates) {
+    if (!IsBlank(*field) && !IsMemberDate(*field)) {
+      c.Problem(file, r + 1, std::string(what) + " " + QuotedField(*field) +
+                                 " is not a day MMDDYYYY");
+    }
+  }
+  // Category: the place of its count in CodeCounts (two digits each).
+  struct Codes {
+    const std::string* Field;
+    const char* What;
+    int Category;
+  };
+  const Codes codes[] = {{&m.Occupation, "Occupation", 0},   {&m.GeographicArea, "GeographicArea", 1},
+                         {&m.ShutIn, "ShutIn", 5},           {&m.Talents, "Talents", 2},
+                         {&m.Interests, "Interests", 3},     {&m.PresentGroups, "PresentGroups", 6},
+                         {&m.PastGroups, "PastGroups", 6}};
+  for (const Codes& k : codes) {
+    const std::string& f = *k.Field;
+    bool good = true;
+    for (size_t at = 0; at < f.size(); at += 2) {
+      const std::string_view code = std::string_view(f).substr(at, 2);
+      if (!IsBlank(code) && !IsDigits(code)) good = false;
+    }
+    if (!good) {
+      c.Problem(file, r + 1, std::string(k.What) + " " + QuotedField(f) +
+                                 " is not codes of two digits");
+      continue;
+    }
+    const size_t at = static_cast<size_t>(k.Category) * 2;
+    if (c.CodeCounts.size() < at + 2) continue;
+    const int count = static_cast<int>(FieldValue(c.CodeCounts.substr(at, 2)));
+    for (const int code : CodeValues(f)) {
+      if (code > count && !(k.Category == 5 && code == 0)) {
+        c.Warning(file, r + 1, std::string(k.What) + " code " + std::to_string(code) +
+                                   " is above the " + std::to_string(count) +
+                                   " codes that code_counts gives");
+      }
+    }
+  }
+}
+
+// ATTEND.DAT: each record of a member MAS.NDX has, a kind 1-20, a year, once.
+void CheckAttendance(CheckContext& c) {
+  const std::string name = c.Set.Data(kAttendDat);
+  if (!c.Files.Exists(name)) return;
+  std::optional<FileBytes> f = c.Load(name, kAttendRecordLength, false);
+  if (!f) return;
+  if (!c.Set.full_member_file && f->Count() > 0) {
+    c.Warning(f->Name, 0, "the contribution member file in use keeps no attendance; it is not read");
+    return;
+  }
+  const int n = c.Members.Count();
+  std::map<std::string, int> seen;  // member, kind, year -> record
+  for (int r = 1; r <= f->Count(); ++r) {
+    const AttendanceRecord a = AttendanceRecord::Decode(f->Record(r));
+    if (!IsDigits(a.MemberNumber) || a.MemberValue() < 1 ||
+        (n >= 0 && a.MemberValue() > n)) {
+      c.Problem(f->Name, r, "member " + QuotedField(a.MemberNumber) + " is not in MAS.NDX");
+    }
+    if (!IsDigits(a.EventKind) || a.KindValue() < 1 || a.KindValue() > kAttendanceKinds) {
+      c.Problem(f->Name, r, "event kind " + QuotedField(a.EventKind) + " is not 01 to 20");
+    } else if (a.KindValue() > c.AttendanceKinds) {
+      c.Warning(f->Name, r, "event kind " + std::to_string(a.KindValue()) +
+                                " is not named by attendance in PEWS.INI");
+    }
+    if (!IsDigits(a.Year)) c.Problem(f->Name, r, "year " + QuotedField(a.Year) + " is not four digits");
+    const auto [at, fresh] = seen.emplace(a.MemberNumber + a.EventKind + a.Year, r);
+    if (!fresh) {
+      c.Problem(f->Name, r, "member " + std::to_string(a.MemberValue()) + ", kind " +
+                                std::to_string(a.KindValue()) + ", year " + a.Year +
+                                " has record " + std::to_string(at->second) + " already");
+    }
+  }
+}
 
 // MAS.NDX and the member file: every present member's record, once, with its own number.
 void CheckMemberIndex(CheckContext& c) {
@@ -22,7 +134,7 @@ void CheckMemberIndex(CheckContext& c) {
   const int n = mas->Count();
   found.Members.assign(static_cast<size_t>(n) + 1, std::nullopt);
   found.Records.assign(static_cast<size_t>(n) + 1, 0);
-  std::map<int, int> owner;  // member file record -> member number
+  std::vector<int> owner(static_cast<size_t>(file->Count()) + 1, 0);  // record -> member number
   for (int k = 1; k <= n; ++k) {
     const MemberIndexEntry entry = MemberIndexEntry::Decode(mas->Record(k));
     if (!entry.Present()) continue;
@@ -36,17 +148,19 @@ void CheckMemberIndex(CheckContext& c) {
     }
     bool shared = false;
     for (int x = r; x <= last; ++x) {
-      const auto [it, fresh] = owner.emplace(x, k);
-      if (!fresh) {
+      int& holder = owner[static_cast<size_t>(x)];
+      if (holder != 0) {
         c.Problem(mas->Name, k,
-                  "member record " + std::to_string(x) + " is member " +
-                      std::to_string(it->second) + "'s too");
+                  "member record " + std::to_string(x) + " is member " + std::to_string(holder) +
+                      "'s too");
         shared = true;
+      } else {
+        holder = k;
       }
     }
     if (shared) continue;
-    const MemberRecord m = full ? MemberRecord::DecodeMasfl(file->Record(r), file->Record(r + 1))
-                                : MemberRecord::DecodeMascon(file->Record(r));
+    MemberRecord m = full ? MemberRecord::DecodeMasfl(file->Record(r), file->Record(r + 1))
+                          : MemberRecord::DecodeMascon(file->Record(r));
     if (!IsNumberText(m.MemberNumber, false) || m.MemberNumberValue() != k) {
       c.Problem(file->Name, r,
                 "carries member number " + QuotedField(m.MemberNumber) + ", MAS.NDX " +
@@ -80,7 +194,8 @@ void CheckMemberIndex(CheckContext& c) {
                       " is not two days MMDD");
       }
     }
-    found.Members[k] = m;
+    if (full) CheckSelectionFields(c, file->Name, r, m);
+    found.Members[k] = std::move(m);
     found.Records[k] = r;
   }
 }
@@ -134,6 +249,7 @@ void CheckNames(CheckContext& c) {
 void CheckMemberFiles(CheckContext& c) {
   CheckMemberIndex(c);
   CheckNames(c);
+  CheckAttendance(c);
 }
 
 }  // namespace pews::check

@@ -5,7 +5,12 @@
 #include <ostream>
 #include <system_error>
 
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/dump_command.h"
+#include "pewsetup/import_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_command.h"
 #include "platform/session_lock.h"
 #include "platform/settings.h"
 
@@ -13,11 +18,11 @@ namespace pews {
 namespace {
 
 // The commands in the order `help` lists them. A command joins the list once its function is
-// written: one line here, its usage and the function declared in setup_commands.h or
-// commands.h.
+// written: one line here, its usage and the function declared in the command's own header
+// (init_command.h for init, ...).
 // clang-format off
 constexpr Command kCommands[] = {
-    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--force]",
+    {"init",           "init [--church NAME] [--year YYYY] [--full-member-file] [--ledger] [--group NAME] [--force]",
                        RunInitCommand},
     {"import-members", "import-members FILE.csv [--replace | --add] [--keep-case]",
                        RunImportMembersCommand},

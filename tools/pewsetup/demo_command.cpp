@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cctype>
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <random>
 
@@ -20,7 +22,10 @@
 #include "formats/member_files.h"
 #include "formats/spool.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/init_command.h"
+#include "pewsetup/member_import.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/run_time_error.h"
 
@@ -176,6 +181,176 @@ std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
   return members;
 }
 
+// The code counts and the kinds of attendance of the sample church, which keeps its members in
+// the full member file: occupation 12, geographic area 6, talent 10, interest 10, shut-in type 3,
+// group 8, membership type 3.
+constexpr const char* kDemoCodeCounts = "1206101000030800000003";
+constexpr const char* kDemoAttendance = "Worship, Sunday school, Bible study";
+constexpr int kWorship = 1;
+constexpr int kSundaySchool = 2;
+constexpr int kBibleStudy = 3;
+constexpr const char* kSingle[] = {"S", "W", "D"};
+
+// PEWS.INI with the sample church's code counts and kinds of attendance where it has none: the
+// `code_counts =` line given its value, the attendance line put after it; the rest of the text
+// (comments included) as it was.
+void SetDemoCodes(const SetupInstallation& installation, InstallationSettings& settings) {
+  if (!settings.CodeCounts.empty() || !settings.AttendanceKinds.empty()) return;
+  const std::filesystem::path ini = installation.Directory / kPewsIni;
+  std::ifstream in(ini, std::ios::binary);
+  if (!in) return;
+  const std::string text_read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::string text = text_read;
+  const size_t at = text.find("code_counts =");
+  if (at == std::string::npos) return;
+  const size_t end = text.find('\n', at);
+  const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  std::string value_line = "code_counts = " + std::string(kDemoCodeCounts);
+  if (const size_t comment = line.find(';'); comment != std::string::npos) {
+    value_line += " " + line.substr(comment);
+  }
+  text.replace(at, line.size(),
+               value_line + "\nattendance = " + kDemoAttendance + "   ; AttendanceNames");
+  std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+  out << text;
+  settings.CodeCounts = kDemoCodeCounts;
+  settings.AttendanceKinds = {"Worship", "Sunday school", "Bible study"};
+}
+
+// MMDDYYYY of a day of `year` in `month`, on a day that every month has.
+std::string DemoDate(DemoRandom& random, int year, int month = 0) {
+  const int m = month > 0 ? month : 1 + random.Below(12);
+  return TwoDigits(m) + TwoDigits(1 + random.Below(28)) + ZeroPadded(year, 4);
+}
+
+// A code list of 1 to `most` codes out of 1..count.
+std::string DemoCodes(DemoRandom& random, int count, int most) {
+  std::vector<int> codes;
+  const int n = 1 + random.Below(most);
+  for (int i = 0; i < n; ++i) {
+    const int code = 1 + random.Below(count);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  std::sort(codes.begin(), codes.end());
+  return CodeList(codes);
+}
+
+std::string Lowercase(std::string text) {
+  std::string out;
+  for (const char c : text) {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+// What the listings select by, for the sample church's members, from a stream of its own (so
+// that the members, pledges and contributions stay as they were): status and marital status,
+// telephone and e-mail by household, dates that fit each person's age, school grades, carrier
+// routes, code lists, a few members gone, and attendance at worship, Sunday school and Bible
+// study on the Sundays (and Wednesdays) of the year up to today.
+void FillMemberDetails(std::vector<SetupMember>& members, const std::string& today, int year,
+                       const std::vector<std::string>& sundays) {
+  DemoRandom random(kSeed * 31);
+  const int this_year = 2000 + std::stoi(today.substr(4, 2));
+  size_t i = 0;
+  while (i < members.size()) {
+    // One household: the head, then the members whose household head it is.
+    const size_t head = i;
+    size_t end = i + 1;
+    while (end < members.size() && members[end].HouseholdHead == members[head].HouseholdHead) ++end;
+    const bool couple = end - head > 1 && FieldValue(members[head + 1].RelationCode) % 14 == 2;
+    const int head_age = 28 + random.Below(60);
+    const std::string phone = "21755501" + TwoDigits(random.Below(100));
+    const std::string route = (random.Chance(80) ? "C0" : "R0") + TwoDigits(1 + random.Below(12));
+    const std::string married = DemoDate(random, this_year - head_age + 22 + random.Below(8));
+    const bool shut_in = head_age > 78 && random.Chance(40);
+    const bool gone = random.Chance(3);
+    for (size_t k = head; k < end; ++k) {
+      SetupMember& m = members[k];
+      const int relation = static_cast<int>(FieldValue(m.RelationCode)) % 14;
+      const bool child = relation == 3;
+      const int a = relation == 1 ? head_age
+                    : relation == 2 ? std::max(20, head_age - 4 + random.Below(9))
+                                    : std::max(0, std::min(head_age - 20, 2 + random.Below(25)));
+      const int born = this_year - a;
+      m.BirthDate = DemoDate(random, born);
+      m.Telephone = phone;
+      m.CarrierRoute = route;
+      m.MaritalStatus = child ? (a >= 18 ? "S" : "") : (couple ? "M" : random.Pick(kSingle));
+      if (couple && !child) m.MarriageDate = married;
+      m.Status = child && a < 18 ? "C" : (random.Chance(85) ? "A" : (random.Chance(60) ? "I" : "P"));
+      if (m.Status != "P") {
+        const int joined = std::max(born + (child ? 0 : 18), this_year - 40 + random.Below(40));
+        m.MembershipDate = DemoDate(random, std::min(joined, this_year));
+        m.MembershipType = child ? "2" : (random.Chance(90) ? "1" : "3");
+      }
+      if (random.Chance(70)) m.BaptismDate = DemoDate(random, born + (random.Chance(70) ? 0 : 12));
+      if (a >= 14 && random.Chance(60)) m.CDate = DemoDate(random, born + 14, 5);
+      if (a >= 5 && a <= 17) m.SchoolGrade = a == 5 ? "K" : std::to_string(a - 5);
+      if (!child && random.Chance(60)) {
+        m.Email = Lowercase(m.FirstName) + "." + Lowercase(m.LastName) + "@example.org";
+      }
+      if (!child) {
+        m.Occupation = TwoDigits(1 + random.Below(12));
+        if (random.Chance(50)) m.Talents = DemoCodes(random, 10, 3);
+        if (random.Chance(50)) m.Interests = DemoCodes(random, 10, 3);
+      }
+      m.GeographicArea = TwoDigits(1 + static_cast<int>(FieldValue(route.substr(2))) % 6);
+      if (random.Chance(40)) m.PresentGroups = DemoCodes(random, 8, 2);
+      if (random.Chance(20)) m.PastGroups = DemoCodes(random, 8, 2);
+      if (shut_in && !child) m.ShutIn = TwoDigits(1 + random.Below(3));
+      if (shut_in || random.Chance(15)) m.LastVisitDate = DemoDate(random, this_year);
+      if (random.Chance(20)) m.PastoralDate = DemoDate(random, this_year);
+      if (gone) {
+        m.Status = "H";
+        m.TerminationDate = DemoDate(random, this_year - random.Below(2));
+        m.TerminationType = std::to_string(1 + random.Below(3));
+      }
+      // Only days up to today: a date drawn this year that is later than today is moved back.
+      for (std::string* date : {&m.LastVisitDate, &m.PastoralDate, &m.TerminationDate,
+                                &m.MembershipDate}) {
+        if (date->size() == 8 && std::stoi(date->substr(4)) == this_year &&
+            date->substr(0, 4) > today.substr(0, 4)) {
+          *date = today.substr(0, 4) + date->substr(4);
+        }
+      }
+      // Attendance of the open year: the regular ones most Sundays, the others now and then.
+      if (gone || m.Status == "P" || sundays.empty()) continue;
+      const int worship = random.Chance(60) ? 85 : 25;
+      const bool school = !m.SchoolGrade.empty() && random.Chance(70);
+      const bool study = !child && random.Chance(15);
+      Attendance w{0, kWorship, year, {}}, ss{0, kSundaySchool, year, {}},
+          bs{0, kBibleStudy, year, {}};
+      for (const std::string& sunday : sundays) {
+        if (random.Chance(worship)) w.MonthDays.push_back(sunday.substr(0, 4));
+        if (school && random.Chance(80)) ss.MonthDays.push_back(sunday.substr(0, 4));
+        if (study && random.Chance(70)) {
+          // The Wednesday after, while it is in the year and not past today.
+          using namespace std::chrono;
+          const sys_days day = sys_days{std::chrono::year{year} /
+                                        std::stoi(sunday.substr(0, 2)) /
+                                        std::stoi(sunday.substr(2, 2))} + days{3};
+          const year_month_day ymd{day};
+          const std::string mmdd =
+              TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.month()))) +
+              TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.day())));
+          if (ymd.year() == std::chrono::year{year} &&
+              (year < this_year || (year == this_year && mmdd <= today.substr(0, 4)))) {
+            bs.MonthDays.push_back(mmdd);
+          }
+        }
+      }
+      for (Attendance* kind : {&w, &ss, &bs}) {
+        if (!kind->MonthDays.empty()) m.Attended.push_back(std::move(*kind));
+      }
+    }
+    i = end;
+  }
+}
+
 void AddDemoAccounts(RandomFile& accounts, RandomFile& vendors) {
   for (int code = 1; code <= kInitialContributionAccounts; ++code) {
     if (!FindContributionAccount(accounts, code).Found) {
@@ -312,8 +487,11 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     mas.reset();
 
     DemoRandom random(kSeed);
-    const std::vector<SetupMember> members =
-        DemoMembers(random, member_count, set.full_member_file);
+    std::vector<SetupMember> members = DemoMembers(random, member_count, set.full_member_file);
+    if (set.full_member_file) {
+      SetDemoCodes(installation, installation.Settings);
+      FillMemberDetails(members, today, std::stoi(year_text), Sundays(std::stoi(year_text), today));
+    }
     WriteMemberFiles(files, set, members, 2);
 
     auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);

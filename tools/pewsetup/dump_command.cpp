@@ -8,6 +8,7 @@
 
 #include "common/system_files.h"
 #include "formats/accounts.h"
+#include "formats/attendance.h"
 #include "formats/check_index.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
@@ -16,7 +17,8 @@
 #include "formats/member_files.h"
 #include "formats/spool.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/dump_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
@@ -51,7 +53,26 @@ std::string DumpMember(const MemberRecord& m) {
       << " SeasonalFrom=" << QuotedField(m.SeasonalFrom)
       << " SeasonalTo=" << QuotedField(m.SeasonalTo) << " HouseholdHead=" << m.HouseholdHead()
       << " RelationCode=" << QuotedField(m.RelationCode) << " Sex=" << QuotedField(m.Sex)
-      << " PreferredName=" << QuotedField(m.PreferredName);
+      << " PreferredName=" << QuotedField(m.PreferredName)
+      << " Status=" << QuotedField(m.Status) << " MaritalStatus=" << QuotedField(m.MaritalStatus)
+      << " MembershipType=" << QuotedField(m.MembershipType)
+      << " TerminationType=" << QuotedField(m.TerminationType)
+      << " Telephone=" << QuotedField(m.Telephone) << " Email=" << QuotedField(m.Email)
+      << " CarrierRoute=" << QuotedField(m.CarrierRoute)
+      << " SchoolGrade=" << QuotedField(m.SchoolGrade)
+      << " BirthDate=" << QuotedField(m.BirthDate)
+      << " MembershipDate=" << QuotedField(m.MembershipDate) << " CDate=" << QuotedField(m.CDate)
+      << " BaptismDate=" << QuotedField(m.BaptismDate)
+      << " MarriageDate=" << QuotedField(m.MarriageDate)
+      << " TerminationDate=" << QuotedField(m.TerminationDate)
+      << " PastoralDate=" << QuotedField(m.PastoralDate)
+      << " LastVisitDate=" << QuotedField(m.LastVisitDate)
+      << " Occupation=" << QuotedField(m.Occupation)
+      << " GeographicArea=" << QuotedField(m.GeographicArea)
+      << " ShutIn=" << QuotedField(m.ShutIn) << " Talents=" << QuotedField(m.Talents)
+      << " Interests=" << QuotedField(m.Interests)
+      << " PresentGroups=" << QuotedField(m.PresentGroups)
+      << " PastGroups=" << QuotedField(m.PastGroups);
   }
   return o.str();
 }
@@ -187,6 +208,16 @@ std::string DumpHistory(int record, std::string_view bytes) {
   return o.str();
 }
 
+std::string DumpAttendance(int, std::string_view bytes) {
+  const AttendanceRecord a = AttendanceRecord::Decode(bytes);
+  std::ostringstream o;
+  o << "MemberNumber=" << QuotedField(a.MemberNumber) << " EventKind=" << QuotedField(a.EventKind)
+    << " Year=" << QuotedField(a.Year) << " Days=" << a.DaysAttended() << ":";
+  for (const std::string& day : a.MonthDays()) o << " " << day;
+  o << " rest=" << QuotedField(a.Rest);
+  return o.str();
+}
+
 std::string DumpChurch(int record, std::string_view bytes) {
   if (record != 1) return "address=" + QuotedField(bytes);
   std::string name(bytes);
@@ -244,6 +275,7 @@ std::optional<Kind> KindOf(const std::string& base) {
     return Kind{kSysflRecordLength,
                 [](int, std::string_view b) { return "setting=" + QuotedField(b); }};
   }
+  if (base == kAttendDat) return Kind{kAttendRecordLength, DumpAttendance};
   if (base == "CHURCH.DAT") return Kind{kChurchRecordLength, DumpChurch};
   if (base.size() == 11 && base.starts_with("GIV") && base.ends_with(".DAT")) {
     return Kind{kGivingHistoryRecordLength, DumpHistory};

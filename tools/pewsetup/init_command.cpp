@@ -14,10 +14,12 @@
 #include "formats/member_files.h"
 #include "formats/spool.h"
 #include "formats/vendors.h"
-#include "pewsetup/setup_commands.h"
+#include "pewsetup/init_command.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/installation_mode.h"
 #include "platform/run_time_error.h"
+#include "platform/settings.h"
 
 namespace pews {
 namespace {
@@ -145,6 +147,10 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
   const FileSet set =
       FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
 
+  if (!options.Group.empty() && !IsGroup(options.Group)) {
+    *error = "there is no group named " + options.Group + " on this computer";
+    return false;
+  }
   std::error_code failed;
   fs::create_directories(directory, failed);
   if (failed) {
@@ -166,7 +172,11 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
     return false;
   }
   // The folders are made only once the directory is known to be free, so a refused one is left
-  // as it was.
+  // as it was. From the mode on, every file and folder made takes it.
+  if (const std::optional<std::string> refused = SetInstallationMode(directory, options.Group)) {
+    *error = *refused;
+    return false;
+  }
   for (const fs::path& sub : {directory / kDataDirectory, directory / kSystemDirectory,
                               resolved.Drives['A'].directory, resolved.Drives['B'].directory}) {
     fs::create_directories(sub, failed);
@@ -208,7 +218,9 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
     return false;
   }
 
-  // PEWS.INI last: an installation is only there once all its files are.
+  // PEWS.INI last: an installation is only there once all its files are. Made anew, so that
+  // one replaced by --force takes the new mode too.
+  fs::remove(directory / kPewsIni, failed);
   std::ofstream ini(directory / kPewsIni, std::ios::binary | std::ios::trunc);
   ini << FormatSettings(settings);
   ini.close();
@@ -230,19 +242,21 @@ int RunInitCommand(const fs::path& directory, const std::vector<std::string>& ar
       options.FullMemberFile = true;
     } else if (a == "--ledger") {
       options.Ledger = true;
+    } else if (a == "--group" && i + 1 < args.size()) {
+      options.Group = args[++i];
     } else if (a == "--force") {
       options.Force = true;
     } else {
       err << "pewsetup init: unknown or incomplete option \"" << a << "\"\n"
           << "usage: pewsetup init [--church NAME] [--year YYYY] [--full-member-file] [--ledger]"
-             " [--force]\n";
+             " [--group NAME] [--force]\n";
       return 2;
     }
   }
   if (!options.Year.empty() && !IsYear(options.Year)) {
     err << "pewsetup init: --year wants four digits, not \"" << options.Year << "\"\n"
         << "usage: pewsetup init [--church NAME] [--year YYYY] [--full-member-file] [--ledger]"
-           " [--force]\n";
+           " [--group NAME] [--force]\n";
     return 2;
   }
   std::string error;

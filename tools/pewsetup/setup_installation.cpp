@@ -39,6 +39,11 @@ FileReplacement::~FileReplacement() {
   }
 }
 
+std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation) {
+  return MakeDosFiles(installation.Directory, installation.Settings.Drives,
+                      FileOptions{installation.Directory / kJournalFile, {}});
+}
+
 std::string FileReplacement::TemporaryName(const std::string& name) { return name + ".NEW"; }
 
 std::unique_ptr<RandomFile> FileReplacement::Open(const std::string& name, int record_length) {

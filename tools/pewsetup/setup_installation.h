@@ -31,6 +31,10 @@ FileSet InstallationFileSet(const InstallationSettings& settings);
 std::optional<SetupInstallation> OpenSetupInstallation(const std::filesystem::path& directory,
                                                        std::string* error);
 
+// The files of the installation with the journal of its units of work (PEWS.JNL), as the
+// programs open them.
+std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation);
+
 // The files of an installation built aside under temporary names and put in place together:
 // nothing replaces a file in use until Commit, and a builder dropped before Commit removes what
 // it wrote.

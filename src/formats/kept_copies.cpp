@@ -1,0 +1,51 @@
+#include "formats/kept_copies.h"
+
+#include "platform/run_time_error.h"
+
+namespace pews {
+
+std::string KeptName(const std::string& folder, const FileSet& set, const KeptFile& file) {
+  if (file.Where == KeptFile::Place::kInstallation) return folder + "/" + file.Installed;
+  const bool system = file.Where == KeptFile::Place::kSystem;
+  const std::string& prefix = system ? set.system_path : set.data_path;
+  const std::string own = file.Installed.substr(std::min(prefix.size(), file.Installed.size()));
+  const bool plain = prefix.find("..") == std::string::npos &&
+                     prefix.find(':') == std::string::npos &&
+                     (prefix.empty() || (prefix[0] != '/' && prefix[0] != '\\'));
+  return folder + "/" + (plain ? prefix : std::string(system ? "system/" : "data/")) + own;
+}
+
+void MakeFoldersFor(FileSystem& files, const std::string& name) {
+  for (size_t at = name.find_first_of("/\\"); at != std::string::npos;
+       at = name.find_first_of("/\\", at + 1)) {
+    if (at == 0) continue;
+    try {
+      files.MakeDirectory(name.substr(0, at));
+    } catch (const RunTimeError& error) {
+      if (error.number != kErrPathFileAccess) throw;
+    }
+  }
+}
+
+void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+                const std::vector<KeptFile>& kept) {
+  MakeFoldersFor(files, folder + "/");
+  for (const KeptFile& file : kept) {
+    if (!files.Exists(file.Installed)) continue;
+    // The file's own spelling, as the copy puts it back.
+    KeptFile spelled = file;
+    const std::string own = files.Resolve(file.Installed).filename().string();
+    spelled.Installed = file.Installed.substr(0, file.Installed.size() -
+                                                     std::min(own.size(), file.Installed.size())) +
+                        own;
+    const std::string name = KeptName(folder, set, spelled);
+    MakeFoldersFor(files, name);
+    const std::string bytes = files.ReadAll(file.Installed);
+    auto out = files.OpenOutput(name, false);
+    out->Write(bytes);
+    out->Flush();
+    out->Close();
+  }
+}
+
+}  // namespace pews

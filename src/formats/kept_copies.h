@@ -1,0 +1,37 @@
+#pragma once
+// Copies of an installation's files kept in a folder of the installation before a run that
+// changes them all (a retrieval, the closing of a year), laid out as the installation is, so that
+// copying the folder's contents back over the installation puts every file back.
+
+#include <string>
+#include <vector>
+
+#include "formats/file_set.h"
+#include "platform/files.h"
+
+namespace pews {
+
+// A file to keep: its name as the programs open it (the data or system path in front, none for a
+// file of the installation itself such as PEWS.INI).
+struct KeptFile {
+  enum class Place { kInstallation, kData, kSystem };
+  std::string Installed;
+  Place Where = Place::kData;
+};
+
+// Where the copy of `file` goes in `folder`: under the data or system folder as `set` writes it
+// when that is a plain relative one ("data/"), else under "data/" or "system/"; a file of the
+// installation itself at the folder's top.
+std::string KeptName(const std::string& folder, const FileSet& set, const KeptFile& file);
+
+// Makes each folder on the way to `name`; folders that are there already are fine. Throws
+// RunTimeError as MakeDirectory, 75 for a file in a folder's place.
+void MakeFoldersFor(FileSystem& files, const std::string& name);
+
+// Copies each file of `kept` that exists into `folder` (made when missing), under KeptName, and
+// makes each copy safe on the disk. Reads the files whole; writes nothing else. Throws
+// RunTimeError on a file error (61 for a full disk).
+void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+                const std::vector<KeptFile>& kept);
+
+}  // namespace pews

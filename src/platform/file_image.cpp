@@ -1,0 +1,44 @@
+#include "platform/file_image.h"
+
+#include <algorithm>
+
+#include "platform/os_error.h"
+
+namespace pews {
+
+using dos::Fail;
+
+FileImage::FileImage(RandomFile& file, Here line)
+    : name_(file.Name()), record_length_(file.RecordLength()), length_(file.Length()) {
+  const int64_t length = static_cast<int64_t>(record_length_);
+  // A part-record at the end is read as GET gives it: its bytes, then NUL.
+  const int records = record_length_ > 0 ? static_cast<int>((length_ + length - 1) / length) : 0;
+  if (records > 0) bytes_ = file.GetRecords(1, records, line);
+}
+
+std::string FileImage::Get(int record, Here line) { return GetRecords(record, 1, line); }
+
+std::string FileImage::GetRecords(int first, int count, Here line) {
+  if (first < 1) Fail(kErrBadRecordNumber, line, name_, "record " + std::to_string(first));
+  const size_t length = static_cast<size_t>(record_length_);
+  std::string bytes(static_cast<size_t>(std::max(count, 0)) * length, '\0');
+  const size_t from = static_cast<size_t>(first - 1) * length;
+  if (from < bytes_.size()) {
+    bytes_.copy(bytes.data(), std::min(bytes.size(), bytes_.size() - from), from);
+  }
+  return bytes;
+}
+
+void FileImage::Put(int record, std::string_view bytes, Here line) {
+  (void)record;
+  (void)bytes;
+  Fail(kErrPermissionDenied, line, name_, "an image of the file is not written");
+}
+
+void FileImage::PutRecords(int first, std::string_view bytes, Here line) {
+  Put(first, bytes, line);
+}
+
+void FileImage::Truncate(int records, Here line) { Put(records, "", line); }
+
+}  // namespace pews

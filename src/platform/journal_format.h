@@ -1,0 +1,49 @@
+#pragma once
+// The bytes of the journal of a unit of work (PEWS.JNL), written by the commit and read by the
+// roll-back and the check. On disk: keep.
+//   "PEWSJNL1", then entries: 'L' path-length(4) path original-length(8)
+//                             'R' path-length(4) path offset(8) count(4) original bytes
+//   then 'E' and a check sum(8) of everything before it. Numbers low byte first.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pews::dos {
+
+inline constexpr std::string_view kJournalMagic = "PEWSJNL1";
+
+struct JournalEntry {
+  char kind = 'L';
+  std::string path;
+  int64_t number = 0;  // the length for 'L', the offset for 'R'
+  std::string bytes;   // 'R'
+};
+
+// A journal being written: the magic, then entries, then Seal.
+class JournalText {
+ public:
+  JournalText() : text_(kJournalMagic) {}
+  // 'L': `path` was `length` bytes long before the unit.
+  void AddLength(const std::string& path, int64_t length);
+  // 'R': the original `bytes` of `path` at `offset`.
+  void AddRange(const std::string& path, int64_t offset, std::string_view bytes);
+  // 'E' and the check sum; the text is complete.
+  const std::string& Seal();
+
+ private:
+  void AddPath(char kind, const std::string& path, int64_t number);
+  std::string text_;
+};
+
+// The entries of a journal's bytes; nothing when it has no valid end mark (cut off while it was
+// being written, so before the first data write of its unit).
+std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text);
+
+// The bytes of the journal file; nothing when it cannot be opened (there is none).
+std::optional<std::string> ReadJournal(const std::filesystem::path& journal);
+
+}  // namespace pews::dos

@@ -1,0 +1,198 @@
+#include "platform/unit_commit.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/journal.h"
+#include "platform/journal_format.h"
+#include "platform/os_error.h"
+#include "platform/posix_io.h"
+
+namespace pews {
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+// Puts the files back from the journal's entries: 0, or the errno of what failed.
+int PutBack(const std::vector<JournalEntry>& entries) {
+  std::map<std::string, int> fds;
+  int failure = 0;
+  auto fd_of = [&](const std::string& path) {
+    auto found = fds.find(path);
+    if (found != fds.end()) return found->second;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && failure == 0) failure = errno;
+    fds[path] = fd;
+    return fd;
+  };
+  for (const JournalEntry& e : entries) {
+    const int fd = fd_of(e.path);
+    if (fd < 0) continue;
+    if (e.kind == 'R' && !WriteAllAt(fd, e.bytes, e.number) && failure == 0) failure = errno;
+  }
+  for (const JournalEntry& e : entries) {
+    const int fd = fd_of(e.path);
+    if (fd >= 0 && e.kind == 'L' && ::ftruncate(fd, static_cast<off_t>(e.number)) != 0 &&
+        failure == 0) {
+      failure = errno;
+    }
+  }
+  for (const auto& [path, fd] : fds) {
+    if (fd < 0) continue;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && failure == 0) failure = errno;
+    ::close(fd);
+  }
+  return failure;
+}
+
+}  // namespace
+
+void UnitState::Overlay(const std::string& path, int64_t offset, std::string& bytes) const {
+  const int64_t end = offset + static_cast<int64_t>(bytes.size());
+  for (const PendingWrite& w : writes) {
+    if (w.path != path) continue;
+    if (w.truncate) {  // what lay beyond the cut reads as past the end
+      if (w.offset < end) {
+        std::fill(bytes.begin() + (std::max(offset, w.offset) - offset), bytes.end(), '\0');
+      }
+      continue;
+    }
+    const int64_t w_end = w.offset + static_cast<int64_t>(w.bytes.size());
+    const int64_t from = std::max(offset, w.offset);
+    const int64_t to = std::min(end, w_end);
+    if (from >= to) continue;
+    std::copy(w.bytes.begin() + (from - w.offset), w.bytes.begin() + (to - w.offset),
+              bytes.begin() + (from - offset));
+  }
+}
+
+void CommitWrites(const UnitState& unit, const FileOptions& options,
+                  const std::source_location& line) {
+  // What the test's double says of the next write of a commit: 0 to make it, an errno to fail
+  // it with; it may also throw to cut the power there.
+  auto fault = [&] { return options.BeforeCommitWrite ? options.BeforeCommitWrite() : 0; };
+
+  JournalText journal;
+  for (const auto& [path, length] : unit.original_length) journal.AddLength(path, length);
+  // Each file's original bytes from its lowest cut on are kept once, in one range; a write
+  // keeps those before it.
+  std::map<std::string, int64_t> kept_from = unit.original_length;
+  for (const PendingWrite& w : unit.writes) {
+    if (w.truncate) kept_from[w.path] = std::min(kept_from[w.path], w.offset);
+  }
+  auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
+    std::string bytes(static_cast<size_t>(count), '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FailFromErrno(errno, line, path);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        const int os_error = got < 0 ? errno : EIO;
+        ::close(fd);
+        FailFromErrno(os_error, line, path);
+      }
+      done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    journal.AddRange(path, offset, bytes);
+  };
+  for (const auto& [path, from] : kept_from) {
+    const int64_t original = unit.original_length.at(path);
+    if (from < original) keep(path, from, original - from);
+  }
+  for (const PendingWrite& w : unit.writes) {
+    if (w.truncate) continue;
+    // Beyond the old end (or the lowest cut): the length or the cut's range puts it back.
+    const int64_t limit = kept_from.at(w.path);
+    if (w.offset >= limit) continue;
+    keep(w.path, w.offset,
+         std::min<int64_t>(static_cast<int64_t>(w.bytes.size()), limit - w.offset));
+  }
+  const std::string& journal_bytes = journal.Seal();
+
+  const std::string journal_name = options.Journal.string();
+  if (const int failure = fault()) FailFromErrno(failure, line, journal_name);
+  const int jfd = ::open(options.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (jfd < 0) FailFromErrno(errno, line, journal_name);
+  if (!WriteAll(jfd, journal_bytes) || ::fsync(jfd) != 0) {
+    const int os_error = errno;
+    ::close(jfd);
+    ::unlink(options.Journal.c_str());
+    FailFromErrno(os_error, line, journal_name);
+  }
+  ::close(jfd);
+  SyncDirectory(options.Journal.parent_path());
+
+  // Every file opened for writing before the first data write: one that cannot be written
+  // stops the unit with the files untouched.
+  std::map<std::string, int> fds;
+  auto close_all = [&] {
+    for (const auto& [path, fd] : fds) ::close(fd);
+  };
+  for (const auto& [path, length] : unit.original_length) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+      const int os_error = errno;
+      close_all();
+      ::unlink(options.Journal.c_str());
+      FailFromErrno(os_error, line, path);
+    }
+    fds[path] = fd;
+  }
+  // Every file back from the journal, then the error of the file whose write failed.
+  auto undo = [&](int os_error, const std::string& path) {
+    close_all();
+    RollBackInterruptedUnit(options.Journal, line);
+    FailFromErrno(os_error, line, path + " (every file of the unit put back as it was)");
+  };
+  for (const PendingWrite& w : unit.writes) {
+    if (const int failure = fault()) undo(failure, w.path);
+    if (w.truncate ? ::ftruncate(fds[w.path], static_cast<off_t>(w.offset)) != 0
+                   : !WriteAllAt(fds[w.path], w.bytes, w.offset)) {
+      undo(errno, w.path);
+    }
+  }
+  for (const auto& [path, fd] : fds) {
+    if (const int failure = fault()) undo(failure, path);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) undo(errno, path);
+  }
+  close_all();
+  fault();  // a cut here leaves the journal: the next start undoes the whole unit
+  ::unlink(options.Journal.c_str());
+  SyncDirectory(options.Journal.parent_path());
+}
+
+}  // namespace dos
+
+std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
+                                                   std::source_location line) {
+  const std::optional<std::string> text = dos::ReadJournal(journal);
+  if (!text) return std::nullopt;
+  const std::optional<std::vector<dos::JournalEntry>> entries = dos::ParseJournal(*text);
+  std::string done = "a unit of work cut off before its first data write was dropped";
+  if (entries) {
+    if (const int failure = dos::PutBack(*entries)) {
+      dos::FailFromErrno(failure, line, journal.string());
+    }
+    std::map<std::string, int> files;
+    for (const dos::JournalEntry& e : *entries) files[fs::path(e.path).filename().string()];
+    done = "a unit of work cut off was undone; put back as before it:";
+    for (const auto& [name, unused] : files) done += " " + name;
+  }
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    dos::FailFromErrno(errno, line, journal.string());
+  }
+  SyncDirectory(journal.parent_path());
+  return done;
+}
+
+}  // namespace pews

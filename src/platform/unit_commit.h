@@ -1,0 +1,48 @@
+#pragma once
+// A unit of work of the real files: the writes kept in hand until the commit, and the commit
+// itself (journal first, then the writes, then the journal removed), which puts every file back
+// when a write fails.
+
+#include <cstdint>
+#include <map>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace pews::dos {
+
+// One PUT of a unit, in hand until the commit; or a cut of the file at `offset` (Truncate).
+struct PendingWrite {
+  std::string path;
+  int64_t offset = 0;
+  std::string bytes;
+  bool truncate = false;
+};
+
+// The unit of work in hand, shared by the files and every random file they opened.
+struct UnitState {
+  int depth = 0;
+  std::vector<PendingWrite> writes;                // in the order they were made
+  std::map<std::string, int64_t> original_length;  // each file at its first PUT
+  std::map<std::string, int64_t> length;           // each file as the unit sees it
+
+  bool Active() const { return depth > 0; }
+  void Clear() {
+    writes.clear();
+    original_length.clear();
+    length.clear();
+  }
+  // Lays the writes in hand over `bytes`, read from `path` at `offset`.
+  void Overlay(const std::string& path, int64_t offset, std::string& bytes) const;
+};
+
+// Makes the writes of `unit` on the disk: the journal (options.Journal) first, synced; then the
+// writes in their order; the files synced; the journal removed. Each write is first put to
+// options.BeforeCommitWrite. A failure before the first data write leaves the files alone; one
+// after puts them back from the journal. Throws RunTimeError with the failure's number.
+void CommitWrites(const UnitState& unit, const FileOptions& options,
+                  const std::source_location& line);
+
+}  // namespace pews::dos

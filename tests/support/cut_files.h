@@ -1,0 +1,85 @@
+#pragma once
+// A file system seen through a power cut after any step that reaches the disk.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/run_time_error.h"
+#include "support/forwarding_files.h"
+
+namespace pews {
+
+// The files of a directory, seen through a power cut: every step that reaches the disk (a write
+// of sequential output, a PUT, a rename, a replace, a deletion) is counted, and at step
+// `cut_at` (when above 0) the power goes off: a write gets only the first half of its bytes
+// onto the disk, any other step is done; then SessionEnded is thrown. Units of work are those of
+// the files beneath (whose commit writes a test cuts with FileOptions::BeforeCommitWrite).
+class CutFiles : public ForwardingFiles {
+ public:
+  explicit CutFiles(FileSystem& target) : ForwardingFiles(target), beneath_(target) {}
+  int cut_at = 0;
+  int steps = 0;
+
+  void BeginUnit() override { beneath_.BeginUnit(); }
+  void CommitUnit(Here line) override { beneath_.CommitUnit(line); }
+  void AbandonUnit() override { beneath_.AbandonUnit(); }
+
+  void Delete(std::string_view pattern, Here line) override {
+    ForwardingFiles::Delete(pattern, line);
+    Step();
+  }
+  void Rename(std::string_view from, std::string_view to, Here line) override {
+    ForwardingFiles::Rename(from, to, line);
+    Step();
+  }
+  void Replace(std::string_view from, std::string_view to, Here line) override {
+    ForwardingFiles::Replace(from, to, line);
+    Step();
+  }
+
+ protected:
+  std::unique_ptr<RandomFile> WrapRandom(std::unique_ptr<RandomFile> file) override {
+    return std::make_unique<Random>(*this, std::move(file));
+  }
+  std::unique_ptr<OutputFile> WrapOutput(std::unique_ptr<OutputFile> file) override {
+    return std::make_unique<Output>(*this, std::move(file));
+  }
+
+ private:
+  FileSystem& beneath_;  // outlives this
+
+  bool CutNow() const { return cut_at > 0 && steps + 1 == cut_at; }
+  void Step() {
+    ++steps;
+    if (cut_at > 0 && steps >= cut_at) throw SessionEnded{};
+  }
+
+  class Random : public ForwardingRandomFile {
+   public:
+    Random(CutFiles& owner, std::unique_ptr<RandomFile> file)
+        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
+    void Put(int record, std::string_view bytes, Here line) override {
+      ForwardingRandomFile::Put(record, bytes, line);
+      owner_.Step();
+    }
+
+   private:
+    CutFiles& owner_;
+  };
+
+  class Output : public ForwardingOutputFile {
+   public:
+    Output(CutFiles& owner, std::unique_ptr<OutputFile> file)
+        : ForwardingOutputFile(std::move(file)), owner_(owner) {}
+    void Write(std::string_view bytes, Here line) override {
+      ForwardingOutputFile::Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes,
+                                  line);
+      owner_.Step();
+    }
+
+   private:
+    CutFiles& owner_;
+  };
+};
+
+}  // namespace pews
