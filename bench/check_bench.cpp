@@ -1,4 +1,4 @@
-// pewsetup check on a sample church of 5,000 members and a year of contributions, against reading
+// pewsetup check on a sample church of 16,000 members and a year of contributions, against reading
 // the same files whole: what the checking costs beyond the bytes it must read.
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@
 namespace pews {
 namespace {
 
-constexpr int kMembers = 5000;
+constexpr int kMembers = 16000;
 
 // One sample church for every benchmark of the run, made the way `demo --members 5000` makes it.
 struct BigChurch {

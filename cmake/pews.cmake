@@ -48,6 +48,10 @@ function(pews_program name main)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   pews_set_warnings(${name})
+  # The C++ run-time linked in, for the loader's sake as curses (src/CMakeLists.txt).
+  if(NOT PEWS_SANITIZE)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 
 # One test executable per folder of tests/: every *_test.cpp in it.

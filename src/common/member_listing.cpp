@@ -325,7 +325,8 @@ class Listing {
   std::vector<std::string> Block(const ListedMember& m) const {
     const MemberRecord& r = m.Record;
     std::vector<std::string> lines;
-    const std::string number = NumberText(m.Number, 5);
+    std::string number = std::to_string(m.Number);
+    if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
     std::vector<std::pair<int, std::string>> first = {
         {kNumberColumn, number}, {kNameColumn, Cut(ListingName(r), kNameWidth)}};
     if (layout_.PrintLevel >= 2) first.push_back({kSecondColumn, PrintedTelephone(r.Telephone)});

@@ -70,15 +70,11 @@ std::array<std::array<int16_t, 8>, 11> DefaultColourTable(bool monochrome) {
 }
 
 int CountNameIndex(FileSystem& files, const std::string& system_path) {
-  const std::string name = system_path + kNamNdx;
-  if (!files.Exists(name)) return 0;
-  return static_cast<int>(files.ReadAll(name).size() / kNamNdxRecordLength);
+  return static_cast<int>(files.FileSize(system_path + kNamNdx).value_or(0) / kNamNdxRecordLength);
 }
 
 int CountEnvelopeIndex(FileSystem& files, const std::string& system_path) {
-  const std::string name = system_path + kEnvNdx;
-  if (!files.Exists(name)) return 0;
-  return static_cast<int>(files.ReadAll(name).size() / kEnvNdxRecordLength);
+  return static_cast<int>(files.FileSize(system_path + kEnvNdx).value_or(0) / kEnvNdxRecordLength);
 }
 
 std::string PathPrefix(const std::string& path) {

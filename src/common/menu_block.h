@@ -31,13 +31,13 @@ std::string DaysPerMonthOf(int year);
 // role 0 stays 0. On a monochrome adapter only black, grey and white.
 std::array<std::array<int16_t, 8>, 11> DefaultColourTable(bool monochrome);
 
-// Entries of NAM.NDX at `system_path`: its whole 9-byte records; 0 when the file is missing.
-// Opens nothing that is not there. Throws RunTimeError when the file cannot be read.
+// Entries of NAM.NDX at `system_path`: its whole 9-byte records, counted from its size (nothing
+// of it is read); 0 when the file is missing.
 int CountNameIndex(FileSystem& files, const std::string& system_path);
 
 // Entries of ENV.NDX at `system_path`: its whole 49-byte records, free entries (envelope 10000,
-// which stand last) included, since the archive copies that many member and index records; 0
-// when the file is missing. Throws RunTimeError when the file cannot be read.
+// which stand last) included, since the archive copies that many member and index records;
+// counted from its size (nothing of it is read); 0 when the file is missing.
 int CountEnvelopeIndex(FileSystem& files, const std::string& system_path);
 
 // A directory prefix as the programs put it before a file name: empty, or ending in "/" (or

@@ -37,8 +37,14 @@ std::vector<std::string> RequiredDataFiles(const FileSet& set) {
 }
 
 std::optional<std::string> DataFilesProblem(FileSystem& files, const FileSet& set) {
+  // One look at each file: whether it is there, and the journal's length.
+  const std::string journal = JournalName(set);
+  bool journal_short = false;
   for (const std::string& name : RequiredDataFiles(set)) {
-    if (files.Exists(name)) continue;
+    if (const std::optional<int64_t> size = files.FileSize(name)) {
+      if (name == journal) journal_short = *size < kJournalRecordLength;
+      continue;
+    }
     const std::optional<std::filesystem::path> path = HostPath(files, name);
     std::error_code ec;
     if (path && std::filesystem::is_directory(*path, ec)) {
@@ -50,8 +56,7 @@ std::optional<std::string> DataFilesProblem(FileSystem& files, const FileSet& se
     }
     return "THE DATA FILE " + name + " IS MISSING: PUT IT BACK FROM A BACKUP";
   }
-  const std::string journal = JournalName(set);
-  if (files.OpenRandom(journal, kJournalRecordLength)->RecordCount() < 1) {
+  if (journal_short) {
     return "THE JOURNAL " + journal + " HAS LOST ITS COUNTERS: PUT IT BACK FROM A BACKUP";
   }
   return std::nullopt;

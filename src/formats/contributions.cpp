@@ -74,6 +74,47 @@ bool MemconBlock::HoldsEntries() const {
                      [](const ContributionSlot& s) { return s.InUse(); });
 }
 
+namespace {
+
+// FieldValue of a field that mostly holds digits only, as the filing writes them: those read at
+// once, anything else as FieldValue reads it.
+int64_t FieldNumber(const char* text, int length) {
+  int64_t value = 0;
+  for (int i = 0; i < length; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit > 9) return FieldValue(std::string_view(text, static_cast<size_t>(length)));
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+BlockFigures BlockFigures::Of(std::string_view record) {
+  char padded[kMemconRecordLength] = {};
+  if (record.size() < static_cast<size_t>(kMemconRecordLength)) {
+    std::copy(record.begin(), record.end(), padded);
+    record = std::string_view(padded, kMemconRecordLength);
+  }
+  BlockFigures f;
+  for (int i = 0; i < kSlotsPerBlock; ++i) {
+    const char* slot = record.data() + kSlotLength * i;
+    f.Transaction[i] = static_cast<int>(FieldNumber(slot, 5));
+    if (f.Transaction[i] == 0 || f.Used < i) continue;
+    f.Code[i] = static_cast<int>(FieldNumber(slot + 5, 2));
+    f.Cents[i] = FieldNumber(slot + 7, 8);
+    f.Month[i] = static_cast<int>(FieldNumber(slot + 15, 2));
+    f.Cancelled[i] = std::string_view(slot + 7, 8) == kCancelledAmount;
+    ++f.Used;
+  }
+  f.Next = static_cast<int>(FieldNumber(record.data() + kSlotsLength, 5));
+  return f;
+}
+
+bool BlockFigures::HoldsEntries() const {
+  return std::any_of(Transaction.begin(), Transaction.end(), [](int t) { return t != 0; });
+}
+
 MemconHeader MemconHeader::Decode(std::string_view record) {
   const std::string r = FitRecord(record, kMemconRecordLength);
   return {r.substr(0, kSlotsLength), r.substr(kSlotsLength, 5)};

@@ -1,6 +1,7 @@
 #include "formats/envelope_sort.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "formats/env_index.h"
 #include "platform/coding.h"
+#include "platform/run_time_error.h"
 
 namespace pews {
 namespace {
@@ -38,6 +40,33 @@ std::string Reordered(std::string bytes, const std::vector<int>& order) {
   for (int from : order) sorted.append(bytes, static_cast<size_t>(from) * kRecord, kRecord);
   sorted.append(bytes, count * kRecord, std::string::npos);
   return sorted;
+}
+
+// Whether the system folder may hold what a sort left to do (its copies, the note that it is
+// due): one look at the folder for the names of ENV*.*, in place of a look for each file. When
+// the folder cannot be listed, true, so the files are looked for one by one.
+bool MayHoldSortLeftovers(FileSystem& files, const FileSet& set) {
+  std::vector<std::string> names;
+  try {
+    names = files.List(set.System("ENV*.*"));
+  } catch (const RunTimeError&) {
+    return true;
+  }
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) ==
+                    std::toupper(static_cast<unsigned char>(y));
+           });
+  };
+  for (const std::string& name : names) {
+    const size_t cut = name.find_last_of("/\\:");
+    const std::string_view last =
+        cut == std::string::npos ? std::string_view(name) : std::string_view(name).substr(cut + 1);
+    for (const char* leftover : {kEnvNew, kEnvnyNew, kEnvnyReady, kEnvelopeSortDue}) {
+      if (same(last, leftover)) return true;
+    }
+  }
+  return false;
 }
 
 // The copies of a sort that a cut stopped: put in place when complete, else dropped.
@@ -93,6 +122,7 @@ void MarkEnvelopeSortDue(FileSystem& files, const FileSet& set) {
 }
 
 bool FinishEnvelopeSort(FileSystem& files, const FileSet& set) {
+  if (!MayHoldSortLeftovers(files, set)) return false;
   bool found = FinishCopies(files, set);
   if (files.Exists(set.System(kEnvelopeSortDue))) {
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);

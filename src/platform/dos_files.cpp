@@ -211,6 +211,20 @@ class DosFiles : public FileSystem {
     }
   }
 
+  std::optional<int64_t> FileSize(std::string_view name) override {
+    try {
+      const Place place = Locate(name, Here::current());
+      struct stat info;
+      if (HasWildcards(place.last) || ::stat(place.path.c_str(), &info) != 0 ||
+          !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+      }
+      return static_cast<int64_t>(info.st_size);
+    } catch (const RunTimeError&) {
+      return std::nullopt;
+    }
+  }
+
   std::vector<std::string> List(std::string_view pattern, Here line) override {
     const Place place = Locate(pattern, line);
     std::vector<std::string> names;

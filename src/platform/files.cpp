@@ -31,4 +31,9 @@ void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileA
 
 void FileSystem::FlushDrive(std::string_view, Here) {}
 
+std::optional<int64_t> FileSystem::FileSize(std::string_view name) {
+  if (!Exists(name)) return std::nullopt;
+  return OpenRandom(name, 1)->Length();
+}
+
 }  // namespace pews

@@ -94,6 +94,9 @@ class FileSystem {
   virtual void Replace(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
   // Whether a file of that name exists (case-insensitive).
   virtual bool Exists(std::string_view name) = 0;
+  // LOF without an OPEN: the length in bytes of the file `name`, or nothing when there is no
+  // such file (or the name cannot be a file's). Creates nothing; one look at the folder.
+  virtual std::optional<int64_t> FileSize(std::string_view name);
   // FILES pattern: the names (as stored) of the matching files, sorted.
   virtual std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) = 0;
   // Bytes still free on the drive of `name` (capacity less what its files take); for a name

@@ -85,7 +85,11 @@ std::optional<std::string> TakeInstallationLock(const std::filesystem::path& ins
     std::string holder = "process " + std::to_string(::getpid());
     if (terminal != nullptr) holder += " at " + std::string(terminal);
     holder += "\n";
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, holder.data(), holder.size(), 0) < 0) {
+    // Written over the last holder, then cut to its length (mostly the length it had): a file
+    // cut to nothing first costs the disk a truncation at every session's start.
+    const bool written =
+        ::pwrite(fd, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size());
+    if (written && ::ftruncate(fd, static_cast<off_t>(holder.size())) != 0) {
       // Who holds it is only a courtesy to the next one refused.
     }
     ::setenv(kSessionLockVariable, std::to_string(fd).c_str(), 1);

@@ -198,7 +198,8 @@ class TerminalConsole : public Console {
       nonl();
       intrflush(stdscr, FALSE);
       keypad(stdscr, TRUE);
-      set_escdelay(25);
+      set_escdelay(EscapeDelayMs(std::getenv("ESCDELAY"), std::getenv("SSH_CONNECTION") != nullptr ||
+                                                              std::getenv("SSH_TTY") != nullptr));
       DefineCommonKeys();
       SetUpColours();
       drawn_valid_ = false;

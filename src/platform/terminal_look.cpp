@@ -23,4 +23,14 @@ Look LookOf(uint8_t attribute, bool sixteen_colours) {
   return look;
 }
 
+int EscapeDelayMs(const char* escdelay, bool remote) {
+  if (escdelay != nullptr && *escdelay != '\0') {
+    int ms = 0;
+    const char* c = escdelay;
+    for (; *c >= '0' && *c <= '9' && ms <= 1000; ++c) ms = ms * 10 + (*c - '0');
+    if (*c == '\0' && ms <= 1000) return ms;
+  }
+  return remote ? 25 : 5;
+}
+
 }  // namespace pews

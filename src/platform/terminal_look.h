@@ -28,4 +28,10 @@ Look LookOf(uint8_t attribute, bool sixteen_colours);
 // PC set has are their CP437 codes; nothing for keys the PC has no key for.
 std::optional<Key> KeyOfTerminal(int code, bool function_key);
 
+// How many milliseconds a lone [ESC] waits for the rest of a key sequence: `escdelay`, the
+// ESCDELAY of the environment, when it is a number of 0 to 1000; else 25 over a network login
+// (`remote`), where a sequence may come in pieces, and 5 at a terminal of this machine, whose
+// sequences arrive whole.
+int EscapeDelayMs(const char* escdelay, bool remote);
+
 }  // namespace pews

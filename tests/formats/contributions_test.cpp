@@ -54,6 +54,43 @@ TEST(MemconRecords, HaveTheirBytes) {
   EXPECT_EQ(MemconHeader::Decode(garbage).Encode(), garbage);
 }
 
+TEST(MemconRecords, FiguresReadOnceAreWhatTheDecodedSlotsSay) {
+  // Digits as the filing writes them, a cancelled slot, text numbers with blanks and signs as
+  // an old church's files may hold them, an empty slot and a slot after it.
+  const std::string odd = " 4302" + std::string(" 7") + "  -12 50" + "0715 6";
+  const std::string blocks[] = {
+      BlockText({SlotText(42, 7, 1250), SlotText(42, 12, 0), SlotText(43, 3, 99999999, "123126")},
+                "00317"),
+      BlockText({odd, kEmptySlot, SlotText(9, 1, 100)}, "  41 "),
+      BlockText({}, "00000"),
+      std::string(60, '0'),  // a short record reads as padded with NUL
+  };
+  for (const std::string& block : blocks) {
+    SCOPED_TRACE(block);
+    const BlockFigures f = BlockFigures::Of(block);
+    const MemconBlock b = MemconBlock::Decode(block);
+    EXPECT_EQ(f.Used, b.UsedSlots());
+    EXPECT_EQ(f.Next, b.Next());
+    EXPECT_EQ(f.HoldsEntries(), b.HoldsEntries());
+    for (int i = 0; i < kSlotsPerBlock; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(f.Transaction[i], b.Slots[i].Transaction());
+      if (i >= b.UsedSlots()) continue;
+      EXPECT_EQ(f.Code[i], b.Slots[i].Code());
+      EXPECT_EQ(f.Cents[i], b.Slots[i].Cents());
+      EXPECT_EQ(f.Cancelled[i], b.Slots[i].Cancelled());
+      EXPECT_EQ(f.Month[i], std::stoi(b.Slots[i].Date.substr(0, 2)));
+    }
+  }
+  const BlockFigures second = BlockFigures::Of(blocks[1]);
+  EXPECT_EQ(second.Transaction[0], 4302);
+  EXPECT_EQ(second.Cents[0], -1250);
+  EXPECT_EQ(second.Used, 1);
+  EXPECT_EQ(second.Transaction[2], 9);  // after the empty slot: its number, nothing more
+  EXPECT_EQ(second.Cents[2], 0);
+  EXPECT_TRUE(BlockFigures::Of(blocks[0]).Cancelled[1]);
+}
+
 class Filing : public ::testing::Test {
  protected:
   void SetUp() override {

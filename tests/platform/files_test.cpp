@@ -99,6 +99,20 @@ TEST_F(FilesTest, NamesMatchWithoutRegardToCaseAndNewNamesStayAsWritten) {
   EXPECT_EQ(dir_.ReadFile("CHURCH.DAT"), "Second      ");
 }
 
+TEST_F(FilesTest, SizeOfAFileWithoutOpeningIt) {
+  dir_.WriteFile("system/NAM.NDX", std::string(27, 'x'));
+  dir_.WriteFile("EMPTY.DAT", "");
+  fs::create_directories(dir_.path() / "FOLDER.DAT");
+  EXPECT_EQ(files_->FileSize("SYSTEM/nam.ndx"), 27);
+  EXPECT_EQ(files_->FileSize("empty.dat"), 0);
+  EXPECT_EQ(files_->FileSize("NONE.DAT"), std::nullopt);
+  EXPECT_EQ(files_->FileSize("nofolder/NONE.DAT"), std::nullopt);
+  EXPECT_EQ(files_->FileSize("FOLDER.DAT"), std::nullopt);
+  EXPECT_EQ(files_->FileSize("NAM.*"), std::nullopt);
+  EXPECT_EQ(files_->FileSize("Q:X.DAT"), std::nullopt);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"EMPTY.DAT"}));  // nothing made
+}
+
 TEST_F(FilesTest, MissingFilesAndFolders) {
   EXPECT_EQ(ErrorOf([&] { files_->ReadAll("NONE.DAT"); }), kErrFileNotFound);
   EXPECT_EQ(ErrorOf([&] { files_->ReadAll("nofolder/NONE.DAT"); }), kErrPathNotFound);

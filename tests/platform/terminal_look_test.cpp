@@ -87,5 +87,22 @@ TEST(TerminalLook, TerminalKeysAsPcKeys) {
   }
 }
 
+TEST(TerminalLook, EscapeWaitsShortAtHomeLongerOverTheNetworkAndAsTheUserSays) {
+  struct Case {
+    const char* escdelay;
+    bool remote;
+    int ms;
+  };
+  const Case cases[] = {
+      {nullptr, false, 5}, {nullptr, true, 25}, {"", false, 5},     {"0", true, 0},
+      {"100", false, 100}, {"1000", true, 1000}, {"1001", false, 5}, {"12ms", true, 25},
+      {"-3", false, 5},    {"99999999999", true, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escdelay == nullptr ? "unset" : c.escdelay);
+    EXPECT_EQ(EscapeDelayMs(c.escdelay, c.remote), c.ms);
+  }
+}
+
 }  // namespace
 }  // namespace pews

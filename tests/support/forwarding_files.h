@@ -73,6 +73,7 @@ class ForwardingFiles : public FileSystem {
     target_.Replace(from, to, line);
   }
   bool Exists(std::string_view name) override { return target_.Exists(name); }
+  std::optional<int64_t> FileSize(std::string_view name) override { return target_.FileSize(name); }
   std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) override {
     return target_.List(pattern, line);
   }

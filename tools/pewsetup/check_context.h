@@ -83,8 +83,30 @@ struct FiledTransaction {
   int64_t Live = 0;        // cents
   bool Cancelled = false;  // every slot of it cancelled by a correction
 };
+// The transactions by number: a slot's five characters read -9999 to 99999, so a table with a
+// place for each number, not a tree with a node for each transaction.
+class TransactionTable {
+ public:
+  static constexpr int kLowest = -9999;
+  static constexpr int kHighest = 99999;
+  // The transaction `t` (kLowest..kHighest), made empty on its first look (`added` true then).
+  FiledTransaction& Look(int t, bool& added);
+  // The transaction `t`, or null when no chain holds it.
+  const FiledTransaction* Find(int t) const;
+  // `visit(t, filed)` for each transaction found, in ascending order of number.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (size_t i = 0; i < found_.size(); ++i) {
+      if (found_[i]) visit(static_cast<int>(i) + kLowest, table_[i]);
+    }
+  }
+
+ private:
+  std::vector<FiledTransaction> table_;
+  std::vector<char> found_;
+};
 struct ContributionFindings {
-  std::map<int, FiledTransaction> Transactions;
+  TransactionTable Transactions;
 };
 
 class CheckContext {
@@ -93,6 +115,8 @@ class CheckContext {
 
   FileSystem& Files;
   const FileSet Set;
+  // The open contribution year's last two digits (contribution_year); empty when it is not set.
+  std::string OpenYear;
   ChartFindings Chart;
   MemberFindings Members;
   EnvelopeFindings Envelopes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,27 @@
 namespace pews::check {
 namespace {
 
+// The text fields of slot `i` of a block's bytes, as they stand.
+struct SlotText {
+  std::string_view Raw, TransactionNumber, AccountCode, Amount, Date;
+  SlotText(std::string_view block, int i)
+      : Raw(block.substr(static_cast<size_t>(i) * kSlotLength, kSlotLength)),
+        TransactionNumber(Raw.substr(0, 5)),
+        AccountCode(Raw.substr(5, 2)),
+        Amount(Raw.substr(7, 8)),
+        Date(Raw.substr(15, 6)) {}
+};
+
 // The slots of block `r`: in use up to the first empty one, blank after it, each with its
 // fields. Returns the highest transaction of the chain so far; raises `highest`.
 int CheckBlock(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
-               const MemconBlock& block, int last_transaction, int& highest) {
+               const BlockFigures& block, int last_transaction, int& highest) {
   bool ended = false;
   for (int i = 0; i < kSlotsPerBlock; ++i) {
-    const ContributionSlot& s = block.Slots[i];
-    const std::string_view slot_raw = raw.substr(static_cast<size_t>(i) * kSlotLength, kSlotLength);
+    const SlotText s(raw, i);
     const char slot[] = {'s', 'l', 'o', 't', ' ', static_cast<char>('1' + i), ':', ' ', '\0'};
-    if (ended || !s.InUse()) {
-      if (ended && !IsBlank(slot_raw)) {
+    if (ended || block.Transaction[i] == 0) {
+      if (ended && !IsBlank(s.Raw)) {
         c.Problem(f.Name, r,
                   std::string(slot) + "holds bytes after the empty slot that ends the block");
       }
@@ -44,7 +55,7 @@ int CheckBlock(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
                 std::string(slot) + "transaction number " + QuotedField(s.TransactionNumber) +
                     " is not five digits");
     }
-    const int t = s.Transaction();
+    const int t = block.Transaction[i];
     if (t < last_transaction) {
       c.Problem(f.Name, r,
                 std::string(slot) + "transaction " + std::to_string(t) + " after transaction " +
@@ -52,16 +63,18 @@ int CheckBlock(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
     }
     last_transaction = std::max(last_transaction, t);
     highest = std::max(highest, t);
-    if (!IsDigits(s.AccountCode) || s.Code() < 1) {
+    const int code = block.Code[i];
+    if (!IsDigits(s.AccountCode) || code < 1) {
       c.Problem(
           f.Name, r,
           std::string(slot) + "account code " + QuotedField(s.AccountCode) + " is not 01 to 99");
-    } else if (c.Chart.Walked && !c.Chart.ContributionAccount(s.Code())) {
+    } else if (c.Chart.Walked && !c.Chart.ContributionAccount(code)) {
       c.Problem(f.Name, r,
-                std::string(slot) + "account code " + s.AccountCode + ": no account " +
-                    std::to_string(kContributionAccountBase + s.Code()) + " in the chart");
+                std::string(slot) + "account code " + std::string(s.AccountCode) +
+                    ": no account " + std::to_string(kContributionAccountBase + code) +
+                    " in the chart");
     }
-    if (!IsDigits(s.Amount) || s.Amount.size() != 8) {
+    if (!IsDigits(s.Amount)) {
       c.Problem(f.Name, r,
                 std::string(slot) + "amount " + QuotedField(s.Amount) + " is not eight digits");
     }
@@ -77,29 +90,36 @@ using MonthSums = std::array<std::array<int64_t, 13>, 100>;
 
 // The slots of `block`, on the chain of `envelope`, into the transactions found and the sums;
 // a transaction already found on another envelope's chain is named here.
-void Collect(CheckContext& c, const FileBytes& f, int r, const MemconBlock& block, int envelope,
-             MonthSums& sums) {
-  for (int i = 0; i < block.UsedSlots(); ++i) {
-    const ContributionSlot& s = block.Slots[static_cast<size_t>(i)];
-    const int t = s.Transaction();
-    auto [it, added] = c.Contributions.Transactions.try_emplace(t);
-    FiledTransaction& filed = it->second;
-    if (added) {
-      filed.Envelope = envelope;
-      filed.Record = r;
-      filed.Cancelled = true;
-    } else if (filed.Envelope != envelope) {
-      c.Problem(f.Name, r,
-                "transaction " + std::to_string(t) + " is on the chains of envelopes " +
-                    std::to_string(filed.Envelope) + " and " + std::to_string(envelope));
-      continue;
+void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
+             const BlockFigures& block, int envelope, MonthSums& sums) {
+  FiledTransaction* filed = nullptr;
+  int filed_number = 0;
+  for (int i = 0; i < block.Used; ++i) {
+    const int t = block.Transaction[static_cast<size_t>(i)];
+    // The slots of one transaction stand together: one look for all of them.
+    if (filed == nullptr || t != filed_number) {
+      bool added = false;
+      filed = &c.Contributions.Transactions.Look(t, added);
+      filed_number = t;
+      if (added) {
+        filed->Envelope = envelope;
+        filed->Record = r;
+        filed->Cancelled = true;
+      } else if (filed->Envelope != envelope) {
+        c.Problem(f.Name, r,
+                  "transaction " + std::to_string(t) + " is on the chains of envelopes " +
+                      std::to_string(filed->Envelope) + " and " + std::to_string(envelope));
+        filed = nullptr;
+        continue;
+      }
     }
-    filed.Live += s.Cents();
-    if (!s.Cancelled()) filed.Cancelled = false;
-    const int code = s.Code();
-    const int month = static_cast<int>(FieldValue(std::string_view(s.Date).substr(0, 2)));
-    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 && IsDigits(s.Amount)) {
-      sums[static_cast<size_t>(code)][static_cast<size_t>(month)] += s.Cents();
+    const int64_t cents = block.Cents[static_cast<size_t>(i)];
+    filed->Live += cents;
+    if (!block.Cancelled[static_cast<size_t>(i)]) filed->Cancelled = false;
+    const int code = block.Code[static_cast<size_t>(i)];
+    const int month = block.Month[static_cast<size_t>(i)];
+    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 && IsDigits(SlotText(raw, i).Amount)) {
+      sums[static_cast<size_t>(code)][static_cast<size_t>(month)] += cents;
     }
   }
 }
@@ -211,24 +231,25 @@ int CheckMemcon(CheckContext& c) {
       owner[at] = chain.EnvRecord;
       highest = std::max(highest, at);
       const std::string_view raw = f->Record(at);
-      const MemconBlock block = MemconBlock::Decode(raw);
+      const BlockFigures block = BlockFigures::Of(raw);
       last_transaction = CheckBlock(c, *f, at, raw, block, last_transaction, highest_transaction);
-      if (!IsNumberText(block.NextBlock, false)) {
-        c.Problem(f->Name, at, "next block " + QuotedField(block.NextBlock) + " is not a number");
+      const std::string_view next_text = raw.substr(kSlotsPerBlock * kSlotLength, 5);
+      if (!IsNumberText(next_text, false)) {
+        c.Problem(f->Name, at, "next block " + QuotedField(next_text) + " is not a number");
       }
-      Collect(c, *f, at, block, chain.Envelope, sums);
-      const int next = block.Next();
-      if (next > 0 && block.UsedSlots() < kSlotsPerBlock) {
+      Collect(c, *f, at, raw, block, chain.Envelope, sums);
+      const int next = block.Next;
+      if (next > 0 && block.Used < kSlotsPerBlock) {
         c.Problem(f->Name, at,
                   "block continues in block " + std::to_string(next) + " with only " +
-                      std::to_string(block.UsedSlots()) + " of 6 slots filled");
+                      std::to_string(block.Used) + " of 6 slots filled");
       }
       from = at;
       at = next;
     }
   }
   for (int r = kFirstBlock; r <= f->Count(); ++r) {
-    if (owner[r] == 0 && MemconBlock::Decode(f->Record(r)).HoldsEntries()) {
+    if (owner[r] == 0 && BlockFigures::Of(f->Record(r)).HoldsEntries()) {
       c.Problem(f->Name, r, "holds entries but is on no envelope's chain");
       highest = std::max(highest, r);
     }
@@ -295,6 +316,9 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
   // The net of each filed transaction's lines, its reversals ("CORRECTION - #t") counted in.
   std::map<int, int64_t> net;
   std::map<int, int> first_line;
+  // Transactions with a line dated in the open year. The ledger keeps the lines of the years
+  // closed before it, whose chains were emptied at the turn of the year.
+  std::set<int> this_year;
   for (int r = 2; r <= last; ++r) {
     const JournalRecord j = JournalRecord::Decode(f->Record(r));
     if (j.Kind != std::string(1, kContributionKind) || !IsNumberText(j.Amount)) continue;
@@ -307,28 +331,30 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
     }
     net[t] += j.AmountCents();
     first_line.try_emplace(t, r);
+    if (c.OpenYear.empty() || j.ContributionDate.substr(4, 2) == c.OpenYear) this_year.insert(t);
   }
   for (const auto& [t, cents] : net) {
-    const auto filed = c.Contributions.Transactions.find(t);
-    if (filed == c.Contributions.Transactions.end()) {
+    const FiledTransaction* filed = c.Contributions.Transactions.Find(t);
+    if (filed == nullptr) {
+      if (this_year.count(t) == 0) continue;  // a closed year's
       // Left, say, by contributions archived while the ledger keeps its journal.
       c.Warning(f->Name, first_line[t],
                 "journal lines of transaction " + std::to_string(t) +
                     ", which no envelope's chain holds");
-    } else if (filed->second.Live != cents) {
+    } else if (filed->Live != cents) {
       c.Problem(f->Name, first_line[t],
                 "journal lines of transaction " + std::to_string(t) + " come to " + Money(cents) +
-                    " with their reversals, its slots to " + Money(filed->second.Live));
+                    " with their reversals, its slots to " + Money(filed->Live));
     }
   }
-  for (const auto& [t, filed] : c.Contributions.Transactions) {
+  c.Contributions.Transactions.ForEach([&](int t, const FiledTransaction& filed) {
     if (net.count(t) == 0) {
       // Filed, say, before the installation took the ledger.
       c.Warning(c.Set.Data(kMemconDat), filed.Record,
                 "transaction " + std::to_string(t) + " of envelope " +
                     std::to_string(filed.Envelope) + " has no lines in the ledger journal");
     }
-  }
+  });
   for (int r = 2; r <= last; ++r) {
     const JournalRecord j = JournalRecord::Decode(f->Record(r));
     if (j.Kind != std::string(1, kContributionKind)) continue;  // the ledger's own

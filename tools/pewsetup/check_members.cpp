@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/attendance.h"
 #include "formats/field_text.h"
@@ -132,7 +134,7 @@ void CheckMemberIndex(CheckContext& c) {
   const int n = mas->Count();
   found.Members.assign(static_cast<size_t>(n) + 1, std::nullopt);
   found.Records.assign(static_cast<size_t>(n) + 1, 0);
-  std::map<int, int> owner;  // member file record -> member number
+  std::vector<int> owner(static_cast<size_t>(file->Count()) + 1, 0);  // record -> member number
   for (int k = 1; k <= n; ++k) {
     const MemberIndexEntry entry = MemberIndexEntry::Decode(mas->Record(k));
     if (!entry.Present()) continue;
@@ -146,17 +148,19 @@ void CheckMemberIndex(CheckContext& c) {
     }
     bool shared = false;
     for (int x = r; x <= last; ++x) {
-      const auto [it, fresh] = owner.emplace(x, k);
-      if (!fresh) {
+      int& holder = owner[static_cast<size_t>(x)];
+      if (holder != 0) {
         c.Problem(mas->Name, k,
-                  "member record " + std::to_string(x) + " is member " +
-                      std::to_string(it->second) + "'s too");
+                  "member record " + std::to_string(x) + " is member " + std::to_string(holder) +
+                      "'s too");
         shared = true;
+      } else {
+        holder = k;
       }
     }
     if (shared) continue;
-    const MemberRecord m = full ? MemberRecord::DecodeMasfl(file->Record(r), file->Record(r + 1))
-                                : MemberRecord::DecodeMascon(file->Record(r));
+    MemberRecord m = full ? MemberRecord::DecodeMasfl(file->Record(r), file->Record(r + 1))
+                          : MemberRecord::DecodeMascon(file->Record(r));
     if (!IsNumberText(m.MemberNumber, false) || m.MemberNumberValue() != k) {
       c.Problem(file->Name, r,
                 "carries member number " + QuotedField(m.MemberNumber) + ", MAS.NDX " +
@@ -191,7 +195,7 @@ void CheckMemberIndex(CheckContext& c) {
       }
     }
     if (full) CheckSelectionFields(c, file->Name, r, m);
-    found.Members[k] = m;
+    found.Members[k] = std::move(m);
     found.Records[k] = r;
   }
 }

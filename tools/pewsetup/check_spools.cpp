@@ -30,21 +30,28 @@ int LastInUse(CheckContext& c, const FileBytes& f, const TextField& field) {
 
 // A saved contribution (not cancelled) stands on its envelope's chain, with the amount its slots
 // hold unless a correction has cancelled them since.
-void CheckAgainstChains(CheckContext& c, const FileBytes& f, int r, const DepslipRecord& d,
-                        const std::map<int, std::pair<int, const FiledTransaction*>>& keys) {
-  const auto found = keys.find(d.TransactionKey);
-  if (found == keys.end() || found->second.second->Envelope != d.EnvelopeNumber) {
+void CheckAgainstChains(CheckContext& c, const FileBytes& f, int r, const DepslipRecord& d) {
+  // A key stands for transaction `key` and for `key` + 65535; the higher one filed is meant.
+  const TransactionTable& filed_ones = c.Contributions.Transactions;
+  int t = d.TransactionKey + 65535;
+  const FiledTransaction* found =
+      t <= kLastTransactionNumber ? filed_ones.Find(t) : nullptr;
+  if (found == nullptr) {
+    t = d.TransactionKey;
+    found = filed_ones.Find(t);
+  }
+  if (found == nullptr || found->Envelope != d.EnvelopeNumber) {
     c.Problem(f.Name, r,
               "saved contribution of envelope " + std::to_string(d.EnvelopeNumber) +
                   " (transaction key " + std::to_string(d.TransactionKey) +
                   ") is on no chain of that envelope");
     return;
   }
-  const FiledTransaction& filed = *found->second.second;
+  const FiledTransaction& filed = *found;
   const int64_t cents = d.ToEntry().Amount;
   if (!filed.Cancelled && filed.Live != cents) {
     c.Problem(f.Name, r,
-              "saved contribution of transaction " + std::to_string(found->second.first) + " is " +
+              "saved contribution of transaction " + std::to_string(t) + " is " +
                   std::to_string(cents) + " cents, its slots hold " + std::to_string(filed.Live));
   }
 }
@@ -56,11 +63,6 @@ void CheckSpoolFiles(CheckContext& c) {
   // written: no entries, as the next print reads it.
   if (std::optional<FileBytes> f = c.Load(c.Set.Data(kDepslipSpl), kDepslipRecordLength, false)) {
     if (f->Count() >= 1) {
-      // The filed transactions by the key a slip entry holds them under.
-      std::map<int, std::pair<int, const FiledTransaction*>> keys;
-      for (const auto& [t, filed] : c.Contributions.Transactions) {
-        if (t >= 1 && t <= kLastTransactionNumber) keys[DepositTransactionKey(t)] = {t, &filed};
-      }
       const int last = LastInUse(c, *f, kDepslipLastRecordField);
       for (int r = 2; r <= std::min(last, f->Count()); ++r) {
         const DepslipRecord d = DepslipRecord::Decode(f->Record(r));
@@ -72,7 +74,7 @@ void CheckSpoolFiles(CheckContext& c) {
           c.Problem(f->Name, r,
                     "envelope " + std::to_string(d.EnvelopeNumber) + " is not 1 to 9999");
         } else if (d.TransactionKey != 0) {
-          CheckAgainstChains(c, *f, r, d, keys);
+          CheckAgainstChains(c, *f, r, d);
         }
       }
     }
