@@ -53,9 +53,13 @@ std::string ReadCDateName(Machine& m, const CommonBlock& common) {
 }
 
 std::vector<int> ReadPledgeAccountCodes(Machine& m, const CommonBlock& common) {
+  return PledgeAccountCodes(
+      ReadSysflRecords(m, common, kSysflPledgeAccount1, kSysflPledgeAccount1 + 2));
+}
+
+std::vector<int> PledgeAccountCodes(const std::vector<std::string>& records) {
   std::vector<int> codes;
-  for (const std::string& record :
-       ReadSysflRecords(m, common, kSysflPledgeAccount1, kSysflPledgeAccount1 + 2)) {
+  for (const std::string& record : records) {
     if (FieldValue(record) <= 0) continue;
     codes.push_back(static_cast<int>(FieldValue(std::string_view(record).substr(4, 2))));
   }

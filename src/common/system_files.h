@@ -46,6 +46,8 @@ std::string ReadCDateName(Machine& m, const CommonBlock& common);
 // whose value is above 0 adds the value of its last two characters (account 2008 + code), so
 // category k (1..3) is element k - 1 and a category beyond the size does not exist.
 std::vector<int> ReadPledgeAccountCodes(Machine& m, const CommonBlock& common);
+// The same codes from the three records 17, 18 and 19 as read.
+std::vector<int> PledgeAccountCodes(const std::vector<std::string>& records);
 
 // The church name: record 1 of `name` (DataPath + "church.dat", or "CHURCH.DAT" for PEWCON), each
 // byte raised by kChurchNameShift, then TrimField. A missing file (not created) or one too short

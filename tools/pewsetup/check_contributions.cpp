@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,9 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
   // The net of each filed transaction's lines, its reversals ("CORRECTION - #t") counted in.
   std::map<int, int64_t> net;
   std::map<int, int> first_line;
+  // Transactions with a line dated in the open year. The ledger keeps the lines of the years
+  // closed before it, whose chains were emptied at the turn of the year.
+  std::set<int> this_year;
   for (int r = 2; r <= last; ++r) {
     const JournalRecord j = JournalRecord::Decode(f->Record(r));
     if (j.Kind != std::string(1, kContributionKind) || !IsNumberText(j.Amount)) continue;
@@ -327,10 +331,12 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
     }
     net[t] += j.AmountCents();
     first_line.try_emplace(t, r);
+    if (c.OpenYear.empty() || j.ContributionDate.substr(4, 2) == c.OpenYear) this_year.insert(t);
   }
   for (const auto& [t, cents] : net) {
     const FiledTransaction* filed = c.Contributions.Transactions.Find(t);
     if (filed == nullptr) {
+      if (this_year.count(t) == 0) continue;  // a closed year's
       // Left, say, by contributions archived while the ledger keeps its journal.
       c.Warning(f->Name, first_line[t],
                 "journal lines of transaction " + std::to_string(t) +

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "pewsetup/check_command.h"
+#include "pewsetup/close_year_command.h"
 #include "pewsetup/demo_command.h"
 #include "pewsetup/dump_command.h"
 #include "pewsetup/import_command.h"
@@ -29,6 +30,7 @@ constexpr Command kCommands[] = {
     {"member",         "member N --set COLUMN=VALUE [COLUMN=VALUE ...] [--keep-case]",
                        RunMemberCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
+    {"close-year",     "close-year", RunCloseYearCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},
     {"run",            "run PROGRAM [--menu-choice N] [--retrieve-year YYYY]", RunRunCommand},
