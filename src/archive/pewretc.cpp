@@ -39,8 +39,7 @@ struct Aborted {};
 
 // The state of one run.
 struct RetrievalRun {
-  explicit RetrievalRun(CommonBlock& block)
-      : common(block), Set(FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions)) {}
+  explicit RetrievalRun(CommonBlock& block) : common(block), Set(FileSetOf(block)) {}
   CommonBlock& common;
   FileSet Set;
   char Drive = 'A';

@@ -288,8 +288,7 @@ void RunPledgeComparison(Machine& m, Givlog2Run& run) {
   const std::optional<ComparisonOptions> options = AskComparisonOptions(m, run);
   if (!options) return;
 
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   ComparisonFiles files;
   files.EnvNdx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   files.EnvnyNdx = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);

@@ -6,12 +6,14 @@
 #include <system_error>
 
 #include "pewsetup/check_command.h"
+#include "pewsetup/church_command.h"
 #include "pewsetup/close_year_command.h"
 #include "pewsetup/demo_command.h"
 #include "pewsetup/dump_command.h"
 #include "pewsetup/import_command.h"
 #include "pewsetup/init_command.h"
 #include "pewsetup/member_command.h"
+#include "pewsetup/settings_command.h"
 #include "platform/session_lock.h"
 #include "platform/settings.h"
 
@@ -31,6 +33,8 @@ constexpr Command kCommands[] = {
                        RunMemberCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
     {"close-year",     "close-year", RunCloseYearCommand},
+    {"church",         "church [--name NAME] [--address LINE] [--city LINE]", RunChurchCommand},
+    {"settings",       "settings [NAME=VALUE ...]", RunSettingsCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},
     {"run",            "run PROGRAM [--menu-choice N] [--retrieve-year YYYY]", RunRunCommand},
