@@ -83,7 +83,7 @@ void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
   const CommonBlock common = MenuBlock(tm);
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   const std::string& bytes = StatementBytes();
   if (bytes.empty()) {
     state.SkipWithError("run the statements first");

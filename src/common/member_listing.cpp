@@ -325,7 +325,8 @@ class Listing {
   std::vector<std::string> Block(const ListedMember& m) const {
     const MemberRecord& r = m.Record;
     std::vector<std::string> lines;
-    const std::string number = NumberText(m.Number, 5);
+    std::string number = std::to_string(m.Number);
+    if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
     std::vector<std::pair<int, std::string>> first = {
         {kNumberColumn, number}, {kNameColumn, Cut(ListingName(r), kNameWidth)}};
     if (layout_.PrintLevel >= 2) first.push_back({kSecondColumn, PrintedTelephone(r.Telephone)});
@@ -443,7 +444,7 @@ ListingData LoadListing(Machine& m, const CommonBlock& common, std::string_view 
   data.ChurchName = start.ChurchName;
   data.CDateName = ReadCDateName(m, common);
   data.Chosen = SelectionOf(common);
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   data.All = ReadMembership(m.files, set, static_cast<int>(common.EnvelopeIndexCount));
   data.Selected = SelectMembers(data.Chosen, data.All);
   const std::vector<std::string> why = CriteriaWithoutData(data.Chosen, set.full_member_file);

@@ -300,8 +300,7 @@ class LogReport {
 void RunContributionLog(Machine& m, Givlog2Run& run) {
   const std::optional<LogOptions> options = AskLogOptions(m, run);
   if (!options) return;
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   auto env_ndx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
   // The envelopes and their chains read once, not a block at a time.

@@ -195,8 +195,7 @@ class HistoryReport {
 void RunGivingHistory(Machine& m, Givlog2Run& run) {
   const std::optional<HistoryOptions> options = AskHistoryOptions(m, run);
   if (!options) return;
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   std::vector<HistoryYear> years;
   const int open_year = static_cast<int>(FieldValue(run.common.ContribYear));
   bool narrow = false;

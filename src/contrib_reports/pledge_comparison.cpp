@@ -289,8 +289,7 @@ void RunPledgeComparison(Machine& m, Givlog2Run& run) {
   const std::optional<ComparisonOptions> options = AskComparisonOptions(m, run);
   if (!options) return;
 
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   ComparisonFiles files;
   // Every envelope and member is read: each file once, not a record at a time.
   files.EnvNdx = std::make_unique<FileImage>(

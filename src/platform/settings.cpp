@@ -392,7 +392,8 @@ std::string WithSetting(std::string_view text, std::string_view section, std::st
         }
       }
       std::string rebuilt = std::string(body.substr(0, equals)) + "=";
-      if (rebuilt.size() > 1 && rebuilt[rebuilt.size() - 2] != ' ') rebuilt.insert(rebuilt.size() - 1, " ");
+      if (rebuilt.size() > 1 && rebuilt[rebuilt.size() - 2] != ' ')
+        rebuilt.insert(rebuilt.size() - 1, " ");
       if (!value.empty()) rebuilt += " " + Quoted(std::string(value));
       if (!comment.empty()) {
         rebuilt.resize(std::max<size_t>(rebuilt.size() + 1, 29), ' ');
@@ -413,8 +414,8 @@ std::string WithSetting(std::string_view text, std::string_view section, std::st
 
 void PutContributionYear(FileSystem& files, std::string_view year, Here line) {
   if (!files.Exists(kPewsIni)) return;
-  const std::string text = WithSetting(files.ReadAll(kPewsIni, line), "installation",
-                                       "contribution_year", year);
+  const std::string text =
+      WithSetting(files.ReadAll(kPewsIni, line), "installation", "contribution_year", year);
   auto ini = files.OpenRandom(kPewsIni, static_cast<int>(text.size()), line);
   ini->Put(1, text, line);
   ini->Truncate(1, line);

@@ -36,6 +36,7 @@ std::vector<CheckProblem> CheckInstallation(FileSystem& files,
   check::CheckContext context(files, InstallationFileSet(settings));
   context.CodeCounts = settings.CodeCounts;
   context.AttendanceKinds = static_cast<int>(settings.AttendanceKinds.size());
+  if (settings.ContribYear.size() == 4) context.OpenYear = settings.ContribYear.substr(2);
   for (const check::CheckGroup group : kCheckGroups) group(context);
   return context.TakeProblems();
 }

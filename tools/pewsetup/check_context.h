@@ -115,6 +115,8 @@ class CheckContext {
 
   FileSystem& Files;
   const FileSet Set;
+  // The open contribution year's last two digits (contribution_year); empty when it is not set.
+  std::string OpenYear;
   ChartFindings Chart;
   MemberFindings Members;
   EnvelopeFindings Envelopes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,12 +167,14 @@ void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
                             " (difference " + Money(slot - chains) + ")");
       }
     }
-    const int64_t expected = a.BeginningCents() + total;
-    if (a.CurrentCents() != expected) {
-      name_it(record, "account " + account + " balance is " + Money(a.CurrentCents()) +
-                          ", its beginning balance and contributions on the chains come to " +
-                          Money(expected) + " (difference " + Money(a.CurrentCents() - expected) +
-                          ")");
+    // The running balance is what was posted to it: the beginning balance is a figure of its
+    // own, set in the chart, that the listing adds. A balance that was started from the
+    // beginning balance (as a church's earlier program may have kept it) is sound too.
+    const int64_t balance = a.CurrentCents();
+    if (balance != total && balance != a.BeginningCents() + total) {
+      name_it(record, "account " + account + " balance is " + Money(balance) +
+                          ", its contributions on the chains come to " + Money(total) +
+                          " (difference " + Money(balance - total) + ")");
     }
   }
 }
@@ -315,6 +318,9 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
   // The net of each filed transaction's lines, its reversals ("CORRECTION - #t") counted in.
   std::map<int, int64_t> net;
   std::map<int, int> first_line;
+  // Transactions with a line dated in the open year. The ledger keeps the lines of the years
+  // closed before it, whose chains were emptied at the turn of the year.
+  std::set<int> this_year;
   for (int r = 2; r <= last; ++r) {
     const JournalRecord j = JournalRecord::Decode(f->Record(r));
     if (j.Kind != std::string(1, kContributionKind) || !IsNumberText(j.Amount)) continue;
@@ -327,10 +333,12 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
     }
     net[t] += j.AmountCents();
     first_line.try_emplace(t, r);
+    if (c.OpenYear.empty() || j.ContributionDate.substr(4, 2) == c.OpenYear) this_year.insert(t);
   }
   for (const auto& [t, cents] : net) {
     const FiledTransaction* filed = c.Contributions.Transactions.Find(t);
     if (filed == nullptr) {
+      if (this_year.count(t) == 0) continue;  // a closed year's
       // Left, say, by contributions archived while the ledger keeps its journal.
       c.Warning(f->Name, first_line[t],
                 "journal lines of transaction " + std::to_string(t) +

@@ -20,10 +20,9 @@ void CheckHistoryFiles(CheckContext& c) {
   for (const std::string& stored : names) {
     std::optional<FileBytes> f = c.Load(c.Set.Data(stored), kGivingHistoryRecordLength, true);
     if (!f) continue;
-    if (f->Count() < 1) {
-      c.Problem(f->Name, 0, "empty: record 1 must hold the member count");
-      continue;
-    }
+    // An empty file is no history, as the reports and the archive take it (opening the file of
+    // a year that has none makes one).
+    if (f->Count() < 1) continue;
     c.Numeric(*f, 1, kGivingHistoryMemberCountField.In(f->Record(1)), "member count", false);
     const GivingHistoryHeader header = GivingHistoryHeader::Decode(f->Record(1));
     if (header.MemberCount + 1 > f->Count()) {

@@ -406,55 +406,54 @@ std::vector<std::string> Sundays(int year, const std::string& today) {
 }
 
 // The history files of the five years before `year`, as the closing of each left them: the
-// members with an envelope today, fewer the farther back (the newest members joined since),
-// pledging a little less each year back, each year's figures drawn from a stream of its own.
-void WritePastYears(FileSystem& files, const FileSet& set, RandomFile& env, int year) {
-  std::vector<EnvelopeIndexEntry> entries;
+// givers of the open year (fewer the farther back: the newest members joined since), their
+// pledges a little lower each year back, their giving a whole year of their habits give or take
+// a tenth, each year's figures drawn from a stream of its own.
+void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> givers, int percent,
+                    int64_t most, int year) {
+  std::stable_sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
+    return a.Entry.MemberNumber < b.Entry.MemberNumber;
+  });
   int highest_member = 0;
-  for (int r = 1; r <= env.RecordCount(); ++r) {
-    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(env.Get(r));
-    if (e.EnvelopeNumber == kFreeEnvelope) continue;
-    entries.push_back(e);
-    highest_member = std::max(highest_member, e.MemberNumber);
-  }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const EnvelopeIndexEntry& a, const EnvelopeIndexEntry& b) {
-                     return a.MemberNumber < b.MemberNumber;
-                   });
+  for (const Giver& g : givers) highest_member = std::max(highest_member, g.Entry.MemberNumber);
   for (int back = 1; back <= kPastYears; ++back) {
     const int past = year - back;
     DemoRandom random(kSeed + static_cast<uint32_t>(past));
     GivingHistory history;
     for (int k = 0; k < 3; ++k) history.Header.PledgeCodes[k] = TwoDigits(kPledgeCodes[k]);
     const int64_t members_then = static_cast<int64_t>(highest_member) * (100 - 4 * back) / 100;
-    for (const EnvelopeIndexEntry& e : entries) {
+    for (const Giver& g : givers) {
+      const EnvelopeIndexEntry& e = g.Entry;
       if (e.MemberNumber > members_then) continue;
-      GivingHistoryRecord g;
-      g.MemberNumber = e.MemberNumber;
-      g.Frequency = e.Frequency;
-      const int periods = PaymentsPerYear(e.Frequency);
-      const bool pledged = e.PledgeCents(1) > 0 && !random.Chance(8 * back);
-      int64_t pledged_year = 0;
-      for (int k = 0; k < 3; ++k) {
-        if (!pledged) continue;
-        // Whole dollars a period, two or three percent below the year after.
+      const bool pledged = g.Pledger && !random.Chance(6 * back);
+      // A year of Sundays of the giver's habits, in whole dollars.
+      auto year_of = [&](int64_t weekly) {
+        return weekly * 52 * percent / 100 * (90 + random.Below(21)) / 100 / 100 * 100;
+      };
+      GivingHistoryRecord r;
+      r.MemberNumber = e.MemberNumber;
+      r.Frequency = pledged ? e.Frequency : " ";
+      for (int k = 0; k < 3 && pledged; ++k) {
         const int64_t then = e.PledgeCents(k + 1) * (100 - back * (2 + random.Below(2))) / 100;
-        g.Pledge[k] = static_cast<float>(then / 100 * 100);
-        const int64_t year_cents = then * periods;
-        pledged_year += year_cents;
-        g.Giving[k] = static_cast<float>(year_cents * (85 + random.Below(21)) / 100 / 100 * 100);
+        r.Pledge[k] = static_cast<float>(then / 100 * 100);
       }
-      if (!pledged) g.Frequency = " ";
-      // The loose and special offerings: a few dollars most Sundays for a giver who pledges
-      // nothing, a gift now and then for one who does.
-      const int64_t other = pledged_year > 0 ? 1000 * random.Below(6)
-                                             : 100 * (40 + random.Below(30)) * (3 + random.Below(8));
-      g.Giving[3] = static_cast<float>(other);
-      history.Members.push_back(g);
+      const int64_t gift = year_of(g.Weekly);
+      if (pledged) {
+        r.Giving[0] = static_cast<float>(gift);
+      } else {
+        r.Giving[3] = static_cast<float>(gift);
+      }
+      if (g.Building) {
+        r.Giving[1] =
+            static_cast<float>(year_of(std::min(e.PledgeCents(2) * g.Periods / 52 + 100, most)));
+      }
+      if (e.PledgeCents(3) > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
+      if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
+      history.Members.push_back(r);
     }
     history.Header.MemberCount = static_cast<int>(history.Members.size());
-    auto file = files.OpenRandom(GivingHistoryName(set, std::to_string(past)),
-                                 kGivingHistoryRecordLength);
+    auto file =
+        files.OpenRandom(GivingHistoryName(set, std::to_string(past)), kGivingHistoryRecordLength);
     file->Truncate(0);
     WriteGivingHistory(*file, history);
   }
@@ -585,7 +584,13 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         }
       }
     }
-    WritePastYears(files, set, *env, year);
+    // The years before were whole years of Sundays.
+    const int64_t whole_years = static_cast<int64_t>(givers.size()) * 52;
+    const int past_percent =
+        whole_years == 0
+            ? 0
+            : static_cast<int>(std::min<int64_t>(75, kTransactionBudget * 100 / whole_years));
+    WritePastYears(files, set, givers, past_percent, average_dollars * 100, year);
     // The last Sunday's deposit slip was saved to be printed later.
     if (!last_sunday.empty()) {
       auto depslip = files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);

@@ -1,0 +1,231 @@
+// PEWLST3 on a small installation: the listing in every sequence, labels on two stocks byte for
+// byte, the mail-merge file read back as CSV, the page break per person.
+
+#include "listing_print/pewlst3.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/entry_block.h"
+#include "common/program_frame.h"
+#include "pewsetup/csv_reader.h"
+#include "support/listing_fixture.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+// Five persons, today 12/22/26.
+std::vector<MemberRecord> Persons() {
+  std::vector<MemberRecord> p = {
+      ListingPerson("SMITH", "JOHN", "M", 1), ListingPerson("SMITH", "MARY", "F", 1),
+      ListingPerson("BROWN", "ANN", "F"), ListingPerson("ADAMS", "BOB", "M"),
+      ListingPerson("CLARK", "EVE", "F")};
+  const char* zip[] = {"62704", "62704", "627011234", "62702", "62703"};
+  const char* envelope[] = {"0030", "0000", "0010", "0020", "0005"};
+  const char* birth[] = {"03151961", "12301963", "01021950", "", "07041980"};
+  const char* route[] = {"C002", "C002", "C001", "", "C003"};
+  const char* grade[] = {"", "", "", "5 ", "K "};
+  const char* married[] = {"06011985", "06011985", "", "09091999", ""};
+  for (size_t i = 0; i < p.size(); ++i) {
+    p[i].Zip = zip[i];
+    p[i].EnvelopeNumber = envelope[i];
+    p[i].BirthDate = birth[i];
+    p[i].CarrierRoute = route[i];
+    p[i].SchoolGrade = grade[i];
+    p[i].MarriageDate = married[i];
+  }
+  p[1].RelationCode = "07";  // the couple form: MR & MRS JOHN SMITH
+  p[0].Telephone = "2175550134";
+  p[2].Telephone = "5550199";
+  p[2].AddressLine1 = "22 ELM ST";
+  p[2].AddressLine2 = "APT 4";
+  p[3].LastName = "ADAMS, JR";
+  p[4].FirstName = "EVE \"EVIE\"";
+  p[4].AddressLine1 = "5 CAF\x82 ROW";
+  p[4].SeasonalStreet = "9 PALM BEACH RD";
+  p[4].SeasonalCity = "NAPLES";
+  p[4].SeasonalState = "FL";
+  p[4].SeasonalZip = "34102";
+  p[4].SeasonalFrom = "1101";
+  p[4].SeasonalTo = "0331";
+  return p;
+}
+
+struct Pewlst3 {
+  TestMachine tm{"", "PEWLST3"};
+  CommonBlock common = EntryBlock();
+  Pewlst3() {
+    WriteListingMembers(tm.files(), common, Persons());
+    common.OutputFile = "REPORT.TXT";
+  }
+  std::string Run(float output) {
+    common.OutputTarget = output;
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunPewlst3), "PEWS");
+    return output == 3 ? tm.printer().text : tm.temp().ReadFile("REPORT.TXT");
+  }
+};
+
+// The member numbers of a level-1 listing, in the order of its lines.
+std::vector<int> Order(const std::string& listing) {
+  std::vector<int> numbers;
+  const std::regex line("\r\n +([0-9]+)  [A-Z]");
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), line);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back(std::stoi((*it)[1]));
+  }
+  return numbers;
+}
+
+TEST(Pewlst3, EachSequenceListsInItsOrder) {
+  struct Case {
+    float code;
+    const char* title;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {1, "BY ZIP CODE", {3, 4, 5, 1, 2}},
+      {2, "BY NAME", {4, 3, 5, 1, 2}},
+      {3, "BY RECORD NUMBER", {1, 2, 3, 4, 5}},
+      {6, "BY ENVELOPE NUMBER", {5, 3, 4, 1, 2}},          // MARY has none: last
+      {5.11f, "BY AGE", {5, 2, 1, 3, 4}},                  // youngest first; BOB unknown
+      {5.21f, "BY YEAR IN SCHOOL", {5, 4, 3, 1, 2}},       // K before 5; the others after
+      {5.31f, "BY BIRTH DATE", {3, 1, 5, 2, 4}},           // through the year
+      {5.71f, "BY MARRIAGE DATE", {1, 2, 4, 3, 5}},        // as they happened
+      {5.91f, "BY CARRIER ROUTE", {3, 1, 2, 5, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Pewlst3 p;
+    p.common.SequenceCode = c.code;
+    const std::string listing = p.Run(6);
+    EXPECT_NE(listing.find(std::string("MEMBERSHIP LISTING ") + c.title), std::string::npos)
+        << listing;
+    EXPECT_EQ(Order(listing), c.order) << listing;
+  }
+}
+
+TEST(Pewlst3, ListingByZipCodeOnThePrinterByteForByte) {
+  Pewlst3 p;
+  p.common.SequenceCode = 1;
+  p.common.PrintLevel = 2;
+  p.common.SelectionLast = 2;
+  p.common.SelectionCode[2] = 11;  // with envelope number
+  p.common.SelectionText[2] = "have envelope number";
+  EXPECT_EQ(p.Run(3),
+            "                                       \r\n"  // the blank church name, centred
+            " 12/22/26               MEMBERSHIP LISTING BY ZIP CODE                 Page 1\r\n"
+            "-------------------------------------------------------------------------------\r\n"
+            " Record Name                                 Telephone         Zip code\r\n"
+            "-------------------------------------------------------------------------------\r\n"
+            "     3  BROWN, ANN                           555-0199          62701-1234\r\n"
+            "        22 ELM ST\r\n"
+            "        APT 4\r\n"
+            "        SPRINGFIELD IL  62701-1234\r\n"
+            "\r\n"
+            "     4  ADAMS, JR, BOB                                         62702\r\n"
+            "        1 CHURCH ST\r\n"
+            "        SPRINGFIELD IL  62702\r\n"
+            "\r\n"
+            "     5  CLARK, EVE \"EVIE\"                                      62703\r\n"
+            "        5 CAF\x82 ROW\r\n"
+            "        SPRINGFIELD IL  62703\r\n"
+            "\r\n"
+            "     1  SMITH, JOHN                          (217) 555-0134    62704\r\n"
+            "        1 CHURCH ST\r\n"
+            "        SPRINGFIELD IL  62704\r\n"
+            "\r\n"
+            "\r\n"
+            "     4 PERSONS LISTED\r\n"
+            "\r\n"
+            "                             -- END OF REPORT --\r\n"
+            "\x0c");
+}
+
+TEST(Pewlst3, LabelsThreeAcrossOnASmallStock) {
+  Pewlst3 p;
+  p.common.SequenceCode = 2;
+  p.common.LabelsAcross = 3;
+  p.common.LabelGap = 2;
+  p.common.LabelColumn2 = 28;
+  p.common.LabelColumn3 = 56;
+  // Four lines and the gap of two; EVE's seasonal address in its season, MARY by the couple form.
+  EXPECT_EQ(p.Run(1.5f),
+            "MR BOB ADAMS, JR           MRS ANN BROWN               MRS EVE \"EVIE\" CLARK\r\n"
+            "1 CHURCH ST                22 ELM ST                   *9 PALM BEACH RD\r\n"
+            "SPRINGFIELD IL  62702      APT 4                       NAPLES FL  34102\r\n"
+            "                           SPRINGFIELD IL  62701-1234\r\n"
+            "\r\n"
+            "\r\n"
+            "MR JOHN SMITH              MR & MRS JOHN SMITH\r\n"
+            "1 CHURCH ST                1 CHURCH ST\r\n"
+            "SPRINGFIELD IL  62704      SPRINGFIELD IL  62704\r\n"
+            "\r\n"
+            "\r\n"
+            "\r\n");
+}
+
+TEST(Pewlst3, LabelsThreeAcrossOnALargeStockWithTheTelephone) {
+  Pewlst3 p;
+  p.common.SequenceCode = 2;
+  p.common.LabelsAcross = 3.1f;
+  p.common.LabelGap = 5;
+  p.common.LabelColumn2 = 37;
+  p.common.LabelColumn3 = 73;
+  p.common.AddressConfiguration = 2;  // by-passed: the couple form is not used
+  // The telephone above the name; nine lines a label; the second one from column 37.
+  EXPECT_EQ(p.Run(1.5f),
+            "                                    555-0199\r\n"
+            "MR BOB ADAMS, JR                    MRS ANN BROWN                       "
+            "MRS EVE \"EVIE\" CLARK\r\n"
+            "1 CHURCH ST                         22 ELM ST                           "
+            "*9 PALM BEACH RD\r\n"
+            "SPRINGFIELD IL  62702               APT 4                               "
+            "NAPLES FL  34102\r\n"
+            "                                    SPRINGFIELD IL  62701-1234\r\n"
+            "\r\n\r\n\r\n\r\n"
+            "(217) 555-0134\r\n"
+            "MR JOHN SMITH                       MRS MARY SMITH\r\n"
+            "1 CHURCH ST                         1 CHURCH ST\r\n"
+            "SPRINGFIELD IL  62704               SPRINGFIELD IL  62704\r\n"
+            "\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST(Pewlst3, MailMergeFileReadsBackAsCsv) {
+  Pewlst3 p;
+  p.common.SequenceCode = 3;
+  const std::string file = p.Run(5);
+  int unclosed = 0;
+  const std::vector<CsvRow> rows = ParseCsv(file, &unclosed);
+  EXPECT_EQ(unclosed, 0);
+  ASSERT_EQ(rows.size(), 6u) << file;
+  EXPECT_EQ(file.substr(0, file.find("\r\n")),
+            "member,name_line,title,first_name,middle_initial,last_name,street1,street2,city,"
+            "state,zip,seasonal,telephone,email,envelope");
+  const std::vector<std::vector<std::string>> expected = {
+      {"1", "MR JOHN SMITH", "MR", "JOHN", "", "SMITH", "1 CHURCH ST", "", "SPRINGFIELD", "IL",
+       "62704", "", "(217) 555-0134", "", "0030"},
+      {"2", "MR & MRS JOHN SMITH", "MRS", "MARY", "", "SMITH", "1 CHURCH ST", "", "SPRINGFIELD",
+       "IL", "62704", "", "", "", ""},
+      {"3", "MRS ANN BROWN", "MRS", "ANN", "", "BROWN", "22 ELM ST", "APT 4", "SPRINGFIELD", "IL",
+       "62701-1234", "", "555-0199", "", "0010"},
+      {"4", "MR BOB ADAMS, JR", "MR", "BOB", "", "ADAMS, JR", "1 CHURCH ST", "", "SPRINGFIELD",
+       "IL", "62702", "", "", "", "0020"},
+      // The seasonal address in its season, without the statements' "*"; CP437 as UTF-8.
+      {"5", "MRS EVE \"EVIE\" CLARK", "MRS", "EVE \"EVIE\"", "", "CLARK", "9 PALM BEACH RD", "",
+       "NAPLES", "FL", "34102", "Y", "", "", "0005"},
+  };
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i + 1].Fields, expected[i]);
+  EXPECT_NE(file.find("\"MR BOB ADAMS, JR\",MR,BOB,,\"ADAMS, JR\""), std::string::npos);
+  // The home address of a member out of season keeps its UTF-8 letter.
+  p.tm.SetToday("062226");
+  p.common.TodayDate = "062226";
+  EXPECT_NE(p.Run(5).find("5 CAF\xC3\xA9 ROW"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pews

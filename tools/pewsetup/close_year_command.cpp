@@ -1,0 +1,282 @@
+// pewsetup close-year: the turn of the contribution year. The closed year's giving is summed into
+// its history file, next year's pledges become this year's, the contribution chains are emptied,
+// the yearly figures of the accounts and the journal cleared, and PEWS.INI names the new year:
+// one unit of work, after a copy of every file it changes is kept in closed-years/YYYY/.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <system_error>
+
+#include "common/system_files.h"
+#include "formats/accounts.h"
+#include "formats/contributions.h"
+#include "formats/env_index.h"
+#include "formats/field_text.h"
+#include "formats/giving_history.h"
+#include "formats/journal.h"
+#include "formats/kept_copies.h"
+#include "formats/spool.h"
+#include "pewsetup/check_command.h"
+#include "pewsetup/close_year_command.h"
+#include "pewsetup/setup_installation.h"
+#include "platform/clock.h"
+#include "platform/run_time_error.h"
+
+namespace pews {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Makes a rename in `folder` safe on the disk.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string OpenYear(const InstallationSettings& settings) {
+  if (!settings.ContribYear.empty()) return settings.ContribYear;
+  return "20" + MakeClock(settings.Today)->TodayMmddyy().substr(4, 2);
+}
+
+// Nothing is closed while something of the year is not where it belongs yet.
+void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
+                     const InstallationSettings& settings, const FileSet& set,
+                     const std::string& year) {
+  if (fs::exists(directory / kJournalFile)) {
+    throw Refusal{std::string(kJournalFile) +
+                  " holds a unit of work that a cut left half done: start the system once so "
+                  "that it is put back (pewsetup check names it), then close the year"};
+  }
+  if (files.Exists(set.Data(kDepslipSpl))) {
+    const int last =
+        LastDepslipRecord(*files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength));
+    if (last > 1) {
+      throw Refusal{std::to_string(last - 1) + " saved contributions wait in " +
+                    std::string(kDepslipSpl) +
+                    " for their deposit slip: print it in contribution entry (master menu 1, "
+                    "[ESC] and Print) first"};
+    }
+  }
+  if (files.Exists(set.Data(kGivsumSpl))) {
+    const int last = LastGivsumRecord(*files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength));
+    if (last > 1) {
+      throw Refusal{"the giving summary saved in " + std::string(kGivsumSpl) +
+                    " waits to be printed: print it in contribution entry (master menu 1, "
+                    "[ESC] and Print) first"};
+    }
+  }
+  const std::string kept = std::string(kClosedYearsFolder) + "/" + year;
+  if (fs::is_directory(directory / kept) && files.Exists(GivingHistoryName(set, year)) &&
+      files.OpenRandom(GivingHistoryName(set, year), kGivingHistoryRecordLength)->RecordCount() >
+          0) {
+    throw Refusal{year + " was closed before (" + kept + " and " + GivingHistoryName(set, year) +
+                  " are there): a year brought back by the retrieval is not closed again; to "
+                  "close it anew, move " +
+                  kept + " away first"};
+  }
+  int damage = 0;
+  std::string first;
+  for (const CheckProblem& p : CheckInstallation(files, settings)) {
+    if (p.Warning) continue;
+    if (damage++ == 0) first = p.Text();
+  }
+  if (damage > 0) {
+    throw Refusal{"pewsetup check finds " + std::to_string(damage) + " problem" +
+                  (damage == 1 ? "" : "s") + " (the first: " + first +
+                  "): mend the files, then close the year"};
+  }
+}
+
+// The files the closing changes, copied into closed-years/YEAR: written aside first and put in
+// place by one rename, so a copy there is always whole.
+std::string KeepClosedYear(FileSystem& files, const fs::path& directory, const FileSet& set,
+                           const std::string& year) {
+  const std::string folder = std::string(kClosedYearsFolder) + "/" + year;
+  const std::string aside = folder + ".partial";
+  std::error_code ignored;
+  fs::remove_all(directory / aside, ignored);
+  const std::vector<KeptFile> kept = {{kPewsIni, KeptFile::Place::kInstallation},
+                                      {set.System(kEnvNdx), KeptFile::Place::kSystem},
+                                      {set.System(kEnvnyNdx), KeptFile::Place::kSystem},
+                                      {set.Data(kMemconDat), KeptFile::Place::kData},
+                                      {JournalName(set), KeptFile::Place::kData},
+                                      {set.Data(kAccountsDat), KeptFile::Place::kData},
+                                      {GivingHistoryName(set, year), KeptFile::Place::kData}};
+  KeepCopies(files, set, aside, kept);
+  // A copy left by a closing of this year that did not happen (cut, refused by a full disk)
+  // holds the same year's files from before; the new one takes its place.
+  fs::remove_all(directory / folder, ignored);
+  std::error_code failed;
+  fs::rename(directory / aside, directory / folder, failed);
+  if (failed) throw fs::filesystem_error("cannot put " + folder + " in place", failed);
+  SyncFolder(directory / kClosedYearsFolder);
+  return folder;
+}
+
+// ENV.NDX gets next year's pledges, frequency and prepaid amounts from ENVNY.NDX and no chains;
+// ENVNY.NDX keeps each envelope beside it, its pledges 0 until the next year's are made.
+void TurnPledges(RandomFile& env, RandomFile& envny) {
+  const int count = env.RecordCount();
+  const int next_count = envny.RecordCount();
+  std::string this_year, next_year;
+  this_year.reserve(static_cast<size_t>(count) * kEnvNdxRecordLength);
+  next_year.reserve(this_year.capacity());
+  const std::string old_this = env.GetRecords(1, count);
+  const std::string old_next = envny.GetRecords(1, std::min(count, next_count));
+  for (int r = 1; r <= count; ++r) {
+    const size_t at = static_cast<size_t>(r - 1) * kEnvNdxRecordLength;
+    EnvelopeIndexEntry e =
+        EnvelopeIndexEntry::Decode(std::string_view(old_this).substr(at, kEnvNdxRecordLength));
+    EnvelopeIndexEntry n;
+    if (r <= next_count) {
+      n = EnvelopeIndexEntry::Decode(std::string_view(old_next).substr(at, kEnvNdxRecordLength));
+    }
+    e.FirstContribution = 0;
+    if (e.EnvelopeNumber != kFreeEnvelope) {
+      e.Pledge = n.Pledge;
+      e.Prepaid = n.Prepaid;
+      // The way a member pays stays unless next year's entry says otherwise.
+      if (n.Frequency != " " && n.Frequency != std::string(1, '\0')) e.Frequency = n.Frequency;
+    }
+    n.EnvelopeNumber = e.EnvelopeNumber;
+    n.MemberNumber = e.MemberNumber;
+    n.FirstContribution = 0;
+    for (int k = 0; k < kPledgeCategories; ++k) n.Pledge[k] = n.Prepaid[k] = PledgeText(0);
+    n.Frequency = e.Frequency;
+    this_year += e.Encode();
+    next_year += n.Encode();
+  }
+  env.PutRecords(1, this_year);
+  envny.PutRecords(1, next_year);
+  envny.Truncate(count);
+}
+
+// The yearly figures of the chart. With the contribution journal the whole chart is the year's
+// (the archive keeps it with the year): every account's current balance and month amounts start
+// again at nothing. With the ledger journal the chart is the general ledger's, which closes its
+// own (fiscal) year: only the contribution accounts' month amounts, which count the calendar
+// months of the contribution year, are cleared. Beginning balances and budgets stay: they are the
+// office's plans for the fiscal year.
+void ClearYearlyFigures(RandomFile& accounts, bool ledger) {
+  const AccountsHeader header = ReadAccountsHeader(accounts);
+  const int last = std::min(header.LastRecordValue(), accounts.RecordCount());
+  if (last < 2) return;
+  const std::string old = accounts.GetRecords(2, last - 1);
+  std::string cleared;
+  cleared.reserve(old.size());
+  for (int r = 2; r <= last; ++r) {
+    AccountRecord a = AccountRecord::Decode(std::string_view(old).substr(
+        static_cast<size_t>(r - 2) * kAccountsRecordLength, kAccountsRecordLength));
+    const int64_t number = FieldValue(a.AccountNumber);
+    const bool contribution =
+        number > kContributionAccountBase && number < kContributionAccountBase + 100;
+    if (!ledger || contribution) {
+      for (std::string& slot : a.MonthAmounts) slot = std::string(kAccountAmountWidth, ' ');
+    }
+    if (!ledger) a.CurrentBalance = BalanceText(0);
+    cleared += a.Encode();
+  }
+  accounts.PutRecords(2, cleared);
+}
+
+}  // namespace
+
+std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::path& directory,
+                                                 const InstallationSettings& settings,
+                                                 std::string* refusal) {
+  const FileSet set = InstallationFileSet(settings);
+  YearClosing closing;
+  closing.ClosedYear = OpenYear(settings);
+  try {
+    if (closing.ClosedYear.size() != 4 ||
+        closing.ClosedYear.find_first_not_of("0123456789") != std::string::npos ||
+        closing.ClosedYear == "9999") {
+      throw Refusal{"PEWS.INI names no contribution year that can be closed (\"" +
+                    closing.ClosedYear + "\")"};
+    }
+    closing.OpenedYear = std::to_string(std::stoi(closing.ClosedYear) + 1);
+    RefuseWhatWaits(files, directory, settings, set, closing.ClosedYear);
+    closing.Kept = KeepClosedYear(files, directory, set, closing.ClosedYear);
+
+    auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
+    std::vector<std::string> pledge_records;
+    for (int k = 0; k < 3; ++k) pledge_records.push_back(sysfl->Get(kSysflPledgeAccount1 + k));
+    sysfl.reset();
+    auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+    auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
+    auto memcon = files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+    auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
+    auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+    const GivingHistory history =
+        SumGivingHistory(*env, *memcon, PledgeAccountCodes(pledge_records));
+    closing.Members = history.Header.MemberCount;
+    const JournalHeader counters = ReadJournalHeader(*journal);
+
+    UnitOfWork unit(files);
+    auto giving =
+        files.OpenRandom(GivingHistoryName(set, closing.ClosedYear), kGivingHistoryRecordLength);
+    giving->Truncate(0);
+    WriteGivingHistory(*giving, history);
+    TurnPledges(*env, *envny);
+    memcon->Truncate(1);
+    if (set.ledger_journal) {
+      // The ledger's journal keeps its records, and the transaction numbers go on, so that each
+      // line there names one transaction.
+      WriteCounters(*journal, counters.LastJournalRecord, counters.LastTransaction, *memcon,
+                    kFirstBlock);
+    } else {
+      journal->Truncate(1);
+      WriteCounters(*journal, 0, 0, *memcon, kFirstBlock);
+    }
+    ClearYearlyFigures(*accounts, set.ledger_journal);
+    PutContributionYear(files, closing.OpenedYear);
+    unit.Commit();
+  } catch (const Refusal& r) {
+    *refusal = r.message;
+    return std::nullopt;
+  } catch (const RunTimeError& e) {
+    *refusal = "file error " + std::to_string(e.number) +
+               (e.subject.empty() ? "" : " on " + e.subject) +
+               (e.reason.empty() ? "" : ": " + e.reason);
+    return std::nullopt;
+  } catch (const fs::filesystem_error& e) {
+    *refusal = e.what();
+    return std::nullopt;
+  }
+  return closing;
+}
+
+int RunCloseYearCommand(const fs::path& directory, const std::vector<std::string>& args,
+                        std::ostream& out, std::ostream& err) {
+  if (!args.empty()) {
+    err << "usage: pewsetup close-year\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(directory, &error);
+  if (!installation) {
+    err << "pewsetup close-year: " << error << "\n";
+    return 1;
+  }
+  const std::unique_ptr<FileSystem> files = JournaledFiles(*installation);
+  const std::optional<YearClosing> closing =
+      CloseContributionYear(*files, directory, installation->Settings, &error);
+  if (!closing) {
+    err << "pewsetup close-year: " << error << "; nothing was changed\n";
+    return 1;
+  }
+  out << CloseYearReport(*closing) << "\n";
+  return 0;
+}
+
+std::string CloseYearReport(const YearClosing& closing) {
+  return closing.ClosedYear + " is closed and " + closing.OpenedYear + " open: giv" +
+         closing.ClosedYear + ".dat holds " + std::to_string(closing.Members) +
+         " members' pledges and giving; the files as they were are in " + closing.Kept;
+}
+
+}  // namespace pews
