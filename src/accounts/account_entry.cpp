@@ -32,10 +32,11 @@ void DrawNumberAndNameScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 6, 20);
   DrawRule(m, run, 6);
   DrawRule(m, run, 17);
-  ShowAt(m, run, kNumberPlace.Row, 10, "Account number: ");
+  PrintAt(m, run.common, kSchemeEntry, kNumberPlace.Row, 10, "Account number: ");
   DrawNumberTemplate(m, run, kNumberPlace);
-  ShowAt(m, run, kNameRow, 10, "Account name: ");
-  ShowAt(m, run, kNameRow, kNameColumn, std::string(kNameWidth, '_'), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kNameRow, 10, "Account name: ");
+  PrintAt(m, run.common, kSchemeEntry, kNameRow, kNameColumn, std::string(kNameWidth, '_'),
+          kRoleInput);
 }
 
 // A number of normal mode outside 100000-999999 is refused and asked again.
@@ -71,13 +72,14 @@ FieldEnd TakeName(Machine& m, const PewchtRun& run, std::string* name) {
     if (end != FieldEnd::kTyped) return end;
     if (IsAcceptableName(*name)) return end;
     ShowRefusal(m, run, kMessageRow, 22, "Invalid account name...please reenter");
-    ShowAt(m, run, kNameRow, kNameColumn, std::string(kNameWidth, '_'), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, kNameColumn, std::string(kNameWidth, '_'),
+            kRoleInput);
   }
 }
 
 void ShowTitle(Machine& m, const PewchtRun& run, int column, std::string_view title) {
   ClearRows(m, run, 3, 21);
-  ShowAt(m, run, 5, column, title, kRoleHighlight);
+  PrintAt(m, run.common, kSchemeEntry, 5, column, title, kRoleHighlight);
 }
 
 bool IsPayee(std::string_view number) { return number > std::string_view(kFirstPayeeAccount); }
@@ -89,10 +91,10 @@ constexpr int kLastRow = 15;
 
 void DrawDeleteScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 3, 20);
-  ShowAt(m, run, 10, 27, "Delete account procedure", kRoleHighlight);
+  PrintAt(m, run.common, kSchemeEntry, 10, 27, "Delete account procedure", kRoleHighlight);
   for (int row : {kFirstRow, kLastRow}) {
-    ShowAt(m, run, row, 10, "Account number: ___.___" + std::string(30, ' '));
-    if (run.ContributionMode()) ShowAt(m, run, row, 26, "200.8", kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, row, 10, "Account number: ___.___" + std::string(30, ' '));
+    if (run.ContributionMode()) PrintAt(m, run.common, kSchemeEntry, row, 26, "200.8", kRoleInput);
   }
   DrawRule(m, run, 11, 79);
   DrawRule(m, run, 17, 79);
@@ -113,7 +115,7 @@ RangeEnd TakeRangeAccount(Machine& m, PewchtRun& run, int row, AccountLookup* fo
     ShowRefusal(m, run, kMessageRow, 17, "Account number does not exist...please reenter");
     return RangeEnd::kRestart;
   }
-  ShowAt(m, run, row, 36, TrimField(found->Account.AccountName), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, row, 36, TrimField(found->Account.AccountName), kRoleInput);
   return RangeEnd::kTaken;
 }
 
@@ -132,15 +134,15 @@ bool RefusedForBalanceOrFund(Machine& m, PewchtRun& run, const AccountLookup& fi
       if (balance || fund) {
         m.Bell();
         if (balance) {
-          ShowAt(m, run, kMessageRow, 15,
-                 "Balance of account (" + ShownNumber(number) + ") is not zero...cannot delete.",
-                 kRoleError);
+          PrintAt(m, run.common, kSchemeEntry, kMessageRow, 15,
+                  "Balance of account (" + ShownNumber(number) + ") is not zero...cannot delete.",
+                  kRoleError);
         }
         if (fund) {
-          ShowAt(m, run, kMessageRow, 12,
-                 "Account (" + ShownNumber(number) + ") is assigned to fund #" +
-                     IntegerToText(a.FundValue()) + " ...cannot delete.",
-                 kRoleError);
+          PrintAt(m, run.common, kSchemeEntry, kMessageRow, 12,
+                  "Account (" + ShownNumber(number) + ") is assigned to fund #" +
+                      IntegerToText(a.FundValue()) + " ...cannot delete.",
+                  kRoleError);
         }
         return true;
       }
@@ -157,8 +159,7 @@ bool RefusedForContributions(Machine& m, PewchtRun& run, const std::string& firs
   const std::string low = std::max(first, std::string("200800"));
   const std::string high = std::min(last, std::string("200899"));
   if (low > high) return false;
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   std::array<bool, 100> in_use{};
   {
     std::unique_ptr<RandomFile> memcon =
@@ -195,7 +196,8 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
     std::string number;
     if (TakeNumber(m, run, &number) == FieldEnd::kAbandoned) return;
     // A contribution-only installation takes new contribution accounts only.
-    if (!run.LedgerInstallation() && number.substr(0, 4) != "2008") continue;
+    // Without the ledger journal only contribution accounts are taken.
+    if (!run.common.UsesLedgerJournal() && number.substr(0, 4) != "2008") continue;
     const AccountLookup slot = FindNumberSlot(*run.Files.Accounts, number);
     if (slot.Found) {
       ShowRefusal(m, run, kMessageRow, 18, "Account number already exists...please reenter");
@@ -247,9 +249,10 @@ void EditAccounts(Machine& m, PewchtRun& run) {
       continue;
     }
     ClearCells(m, run, kMessageRow, 2, 70);
-    ShowAt(m, run, kNumberPlace.Row, 26, number.substr(0, 3), kRoleInput);
-    ShowAt(m, run, kNumberPlace.Row, 30, number.substr(3), kRoleInput);
-    ShowAt(m, run, kNameRow, kNameColumn, TrimField(place.Account.AccountName), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNumberPlace.Row, 26, number.substr(0, 3), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNumberPlace.Row, 30, number.substr(3), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, kNameColumn,
+            TrimField(place.Account.AccountName), kRoleInput);
     const bool rename = AskAt(m, run, kMessageRow, 1, "Edit account name? ");
     ClearCells(m, run, kMessageRow, 1, 79);
     if (rename) {
@@ -296,7 +299,8 @@ void DeleteAccounts(Machine& m, PewchtRun& run) {
     const bool confirmed = AskAt(m, run, kMessageRow, 2, "Delete account(s)? ");
     ClearCells(m, run, kMessageRow, 2, 60);
     if (!confirmed) continue;
-    ShowAt(m, run, kMessageRow, 27, "** Deleting account(s) **", kRoleHighlight);
+    PrintAt(m, run.common, kSchemeEntry, kMessageRow, 27, "** Deleting account(s) **",
+            kRoleHighlight);
     try {
       // The accounts unlinked from both chains and their payees marked: one unit of work.
       UnitOfWork unit(m.files);

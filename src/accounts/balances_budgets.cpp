@@ -46,7 +46,7 @@ FieldEnd TakeAmount(Machine& m, PewchtRun& run, const AmountPlace& place, std::s
     if (end == FieldEnd::kAbandoned) return end;
     if (end == FieldEnd::kSteppedBack) continue;
     const std::string completed = CompletedCents(cents);
-    ShowAt(m, run, place.Row, place.DollarsEnd + 2, completed, kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, place.Row, place.DollarsEnd + 2, completed, kRoleInput);
     *typed = !dollars.empty() || !cents.empty();
     *amount = dollars + completed;
     return FieldEnd::kTyped;
@@ -63,18 +63,18 @@ std::string RightJustified(const std::string& text) {
 
 void DrawBalanceScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 5, 21);
-  ShowAt(m, run, 6, 26, "ENTER START OF YEAR BALANCES", kRoleHighlight);
+  PrintAt(m, run.common, kSchemeEntry, 6, 26, "ENTER START OF YEAR BALANCES", kRoleHighlight);
   DrawRule(m, run, 8);
-  ShowAt(m, run, 11, 12, "Account number:");
-  ShowAt(m, run, 12, 13, "ACCOUNT NAME:");
-  ShowAt(m, run, 14, 12, "Beginning balance: $");
+  PrintAt(m, run.common, kSchemeEntry, 11, 12, "Account number:");
+  PrintAt(m, run.common, kSchemeEntry, 12, 13, "ACCOUNT NAME:");
+  PrintAt(m, run.common, kSchemeEntry, 14, 12, "Beginning balance: $");
   DrawRule(m, run, 16);
 }
 
 void ClearBalanceFields(Machine& m, const PewchtRun& run) {
-  ShowAt(m, run, 11, 28, "___.___", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 11, 28, "___.___", kRoleInput);
   ClearCells(m, run, 12, 27, 20);
-  ShowAt(m, run, 14, 32, kAmountTemplate, kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 14, 32, kAmountTemplate, kRoleInput);
 }
 
 // ---- budgets ----
@@ -87,34 +87,36 @@ using Slots = std::array<std::string, kAmountSlots>;
 
 void DrawBudgetScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 3, 22);
-  ShowAt(m, run, 5, 28, "PROJECTED BUDGET AMOUNTS", kRoleHighlight);
+  PrintAt(m, run.common, kSchemeEntry, 5, 28, "PROJECTED BUDGET AMOUNTS", kRoleHighlight);
   DrawRule(m, run, 6);
-  ShowAt(m, run, 7, 11, "ACCOUNT NUMBER:");
-  ShowAt(m, run, 8, 11, "TYPE:");
-  ShowAt(m, run, 9, 11, "ANNUAL AMOUNT: $");
-  ShowAt(m, run, 10, 2, std::string(77, '-'));
-  ShowAt(m, run, 15, 2, std::string(77, '-'));
+  PrintAt(m, run.common, kSchemeEntry, 7, 11, "ACCOUNT NUMBER:");
+  PrintAt(m, run.common, kSchemeEntry, 8, 11, "TYPE:");
+  PrintAt(m, run.common, kSchemeEntry, 9, 11, "ANNUAL AMOUNT: $");
+  PrintAt(m, run.common, kSchemeEntry, 10, 2, std::string(77, '-'));
+  PrintAt(m, run.common, kSchemeEntry, 15, 2, std::string(77, '-'));
   const std::string& names = run.common.MonthNames;
   for (int k = 1; k <= 12; ++k) {
     const int month = (run.FiscalMonth - 1 + k - 1) % 12 + 1;
     const std::string name =
         names.size() >= 36 ? names.substr(static_cast<size_t>(3 * (month - 1)), 3) : "";
-    ShowAt(m, run, k <= 6 ? 11 : 16, k <= 6 ? 13 * k - 8 : 13 * k - 86, name, kRoleHighlight);
+    PrintAt(m, run.common, kSchemeEntry, k <= 6 ? 11 : 16, k <= 6 ? 13 * k - 8 : 13 * k - 86, name,
+            kRoleHighlight);
   }
   DrawRule(m, run, 19);
 }
 
 void ClearAmountFields(Machine& m, const PewchtRun& run, Slots& slots) {
-  ShowAt(m, run, 9, 27, kAmountTemplate, kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 9, 27, kAmountTemplate, kRoleInput);
   for (int k = 1; k <= 12; ++k) {
-    ShowAt(m, run, BudgetRow(k), BudgetColumn(k), std::string("$") + kAmountTemplate, kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, BudgetRow(k), BudgetColumn(k),
+            std::string("$") + kAmountTemplate, kRoleInput);
   }
   slots.fill(std::string(8, ' '));
 }
 
 void ClearBudgetFields(Machine& m, const PewchtRun& run, Slots& slots) {
-  ShowAt(m, run, 7, 27, "___.___" + std::string(40, ' '), kRoleInput);
-  ShowAt(m, run, 8, 17, "_  ", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 7, 27, "___.___" + std::string(40, ' '), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 8, 17, "_  ", kRoleInput);
   ClearAmountFields(m, run, slots);
 }
 
@@ -127,16 +129,18 @@ int64_t AnnualAmount(const std::string& type, const Slots& slots) {
 
 void ShowMonth(Machine& m, const PewchtRun& run, int k, const std::string& type,
                const std::string& slot) {
-  ShowAt(m, run, BudgetRow(k), BudgetColumn(k) + 1,
-         type == "M" ? FormatPicture(kShownAmount, FieldValue(slot)) : std::string(kAmountTemplate),
-         kRoleInput);
+  PrintAt(
+      m, run.common, kSchemeEntry, BudgetRow(k), BudgetColumn(k) + 1,
+      type == "M" ? FormatPicture(kShownAmount, FieldValue(slot)) : std::string(kAmountTemplate),
+      kRoleInput);
 }
 
 void ShowBudget(Machine& m, const PewchtRun& run, const AccountRecord& a, const Slots& slots) {
-  ShowAt(m, run, 7, 27, ShownNumber(a.AccountNumber), kRoleInput);
-  ShowAt(m, run, 7, 40, a.AccountName, kRoleInput);
-  ShowAt(m, run, 8, 17, a.BudgetType, kRoleInput);
-  ShowAt(m, run, 9, 27, FormatPicture(kShownAmount, AnnualAmount(a.BudgetType, slots)), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 7, 27, ShownNumber(a.AccountNumber), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 7, 40, a.AccountName, kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 8, 17, a.BudgetType, kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 9, 27,
+          FormatPicture(kShownAmount, AnnualAmount(a.BudgetType, slots)), kRoleInput);
   for (int k = 1; k <= 12; ++k)
     ShowMonth(m, run, k, a.BudgetType, slots[static_cast<size_t>(k - 1)]);
 }
@@ -162,7 +166,7 @@ bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
       if (c == 'A' || c == 'M') chosen = std::string(1, c);
     }
     type = chosen;
-    ShowAt(m, run, 8, 17, type, kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, 8, 17, type, kRoleInput);
 
     if (type == "A") {
       const std::string first = stored[0];
@@ -173,7 +177,8 @@ bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
       if (end == FieldEnd::kAbandoned) return false;
       if (end == FieldEnd::kSteppedBack) continue;
       slots[0] = RightJustified(typed ? amount : first);
-      ShowAt(m, run, 9, 27, FormatPicture(kShownAmount, FieldValue(slots[0])) + "  ", kRoleInput);
+      PrintAt(m, run.common, kSchemeEntry, 9, 27,
+              FormatPicture(kShownAmount, FieldValue(slots[0])) + "  ", kRoleInput);
       return true;
     }
 
@@ -228,7 +233,7 @@ std::optional<AccountLookup> TakeChartAccount(Machine& m, PewchtRun& run, const 
     const FieldEnd end = EnterAccountNumber(m, run, place, &number);
     if (end == FieldEnd::kAbandoned) return std::nullopt;
     if (end == FieldEnd::kSteppedBack) {
-      ShowAt(m, run, place.Row, place.FirstColumn, "___.___", kRoleInput);
+      PrintAt(m, run.common, kSchemeEntry, place.Row, place.FirstColumn, "___.___", kRoleInput);
       continue;
     }
     if (takes(FieldValue(number))) {
@@ -255,8 +260,9 @@ void EnterStartingBalances(Machine& m, PewchtRun& run) {
         m, run, place, 19, 14, "Invalid account number> ", [](int64_t) { return true; });
     if (!taken) return;
     const AccountLookup& found = *taken;
-    ShowAt(m, run, 12, 27, TrimField(found.Account.AccountName), kRoleInput);
-    ShowAt(m, run, 14, 32, FormatPicture(kShownAmount, found.Account.BeginningCents()), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, 12, 27, TrimField(found.Account.AccountName), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, 14, 32,
+            FormatPicture(kShownAmount, found.Account.BeginningCents()), kRoleInput);
     std::string amount;
     bool typed = false;
     FieldEnd end;

@@ -40,7 +40,7 @@ FieldEnd EnterGroup(Machine& m, const PewchtRun& run, int row, int column, int w
   const FieldEnd end = EnterDigitField(m, run, row, column, width, &typed);
   if (end != FieldEnd::kTyped) return end;
   typed.resize(static_cast<size_t>(width), '0');
-  ShowAt(m, run, row, column, typed, kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, row, column, typed, kRoleInput);
   *group = typed;
   return FieldEnd::kTyped;
 }
@@ -50,15 +50,9 @@ FieldEnd EnterGroup(Machine& m, const PewchtRun& run, int row, int column, int w
 void PaintEntryScreen(Machine& m, const PewchtRun& run) {
   FrameScreen(m, EntryColour(run, kRoleText), Background(run), 1, 24);
   m.screen.SetCursorVisible(true);
-  ShowAt(m, run, 1, CentredColumn(run.ChurchName), run.ChurchName, kRoleHighlight);
-  ShowAt(m, run, 1, 70, "<" + run.Month + "/" + run.Day + "/" + run.Year + ">");
-}
-
-void ShowAt(Machine& m, const PewchtRun& run, int row, int column, std::string_view text,
-            int role) {
-  m.screen.Locate(row, column);
-  m.screen.Color(EntryColour(run, role), Background(run));
-  m.screen.Print(text);
+  PrintAt(m, run.common, kSchemeEntry, 1, CentredColumn(run.ChurchName), run.ChurchName,
+          kRoleHighlight);
+  PrintAt(m, run.common, kSchemeEntry, 1, 70, ShownDate(run.common.TodayDate));
 }
 
 void ClearRows(Machine& m, const PewchtRun& run, int first, int last) {
@@ -70,12 +64,13 @@ void ClearCells(Machine& m, const PewchtRun& run, int row, int column, int count
 }
 
 void DrawRule(Machine& m, const PewchtRun& run, int row, int width) {
-  ShowAt(m, run, row, 1, std::string(static_cast<size_t>(width), kSingleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, row, 1, std::string(static_cast<size_t>(width), kSingleLine),
+          kRoleRule);
 }
 
 void ShowRefusal(Machine& m, const PewchtRun& run, int row, int column, std::string_view text) {
   m.Bell();
-  ShowAt(m, run, row, column, text, kRoleError);
+  PrintAt(m, run.common, kSchemeEntry, row, column, text, kRoleError);
 }
 
 bool AskAt(Machine& m, const PewchtRun& run, int row, int column, std::string_view question) {
@@ -118,8 +113,8 @@ std::string CompletedCents(std::string_view typed) {
 }
 
 void DrawNumberTemplate(Machine& m, const PewchtRun& run, const NumberPlace& place) {
-  ShowAt(m, run, place.Row, place.FirstColumn, run.ContributionMode() ? "200.8__" : "___.___",
-         kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, place.Row, place.FirstColumn,
+          run.ContributionMode() ? "200.8__" : "___.___", kRoleInput);
 }
 
 FieldEnd EnterAccountNumber(Machine& m, const PewchtRun& run, const NumberPlace& place,

@@ -17,10 +17,6 @@ namespace pews::pewcht {
 // centred on row 1 and today's date "<MM/DD/YY>" at its right.
 void PaintEntryScreen(Machine& m, const PewchtRun& run);
 
-// `text` at (row, column) in `role` of the entry colours (scheme 5) on their background; the
-// cursor after it.
-void ShowAt(Machine& m, const PewchtRun& run, int row, int column, std::string_view text,
-            int role = kRoleText);
 // Rows first..last blank in the entry colours.
 void ClearRows(Machine& m, const PewchtRun& run, int first, int last);
 // `count` blanks on `row` from `column` in the entry colours.

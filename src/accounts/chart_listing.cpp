@@ -43,13 +43,6 @@ constexpr int kTextColumn = 15;
 constexpr int kDeviceColumn = 56, kFundColumn = 57, kMonthColumn = 41, kSequenceColumn = 53;
 constexpr int kFromColumn = 37, kThruColumn = 50;
 
-void WindowText(Machine& m, const PewchtRun& run, int row, int column, std::string_view text,
-                int role = kRoleText) {
-  m.screen.Locate(row, column);
-  m.screen.Color(run.Colour(kSchemeWindow, role), run.Colour(kSchemeWindow, kRoleBackground));
-  m.screen.Print(text);
-}
-
 void WindowPrompt(Machine& m, const PewchtRun& run, std::string_view text) {
   ShowPrompt(m, run.common, kSchemeWindow, text);
 }
@@ -73,26 +66,30 @@ void DrawOptionsWindow(Machine& m, const PewchtRun& run, int current_month) {
             mono ? kMonoReverse
                  : VideoAttribute(c.Colour(kSchemeWindow, kRoleHighlight),
                                   c.Colour(kSchemeWindow, kRoleBackground)));
-  WindowText(m, run, kDeviceRow, kTextColumn, "Display, Printer, or data File: ");
+  PrintAt(m, run.common, kSchemeWindow, kDeviceRow, kTextColumn,
+          "Display, Printer, or data File: ");
   WindowPrompt(m, run, "[D/P/F]:");
   if (!run.ContributionMode()) {
-    WindowText(m, run, kFundRow, kTextColumn, "Particular fund (");
+    PrintAt(m, run.common, kSchemeWindow, kFundRow, kTextColumn, "Particular fund (");
     WindowPrompt(m, run, " [ENTER]");
-    WindowText(m, run, kFundRow, m.screen.CursorColumn(), " for all funds): ");
-    WindowText(m, run, kFundRow, kFundColumn, "__", kRoleInput);
+    PrintAt(m, run.common, kSchemeWindow, kFundRow, m.screen.CursorColumn(), " for all funds): ");
+    PrintAt(m, run.common, kSchemeWindow, kFundRow, kFundColumn, "__", kRoleInput);
   }
-  WindowText(m, run, kMonthRow, kTextColumn, "Month (");
+  PrintAt(m, run.common, kSchemeWindow, kMonthRow, kTextColumn, "Month (");
   WindowPrompt(m, run, " [ENTER]");
-  WindowText(m, run, kMonthRow, m.screen.CursorColumn(), " for YTD): ");
-  WindowText(m, run, kSequenceRow, kTextColumn, "Numeric or Alphabetic sequence ");
+  PrintAt(m, run.common, kSchemeWindow, kMonthRow, m.screen.CursorColumn(), " for YTD): ");
+  PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kTextColumn,
+          "Numeric or Alphabetic sequence ");
   WindowPrompt(m, run, "[N/A]:");
-  WindowText(m, run, kDeviceRow, kDeviceColumn, "D", kRoleInput);
-  WindowText(m, run, kMonthRow, kMonthColumn, ZeroPadded(current_month, 2), kRoleInput);
-  WindowText(m, run, kSequenceRow, kSequenceColumn, "N", kRoleInput);
+  PrintAt(m, run.common, kSchemeWindow, kDeviceRow, kDeviceColumn, "D", kRoleInput);
+  PrintAt(m, run.common, kSchemeWindow, kMonthRow, kMonthColumn, ZeroPadded(current_month, 2),
+          kRoleInput);
+  PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kSequenceColumn, "N", kRoleInput);
   if (!run.ContributionMode()) {
-    WindowText(m, run, kRangeRow, kTextColumn, "Account number range:         thru");
-    WindowText(m, run, kRangeRow, kFromColumn, "100.000", kRoleInput);
-    WindowText(m, run, kRangeRow, kThruColumn, "999.999", kRoleInput);
+    PrintAt(m, run.common, kSchemeWindow, kRangeRow, kTextColumn,
+            "Account number range:         thru");
+    PrintAt(m, run.common, kSchemeWindow, kRangeRow, kFromColumn, "100.000", kRoleInput);
+    PrintAt(m, run.common, kSchemeWindow, kRangeRow, kThruColumn, "999.999", kRoleInput);
   }
 }
 
@@ -106,7 +103,7 @@ FieldEnd RangeGroup(Machine& m, PewchtRun& run, int column, std::string* group) 
   const FieldEnd end = WindowDigits(m, run, kRangeRow, column, 3, group);
   if (end == FieldEnd::kTyped && !group->empty()) {
     group->resize(3, '0');
-    WindowText(m, run, kRangeRow, column, *group, kRoleInput);
+    PrintAt(m, run.common, kSchemeWindow, kRangeRow, column, *group, kRoleInput);
   }
   return end;
 }
@@ -122,7 +119,7 @@ FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_valu
     if (end != FieldEnd::kTyped) return end;
     if (FieldValue(first) == 0) {
       *number = empty_value;
-      WindowText(m, run, kRangeRow, column, ShownNumber(*number), kRoleInput);
+      PrintAt(m, run.common, kSchemeWindow, kRangeRow, column, ShownNumber(*number), kRoleInput);
       return FieldEnd::kTyped;
     }
     std::string second;
@@ -130,7 +127,7 @@ FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_valu
     if (end == FieldEnd::kAbandoned) return end;
     if (end == FieldEnd::kSteppedBack) continue;
     second.resize(3, '0');
-    WindowText(m, run, kRangeRow, column + 4, second, kRoleInput);
+    PrintAt(m, run.common, kSchemeWindow, kRangeRow, column + 4, second, kRoleInput);
     *number = first + second;
     return FieldEnd::kTyped;
   }
@@ -138,7 +135,7 @@ FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_valu
 
 std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
   ChartOptions o;
-  const int current_month = static_cast<int>(FieldValue(run.Month));
+  const int current_month = static_cast<int>(FieldValue(run.common.TodayDate.substr(0, 2)));
   DrawOptionsWindow(m, run, current_month);
   if (run.ContributionMode()) {
     o.From = "200000";
@@ -148,7 +145,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
   while (step != kDone) {
     switch (step) {
       case kDevice: {
-        WindowText(m, run, kFileRow, kTextColumn, std::string(50, ' '));
+        PrintAt(m, run.common, kSchemeWindow, kFileRow, kTextColumn, std::string(50, ' '));
         OutputQuestion q;
         q.Row = kDeviceRow;
         q.Column = kTextColumn;
@@ -165,7 +162,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         break;
       }
       case kFund: {
-        WindowText(m, run, kFundRow, kFundColumn, "__ ", kRoleInput);
+        PrintAt(m, run.common, kSchemeWindow, kFundRow, kFundColumn, "__ ", kRoleInput);
         std::string fund;
         const FieldEnd end = WindowDigits(m, run, kFundRow, kFundColumn, 2, &fund);
         if (end == FieldEnd::kAbandoned) return std::nullopt;
@@ -174,7 +171,8 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
           break;
         }
         o.Fund = static_cast<int>(FieldValue(fund));
-        if (o.Fund == 0) WindowText(m, run, kFundRow, kFundColumn, "ALL", kRoleInput);
+        if (o.Fund == 0)
+          PrintAt(m, run.common, kSchemeWindow, kFundRow, kFundColumn, "ALL", kRoleInput);
         step = kMonth;
         break;
       }
@@ -188,16 +186,17 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         }
         const int value = static_cast<int>(FieldValue(month));
         if (value > 12) {
-          WindowText(m, run, kMonthRow, kMonthColumn, "__", kRoleInput);
+          PrintAt(m, run.common, kSchemeWindow, kMonthRow, kMonthColumn, "__", kRoleInput);
           break;
         }
         o.Month = value == 0 ? current_month : value;
-        WindowText(m, run, kMonthRow, kMonthColumn, ZeroPadded(o.Month, 2), kRoleInput);
+        PrintAt(m, run.common, kSchemeWindow, kMonthRow, kMonthColumn, ZeroPadded(o.Month, 2),
+                kRoleInput);
         step = kSequence;
         break;
       }
       case kSequence: {
-        WindowText(m, run, kSequenceRow, kSequenceColumn, "N", kRoleInput);
+        PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kSequenceColumn, "N", kRoleInput);
         m.screen.Locate(kSequenceRow, kSequenceColumn);
         const char key = ReadChoice(m, "NA\r\x1b\b");
         if (key == '\x1b') return std::nullopt;
@@ -206,7 +205,8 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
           break;
         }
         o.Alphabetic = key == 'A';
-        WindowText(m, run, kSequenceRow, kSequenceColumn, o.Alphabetic ? "A" : "N", kRoleInput);
+        PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kSequenceColumn,
+                o.Alphabetic ? "A" : "N", kRoleInput);
         step = run.ContributionMode() ? kDone : kRange;
         break;
       }
@@ -217,7 +217,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
           step = kSequence;
           break;
         }
-        WindowText(m, run, kRangeRow, kThruColumn, "999.999", kRoleInput);
+        PrintAt(m, run.common, kSchemeWindow, kRangeRow, kThruColumn, "999.999", kRoleInput);
         const FieldEnd thru = RangeEnd(m, run, kThruColumn, "999999", &o.Thru);
         if (thru == FieldEnd::kAbandoned) return std::nullopt;
         if (thru == FieldEnd::kSteppedBack) break;  // step 6 again
@@ -254,7 +254,7 @@ PageHeading ChartHeading(const PewchtRun& run, const ChartOptions& o) {
       run.common.MonthNames.size() >= 36
           ? run.common.MonthNames.substr(static_cast<size_t>(3 * (o.Month - 1)), 3)
           : "";
-  h.TitleLine = {{2, run.Month + "/" + run.Day + "/" + run.Year},
+  h.TitleLine = {{2, SlashedDate(run.common.TodayDate)},
                  {28, "CHART OF ACCOUNTS (" + month_name + ")"}};
   h.PageColumn = 73;
   h.ColumnLines = {{{7, "Account"}, {26, "Account"}, {46, "Current"}},

@@ -27,9 +27,6 @@ void StartPewcht(Machine& m, PewchtRun& run) {
   CommonBlock& common = run.common;
   common.MonthNames = kMonthNames;
   const StartUp start = StartProgramFrame(m, common, common.DataPath + kChurchDat);
-  run.Month = start.Month;
-  run.Day = start.Day;
-  run.Year = start.Year;
   run.ChurchName = start.ChurchName;
   const std::vector<std::string> settings =
       ReadSysflRecords(m, common, kSysflFiscalMonth, kSysflChartAndStatement);
@@ -84,8 +81,7 @@ void RunFunction(Machine& m, PewchtRun& run, int item) {
 }  // namespace
 
 void OpenPewchtFiles(Machine& m, PewchtRun& run) {
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   PewchtFiles& f = run.Files;
   f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);

@@ -31,7 +31,6 @@ struct PewchtFiles {
 struct PewchtRun {
   explicit PewchtRun(CommonBlock& block) : common(block) {}
   CommonBlock& common;
-  std::string Month, Day, Year;  // TodayDate split
   std::string ChurchName;
   int FiscalMonth = 1;                   // SYSFL.DAT record 9, 1..12
   bool ContributionSubAccounts = false;  // SYSFL.DAT record 28, first character "Y"
@@ -45,11 +44,6 @@ struct PewchtRun {
 
   // MenuChoice non-zero: started from the contribution menu.
   bool ContributionMode() const { return common.MenuChoice != 0; }
-  // The last character of InstallOptions "1": a ledger installation; anything else takes new
-  // contribution accounts only.
-  bool LedgerInstallation() const {
-    return !common.InstallOptions.empty() && common.InstallOptions.back() == '1';
-  }
   int Colour(int scheme, int role) const { return common.Colour(scheme, role); }
 };
 

@@ -9,6 +9,7 @@
 #include "accounts/chart_figures.h"
 #include "accounts/pewcht_steps.h"
 #include "common/print_run.h"
+#include "common/screen_kit.h"
 #include "formats/accounts.h"
 #include "platform/cp437.h"
 
@@ -54,7 +55,7 @@ ReportStyle ProjectionStyle() {
 PageHeading ProjectionHeading(const PewchtRun& run) {
   PageHeading h;
   h.ChurchName = run.ChurchName;
-  h.TitleLine = {{2, run.Month + "/" + run.Day + "/" + run.Year},
+  h.TitleLine = {{2, SlashedDate(run.common.TodayDate)},
                  {23, "PROJECTED INCOME & BUDGETED EXPENSES"}};
   h.PageColumn = 73;
   h.ColumnLines = {{{10, "Account"}, {30, "Account"}},

@@ -44,8 +44,7 @@ constexpr std::string_view kMembersDoNotFit = "The member files do not fit on on
 
 // The state of one run.
 struct ArchiveRun {
-  explicit ArchiveRun(CommonBlock& block)
-      : common(block), Set(FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions)) {}
+  explicit ArchiveRun(CommonBlock& block) : common(block), Set(FileSetOf(block)) {}
   CommonBlock& common;
   FileSet Set;
   char Drive = 'A';

@@ -170,6 +170,10 @@ struct Line {
 
 }  // namespace
 
+FileSet FileSetOf(const CommonBlock& block) {
+  return FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions);
+}
+
 std::string EncodeCommonBlock(const CommonBlock& block) {
   std::string out;
   VisitFields(block, [&](const std::string& name, const auto& field) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/file_set.h"
+
 namespace pews {
 
 inline constexpr const char* kCommonBlk = "COMMON.BLK";
@@ -109,6 +111,9 @@ struct CommonBlock {
 
   bool operator==(const CommonBlock&) const = default;
 };
+
+// The installation's files as the block names them: DataPath, SystemPath and InstallOptions.
+FileSet FileSetOf(const CommonBlock& block);
 
 // The text of COMMON.BLK: every field, in the block's order. Bytes that are not printable ASCII,
 // "\" and "%" are written as "%XX", so any byte round-trips; singles are written so that they

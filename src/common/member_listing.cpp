@@ -444,7 +444,7 @@ ListingData LoadListing(Machine& m, const CommonBlock& common, std::string_view 
   data.ChurchName = start.ChurchName;
   data.CDateName = ReadCDateName(m, common);
   data.Chosen = SelectionOf(common);
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   data.All = ReadMembership(m.files, set, static_cast<int>(common.EnvelopeIndexCount));
   data.Selected = SelectMembers(data.Chosen, data.All);
   const std::vector<std::string> why = CriteriaWithoutData(data.Chosen, set.full_member_file);

@@ -114,7 +114,7 @@ CommonBlock FillMenuBlock(FileSystem& files, const Clock& clock,
 
   // A sort of the envelope indexes that a cut stopped is brought to its end before anything
   // counts or reads them.
-  FinishEnvelopeSort(files, FileSet::From(block.DataPath, block.SystemPath, block.InstallOptions));
+  FinishEnvelopeSort(files, FileSetOf(block));
   block.NameIndexCount = static_cast<float>(CountNameIndex(files, block.SystemPath));
   block.EnvelopeIndexCount = static_cast<float>(CountEnvelopeIndex(files, block.SystemPath));
 

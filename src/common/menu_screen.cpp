@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/screen_kit.h"
 #include "common/system_files.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
@@ -35,15 +36,6 @@ void DrawDoubleBox(Machine& m, int top, int left, int bottom, int right, int for
   }
   PutText(m, bottom, left, std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, foreground,
           background);
-}
-
-std::string ShownDate(std::string_view mmddyy) {
-  std::string shown = "<";
-  for (size_t i = 0; i < mmddyy.size() && i < 6; ++i) {
-    if (i == 2 || i == 4) shown += '/';
-    shown += mmddyy[i];
-  }
-  return shown + ">";
 }
 
 void DrawMenuHeading(Machine& m, const CommonBlock& common, std::string_view church,

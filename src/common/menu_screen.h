@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/common_block.h"
+#include "common/screen_kit.h"
 #include "platform/machine.h"
 
 namespace pews {
@@ -16,8 +17,6 @@ void PutText(Machine& m, int row, int column, std::string_view text, int foregro
 // A double-line box from (top, left) to (bottom, right), the inside blank in `background`.
 void DrawDoubleBox(Machine& m, int top, int left, int bottom, int right, int foreground,
                    int background);
-// "<MM/DD/YY>" of an MMDDYY date (what there is of it).
-std::string ShownDate(std::string_view mmddyy);
 // The whole screen cleared in the menu colours (scheme 1) and the heading box of rows 1-4: the
 // church name on row 2 at column 3, the date at the right, `title` centred on row 3.
 void DrawMenuHeading(Machine& m, const CommonBlock& common, std::string_view church,

@@ -139,16 +139,13 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   if (!notes.empty()) std::cerr << name << ": " << notes << "\n";
 
   RealMachine real(settings, *installation, name);
-  if (data_files == DataFiles::kRequired &&
-      StoppedByDataFiles(
-          real, name, FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions))) {
+  if (data_files == DataFiles::kRequired && StoppedByDataFiles(real, name, FileSetOf(common))) {
     return 2;
   }
   return RunOnRealMachine(real, name, [&](Machine& m) {
     // A sort of the envelope indexes that a cut stopped, or that was due and never made, is made
     // before anything reads them.
-    FinishEnvelopeSort(m.files, FileSet::From(common.DataPath, common.SystemPath,
-                                              common.InstallOptions));
+    FinishEnvelopeSort(m.files, FileSetOf(common));
     program(m, common);
   });
 }

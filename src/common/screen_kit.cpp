@@ -123,6 +123,25 @@ void PrintAt(Machine& m, int row, int column, std::string_view text, int foregro
   m.screen.Print(text);
 }
 
+void PrintAt(Machine& m, const CommonBlock& common, int scheme, int row, int column,
+             std::string_view text, int role) {
+  PrintAt(m, row, column, text, common.Colour(scheme, role),
+          common.Colour(scheme, kRoleBackground));
+}
+
+void UseColours(Machine& m, const CommonBlock& common, int scheme, int role) {
+  m.screen.Color(common.Colour(scheme, role), common.Colour(scheme, kRoleBackground));
+}
+
+std::string ShownDate(std::string_view mmddyy) {
+  std::string shown = "<";
+  for (size_t i = 0; i < mmddyy.size() && i < 6; ++i) {
+    if (i == 2 || i == 4) shown += '/';
+    shown += mmddyy[i];
+  }
+  return shown + ">";
+}
+
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background) {
   const uint8_t attribute = MakeAttribute(foreground, background);
   const int last = std::min(kScreenColumns, column + count - 1);

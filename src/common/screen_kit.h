@@ -43,6 +43,14 @@ void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
 // colours stay set and the cursor stands after the text.
 void PrintAt(Machine& m, int row, int column, std::string_view text, int foreground,
              int background);
+// The same in role `role` of colour scheme `scheme` on the scheme's background: the one way a
+// program puts a text on its screen.
+void PrintAt(Machine& m, const CommonBlock& common, int scheme, int row, int column,
+             std::string_view text, int role = kRoleText);
+// Role `role` of `scheme` on the scheme's background as the colours of what is printed next.
+void UseColours(Machine& m, const CommonBlock& common, int scheme, int role = kRoleText);
+// An MMDDYY date as "<MM/DD/YY>", as the screens' top rows show today's date.
+std::string ShownDate(std::string_view mmddyy);
 // Blanks `count` columns of `row` from `column` in the given colours; the cursor is restored.
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background);
 

@@ -26,9 +26,9 @@ int LineRow(int line) { return kFirstLineRow + line - 1; }
 void DrawLineTemplate(Machine& m, PewconRun& run, int line) {
   const int row = LineRow(line);
   const std::string dollar = line == 1 ? "$" : " ";
-  PrintAt(m, run, row, 10, "200.8", kRoleText);
-  PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
-  PrintAt(m, run, row, 17,
+  PrintAt(m, run.common, kSchemeEntry, row, 10, "200.8", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, row, 17,
           std::string(5, ' ') + std::string(20, '_') + std::string(4, ' ') + dollar + "______.__" +
               std::string(4, ' ') + dollar + "______.__",
           kRoleInput);
@@ -42,12 +42,14 @@ void ShowPledges(Machine& m, PewconRun& run, const Contribution& c) {
     const int64_t pledge = c.Entry.PledgeCents(k);
     if (pledge <= 0) continue;
     const int column = 25 * (k - 1) + 5 + (n == 2 ? 12 : 0) + (n == 1 ? 25 : 0);
-    PrintAt(m, run, 22, column, run.PledgeAccountNames[k - 1], kRoleText);
-    PrintAt(m, run, 23, column + 5, FormatPicture("$$#####,.##", pledge), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, 22, column, run.PledgeAccountNames[k - 1], kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, 23, column + 5, FormatPicture("$$#####,.##", pledge),
+            kRoleInput);
     pledge_shown = true;
     const int64_t prepaid = c.Entry.PrepaidCents(k);
     if (prepaid > 0) {
-      PrintAt(m, run, 24, column + 5, FormatPicture("$$#####,.##", prepaid), kRoleInput);
+      PrintAt(m, run.common, kSchemeEntry, 24, column + 5, FormatPicture("$$#####,.##", prepaid),
+              kRoleInput);
       prepaid_shown = true;
     }
   }
@@ -58,17 +60,17 @@ void ShowPledges(Machine& m, PewconRun& run, const Contribution& c) {
                         : f == 'M' ? "Monthly:"
                         : f == 'W' ? "Weekly:"
                                    : "";
-    PrintAt(m, run, 23, 1, label, kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, 23, 1, label, kRoleText);
   }
-  if (prepaid_shown) PrintAt(m, run, 24, 1, "Prepaid:", kRoleText);
+  if (prepaid_shown) PrintAt(m, run.common, kSchemeEntry, 24, 1, "Prepaid:", kRoleText);
 }
 
 void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  PrintAt(m, run, 3, 2, BracketedToday(run), kRoleText);
-  PrintAt(m, run, 3, 60, "Transaction #:", kRoleText);
-  PrintAt(m, run, 3, 74, IntegerToText(run.LastTransaction + 1), kRoleInput);
-  PrintAt(m, run, 4, 20, "Breakdown of $", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 3, 2, ShownDate(run.common.TodayDate), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 3, 60, "Transaction #:", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 3, 74, IntegerToText(run.LastTransaction + 1), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 4, 20, "Breakdown of $", kRoleText);
   m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
   m.screen.Print(FormatPicture("######,.##", c.Total));
   m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
@@ -79,18 +81,18 @@ void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   if (run.NameSearchAllowed()) {
     envelope += "     Name: " + c.LastName + ", " + c.FirstName + " " + c.Initial;
   }
-  PrintAt(m, run, 5, 10, envelope, kRoleText);
-  PrintAt(m, run, 6, 1, std::string(80, kDoubleLine), kRoleRule);
-  PrintAt(m, run, 7, 10, "Account", kRoleText);
-  PrintAt(m, run, 7, 27, "Account", kRoleText);
-  PrintAt(m, run, 7, 47, "Breakdown", kRoleText);
-  PrintAt(m, run, 7, 64, "Sub-", kRoleText);
-  PrintAt(m, run, 8, 10, "Number", kRoleText);
-  PrintAt(m, run, 8, 28, "Name", kRoleText);
-  PrintAt(m, run, 8, 49, "Amount", kRoleText);
-  PrintAt(m, run, 8, 63, "Total", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 5, 10, envelope, kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 6, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, 7, 10, "Account", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 7, 27, "Account", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 7, 47, "Breakdown", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 7, 64, "Sub-", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 8, 10, "Number", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 8, 28, "Name", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 8, 49, "Amount", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 8, 63, "Total", kRoleText);
   for (int line = 1; line <= kBreakdownLines; ++line) DrawLineTemplate(m, run, line);
-  PrintAt(m, run, 20, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, 20, 1, std::string(80, kDoubleLine), kRoleRule);
   ShowPledges(m, run, c);
 }
 
@@ -101,7 +103,7 @@ FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
   FieldInput& f = run.Field;
   const int row = LineRow(line);
   for (;;) {
-    PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
     // [ENTER] on the empty field repeats the code accepted last.
     EnterField(m, run.common,
                {.Row = row,
@@ -113,7 +115,7 @@ FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
     if (!f.Typed()) return f.End;
     const int value =
         f.FieldBuffer.empty() ? run.LastCode : static_cast<int>(FieldValue(f.FieldBuffer));
-    PrintAt(m, run, row, kCodeColumn, ZeroPadded(value, 2), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, ZeroPadded(value, 2), kRoleInput);
     bool used = false;
     for (const BreakdownLine& earlier : c.Lines) used = used || earlier.Code == value;
     const int record = used || value < 1 ? 0 : ContributionAccountRecord(run, value);
@@ -125,7 +127,8 @@ FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
     out.AccountRecord = record;
     const std::optional<std::string> name = ContributionAccountName(run, value);
     // The trimmed name over the underscores: those after it stay.
-    PrintAt(m, run, row, kNameColumn, TrimField(name.value_or("")), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, row, kNameColumn, TrimField(name.value_or("")),
+            kRoleInput);
     return FieldEnd::kTyped;
   }
 }
@@ -169,17 +172,18 @@ FieldEnd EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) 
       entry.Amount = *amount;
       subtotal += entry.Amount;
       if (subtotal <= c.Total) {
-        PrintAt(m, run, row, kSubtotalColumn, FormatPicture("######.##", subtotal), kRoleInput);
+        PrintAt(m, run.common, kSchemeEntry, row, kSubtotalColumn,
+                FormatPicture("######.##", subtotal), kRoleInput);
         run.LastCode = entry.Code;
       }
       if (subtotal == c.Total || (subtotal < c.Total && line < kBreakdownLines)) break;
       ShowMessage(m, run, 11, "Subtotal exceeds total amount...please reenter");
-      PrintAt(m, run, row, kAmountColumn, "______.__", kRoleInput);
+      PrintAt(m, run.common, kSchemeEntry, row, kAmountColumn, "______.__", kRoleInput);
       subtotal -= entry.Amount;
     }
     if (back_to_code) {
-      PrintAt(m, run, row, kCodeColumn, "__", kRoleInput);
-      PrintAt(m, run, row, kNameColumn, std::string(20, '_'), kRoleInput);
+      PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
+      PrintAt(m, run.common, kSchemeEntry, row, kNameColumn, std::string(20, '_'), kRoleInput);
       continue;
     }
     c.Lines.push_back(entry);

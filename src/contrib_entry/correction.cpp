@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/field_input.h"
+#include "common/screen_kit.h"
 #include "contrib_entry/pewcon_steps.h"
 #include "formats/contribution_filing.h"
 #include "formats/field_text.h"
@@ -17,7 +18,7 @@ namespace {
 std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
   FieldInput& f = run.Field;
   for (;;) {
-    PrintAt(m, run, kPewconMessageRow, 2,
+    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 2,
             "Enter transaction number of contribution in error: _____", kRoleText);
     EnterField(m, run.common,
                {.Row = kPewconMessageRow, .Column = 53, .FieldWidth = 5, .MinimumLength = 1}, f);
@@ -63,19 +64,19 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   const std::optional<std::string> typed = AskTransaction(m, run);
   if (!typed) return;
   const int t = static_cast<int>(FieldValue(*typed));
-  PrintAt(m, run, kPewconMessageRow, 2, std::string(60, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 2, std::string(60, ' '), kRoleText);
   const std::string correcting = "* CORRECTING CONTRIBUTION ENTRY #" + *typed + " *";
-  PrintAt(m, run, kPewconMessageRow, 21, correcting, kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 21, correcting, kRoleText);
 
   Reversal reversal;
   if (t > 0) {
     reversal = FindReversal(*run.Files.Memcon, *run.Files.Accounts, c.Entry.FirstContribution, t);
   }
   if (reversal.Lines.empty()) {
-    PrintAt(m, run, kPewconMessageRow, 1, std::string(80, ' '), kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(80, ' '), kRoleText);
     m.Bell();
-    PrintAt(m, run, kPewconMessageRow, 15, "Invalid transaction number...[SPACE] to continue",
-            kRoleError);
+    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 15,
+            "Invalid transaction number...[SPACE] to continue", kRoleError);
     WaitForSpace(m);
     return;
   }

@@ -17,18 +17,11 @@
 
 namespace pews::pewcon {
 
-void PrintAt(Machine& m, const PewconRun& run, int row, int column, std::string_view text,
-             int role) {
-  m.screen.Color(run.Colour(role), run.Colour(kRoleBackground));
-  m.screen.Locate(row, column);
-  m.screen.Print(text);
-}
-
 void ShowMessage(Machine& m, PewconRun& run, int column, std::string_view text) {
   m.Bell();
   const int row = m.screen.CursorRow();
   const int col = m.screen.CursorColumn();
-  PrintAt(m, run, kPewconMessageRow, column, text, kRoleError);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, column, text, kRoleError);
   m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
   m.screen.Locate(row, col);
   run.Field.MessageShown = true;
@@ -39,14 +32,10 @@ void EraseMessage(Machine& m, PewconRun& run) {
   const int row = m.screen.CursorRow();
   const int col = m.screen.CursorColumn();
   const int fg = m.screen.Foreground();
-  PrintAt(m, run, kPewconMessageRow, 1, std::string(78, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(78, ' '), kRoleText);
   m.screen.Color(fg, run.Colour(kRoleBackground));
   m.screen.Locate(row, col);
   run.Field.MessageShown = false;
-}
-
-std::string BracketedToday(const PewconRun& run) {
-  return "<" + run.Month + "/" + run.Day + "/" + run.Year + ">";
 }
 
 namespace {
@@ -66,37 +55,41 @@ constexpr int kCheckColumn = 24;
 
 void DrawEntryScreen(Machine& m, PewconRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  PrintAt(m, run, 4, 27, "MEMBERSHIP CONTRIBUTION ENTRY", kRoleText);
-  PrintAt(m, run, 5, 27, std::string(29, kSingleLine), kRoleText);
-  PrintAt(m, run, 7, 2, BracketedToday(run), kRoleText);
-  PrintAt(m, run, 7, 60, "TRANSACTION #:" + IntegerToText(run.LastTransaction + 1), kRoleText);
-  PrintAt(m, run, 8, 1, std::string(80, kDoubleLine), kRoleRule);
-  PrintAt(m, run, kEnvelopeRow, 10, "Envelope number: ", kRoleText);
-  if (run.NameSearchAllowed()) PrintAt(m, run, kNameRow, 11, "Name> Last: ", kRoleText);
-  PrintAt(m, run, 12, 1, std::string(79, kSingleLine), kRoleText);
-  PrintAt(m, run, kTotalRow, 10, "Total contribution amount: ", kRoleText);
-  PrintAt(m, run, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
-  PrintAt(m, run, kDateRow, 10, "Date of contribution: ", kRoleText);
-  PrintAt(m, run, kDateRow, kDateColumn, "__/__/__", kRoleInput);
-  PrintAt(m, run, kCheckRow, 10, "Check number: ", kRoleText);
-  PrintAt(m, run, kCheckRow, kCheckColumn, "_____", kRoleInput);
-  PrintAt(m, run, 19, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, 4, 27, "MEMBERSHIP CONTRIBUTION ENTRY", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 5, 27, std::string(29, kSingleLine), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 7, 2, ShownDate(run.common.TodayDate), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 7, 60,
+          "TRANSACTION #:" + IntegerToText(run.LastTransaction + 1), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 8, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, 10, "Envelope number: ", kRoleText);
+  if (run.NameSearchAllowed())
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, 11, "Name> Last: ", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 12, 1, std::string(79, kSingleLine), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kTotalRow, 10, "Total contribution amount: ", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kDateRow, 10, "Date of contribution: ", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kDateRow, kDateColumn, "__/__/__", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kCheckRow, 10, "Check number: ", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kCheckRow, kCheckColumn, "_____", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, 19, 1, std::string(80, kDoubleLine), kRoleRule);
 }
 
 void DrawEnvelopeTemplates(Machine& m, PewconRun& run) {
-  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, "____ ", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kEnvelopeColumn, "____ ", kRoleInput);
   if (run.NameSearchAllowed()) {
-    PrintAt(m, run, kNameRow, kLastNameColumn, std::string(30, '_'), kRoleInput);
-    PrintAt(m, run, kNameRow, 53, "  First: ", kRoleText);
-    PrintAt(m, run, kNameRow, kFirstNameColumn, std::string(12, '_'), kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, kLastNameColumn, std::string(30, '_'),
+            kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, 53, "  First: ", kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, kFirstNameColumn, std::string(12, '_'),
+            kRoleInput);
   }
   m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
   m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
 }
 
 void BlankRows23And24(Machine& m, PewconRun& run) {
-  PrintAt(m, run, 23, 1, std::string(80, ' '), kRoleText);
-  PrintAt(m, run, 24, 1, std::string(80, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 23, 1, std::string(80, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 24, 1, std::string(80, ' '), kRoleText);
 }
 
 bool IsDigit(uint8_t code) { return code >= '0' && code <= '9'; }
@@ -168,15 +161,15 @@ std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
         member_first.compare(0, first.size(), first) != 0) {
       continue;
     }
-    PrintAt(m, run, 23, 1,
+    PrintAt(m, run.common, kSchemeEntry, 23, 1,
             Fit(member.MemberNumber, 5) + " " + member_last + member_first +
                 Fit(member.MiddleInitial, 1) + "  ENV #:" + member.EnvelopeNumber,
             kRoleHighlight);
     m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
     m.screen.Locate(20, 1);
     const bool yes = AskYesNo(m, run.common, kSchemeEntry, "Correct person? ");
-    PrintAt(m, run, 23, 1, std::string(80, ' '), kRoleText);
-    PrintAt(m, run, 20, 1, std::string(80, ' '), kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, 23, 1, std::string(80, ' '), kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, 20, 1, std::string(80, ' '), kRoleText);
     if (yes) return member.EnvelopeValue();
   }
   return 0;
@@ -206,10 +199,10 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
   c.Initial = Fit(member.MiddleInitial, 1);
   c.Entry = found.Entry;
   // Over the whole template "____ ": a fifth typed character must not stay beside the number.
-  PrintAt(m, run, kEnvelopeRow, kEnvelopeColumn, envelope + " ", kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kEnvelopeColumn, envelope + " ", kRoleInput);
   if (run.NameSearchAllowed()) {
-    PrintAt(m, run, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
-    PrintAt(m, run, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
+    PrintAt(m, run.common, kSchemeEntry, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);
   }
 }
 
@@ -218,7 +211,7 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
 EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
   DrawEntryScreen(m, run);
   if (!run.NextScreenLine.empty()) {
-    PrintAt(m, run, kPewconMessageRow, 1, run.NextScreenLine, kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, run.NextScreenLine, kRoleText);
     run.NextScreenLine.clear();
     run.Field.MessageShown = true;
   }
@@ -257,8 +250,8 @@ EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
                                     static_cast<int>(run.common.EnvelopeIndexCount), text);
     if (found.Duplicate()) {
       ShowMessage(m, run, 15, "Duplicate envelope number assigned for envelope #" + text);
-      PrintAt(m, run, 23, 1, DuplicateLine(found.Member), kRoleHighlight);
-      PrintAt(m, run, 24, 1, DuplicateLine(found.OtherMember), kRoleHighlight);
+      PrintAt(m, run.common, kSchemeEntry, 23, 1, DuplicateLine(found.Member), kRoleHighlight);
+      PrintAt(m, run.common, kSchemeEntry, 24, 1, DuplicateLine(found.OtherMember), kRoleHighlight);
       continue;
     }
     if (!found.Found()) {
@@ -288,7 +281,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
   while (step != Step::kDone) {
     switch (step) {
       case Step::kTotal: {
-        PrintAt(m, run, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
+        PrintAt(m, run.common, kSchemeEntry, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
         const std::optional<int64_t> amount = EnterAmount(m, run.common,
                                                           {.Kind = FieldKind::kAmount,
                                                            .Row = kTotalRow,
@@ -297,7 +290,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                                                            .DollarSign = true},
                                                           f);
         if (f.SteppedBack()) {
-          PrintAt(m, run, 20, 16, std::string(30, ' '), kRoleText);
+          PrintAt(m, run.common, kSchemeEntry, 20, 16, std::string(30, ' '), kRoleText);
           return false;
         }
         if (!amount) return false;
@@ -306,7 +299,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         break;
       }
       case Step::kDate: {
-        PrintAt(m, run, kDateRow, kDateColumn, "__/__/__", kRoleInput);
+        PrintAt(m, run.common, kSchemeEntry, kDateRow, kDateColumn, "__/__/__", kRoleInput);
         // [ENTER] on the empty template keeps the date of the contribution before.
         EnterField(m, run.common,
                    {.Kind = FieldKind::kDate,
@@ -325,12 +318,13 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         }
         c.Date = f.FieldBuffer.empty() ? run.LastDate : f.FieldBuffer;
         run.LastDate = c.Date;
-        PrintAt(m, run, kDateRow, kDateColumn, SlashedDate(c.Date), kRoleInput);
+        PrintAt(m, run.common, kSchemeEntry, kDateRow, kDateColumn, SlashedDate(c.Date),
+                kRoleInput);
         step = Step::kCheck;
         break;
       }
       case Step::kCheck: {
-        PrintAt(m, run, kCheckRow, kCheckColumn, "_____", kRoleInput);
+        PrintAt(m, run.common, kSchemeEntry, kCheckRow, kCheckColumn, "_____", kRoleInput);
         // An empty check number means cash.
         EnterField(m, run.common,
                    {.Row = kCheckRow,
@@ -346,7 +340,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         }
         c.Check = static_cast<int>(FieldValue(f.FieldBuffer));
         if (f.FieldBuffer.size() == 5) {
-          PrintAt(m, run, 20, 21, " [ENTER] ", kRoleHighlight);
+          PrintAt(m, run.common, kSchemeEntry, 20, 21, " [ENTER] ", kRoleHighlight);
           m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
           m.screen.Print("to confirm or ");
           m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
@@ -355,7 +349,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
           m.screen.Print("to reenter");
           m.screen.Locate(kCheckRow, 29);
           const Key key = m.ReadKey();
-          PrintAt(m, run, 20, 20, std::string(50, ' '), kRoleText);
+          PrintAt(m, run.common, kSchemeEntry, 20, 20, std::string(50, ' '), kRoleText);
           if (key == kKeyEscape) {
             c.Check = 0;
             break;  // asks the check number again

@@ -54,13 +54,13 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   }
 
   m.Bell();
-  PrintAt(m, run, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
-  PrintAt(m, run, kPewconMessageRow, 4,
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 4,
           "AMOUNT DEVIATES BY MORE THAN +-15% OF AVERAGE CONTRIBUTION OF ", kRoleError);
   m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
   m.screen.Print(FormatPicture("$$######,.##", average));
   // Row 22 holds the pledge names: blanked, so the prompt does not stand in a half name.
-  PrintAt(m, run, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
   m.screen.Locate(kPewconMessageRow + 1, 15);
   const char answer = AskCorrectOrReenter(m, run.common, kSchemeEntry);
   if (answer == 'R') return false;
@@ -113,7 +113,7 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
 // [ENTER]; nothing of the contribution has been written.
 void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
   // The row may still hold a question: blanked, and the pause put after the message.
-  PrintAt(m, run, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
   ShowMessage(m, run, 2, refusal.message);
   m.screen.Locate(kPewconMessageRow, 2 + static_cast<int>(refusal.message.size()));
   m.screen.Print(" ");

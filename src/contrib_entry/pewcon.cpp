@@ -18,17 +18,10 @@
 namespace pews::pewcon {
 namespace {
 
-FileSet PewconFileSet(const CommonBlock& common) {
-  return FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
-}
-
 // Start: the date split, the church name, SYSFL.DAT's pledge accounts and option letters, the
 // files, the pledge account names and the counters.
 void StartPewcon(Machine& m, PewconRun& run) {
   const StartUp start = StartProgramFrame(m, run.common, kChurchDatBare);
-  run.Month = start.Month;
-  run.Day = start.Day;
-  run.Year = start.Year;
   run.ChurchName = start.ChurchName;
   for (int record = kSysflPledgeAccount1; record < kSysflPledgeAccount1 + 3; ++record) {
     const int64_t account = FieldValue(ReadSysflRecord(m, run.common, record));
@@ -75,7 +68,7 @@ void EnterContributions(Machine& m, PewconRun& run) {
 }  // namespace
 
 void OpenPewconFiles(Machine& m, PewconRun& run) {
-  const FileSet set = PewconFileSet(run.common);
+  const FileSet set = FileSetOf(run.common);
   PewconFiles& f = run.Files;
   f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
@@ -89,7 +82,7 @@ void OpenPewconFiles(Machine& m, PewconRun& run) {
 }
 
 void OpenSpoolFiles(Machine& m, PewconRun& run) {
-  const FileSet set = PewconFileSet(run.common);
+  const FileSet set = FileSetOf(run.common);
   run.Files.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
   run.Files.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
 }

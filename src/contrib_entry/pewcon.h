@@ -73,7 +73,6 @@ struct PewconFiles {
 struct PewconRun {
   explicit PewconRun(CommonBlock& block) : common(block) {}
   CommonBlock& common;
-  std::string Month, Day, Year;  // TodayDate split
   std::string ChurchName;
   int LastTransaction = 0;                      // journal header
   int LastJournalRecord = 0;                    // journal header

@@ -19,16 +19,10 @@ namespace pews::pewcon {
 inline constexpr int kPewconMessageRow = 21;
 inline constexpr int kPewconHintRow = 24;
 
-// --- screen helpers (entry_screen.cpp) ---
-// Prints `text` at (row, column) in colour role `role` on the entry background.
-void PrintAt(Machine& m, const PewconRun& run, int row, int column, std::string_view text,
-             int role);
 // Bell, `text` on row 21 from `column` in role 4, the input colour again; the next key erases it.
 void ShowMessage(Machine& m, PewconRun& run, int column, std::string_view text);
 // Blanks row 21 when a message stands there (the key that erases it has been read).
 void EraseMessage(Machine& m, PewconRun& run);
-// Today's date as "<MM/DD/YY>".
-std::string BracketedToday(const PewconRun& run);
 
 // --- the entry screen (entry_screen.cpp), steps 1-9 ---
 enum class EnvelopeAnswer { kEndRun, kRestart, kFound };

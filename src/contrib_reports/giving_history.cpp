@@ -195,8 +195,7 @@ class HistoryReport {
 void RunGivingHistory(Machine& m, Givlog2Run& run) {
   const std::optional<HistoryOptions> options = AskHistoryOptions(m, run);
   if (!options) return;
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   std::vector<HistoryYear> years;
   const int open_year = static_cast<int>(FieldValue(run.common.ContribYear));
   bool narrow = false;
@@ -204,7 +203,8 @@ void RunGivingHistory(Machine& m, Givlog2Run& run) {
     years.push_back(ReadYear(m, set, open_year - k));
     narrow = narrow || years.back().Accounts == 3;
   }
-  MemberFiles members = MemberFiles::Open(m.files, set);
+  // The member of every history record is read: the member files once, not a record at a time.
+  MemberFiles members = MemberFiles::Open(m.files, set).Images();
 
   PrintRun print{.Target = options->Target, .Style = Givlog2Style()};
   // Three pledge accounts and the giving to the others need the narrow pitch on paper. The pitch

@@ -21,9 +21,6 @@ constexpr int kGivingHistoryChoice = 8;
 // SYSFL.DAT record 29, the pledge accounts of records 17-19 and their names in ACCOUNTS.DAT.
 void StartGivlog2(Machine& m, Givlog2Run& run) {
   const StartUp start = StartProgramFrame(m, run.common, run.common.DataPath + kChurchDat);
-  run.Month = start.Month;
-  run.Day = start.Day;
-  run.Year = start.Year;
   run.ChurchName = start.ChurchName;
   const std::string printer = UpperCase(ReadSysflRecord(m, run.common, kSysflPrinterOption));
   run.PrinterEscapes = printer[2] == 'Y';

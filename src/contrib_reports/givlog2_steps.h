@@ -25,7 +25,6 @@ inline constexpr int kPaperPageLength = 50;
 struct Givlog2Run {
   explicit Givlog2Run(CommonBlock& block) : common(block) {}
   CommonBlock& common;
-  std::string Month, Day, Year;  // TodayDate split
   std::string ChurchName;
   // SYSFL.DAT record 29, third character "Y": the printer takes the escape sequences of the
   // narrow pitch.

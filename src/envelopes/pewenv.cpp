@@ -33,17 +33,6 @@ constexpr int kMessageRow = 21;
 constexpr int kEndRow = 19;  // the line after row 18, blanked last
 constexpr int kNameWidth = 45;
 
-FileSet PewenvFileSet(const CommonBlock& common) {
-  return FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
-}
-
-void PrintAt(Machine& m, const PewenvRun& run, int row, int column, std::string_view text,
-             int role) {
-  m.screen.Color(run.Colour(role), run.Colour(kRoleBackground));
-  m.screen.Locate(row, column);
-  m.screen.Print(text);
-}
-
 void BlankLine(Machine& m, const PewenvRun& run, int row) {
   BlankRow(m, row, 1, 79, run.Colour(kRoleText), run.Colour(kRoleBackground));
 }
@@ -51,7 +40,7 @@ void BlankLine(Machine& m, const PewenvRun& run, int row) {
 // --- start ---
 
 void OpenPewenvFiles(Machine& m, PewenvRun& run) {
-  const FileSet set = PewenvFileSet(run.common);
+  const FileSet set = FileSetOf(run.common);
   run.Files.Members = MemberFiles::Open(m.files, set);
   run.Files.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   run.Files.NextYear = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
@@ -61,10 +50,11 @@ void ClosePewenvFiles(PewenvRun& run) { run.Files = PewenvFiles{}; }
 
 // The templates of the screen, the hint among them (role 1).
 void DrawTemplates(Machine& m, const PewenvRun& run) {
-  PrintAt(m, run, kRecordRow, kShownColumn, "_____", kRoleText);
-  PrintAt(m, run, kNameRow, kShownColumn, std::string(kNameWidth, '_'), kRoleText);
-  PrintAt(m, run, kEnvelopeRow, kShownColumn, "____", kRoleText);
-  PrintAt(m, run, kEnvelopeRow, kChangeColumn, "____", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kRecordRow, kShownColumn, "_____", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kNameRow, kShownColumn, std::string(kNameWidth, '_'),
+          kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kShownColumn, "____", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kChangeColumn, "____", kRoleText);
   if (run.TransferAllowed()) {
     m.screen.Locate(kHintRow, 15);
     ShowPrompt(m, run.common, kSchemeEntry, "('D' to delete envelope number or 'T' to transfer)");
@@ -76,23 +66,20 @@ void DrawTemplates(Machine& m, const PewenvRun& run) {
 
 void DrawScreen(Machine& m, const PewenvRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  PrintAt(m, run, kTitleRow, 29, "ENVELOPE CHANGE ROUTINE", kRoleText);
-  PrintAt(m, run, kTitleRow, 67, "<" + run.Month + "/" + run.Day + "/" + run.Year + ">", kRoleText);
-  PrintAt(m, run, kTitleRow + 1, 29, std::string(23, kSingleLine), kRoleText);
-  PrintAt(m, run, 8, 1, std::string(80, kDoubleLine), kRoleRule);
-  PrintAt(m, run, kRecordRow, 10, "RECORD NUMBER:", kRoleText);
-  PrintAt(m, run, kNameRow, 10, "NAME:", kRoleText);
-  PrintAt(m, run, kEnvelopeRow, 10, "Envelope number:", kRoleText);
-  PrintAt(m, run, kEnvelopeRow, 35, "Change to:", kRoleText);
-  PrintAt(m, run, 16, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, kTitleRow, 29, "ENVELOPE CHANGE ROUTINE", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kTitleRow, 67, ShownDate(run.common.TodayDate), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kTitleRow + 1, 29, std::string(23, kSingleLine), kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 8, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.common, kSchemeEntry, kRecordRow, 10, "RECORD NUMBER:", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kNameRow, 10, "NAME:", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, 10, "Envelope number:", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, 35, "Change to:", kRoleText);
+  PrintAt(m, run.common, kSchemeEntry, 16, 1, std::string(80, kDoubleLine), kRoleRule);
   DrawTemplates(m, run);
 }
 
 void StartPewenv(Machine& m, PewenvRun& run) {
   const StartUp start = StartProgramFrame(m, run.common, "");
-  run.Month = start.Month;
-  run.Day = start.Day;
-  run.Year = start.Year;
   run.common.ReturnProgram.clear();
   run.common.SortRequest = {0, 0, 0};
   OpenPewenvFiles(m, run);
@@ -152,7 +139,8 @@ EnvelopeAnswer EnterEnvelope(Machine& m, const PewenvRun& run, int row, int colu
 std::optional<int> AskStartingPoint(Machine& m, PewenvRun& run) {
   const int count = static_cast<int>(run.common.EnvelopeIndexCount);
   for (;;) {
-    PrintAt(m, run, kStartRow, 1, "Enter beginning envelope number: ____", kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, kStartRow, 1, "Enter beginning envelope number: ____",
+            kRoleText);
     const EnvelopeAnswer answer = EnterEnvelope(m, run, kStartRow, 33, 4, "0001");
     if (answer.Abandoned()) return std::nullopt;
     if (answer.Delete()) continue;
@@ -193,18 +181,20 @@ std::optional<ShownEntry> ReadShownEntry(PewenvRun& run, int record) {
 
 void ShowEntry(Machine& m, const PewenvRun& run, const ShownEntry& shown) {
   const MemberRecord& member = shown.Member;
-  PrintAt(m, run, kRecordRow, kShownColumn, Fit(member.MemberNumber, 5), kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kRecordRow, kShownColumn, Fit(member.MemberNumber, 5),
+          kRoleInput);
   PrintAt(
-      m, run, kNameRow, kShownColumn,
+      m, run.common, kSchemeEntry, kNameRow, kShownColumn,
       TrimField(member.LastName) + ", " + TrimField(member.FirstName) + " " + member.MiddleInitial,
       kRoleInput);
-  PrintAt(m, run, kEnvelopeRow, kShownColumn, member.EnvelopeNumber, kRoleInput);
+  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kShownColumn, member.EnvelopeNumber,
+          kRoleInput);
 }
 
 // Bell, `text` on row 21 from column 3 (role 4), " [ENTER] to continue", blanked after [ENTER].
 void RefuseOnMessageRow(Machine& m, const PewenvRun& run, std::string_view text) {
   m.Bell();
-  PrintAt(m, run, kMessageRow, 3, text, kRoleError);
+  PrintAt(m, run.common, kSchemeEntry, kMessageRow, 3, text, kRoleError);
   PauseForEnter(m, run.common, kSchemeEntry, kMessageRow);
 }
 
@@ -212,7 +202,7 @@ void RefuseOnMessageRow(Machine& m, const PewenvRun& run, std::string_view text)
 // [ENTER].
 void RefuseOnRow19(Machine& m, const PewenvRun& run, int column, std::string_view text) {
   m.Bell();
-  PrintAt(m, run, kRefusalRow, column, text, kRoleError);
+  PrintAt(m, run.common, kSchemeEntry, kRefusalRow, column, text, kRoleError);
   PauseForEnter(m, run.common, kSchemeEntry, kRefusalRow, "to continue *");
 }
 
@@ -222,7 +212,7 @@ void ApplyChange(Machine& m, PewenvRun& run, const ShownEntry& shown, EnvelopeIn
                  int envelope, int member_record, int former_record = 0) {
   entry.EnvelopeNumber = envelope;
   // The sort is due from before the change until SORT has done it, whatever comes between.
-  MarkEnvelopeSortDue(m.files, PewenvFileSet(run.common));
+  MarkEnvelopeSortDue(m.files, FileSetOf(run.common));
   UnitOfWork unit(m.files);
   ChangeEnvelope(*run.Files.EnvIndex, *run.Files.NextYear, run.Files.Members, shown.Record, entry,
                  member_record);
@@ -237,8 +227,9 @@ bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
   for (;;) {
     m.Bell();
     BlankLine(m, run, kHintRow);
-    PrintAt(m, run, kHintRow, 2, "Transfer envelope number to record number...", kRoleText);
-    PrintAt(m, run, kHintRow, 46, "_____", kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, kHintRow, 2,
+            "Transfer envelope number to record number...", kRoleText);
+    PrintAt(m, run.common, kSchemeEntry, kHintRow, 46, "_____", kRoleText);
     const EnvelopeAnswer answer = EnterEnvelope(m, run, kHintRow, 45, 5, "");
     if (answer.Abandoned()) {
       BlankLine(m, run, kHintRow);
@@ -349,7 +340,7 @@ void RunPewenv(Machine& m, CommonBlock& common) {
     pewenv::ClosePewenvFiles(run);
     if (common.SortRequest[0] != 0 && !m.files.Exists(kJournalFile)) {
       try {
-        SortEnvelopeIndexes(m.files, pewenv::PewenvFileSet(common),
+        SortEnvelopeIndexes(m.files, FileSetOf(common),
                             static_cast<int>(common.EnvelopeIndexCount));
       } catch (...) {
       }

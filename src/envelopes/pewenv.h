@@ -37,7 +37,6 @@ struct ShownEntry {
 struct PewenvRun {
   explicit PewenvRun(CommonBlock& block) : common(block) {}
   CommonBlock& common;
-  std::string Month, Day, Year;  // TodayDate split
   PewenvFiles Files;
 
   bool TransferAllowed() const { return common.UsesFullMemberFile(); }

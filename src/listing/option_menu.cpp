@@ -68,7 +68,7 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
   screen.ResetPrintArea();
   screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
   screen.Cls();
-  PrintAt(m, run, kTitleRow, 31, "LISTING OPTIONS");
+  PrintAt(m, run.common, kScheme, kTitleRow, 31, "LISTING OPTIONS");
   const uint8_t rule = MakeAttribute(run.Colour(kRoleRule), run.Colour(kRoleBackground));
   PutCells(m, kTopRule, 1, kDoubleLine, kScreenColumns, rule);
   PutCells(m, kBottomRule, 1, kDoubleLine, kScreenColumns, rule);
@@ -80,7 +80,8 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
 
   screen.Locate(OptionRow(1), OptionColumn(1) - 1);
   ShowPrompt(m, common, kScheme, "[1]");
-  PrintAt(m, run, OptionRow(1), 8, "CHURCH DIRECTORY", kRoleHighlight);
+  PrintAt(m, run.common, kScheme, OptionRow(1), 8, "CHURCH DIRECTORY", kRoleHighlight);
+  UseColours(m, run.common, kScheme);
   for (const MenuLine& line : kMenuLines) {
     if (line.Option == kLastOption && !DataFilesAllowed(common)) continue;
     const int column = line.Option <= 13 ? OptionColumn(line.Option) - 1 : kRightColumn;
@@ -90,22 +91,16 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
     screen.Print(line.Text);
   }
   const std::string dates = run.CDateName + ", Marriage, Termination";
-  PrintAt(m, run, 13, 46, std::string_view(dates).substr(0, kScreenColumns - 46 + 1));
-  PrintAt(m, run, 14, 47, "in specific time period");
+  PrintAt(m, run.common, kScheme, 13, 46,
+          std::string_view(dates).substr(0, kScreenColumns - 46 + 1));
+  PrintAt(m, run.common, kScheme, 14, 47, "in specific time period");
 }
 
 }  // namespace
 
-void PrintAt(Machine& m, const PewlstRun& run, int row, int column, std::string_view text,
-             int role) {
-  m.screen.Color(run.Colour(role), run.Colour(kRoleBackground));
-  m.screen.Locate(row, column);
-  m.screen.Print(text);
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-}
-
 void ClearPromptRows(Machine& m, const PewlstRun& run, int first, int last) {
-  for (int row = first; row <= last; ++row) PrintAt(m, run, row, 1, std::string(79, ' '));
+  for (int row = first; row <= last; ++row)
+    PrintAt(m, run.common, kScheme, row, 1, std::string(79, ' '));
 }
 
 void DrawOptionMenu(Machine& m, PewlstRun& run) {
@@ -122,10 +117,11 @@ void RepaintOptionMenu(Machine& m, PewlstRun& run, int before) {
   const CommonBlock& c = run.common;
   PaintMenu(m, run);
   if (c.StatusLimit == kStatusLimitActive) {
-    PrintAt(m, run, kTitleRow, 17, "List all with status of active or inactive which...",
-            kRoleRule);
+    PrintAt(m, run.common, kScheme, kTitleRow, 17,
+            "List all with status of active or inactive which...", kRoleRule);
+    UseColours(m, run.common, kScheme);
   } else {
-    PrintAt(m, run, kTitleRow, 31, "List all persons which...");
+    PrintAt(m, run.common, kScheme, kTitleRow, 31, "List all persons which...");
   }
   for (int i = 2; i < before && i <= kMaxCriterion; ++i) {
     const int option = static_cast<int>(c.SelectionCode[i]);

@@ -79,7 +79,7 @@ std::string Str(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 // Starts a question: rows 22-24 blank, `prompt` at (row, column).
 void Ask(Machine& m, PewlstRun& run, int row, int column, std::string_view prompt) {
   ClearPromptRows(m, run, kAnswerRow, kLegendRow);
-  PrintAt(m, run, row, column, prompt);
+  PrintAt(m, run.common, kScheme, row, column, prompt);
 }
 
 // A field that may end in the help key: PEWHLP for `category`.
@@ -96,7 +96,7 @@ void Store(CommonBlock& c, int i, std::string value, std::string text) {
 
 Outcome AskStatus(Machine& m, PewlstRun& run, int i) {
   Ask(m, run, kPromptRow, 2, "Enter desired status code: _");
-  PrintAt(m, run, kLegendRow, 6,
+  PrintAt(m, run.common, kScheme, kLegendRow, 6,
           "( Active / Inactive / Potential / Child / aSsociate / Other / Hold )");
   const CodedAnswer answer = EnterCoded(m, run, "22281.30010001");
   if (answer.End != FieldEnd::kTyped || answer.Text.empty()) return Outcome::kBack;
@@ -108,11 +108,13 @@ Outcome AskStatus(Machine& m, PewlstRun& run, int i) {
 
 Outcome AskMarital(Machine& m, PewlstRun& run, int i) {
   Ask(m, run, kPromptRow, 2, "Enter desired marital status: _");
-  PrintAt(m, run, kLegendRow, 10, "( Single / Married / Divorced / Widowed / seParated / Unknown)");
+  PrintAt(m, run.common, kScheme, kLegendRow, 10,
+          "( Single / Married / Divorced / Widowed / seParated / Unknown)");
   m.screen.Locate(kPromptRow, 32);
   const char key = ReadChoice(m, "SMDWPU\x1b");
   if (key == '\x1b') return Outcome::kBack;
-  PrintAt(m, run, kPromptRow, 32, std::string(1, key), kRoleInput);
+  PrintAt(m, run.common, kScheme, kPromptRow, 32, std::string(1, key), kRoleInput);
+  UseColours(m, run.common, kScheme);
   Store(run.common, i, std::string(1, key), TextOf(kMaritalTexts, std::size(kMaritalTexts), key));
   return Outcome::kDone;
 }
@@ -193,9 +195,10 @@ std::string PeriodDate(const std::string& typed) {
 std::optional<std::string> AskPeriod(Machine& m, PewlstRun& run, char kind) {
   const bool typed_kind = kind == 'R' || kind == 'T';
   ClearPromptRows(m, run, kAnswerRow, kLegendRow);
-  PrintAt(m, run, kPromptRow, 1, "ENTER TIME PERIOD:  from: ");
-  PrintAt(m, run, kPromptRow, 27, "__/__/__  thru: __/__/__", kRoleInput);
-  if (typed_kind) PrintAt(m, run, kPromptRow, 51, "  and type: _");
+  PrintAt(m, run.common, kScheme, kPromptRow, 1, "ENTER TIME PERIOD:  from: ");
+  PrintAt(m, run.common, kScheme, kPromptRow, 27, "__/__/__  thru: __/__/__", kRoleInput);
+  UseColours(m, run.common, kScheme);
+  if (typed_kind) PrintAt(m, run.common, kScheme, kPromptRow, 51, "  and type: _");
   const CodedAnswer from = EnterCoded(m, run, "22260.21060004");
   if (from.End != FieldEnd::kTyped) return std::nullopt;
   const CodedAnswer to = EnterCoded(m, run, "22420.21060004");
@@ -218,7 +221,9 @@ std::optional<std::string> AskPeriod(Machine& m, PewlstRun& run, char kind) {
         m.Bell();
         continue;
       }
-      PrintAt(m, run, kPromptRow, 63, std::string(1, static_cast<char>(key.code)), kRoleInput);
+      PrintAt(m, run.common, kScheme, kPromptRow, 63, std::string(1, static_cast<char>(key.code)),
+              kRoleInput);
+      UseColours(m, run.common, kScheme);
       value.push_back(static_cast<char>(key.code));
       return value;
     }
@@ -240,7 +245,7 @@ Outcome AskDateKind(Machine& m, PewlstRun& run, int i) {
   m.screen.Locate(kPromptRow, 3);
   ShowPrompt(m, c, kScheme,
              "( Birth / membeRship / " + cdate + "(C) / baPtism / Marriage / Termination )");
-  PrintAt(m, run, kAnswerRow, 2, "ENTER LETTER OF DESIRED DATE: _");
+  PrintAt(m, run.common, kScheme, kAnswerRow, 2, "ENTER LETTER OF DESIRED DATE: _");
   m.screen.Locate(kAnswerRow, 32);
   const char key = ReadChoice(m, "BRCPMT\x1b");
   if (key == '\x1b') return Outcome::kBack;

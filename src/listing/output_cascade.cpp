@@ -114,7 +114,7 @@ std::optional<int> Pick(Machine& m, PewlstRun& run, Cascade& cascade, int n, std
 // A question of row 22 with "[Y/N]: Y": 'Y' (also [ENTER]), 'N' or '\x1b'.
 char AskRowYesNo(Machine& m, PewlstRun& run, std::string_view question) {
   ClearPromptRows(m, run, kAnswerRow, kAnswerRow);
-  PrintAt(m, run, kAnswerRow, 2, question);
+  PrintAt(m, run.common, kScheme, kAnswerRow, 2, question);
   ShowPrompt(m, run.common, kScheme, "[Y/N]: Y");
   m.screen.Locate(kAnswerRow, m.screen.CursorColumn() - 1);
   const char key = ReadChoice(m, "YN\r\x1b");
@@ -124,9 +124,11 @@ char AskRowYesNo(Machine& m, PewlstRun& run, std::string_view question) {
 // "Enter file name: REPORT.TXT____________________": OutputFile set, false on [ESC].
 bool AskFileName(Machine& m, PewlstRun& run) {
   ClearPromptRows(m, run, kAnswerRow, kAnswerRow);
-  PrintAt(m, run, kAnswerRow, 2, "Enter file name: ");
+  PrintAt(m, run.common, kScheme, kAnswerRow, 2, "Enter file name: ");
   const int column = m.screen.CursorColumn();
-  PrintAt(m, run, kAnswerRow, column, std::string(kDefaultFile) + std::string(20, '_'), kRoleInput);
+  PrintAt(m, run.common, kScheme, kAnswerRow, column,
+          std::string(kDefaultFile) + std::string(20, '_'), kRoleInput);
+  UseColours(m, run.common, kScheme);
   FieldInput name;
   const FieldEnd end = EnterField(
       m, run.common, AnswerField(FieldKind::kText, kAnswerRow, column, kFileWidth, kScheme), name);
@@ -263,8 +265,9 @@ Step AskSequence(Machine& m, PewlstRun& run, Cascade& cascade) {
       shown_list.Items = items;
       shown_list.Top = window.Top;
       shown_list.Left = window.Left;
-      PrintAt(m, run, ItemRow(shown_list, *item), PickRight(shown_list) + 3, "  [ENTER] ",
-              kRoleHighlight);
+      PrintAt(m, run.common, kScheme, ItemRow(shown_list, *item), PickRight(shown_list) + 3,
+              "  [ENTER] ", kRoleHighlight);
+      UseColours(m, run.common, kScheme);
       m.screen.Print("for all ");
       if (!AskRecordRange(m, run, window, *item)) continue;
     }

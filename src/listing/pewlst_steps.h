@@ -63,9 +63,6 @@ enum class OptionMark { kNormal, kBlinking, kEntered };
 void MarkOption(Machine& m, const PewlstRun& run, int option, OptionMark mark);
 // Blanks rows first..last of the prompt area (79 blanks from column 1) in the menu colours.
 void ClearPromptRows(Machine& m, const PewlstRun& run, int first, int last);
-// `text` at (row, column) in colour role `role` on the menu background, the cursor after it.
-void PrintAt(Machine& m, const PewlstRun& run, int row, int column, std::string_view text,
-             int role = kRoleText);
 
 // --- the selection chain (selection_chain.cpp)
 // The base question and the chain of criteria up to the confirmed summary: kDone confirmed,

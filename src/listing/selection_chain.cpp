@@ -33,7 +33,8 @@ void ClearCriteria(CommonBlock& c) {
 Base AskBase(Machine& m, PewlstRun& run) {
   CommonBlock& c = run.common;
   ClearPromptRows(m, run, kOperatorRow, kHintRow);
-  PrintAt(m, run, kPromptRow, 2, "Limit search to persons with status of active or inactive? ");
+  PrintAt(m, run.common, kScheme, kPromptRow, 2,
+          "Limit search to persons with status of active or inactive? ");
   ShowPrompt(m, c, kScheme, "[Y/N]: _");
   m.screen.Locate(kPromptRow, m.screen.CursorColumn() - 1);
   std::string keys = "YN\x1b";
@@ -42,11 +43,13 @@ Base AskBase(Machine& m, PewlstRun& run) {
   if (key == '\x1b') return Base::kLeave;
   if (key == '1') return Base::kDirectory;
   if (key == 'Y') {
-    PrintAt(m, run, 4, 17, "List all with status of active or inactive which...", kRoleRule);
+    PrintAt(m, run.common, kScheme, 4, 17, "List all with status of active or inactive which...",
+            kRoleRule);
+    UseColours(m, run.common, kScheme);
     c.StatusLimit = kStatusLimitActive;
     return Base::kActive;
   }
-  PrintAt(m, run, 4, 31, "List all persons which...");
+  PrintAt(m, run.common, kScheme, 4, 31, "List all persons which...");
   c.SelectionCode[1] = kBaseAllPersons;
   c.StatusLimit = 0;
   return Base::kAll;
@@ -59,9 +62,10 @@ std::string Printed(int n) { return " " + std::to_string(n) + " "; }
 // [ENTER] (end of the chain), -2 for [ESC] (the selection again).
 int AskOperator(Machine& m, PewlstRun& run, int i) {
   ClearPromptRows(m, run, kOperatorRow, kHintRow);
-  PrintAt(m, run, kHintRow, 23, "...");
-  PrintAt(m, run, kHintRow, 26, " [ENTER] ", kRoleHighlight);
-  PrintAt(m, run, kHintRow, 35, "at end of selection...");
+  PrintAt(m, run.common, kScheme, kHintRow, 23, "...");
+  PrintAt(m, run.common, kScheme, kHintRow, 26, " [ENTER] ", kRoleHighlight);
+  UseColours(m, run.common, kScheme);
+  PrintAt(m, run.common, kScheme, kHintRow, 35, "at end of selection...");
   m.screen.Locate(kOperatorRow, 2);
   const char* pieces[] = {"...'",         "A",  "nd', '",           "O", "r', 'a", "N",
                           "d not' or 'o", "R ", "not' FOR OPTION #"};
@@ -101,7 +105,7 @@ bool OptionAllowed(const CommonBlock& c, int option) {
 int AskOptionNumber(Machine& m, PewlstRun& run, int i) {
   for (;;) {
     ClearPromptRows(m, run, kAnswerRow, kLegendRow);
-    PrintAt(m, run, kPromptRow, 2, "ENTER OPTION" + Printed(i - 1) + ": [__]");
+    PrintAt(m, run.common, kScheme, kPromptRow, 2, "ENTER OPTION" + Printed(i - 1) + ": [__]");
     const CodedAnswer answer = EnterCoded(m, run, kOptionField);
     if (answer.End != FieldEnd::kTyped) return -1;
     if (answer.Text.empty()) return 0;

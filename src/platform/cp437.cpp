@@ -84,6 +84,20 @@ std::string Cp437TextToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Cp437ReportToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char ch : text) {
+    const auto code = static_cast<uint8_t>(ch);
+    if (code < 0x80) {
+      out += ch;
+    } else {
+      out.append(kGlyphs[code]);
+    }
+  }
+  return out;
+}
+
 std::optional<uint8_t> Utf8ToCp437(char32_t code_point) {
   const auto& reverse = ReverseGlyphs();
   const auto found = reverse.find(code_point);

@@ -13,6 +13,10 @@ namespace pews {
 std::string_view Cp437ToUtf8(uint8_t code);
 // A CP437 text as UTF-8.
 std::string Cp437TextToUtf8(std::string_view text);
+// A report's CP437 text as UTF-8 for other programs to read: the characters from 128 up as
+// their glyphs (the box and line characters as Unicode's), the rest as they are, so that line
+// ends, form feeds and tabs stay what they are.
+std::string Cp437ReportToUtf8(std::string_view text);
 // The CP437 byte of one Unicode code point, when the PC set has it.
 std::optional<uint8_t> Utf8ToCp437(char32_t code_point);
 // A UTF-8 text as CP437; characters the PC set lacks become "?".

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <filesystem>
@@ -70,12 +71,16 @@ class FilePrinter : public Printer {
 };
 
 // A printer whose jobs are fed to `/bin/sh -c command` on its standard input, one run per job,
-// in `directory`. The command's own output is discarded so it cannot disturb the screen or the
-// snapshot stream.
+// in `directory`, with `programs` at the end of the PATH. The command's own output is discarded
+// so it cannot disturb the screen or the snapshot stream.
 class CommandPrinter : public Printer {
  public:
-  CommandPrinter(std::string command, std::string directory)
-      : command_(std::move(command)), directory_(std::move(directory)) {}
+  CommandPrinter(std::string command, std::string directory, const std::string& programs)
+      : command_(std::move(command)), directory_(std::move(directory)) {
+    if (programs.empty()) return;
+    const char* path = std::getenv("PATH");
+    path_ = (path != nullptr && *path != '\0') ? std::string(path) + ":" + programs : programs;
+  }
   ~CommandPrinter() override {
     if (!job_.empty()) Run();
   }
@@ -113,6 +118,7 @@ class CommandPrinter : public Printer {
         ::dup2(null_fd, STDERR_FILENO);
       }
       if (!directory_.empty() && ::chdir(directory_.c_str()) != 0) ::_exit(126);
+      if (!path_.empty()) ::setenv("PATH", path_.c_str(), 1);
       ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -141,14 +147,17 @@ class CommandPrinter : public Printer {
 
   std::string command_;
   std::string directory_;
+  std::string path_;  // the command's PATH; empty: the program's own
   std::string job_;
 };
 
 }  // namespace
 
-std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_directory) {
+std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_directory,
+                                     std::string programs) {
   if (!target.empty() && target[0] == '|') {
-    return std::make_unique<CommandPrinter>(target.substr(1), std::move(working_directory));
+    return std::make_unique<CommandPrinter>(target.substr(1), std::move(working_directory),
+                                            programs);
   }
   std::filesystem::path path(target);
   if (path.is_relative()) path = std::filesystem::path(working_directory) / path;

@@ -23,7 +23,10 @@ class Printer {
   virtual void DiscardJob() {}
 };
 
-// `target`: a file name (relative to `working_directory`) to append jobs to, or "|command".
-std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_directory);
+// `target`: a file name (relative to `working_directory`) to append jobs to, or "|command". A
+// command runs in `working_directory` with `programs` (when not empty) at the end of its PATH, so
+// that the printer programs built beside the system's programs (pewsprint) are found by name.
+std::unique_ptr<Printer> MakePrinter(std::string target, std::string working_directory,
+                                     std::string programs = {});
 
 }  // namespace pews

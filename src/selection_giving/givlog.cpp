@@ -145,7 +145,7 @@ void ReportGiving(Machine& m, const CommonBlock& common) {
   const ListingData data = LoadListing(m, common, kTitle);
   const std::optional<ReportTarget> target = AskTarget(m, common, data.ChurchName);
   if (!target) return;
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
   auto accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   ContributionAccountNames names(*accounts);

@@ -52,7 +52,7 @@ std::string Decimal(float value) {
 
 void RunSort(Machine& m, CommonBlock& common) {
   DrawMenuHeading(m, common, MenuChurchName(m, common), "S O R T I N G   E N V E L O P E S");
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   if (common.SortRequest[0] != 0) {
     SortEnvelopeIndexes(m.files, set, static_cast<int>(common.EnvelopeIndexCount));
   } else {

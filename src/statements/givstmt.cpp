@@ -14,8 +14,7 @@ namespace {
 using givstmt::GivstmtRun;
 
 void OpenGivstmtFiles(Machine& m, GivstmtRun& run) {
-  const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  const FileSet set = FileSetOf(run.common);
   givstmt::GivstmtFiles& f = run.files;
   f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);

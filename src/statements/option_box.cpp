@@ -44,12 +44,6 @@ struct Box {
   int text, background, highlight, input;
 };
 
-void PrintAt(Box& b, int row, int column, std::string_view text, int foreground) {
-  b.m.screen.Locate(row, column);
-  b.m.screen.Color(foreground, b.background);
-  b.m.screen.Print(text);
-}
-
 void Blank(Box& b, int row, int column, int count) {
   BlankRow(b.m, row, column, count, b.text, b.background);
 }
@@ -57,9 +51,9 @@ void Blank(Box& b, int row, int column, int count) {
 // A question at column 15 with its key hints, and its default at `answer_column`.
 void ShowQuestion(Box& b, int row, std::string_view question, std::string_view prompt,
                   int answer_column, std::string_view shown) {
-  PrintAt(b, row, kPromptColumn, question, b.text);
+  PrintAt(b.m, row, kPromptColumn, question, b.text, b.background);
   ShowPrompt(b.m, b.run.common, kSchemeWindow, prompt);
-  PrintAt(b, row, answer_column, shown, b.input);
+  PrintAt(b.m, row, answer_column, shown, b.input, b.background);
 }
 
 void PaintBox(Box& b) {
@@ -81,31 +75,31 @@ void PaintBox(Box& b) {
   WriteText(b.m, 0, kTitle, kBoxTop, kTitleColumn, title);
 
   ShowQuestion(b, kOutputRow, "Display, Printer, or data File ", "[D/P/F]: _", 55, "P");
-  PrintAt(b, kRangeRow, kPromptColumn, "Range of envelope numbers:", b.text);
-  PrintAt(b, kRangeRow, kFirstColumn, "0001", b.input);
-  PrintAt(b, kRangeRow, kFirstColumn + 4, " thru ", b.text);
-  PrintAt(b, kRangeRow, kLastColumn, "9999", b.input);
+  PrintAt(b.m, kRangeRow, kPromptColumn, "Range of envelope numbers:", b.text, b.background);
+  PrintAt(b.m, kRangeRow, kFirstColumn, "0001", b.input, b.background);
+  PrintAt(b.m, kRangeRow, kFirstColumn + 4, " thru ", b.text, b.background);
+  PrintAt(b.m, kRangeRow, kLastColumn, "9999", b.input, b.background);
   ShowQuestion(b, kPeriodRow, "Detail (YTD), Monthly or Quarterly ", "[D/M/Q]: _", 59, "D");
   ShowQuestion(b, kAddressRow, "Use or Bypass address configuration ", "[U/B]: _", 58, "U");
   ShowQuestion(b, kNotGivenRow, "Print for persons whom have not given ", "[Y/N]: _", 60, "Y");
   ShowQuestion(b, kNotPledgedRow, "Print for persons whom have not pledged ", "[Y/N]: _", 62, "Y");
-  PrintAt(b, kMessageTitleRow, 36, "MESSAGE", 15);
+  PrintAt(b.m, kMessageTitleRow, 36, "MESSAGE", 15, b.background);
   for (int row = kFirstMessageRow; row < kFirstMessageRow + kMessageLineCount; ++row) {
-    PrintAt(b, row, kMessageColumn, std::string(kMessageWidth, '_'), b.text);
+    PrintAt(b.m, row, kMessageColumn, std::string(kMessageWidth, '_'), b.text, b.background);
   }
 }
 
 // A single-key answer at (row, column): the default shown and the cursor on it; keys upper-cased
 // until one of `keys`, [ENTER] (the default), [ESC] or backspace. The answer is echoed.
 char AskKey(Box& b, int row, int column, std::string_view keys, char default_key) {
-  PrintAt(b, row, column, std::string(1, default_key), b.input);
+  PrintAt(b.m, row, column, std::string(1, default_key), b.input, b.background);
   b.m.screen.Locate(row, column);
   std::string allowed(keys);
   allowed += "\r\x1b\b";
   char key = ReadChoice(b.m, allowed);
   if (key == '\x1b' || key == '\b') return key;
   if (key == '\r') key = default_key;
-  PrintAt(b, row, column, std::string(1, key), b.input);
+  PrintAt(b.m, row, column, std::string(1, key), b.input, b.background);
   return key;
 }
 
@@ -159,7 +153,7 @@ Step AskEnvelope(Box& b, int column, size_t position, const char* zero, Step bac
   if (a.End == FieldEnd::kSteppedBack) return back;
   const int64_t value = FieldValue(a.Text);
   const std::string shown = value == 0 ? std::string(zero) : ZeroPadded(value, 4);
-  PrintAt(b, kRangeRow, column, shown, b.input);
+  PrintAt(b.m, kRangeRow, column, shown, b.input, b.background);
   SetOption(b.run, position, shown);
   return next;
 }
@@ -173,27 +167,27 @@ Step AskPeriod(Box& b) {
   SetOption(b.run, 11, "  ");
   if (period == 'M') {
     for (;;) {
-      PrintAt(b, kMonthRow, kPromptColumn, "Enter month: ", b.text);
-      PrintAt(b, kMonthRow, kMonthColumn, "__", b.input);
+      PrintAt(b.m, kMonthRow, kPromptColumn, "Enter month: ", b.text, b.background);
+      PrintAt(b.m, kMonthRow, kMonthColumn, "__", b.input, b.background);
       const FieldAnswer a = EditStatementField(b, kMonthRow, kMonthColumn, 2, false);
       if (a.End == FieldEnd::kAbandoned) return Step::kAbandoned;
       if (a.End == FieldEnd::kSteppedBack) return Step::kPeriod;
       const int64_t month = FieldValue(a.Text);
       if (month < 1 || month > 12) continue;
       const std::string shown = ZeroPadded(month, 2);
-      PrintAt(b, kMonthRow, kMonthColumn, shown, b.input);
+      PrintAt(b.m, kMonthRow, kMonthColumn, shown, b.input, b.background);
       SetOption(b.run, 11, shown);
       return Step::kAddress;
     }
   }
   if (period == 'Q') {
-    PrintAt(b, kMonthRow, kPromptColumn, "Enter quarter: ", b.text);
+    PrintAt(b.m, kMonthRow, kPromptColumn, "Enter quarter: ", b.text, b.background);
     ShowPrompt(b.m, b.run.common, kSchemeWindow, "_");
     b.m.screen.Locate(kMonthRow, kQuarterColumn);
     const char quarter = ReadChoice(b.m, "1234\x1b\b");
     if (quarter == '\x1b') return Step::kAbandoned;
     if (quarter == '\b') return Step::kPeriod;
-    PrintAt(b, kMonthRow, kQuarterColumn, std::string(1, quarter), b.input);
+    PrintAt(b.m, kMonthRow, kQuarterColumn, std::string(1, quarter), b.input, b.background);
     SetOption(b.run, 11, std::string(1, quarter));
   }
   return Step::kAddress;
@@ -226,7 +220,7 @@ Step AskMessage(Box& b) {
       if (line == 0) return Step::kNotPledged;
       --line;
       lines.pop_back();
-      PrintAt(b, row - 1, kMessageColumn, std::string(kMessageWidth, '_'), b.text);
+      PrintAt(b.m, row - 1, kMessageColumn, std::string(kMessageWidth, '_'), b.text, b.background);
       continue;
     }
     if (a.Text.empty()) break;

@@ -41,18 +41,12 @@ struct ShownEntry {
   std::string Name;
 };
 
-void PrintAt(Display& d, int row, int column, std::string_view text, int foreground) {
-  d.m.screen.Locate(row, column);
-  d.m.screen.Color(foreground, d.background);
-  d.m.screen.Print(text);
-}
-
 void ClearGrid(Display& d) {
   const std::string blank(39, ' ');
   for (int row = kFirstGridRow; row <= kLastGridRow; ++row) {
-    PrintAt(d, row, 1, blank, d.frame);
-    PrintAt(d, row, 40, std::string(1, kSingleVertical), d.frame);
-    PrintAt(d, row, 41, blank, d.frame);
+    PrintAt(d.m, row, 1, blank, d.frame, d.background);
+    PrintAt(d.m, row, 40, std::string(1, kSingleVertical), d.frame, d.background);
+    PrintAt(d.m, row, 41, blank, d.frame, d.background);
   }
 }
 
@@ -60,29 +54,29 @@ void PaintFrame(Display& d) {
   const CommonBlock& c = d.run.common;
   FrameScreen(d.m, c.Colour(kSchemeReport, kRoleError), d.background, 1, 23);
   const std::string rule(80, kSingleLine);
-  PrintAt(d, 1, 1, rule, d.frame);
-  PrintAt(d, 2, 3, "Envelope number:", d.label);
-  PrintAt(d, 2, 30, "Name:", d.label);
-  PrintAt(d, 3, 3, "Contribution YTD:", d.label);
-  PrintAt(d, 3, 66, "Page", d.label);
+  PrintAt(d.m, 1, 1, rule, d.frame, d.background);
+  PrintAt(d.m, 2, 3, "Envelope number:", d.label, d.background);
+  PrintAt(d.m, 2, 30, "Name:", d.label, d.background);
+  PrintAt(d.m, 3, 3, "Contribution YTD:", d.label, d.background);
+  PrintAt(d.m, 3, 66, "Page", d.label, d.background);
   for (int k = 1; k <= 3; ++k) {
     const int code = d.run.settings.CategoryCode(k);
     if (code <= 0) continue;
-    PrintAt(d, 4, 26 * k - 24, d.names.Name(code).substr(0, 13) + ":", d.label);
+    PrintAt(d.m, 4, 26 * k - 24, d.names.Name(code).substr(0, 13) + ":", d.label, d.background);
   }
-  PrintAt(d, 5, 1, "Prepaid amount:", d.label);
-  PrintAt(d, 6, 1, rule, d.frame);
-  PrintAt(d, 7, 4, "DATE", d.label);
-  PrintAt(d, 7, 15, "ACCOUNT NAME", d.label);
-  PrintAt(d, 7, 33, "AMOUNT", d.label);
-  PrintAt(d, 7, 40, std::string(1, kSingleVertical), d.frame);
-  PrintAt(d, 7, 44, "DATE", d.label);
-  PrintAt(d, 7, 55, "ACCOUNT NAME", d.label);
-  PrintAt(d, 7, 73, "AMOUNT", d.label);
-  PrintAt(d, 8, 1, std::string(39, kSingleLine) + kSingleVertical + std::string(40, kSingleLine),
-          d.frame);
+  PrintAt(d.m, 5, 1, "Prepaid amount:", d.label, d.background);
+  PrintAt(d.m, 6, 1, rule, d.frame, d.background);
+  PrintAt(d.m, 7, 4, "DATE", d.label, d.background);
+  PrintAt(d.m, 7, 15, "ACCOUNT NAME", d.label, d.background);
+  PrintAt(d.m, 7, 33, "AMOUNT", d.label, d.background);
+  PrintAt(d.m, 7, 40, std::string(1, kSingleVertical), d.frame, d.background);
+  PrintAt(d.m, 7, 44, "DATE", d.label, d.background);
+  PrintAt(d.m, 7, 55, "ACCOUNT NAME", d.label, d.background);
+  PrintAt(d.m, 7, 73, "AMOUNT", d.label, d.background);
+  PrintAt(d.m, 8, 1, std::string(39, kSingleLine) + kSingleVertical + std::string(40, kSingleLine),
+          d.frame, d.background);
   ClearGrid(d);
-  PrintAt(d, 23, 1, rule, d.frame);
+  PrintAt(d.m, 23, 1, rule, d.frame, d.background);
 }
 
 void BlankPromptRows(Display& d) {
@@ -94,7 +88,7 @@ void BlankPromptRows(Display& d) {
 void Refuse(Display& d, int column, const std::string& message) {
   d.m.Bell();
   BlankRow(d.m, kPromptRow, 1, 80, d.text, d.background);
-  PrintAt(d, kPromptRow, column, message, d.text);
+  PrintAt(d.m, kPromptRow, column, message, d.text, d.background);
   PauseForEnter(d.m, d.run.common, kSchemeReport, kPromptRow);
 }
 
@@ -102,8 +96,8 @@ void Refuse(Display& d, int column, const std::string& message) {
 std::optional<int> AskEnvelopeNumber(Display& d) {
   for (;;) {
     BlankRow(d.m, kPromptRow, 1, 80, d.text, d.background);
-    PrintAt(d, kPromptRow, 25, "enter desired envelope number", d.text);
-    PrintAt(d, 2, 20, "____", d.text);
+    PrintAt(d.m, kPromptRow, 25, "enter desired envelope number", d.text, d.background);
+    PrintAt(d.m, 2, 20, "____", d.text, d.background);
     FieldDescriptor number = AnswerField(FieldKind::kDigits, 2, 20, 4, kSchemeReport);
     number.InputRole = kRoleText;  // typed in the display's text colour
     FieldInput field;
@@ -122,7 +116,8 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
   ClearGrid(d);
   const int page = static_cast<int>(first / kEntriesPerPage) + 1;
   const int pages = static_cast<int>((entries.size() + kEntriesPerPage - 1) / kEntriesPerPage);
-  PrintAt(d, 3, 71, FormatWhole("##", page) + " of " + FormatWhole("##", pages), d.text);
+  PrintAt(d.m, 3, 71, FormatWhole("##", page) + " of " + FormatWhole("##", pages), d.text,
+          d.background);
   const uint8_t attribute = VideoAttribute(d.text, d.background);
   std::string previous_date;
   for (int j = 1; j <= kEntriesPerPage && first + static_cast<size_t>(j - 1) < entries.size();
@@ -133,10 +128,10 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
     const std::string date =
         e.Key.substr(2, 2) + "-" + e.Key.substr(4, 2) + "-" + e.Key.substr(0, 2);
     if (j == 1 || j == kEntriesPerColumn + 1 || date != previous_date) {
-      PrintAt(d, row, column, date, d.text);
+      PrintAt(d.m, row, column, date, d.text, d.background);
     }
     previous_date = date;
-    PrintAt(d, row, column + 10, e.Name.substr(0, 17), d.text);
+    PrintAt(d.m, row, column + 10, e.Name.substr(0, 17), d.text, d.background);
     int status = 0;
     ShowAmountAt(d.m.screen, 0, row, column + 29, attribute, ' ', status,
                  DollarText(FieldValue(std::string_view(e.Key).substr(6, 8))), kGridMask);
@@ -182,15 +177,17 @@ void ShowEnvelope(Display& d, int envelope) {
     Refuse(d, 6, "No contribution entered for envelope #" + Printed(envelope) + "...");
     return;
   }
-  PrintAt(d, 2, 20, member->EnvelopeNumber, d.text);
-  PrintAt(d, 2, 36, TrimField(member->LastName) + ", " + member->FirstName, d.text);
+  PrintAt(d.m, 2, 20, member->EnvelopeNumber, d.text, d.background);
+  PrintAt(d.m, 2, 36, TrimField(member->LastName) + ", " + member->FirstName, d.text, d.background);
   for (int k = 1; k <= 3; ++k) {
     if (d.run.settings.CategoryCode(k) <= 0 || found->PledgeCents(k) <= 0) continue;
-    PrintAt(d, 4, 26 * k - 9, FormatPicture("#####,.##", found->PledgeCents(k)), d.text);
-    PrintAt(d, 5, 26 * k - 9, FormatPicture("#####,.##", found->PrepaidCents(k)), d.text);
+    PrintAt(d.m, 4, 26 * k - 9, FormatPicture("#####,.##", found->PledgeCents(k)), d.text,
+            d.background);
+    PrintAt(d.m, 5, 26 * k - 9, FormatPicture("#####,.##", found->PrepaidCents(k)), d.text,
+            d.background);
     total += found->PrepaidCents(k);
   }
-  PrintAt(d, 3, 21, FormatPicture("$$######,.##", total), d.text);
+  PrintAt(d.m, 3, 21, FormatPicture("$$######,.##", total), d.text, d.background);
 
   size_t first = 0;
   for (;;) {

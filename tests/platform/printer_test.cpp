@@ -52,6 +52,21 @@ TEST(CommandPrinter, EachJobGoesToTheCommandsStandardInput) {
   EXPECT_EQ(dir.ReadFile("out.txt"), kJob + "two");
 }
 
+TEST(CommandPrinter, FindsTheProgramsBesideTheSystemsByName) {
+  TempDir dir;
+  dir.WriteFile("bin/office-printer", "#!/bin/sh\ncat > printed.txt\n");
+  std::filesystem::permissions(dir.path() / "bin/office-printer",
+                               std::filesystem::perms::owner_all);
+  auto printer = MakePrinter("|office-printer", dir.path().string(), (dir.path() / "bin").string());
+  printer->Write(kJob);
+  printer->EndJob();
+  EXPECT_EQ(dir.ReadFile("printed.txt"), kJob);
+  // Without the folder the command is not found: a device fault.
+  auto elsewhere = MakePrinter("|office-printer", dir.path().string());
+  elsewhere->Write(kJob);
+  EXPECT_EQ(ErrorOf([&] { elsewhere->EndJob(); }), kErrDeviceFault);
+}
+
 TEST(CommandPrinter, FailingCommandKeepsTheJobForTheNextTry) {
   TempDir dir;
   dir.WriteFile("lp.sh", "exit 1\n");
