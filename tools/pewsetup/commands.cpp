@@ -98,8 +98,10 @@ int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::o
   // Commands that write hold the installation as a session does; check and dump share it with
   // each other, never with a session that is writing.
   // A new installation has nothing to guard yet (and a refused init leaves the folder as it was).
-  if (std::filesystem::is_directory(directory, ec) &&
-      (name != "init" || std::filesystem::exists(directory / kPewsIni, ec))) {
+  // A folder that is no installation gets no lock file either: the command refuses it anyway.
+  const bool installation = name == "init" ? std::filesystem::exists(directory / kPewsIni, ec)
+                                           : LoadSettings(directory, nullptr).has_value();
+  if (std::filesystem::is_directory(directory, ec) && installation) {
     const bool reads_only = name == "check" || name == "dump";
     std::string notes;
     const std::optional<std::string> refused =
