@@ -29,12 +29,15 @@ bool HoldsEntries(RandomFile& memcon, int record) {
 }  // namespace
 
 ContributionSlot ContributionSlot::Decode(std::string_view slot) {
-  const std::string s = FitRecord(slot, kSlotLength);
-  return {s.substr(0, 5), s.substr(5, 2), s.substr(7, 8), s.substr(15, 6)};
+  ContributionSlot s;
+  DecodeFields(FitRecord(slot, kSlotLength), kSlotFields, s);
+  return s;
 }
 
 std::string ContributionSlot::Encode() const {
-  return Fit(TransactionNumber, 5) + Fit(AccountCode, 2) + Fit(Amount, 8) + Fit(Date, 6);
+  std::string s(kSlotLength, ' ');
+  EncodeFields(*this, kSlotFields, s);
+  return s;
 }
 
 int ContributionSlot::Transaction() const {
