@@ -30,7 +30,12 @@ bool HoldsEntries(RandomFile& memcon, int record) {
 
 ContributionSlot ContributionSlot::Decode(std::string_view slot) {
   ContributionSlot s;
-  DecodeFields(FitRecord(slot, kSlotLength), kSlotFields, s);
+  // A whole slot is read where it stands, without a copy (a pass over MEMCON.DAT reads many).
+  if (slot.size() < static_cast<size_t>(kSlotLength)) {
+    DecodeFields(FitRecord(slot, kSlotLength), kSlotFields, s);
+  } else {
+    DecodeFields(slot, kSlotFields, s);
+  }
   return s;
 }
 
@@ -47,12 +52,15 @@ int ContributionSlot::Code() const { return static_cast<int>(FieldValue(AccountC
 int64_t ContributionSlot::Cents() const { return FieldValue(Amount); }
 
 MemconBlock MemconBlock::Decode(std::string_view record) {
-  const std::string r = FitRecord(record, kMemconRecordLength);
+  if (record.size() < static_cast<size_t>(kMemconRecordLength)) {
+    const std::string r = FitRecord(record, kMemconRecordLength);
+    return Decode(r);
+  }
   MemconBlock b;
   for (int i = 0; i < kSlotsPerBlock; ++i) {
-    b.Slots[i] = ContributionSlot::Decode(std::string_view(r).substr(kSlotLength * i, kSlotLength));
+    b.Slots[i] = ContributionSlot::Decode(record.substr(kSlotLength * i, kSlotLength));
   }
-  b.NextBlock = r.substr(kSlotsLength, 5);
+  b.NextBlock = std::string(record.substr(kSlotsLength, 5));
   return b;
 }
 
