@@ -193,7 +193,6 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   if (const int failure = fault()) undo(failure, journal_name);
   if (!WriteAllAt(jfd, kSpentJournalMark, 0) || SyncData(jfd) != 0) undo(errno, journal_name);
   ::close(jfd);
-  fault();  // a cut here leaves the spent journal: the next start only removes it
   ::unlink(options.Journal.c_str());
 }
 
