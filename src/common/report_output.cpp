@@ -56,7 +56,7 @@ ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget
       sink_ = std::make_unique<PrinterSink>(m, style_.HintRow);
       break;
     case OutputDevice::kFile:
-      sink_ = std::make_unique<DataFileSink>(m.files, target_.FileName, line);
+      sink_ = std::make_unique<DataFileSink>(m.Files, target_.FileName, line);
       break;
   }
   statement_.reserve(256);
@@ -88,24 +88,24 @@ void ReportChannel::BlankHintRow() {
 }
 
 void ReportChannel::ShowHint() {
-  ScreenPlace place(m_->screen);
+  ScreenPlace place(m_->Screen);
   BlankHintRow();
   if (style_.MonochromeHint && common_->Monochrome()) {
     PrintAt(*m_, style_.HintRow, kHintColumn, kHintKey, 0, 7);
-    m_->screen.Print(style_.HintText);
+    m_->Screen.Print(style_.HintText);
     return;
   }
   PrintAt(*m_, style_.HintRow, kHintColumn, kHintKey,
           common_->Colour(style_.HintScheme, kRoleHighlight), 0);
-  m_->screen.Color(common_->Colour(style_.HintScheme, kRoleText), 0);
-  m_->screen.Print(style_.HintText);
+  m_->Screen.Color(common_->Colour(style_.HintScheme, kRoleText), 0);
+  m_->Screen.Print(style_.HintText);
 }
 
 void ReportChannel::StartPrinting() {
   if (m_ == nullptr) return;  // no device, no [F1]
   armed_ = true;
   ShowHint();
-  if (style_.RestrictPrintArea) m_->screen.SetPrintArea(1, kScreenRows - 1);
+  if (style_.RestrictPrintArea) m_->Screen.SetPrintArea(1, kScreenRows - 1);
   ReportColours();
 }
 
@@ -113,7 +113,7 @@ void ReportChannel::EndPrinting() {
   if (!armed_) return;
   armed_ = false;
   BlankHintRow();
-  if (style_.RestrictPrintArea) m_->screen.ResetPrintArea();
+  if (style_.RestrictPrintArea) m_->Screen.ResetPrintArea();
 }
 
 ReportChannel& ReportChannel::Tab(int column) {
@@ -225,7 +225,7 @@ bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
     } else if (armed_) {
       ShowHint();
     }
-    m_->screen.Locate(1, 1);
+    m_->Screen.Locate(1, 1);
     column_ = statement_column_ = 1;
   } else if (!first) {
     FormFeed(line);
@@ -294,7 +294,7 @@ void ReportChannel::Close(Here line) {
 }
 
 void ReportChannel::AbortDialogue(Here line) {
-  TextScreen& screen = m_->screen;
+  TextScreen& screen = m_->Screen;
   m_->Bell();
   armed_ = false;
   BlankHintRow();
@@ -350,7 +350,7 @@ std::string_view NormalPitch(bool escape_sequences) {
 
 bool AskRestart(Machine& m, const CommonBlock& common, int row, std::string_view question,
                 int scheme) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int foreground = screen.Foreground();
   const int background = screen.Background();
   BlankRow(m, row, 1, 79, foreground, background);

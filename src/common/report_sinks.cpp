@@ -14,7 +14,7 @@ constexpr size_t kHeldBackBytes = size_t{1} << 20;
 }  // namespace
 
 bool ScreenSink::Write(std::string_view bytes, Here) {
-  TextScreen& screen = m_.screen;
+  TextScreen& screen = m_.Screen;
   for (;;) {
     const size_t end = bytes.find(kLineEnd);
     screen.Print(bytes.substr(0, end));
@@ -26,17 +26,17 @@ bool ScreenSink::Write(std::string_view bytes, Here) {
 }
 
 void ScreenSink::Colour(int role) {
-  m_.screen.Color(common_.Colour(style_.Scheme, role),
+  m_.Screen.Color(common_.Colour(style_.Scheme, role),
                   common_.Colour(style_.Scheme, kRoleBackground));
 }
 
 void ScreenSink::ClearForFirstPage() {
   Colour(kRoleText);
-  m_.screen.Cls();
+  m_.Screen.Cls();
 }
 
 bool ScreenSink::PausePage() {
-  TextScreen& screen = m_.screen;
+  TextScreen& screen = m_.Screen;
   const int text = common_.Colour(style_.Scheme, kRoleText);
   const int background = common_.Colour(style_.Scheme, kRoleBackground);
   const int highlight = common_.Colour(style_.Scheme, kRoleHighlight);
@@ -62,7 +62,7 @@ bool ScreenSink::PausePage() {
 }
 
 void ScreenSink::EndMark() {
-  TextScreen& screen = m_.screen;
+  TextScreen& screen = m_.Screen;
   const int text = common_.Colour(style_.Scheme, kRoleText);
   const int background = common_.Colour(style_.Scheme, kRoleBackground);
   PrintAt(m_, style_.EndRow, style_.EndColumn, "-- END OF REPORT...", text, background);
@@ -77,7 +77,7 @@ void ScreenSink::EndMark() {
 
 PrinterSink::~PrinterSink() {
   try {
-    if (job_open_) m_.printer.EndJob();
+    if (job_open_) m_.Printer.EndJob();
   } catch (...) {
     // Going home already; the next output tries the printer again.
   }
@@ -87,7 +87,7 @@ bool PrinterSink::Write(std::string_view bytes, Here line) {
   int attempts = 0;
   WithPrinterRetry(m_, fault_row_, [&] {
     ++attempts;
-    m_.printer.Write(bytes, line);
+    m_.Printer.Write(bytes, line);
   });
   job_open_ = true;
   return attempts > 1;  // the fault line took the row
@@ -95,7 +95,7 @@ bool PrinterSink::Write(std::string_view bytes, Here line) {
 
 void PrinterSink::Close(Here line) {
   if (!job_open_) return;
-  WithPrinterRetry(m_, fault_row_, [&] { m_.printer.EndJob(line); });
+  WithPrinterRetry(m_, fault_row_, [&] { m_.Printer.EndJob(line); });
   job_open_ = false;
 }
 

@@ -40,9 +40,9 @@ class DosFiles : public FileSystem {
     }
     for (const auto& [letter, drive] : drives) {
       auto state = std::make_shared<DriveState>();
-      state->directory =
-          drive.directory.is_absolute() ? drive.directory : working_directory_ / drive.directory;
-      state->capacity = drive.capacity;
+      state->Directory =
+          drive.Directory.is_absolute() ? drive.Directory : working_directory_ / drive.Directory;
+      state->Capacity = drive.Capacity;
       drives_[FoldCase(letter)] = std::move(state);
     }
   }
@@ -52,56 +52,56 @@ class DosFiles : public FileSystem {
     assert(record_length > 0);
     if (record_length <= 0) Fail(kErrPathFileAccess, line);
     const Place place = Locate(name, line);
-    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
-    if (place.drive) place.drive->Recount();
+    if (HasWildcards(place.Last)) Fail(kErrBadFileName, line);
+    if (place.Drive) place.Drive->Recount();
     bool writable = true;
-    int fd = ::open(place.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(place.Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
       // A write-protected diskette or file still reads; a PUT then gives error 70.
-      fd = ::open(place.path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
       writable = false;
     }
     if (fd < 0) FailOpen(errno, place, line);
-    if (IsDirectory(place.path)) {
+    if (IsDirectory(place.Path)) {
       ::close(fd);
       Fail(kErrPathFileAccess, line);
     }
-    return MakePosixRandomFile(fd, writable, record_length, std::string(name), place.drive, unit_,
-                               place.path.string());
+    return MakePosixRandomFile(fd, writable, record_length, std::string(name), place.Drive, unit_,
+                               place.Path.string());
   }
 
   void BeginUnit() override {
-    if (unit_) ++unit_->depth;
+    if (unit_) ++unit_->Depth;
   }
 
   void AbandonUnit() override {
-    if (!unit_ || unit_->depth == 0) return;
-    if (--unit_->depth == 0) unit_->Clear();
+    if (!unit_ || unit_->Depth == 0) return;
+    if (--unit_->Depth == 0) unit_->Clear();
   }
 
   void CommitUnit(Here line) override {
-    if (!unit_ || unit_->depth == 0) return;
-    if (--unit_->depth > 0) return;
+    if (!unit_ || unit_->Depth == 0) return;
+    if (--unit_->Depth > 0) return;
     UnitState unit = std::move(*unit_);
     unit_->Clear();
-    unit_->depth = 0;
-    if (!unit.writes.empty()) CommitWrites(unit, options_, line);
+    unit_->Depth = 0;
+    if (!unit.Writes.empty()) CommitWrites(unit, options_, line);
   }
 
   std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here line) override {
     const Place place = Locate(name, line);
-    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
-    if (place.drive) place.drive->Recount();
-    const int fd = ::open(place.path.c_str(),
+    if (HasWildcards(place.Last)) Fail(kErrBadFileName, line);
+    if (place.Drive) place.Drive->Recount();
+    const int fd = ::open(place.Path.c_str(),
                           O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) FailOpen(errno, place, line);
-    if (place.drive) place.drive->Recount();
-    return MakePosixOutputFile(fd, place.drive, place.path.string());
+    if (place.Drive) place.Drive->Recount();
+    return MakePosixOutputFile(fd, place.Drive, place.Path.string());
   }
 
   std::string ReadAll(std::string_view name, Here line) override {
     const Place place = Locate(name, line);
-    const int fd = ::open(place.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) FailOpen(errno, place, line);
     std::string bytes;
     char buffer[65536];
@@ -111,7 +111,7 @@ class DosFiles : public FileSystem {
         if (errno == EINTR) continue;
         const int os_error = errno;
         ::close(fd);
-        FailFromErrno(os_error, line, place.path.string());  // a folder is 75
+        FailFromErrno(os_error, line, place.Path.string());  // a folder is 75
       }
       if (got == 0) break;
       bytes.append(buffer, static_cast<size_t>(got));
@@ -123,51 +123,51 @@ class DosFiles : public FileSystem {
   void Delete(std::string_view pattern, Here line) override {
     const Place place = Locate(pattern, line);
     std::vector<fs::path> doomed;
-    if (HasWildcards(place.last)) {
-      for (const std::string& entry : Matching(place)) doomed.push_back(place.directory / entry);
-    } else if (IsRegularFile(place.path)) {
-      doomed.push_back(place.path);
+    if (HasWildcards(place.Last)) {
+      for (const std::string& entry : Matching(place)) doomed.push_back(place.Directory / entry);
+    } else if (IsRegularFile(place.Path)) {
+      doomed.push_back(place.Path);
     }
     if (doomed.empty()) {
-      if (!IsDirectory(place.directory)) {
-        Fail(kErrPathNotFound, line, place.path.string(), "its folder is not there");
+      if (!IsDirectory(place.Directory)) {
+        Fail(kErrPathNotFound, line, place.Path.string(), "its folder is not there");
       }
-      Fail(kErrFileNotFound, line, place.path.string(), "no file to delete");
+      Fail(kErrFileNotFound, line, place.Path.string(), "no file to delete");
     }
     for (const fs::path& path : doomed) {
       if (::unlink(path.c_str()) != 0) FailFromErrno(errno, line, path.string());
     }
-    if (place.drive) place.drive->Recount();
+    if (place.Drive) place.Drive->Recount();
   }
 
   void Rename(std::string_view from, std::string_view to, Here line) override {
     const Place source = Locate(from, line);
     const Place target = Locate(to, line);
-    if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
-    if (!IsRegularFile(source.path)) {
-      Fail(kErrFileNotFound, line, source.path.string(), "no file to rename");
+    if (HasWildcards(source.Last) || HasWildcards(target.Last)) Fail(kErrBadFileName, line);
+    if (!IsRegularFile(source.Path)) {
+      Fail(kErrFileNotFound, line, source.Path.string(), "no file to rename");
     }
     struct stat info;
-    if (::lstat(target.path.c_str(), &info) == 0) {
+    if (::lstat(target.Path.c_str(), &info) == 0) {
       // The same file under another spelling is a change of case, not a clash.
       struct stat own;
-      if (::lstat(source.path.c_str(), &own) != 0 || own.st_ino != info.st_ino ||
+      if (::lstat(source.Path.c_str(), &own) != 0 || own.st_ino != info.st_ino ||
           own.st_dev != info.st_dev) {
-        Fail(kErrFileAlreadyExists, line, target.path.string(), "a file of that name is there");
+        Fail(kErrFileAlreadyExists, line, target.Path.string(), "a file of that name is there");
       }
     }
-    if (::rename(source.path.c_str(), target.path.c_str()) != 0) {
-      FailFromErrno(errno, line, source.path.string() + " -> " + target.path.string());
+    if (::rename(source.Path.c_str(), target.Path.c_str()) != 0) {
+      FailFromErrno(errno, line, source.Path.string() + " -> " + target.Path.string());
     }
-    if (source.drive) source.drive->Recount();
-    if (target.drive) target.drive->Recount();
+    if (source.Drive) source.Drive->Recount();
+    if (target.Drive) target.Drive->Recount();
   }
 
   void MakeDirectory(std::string_view name, Here line) override {
     const Place place = Locate(name, line);
-    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
-    if (::mkdir(place.path.c_str(), 0777) != 0) {
-      const std::string subject = place.path.string();
+    if (HasWildcards(place.Last)) Fail(kErrBadFileName, line);
+    if (::mkdir(place.Path.c_str(), 0777) != 0) {
+      const std::string subject = place.Path.string();
       if (errno == EEXIST)
         Fail(kErrPathFileAccess, line, subject, "something of that name is there");
       if (errno == ENOENT)
@@ -179,33 +179,33 @@ class DosFiles : public FileSystem {
   void Replace(std::string_view from, std::string_view to, Here line) override {
     const Place source = Locate(from, line);
     const Place target = Locate(to, line);
-    if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
-    if (!IsRegularFile(source.path)) {
-      Fail(kErrFileNotFound, line, source.path.string(), "no file to put in place");
+    if (HasWildcards(source.Last) || HasWildcards(target.Last)) Fail(kErrBadFileName, line);
+    if (!IsRegularFile(source.Path)) {
+      Fail(kErrFileNotFound, line, source.Path.string(), "no file to put in place");
     }
-    if (IsDirectory(target.path)) {
-      Fail(kErrPathFileAccess, line, target.path.string(), "a folder is in its place");
+    if (IsDirectory(target.Path)) {
+      Fail(kErrPathFileAccess, line, target.Path.string(), "a folder is in its place");
     }
-    if (::rename(source.path.c_str(), target.path.c_str()) != 0) {
-      FailFromErrno(errno, line, source.path.string() + " -> " + target.path.string());
+    if (::rename(source.Path.c_str(), target.Path.c_str()) != 0) {
+      FailFromErrno(errno, line, source.Path.string() + " -> " + target.Path.string());
     }
     // The new name is in the folder only once the folder itself is on the disk.
     const int folder =
-        ::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::open(target.Path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
       const bool synced = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
       const int os_error = errno;
       ::close(folder);
-      if (!synced) FailFromErrno(os_error, line, target.path.parent_path().string());
+      if (!synced) FailFromErrno(os_error, line, target.Path.parent_path().string());
     }
-    if (source.drive) source.drive->Recount();
-    if (target.drive) target.drive->Recount();
+    if (source.Drive) source.Drive->Recount();
+    if (target.Drive) target.Drive->Recount();
   }
 
   bool Exists(std::string_view name) override {
     try {
       const Place place = Locate(name, Here::current());
-      return !HasWildcards(place.last) && IsRegularFile(place.path);
+      return !HasWildcards(place.Last) && IsRegularFile(place.Path);
     } catch (const RunTimeError&) {
       return false;
     }
@@ -215,7 +215,7 @@ class DosFiles : public FileSystem {
     try {
       const Place place = Locate(name, Here::current());
       struct stat info;
-      if (HasWildcards(place.last) || ::stat(place.path.c_str(), &info) != 0 ||
+      if (HasWildcards(place.Last) || ::stat(place.Path.c_str(), &info) != 0 ||
           !S_ISREG(info.st_mode)) {
         return std::nullopt;
       }
@@ -228,10 +228,10 @@ class DosFiles : public FileSystem {
   std::vector<std::string> List(std::string_view pattern, Here line) override {
     const Place place = Locate(pattern, line);
     std::vector<std::string> names;
-    if (HasWildcards(place.last)) {
+    if (HasWildcards(place.Last)) {
       names = Matching(place);
-    } else if (IsRegularFile(place.path)) {
-      names.push_back(place.last);
+    } else if (IsRegularFile(place.Path)) {
+      names.push_back(place.Last);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -241,12 +241,12 @@ class DosFiles : public FileSystem {
     const auto drive = DriveOf(name, line);
     if (!drive) return;
     drive->CheckPresent(line);
-    const int folder = ::open(drive->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) FailFromErrno(errno, line, drive->directory.string());
+    const int folder = ::open(drive->Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) FailFromErrno(errno, line, drive->Directory.string());
     const bool synced = ::syncfs(folder) == 0;
     const int os_error = errno;
     ::close(folder);
-    if (!synced) FailFromErrno(os_error, line, drive->directory.string());
+    if (!synced) FailFromErrno(os_error, line, drive->Directory.string());
   }
 
   int64_t FreeSpace(std::string_view name, Here line) override {
@@ -254,37 +254,37 @@ class DosFiles : public FileSystem {
     if (const auto drive = DriveOf(name, line)) {
       drive->CheckPresent(line);
       drive->Recount();
-      return std::max<int64_t>(0, drive->capacity - drive->used);
+      return std::max<int64_t>(0, drive->Capacity - drive->Used);
     }
     struct statvfs info;
     if (::statvfs(working_directory_.c_str(), &info) != 0) FailFromErrno(errno, line);
     return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
   }
 
-  fs::path Resolve(std::string_view name, Here line) override { return Locate(name, line).path; }
+  fs::path Resolve(std::string_view name, Here line) override { return Locate(name, line).Path; }
 
  private:
   // The regular files of the place's folder whose names match its last part.
   static std::vector<std::string> Matching(const Place& place) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(place.directory, error), end; !error && it != end;
+    for (fs::directory_iterator it(place.Directory, error), end; !error && it != end;
          it.increment(error)) {
       const std::string entry = it->path().filename().string();
-      if (MatchesPattern(place.last, entry) && IsRegularFile(it->path())) names.push_back(entry);
+      if (MatchesPattern(place.Last, entry) && IsRegularFile(it->path())) names.push_back(entry);
     }
     return names;
   }
 
   // An open that failed: a missing folder on the way is 76, a missing file 53.
   [[noreturn]] static void FailOpen(int os_error, const Place& place, const Here& line) {
-    if (os_error == ENOENT && !IsDirectory(place.directory)) {
-      Fail(kErrPathNotFound, line, place.path.string(),
-           "no folder " + place.directory.string() + ": " + std::strerror(os_error));
+    if (os_error == ENOENT && !IsDirectory(place.Directory)) {
+      Fail(kErrPathNotFound, line, place.Path.string(),
+           "no folder " + place.Directory.string() + ": " + std::strerror(os_error));
     }
     if (os_error == EISDIR)
-      Fail(kErrPathFileAccess, line, place.path.string(), std::strerror(os_error));
-    FailFromErrno(os_error, line, place.path.string());
+      Fail(kErrPathFileAccess, line, place.Path.string(), std::strerror(os_error));
+    FailFromErrno(os_error, line, place.Path.string());
   }
 
   Place Locate(std::string_view name, const Here& line) const {

@@ -77,9 +77,9 @@ Place Locate(std::string_view name, const fs::path& working_directory, const Dri
   fs::path base = working_directory;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    place.drive = DriveOf(name, drives, line);
-    place.drive->CheckPresent(line);
-    base = place.drive->directory;
+    place.Drive = DriveOf(name, drives, line);
+    place.Drive->CheckPresent(line);
+    base = place.Drive->Directory;
     rest = name.substr(2);
   }
   if (rest.find(':') != std::string_view::npos) Fail(kErrBadFileName, line);
@@ -94,7 +94,7 @@ Place Locate(std::string_view name, const fs::path& working_directory, const Dri
       if (parts.empty()) {
         // Above the drive's folder there is nothing; above the installation lie the host's
         // own folders, which a name without a drive may reach.
-        if (place.drive) Fail(kErrBadFileName, line);
+        if (place.Drive) Fail(kErrBadFileName, line);
         parts.emplace_back(part);
       } else if (parts.back() == "..") {
         parts.emplace_back(part);
@@ -108,7 +108,7 @@ Place Locate(std::string_view name, const fs::path& working_directory, const Dri
   }
   if (parts.empty()) Fail(kErrBadFileName, line);
   // A rooted name without a drive is a path of the host ("/srv/church/data/").
-  fs::path directory = (rooted && !place.drive) ? fs::path("/") : base;
+  fs::path directory = (rooted && !place.Drive) ? fs::path("/") : base;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i] == "..") {
       directory /= "..";
@@ -117,16 +117,16 @@ Place Locate(std::string_view name, const fs::path& working_directory, const Dri
     const auto entry = MatchEntry(directory, parts[i]);
     directory /= entry ? *entry : parts[i];
   }
-  place.directory = directory;
+  place.Directory = directory;
   const std::string& last = parts.back();
   if (last == "..") Fail(kErrBadFileName, line);
   if (HasWildcards(last)) {
-    place.last = last;
+    place.Last = last;
   } else {
     const auto entry = MatchEntry(directory, last);
-    place.last = entry ? *entry : last;
+    place.Last = entry ? *entry : last;
   }
-  place.path = directory / place.last;
+  place.Path = directory / place.Last;
   return place;
 }
 

@@ -31,10 +31,10 @@ std::optional<std::string> MatchEntry(const std::filesystem::path& directory,
 
 // A resolved DOS name: the path and, for a name on a drive, that drive.
 struct Place {
-  std::filesystem::path path;
-  std::filesystem::path directory;  // the folder the last part lives in
-  std::string last;                 // the last part as matched (or as written)
-  std::shared_ptr<DriveState> drive;
+  std::filesystem::path Path;
+  std::filesystem::path Directory;  // the folder the last part lives in
+  std::string Last;                 // the last part as matched (or as written)
+  std::shared_ptr<DriveState> Drive;
 };
 
 // The drive a name starts with ("A:..."), or null for a name without a drive letter. Error 68

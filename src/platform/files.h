@@ -20,8 +20,8 @@ using Here = std::source_location;
 
 // A diskette drive: a directory and how many bytes its files may take.
 struct Drive {
-  std::filesystem::path directory;
-  int64_t capacity = 1457664;
+  std::filesystem::path Directory;
+  int64_t Capacity = 1457664;
 };
 
 // OPEN name FOR RANDOM AS #n LEN = record_length.

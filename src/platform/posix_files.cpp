@@ -90,9 +90,9 @@ class PosixRandomFile : public RandomFile {
     const int64_t length = static_cast<int64_t>(records) * record_length_;
     if (length >= Length()) return;
     if (InUnit()) {
-      unit_->original_length.try_emplace(path_, FileLength(fd_));
-      unit_->writes.push_back(PendingWrite{path_, length, {}, true});
-      unit_->length[path_] = length;
+      unit_->OriginalLength.try_emplace(path_, FileLength(fd_));
+      unit_->Writes.push_back(PendingWrite{path_, length, {}, true});
+      unit_->Length[path_] = length;
       return;
     }
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) FailFromErrno(errno, line, path_);
@@ -101,8 +101,8 @@ class PosixRandomFile : public RandomFile {
 
   int64_t Length() const override {
     if (InUnit()) {
-      const auto found = unit_->length.find(path_);
-      if (found != unit_->length.end()) return found->second;
+      const auto found = unit_->Length.find(path_);
+      if (found != unit_->Length.end()) return found->second;
     }
     return FileLength(fd_);
   }
@@ -153,10 +153,10 @@ class PosixRandomFile : public RandomFile {
   bool InUnit() const { return unit_ && unit_->Active(); }
   // Keeps a write in hand until the unit commits.
   void Pend(std::string bytes, int64_t offset, int64_t end) {
-    unit_->original_length.try_emplace(path_, FileLength(fd_));
+    unit_->OriginalLength.try_emplace(path_, FileLength(fd_));
     const int64_t length = Length();
-    unit_->writes.push_back(PendingWrite{path_, offset, std::move(bytes)});
-    unit_->length[path_] = std::max(length, end);
+    unit_->Writes.push_back(PendingWrite{path_, offset, std::move(bytes)});
+    unit_->Length[path_] = std::max(length, end);
   }
 
   std::string name_;

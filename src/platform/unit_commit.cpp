@@ -32,13 +32,13 @@ int PutBack(const std::vector<JournalEntry>& entries) {
     return fd;
   };
   for (const JournalEntry& e : entries) {
-    const int fd = fd_of(e.path);
+    const int fd = fd_of(e.Path);
     if (fd < 0) continue;
-    if (e.kind == 'R' && !WriteAllAt(fd, e.bytes, e.number) && failure == 0) failure = errno;
+    if (e.Kind == 'R' && !WriteAllAt(fd, e.Bytes, e.Number) && failure == 0) failure = errno;
   }
   for (const JournalEntry& e : entries) {
-    const int fd = fd_of(e.path);
-    if (fd >= 0 && e.kind == 'L' && ::ftruncate(fd, static_cast<off_t>(e.number)) != 0 &&
+    const int fd = fd_of(e.Path);
+    if (fd >= 0 && e.Kind == 'L' && ::ftruncate(fd, static_cast<off_t>(e.Number)) != 0 &&
         failure == 0) {
       failure = errno;
     }
@@ -55,19 +55,19 @@ int PutBack(const std::vector<JournalEntry>& entries) {
 
 void UnitState::Overlay(const std::string& path, int64_t offset, std::string& bytes) const {
   const int64_t end = offset + static_cast<int64_t>(bytes.size());
-  for (const PendingWrite& w : writes) {
-    if (w.path != path) continue;
-    if (w.truncate) {  // what lay beyond the cut reads as past the end
-      if (w.offset < end) {
-        std::fill(bytes.begin() + (std::max(offset, w.offset) - offset), bytes.end(), '\0');
+  for (const PendingWrite& w : Writes) {
+    if (w.Path != path) continue;
+    if (w.Truncate) {  // what lay beyond the cut reads as past the end
+      if (w.Offset < end) {
+        std::fill(bytes.begin() + (std::max(offset, w.Offset) - offset), bytes.end(), '\0');
       }
       continue;
     }
-    const int64_t w_end = w.offset + static_cast<int64_t>(w.bytes.size());
-    const int64_t from = std::max(offset, w.offset);
+    const int64_t w_end = w.Offset + static_cast<int64_t>(w.Bytes.size());
+    const int64_t from = std::max(offset, w.Offset);
     const int64_t to = std::min(end, w_end);
     if (from >= to) continue;
-    std::copy(w.bytes.begin() + (from - w.offset), w.bytes.begin() + (to - w.offset),
+    std::copy(w.Bytes.begin() + (from - w.Offset), w.Bytes.begin() + (to - w.Offset),
               bytes.begin() + (from - offset));
   }
 }
@@ -82,7 +82,7 @@ class CommitFiles {
   // Opens every file of `unit` for reading and writing; an errno when one cannot be (nothing
   // written yet), with its path in `failed`.
   int Open(const UnitState& unit, std::string& failed) {
-    for (const auto& [path, length] : unit.original_length) {
+    for (const auto& [path, length] : unit.OriginalLength) {
       const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0) {
         failed = path;
@@ -121,12 +121,12 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, line, unopened);
 
   JournalText journal;
-  for (const auto& [path, length] : unit.original_length) journal.AddLength(path, length);
+  for (const auto& [path, length] : unit.OriginalLength) journal.AddLength(path, length);
   // Each file's original bytes from its lowest cut on are kept once, in one range; a write
   // keeps those before it.
-  std::map<std::string, int64_t> kept_from = unit.original_length;
-  for (const PendingWrite& w : unit.writes) {
-    if (w.truncate) kept_from[w.path] = std::min(kept_from[w.path], w.offset);
+  std::map<std::string, int64_t> kept_from = unit.OriginalLength;
+  for (const PendingWrite& w : unit.Writes) {
+    if (w.Truncate) kept_from[w.Path] = std::min(kept_from[w.Path], w.Offset);
   }
   auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
     std::string bytes(static_cast<size_t>(count), '\0');
@@ -142,16 +142,16 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
     journal.AddRange(path, offset, bytes);
   };
   for (const auto& [path, from] : kept_from) {
-    const int64_t original = unit.original_length.at(path);
+    const int64_t original = unit.OriginalLength.at(path);
     if (from < original) keep(path, from, original - from);
   }
-  for (const PendingWrite& w : unit.writes) {
-    if (w.truncate) continue;
+  for (const PendingWrite& w : unit.Writes) {
+    if (w.Truncate) continue;
     // Beyond the old end (or the lowest cut): the length or the cut's range puts it back.
-    const int64_t limit = kept_from.at(w.path);
-    if (w.offset >= limit) continue;
-    keep(w.path, w.offset,
-         std::min<int64_t>(static_cast<int64_t>(w.bytes.size()), limit - w.offset));
+    const int64_t limit = kept_from.at(w.Path);
+    if (w.Offset >= limit) continue;
+    keep(w.Path, w.Offset,
+         std::min<int64_t>(static_cast<int64_t>(w.Bytes.size()), limit - w.Offset));
   }
   const std::string& journal_bytes = journal.Seal();
 
@@ -175,11 +175,11 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
     RollBackInterruptedUnit(options.Journal, line);
     FailFromErrno(os_error, line, path + " (every file of the unit put back as it was)");
   };
-  for (const PendingWrite& w : unit.writes) {
-    if (const int failure = fault()) undo(failure, w.path);
-    if (w.truncate ? ::ftruncate(files[w.path], static_cast<off_t>(w.offset)) != 0
-                   : !WriteAllAt(files[w.path], w.bytes, w.offset)) {
-      undo(errno, w.path);
+  for (const PendingWrite& w : unit.Writes) {
+    if (const int failure = fault()) undo(failure, w.Path);
+    if (w.Truncate ? ::ftruncate(files[w.Path], static_cast<off_t>(w.Offset)) != 0
+                   : !WriteAllAt(files[w.Path], w.Bytes, w.Offset)) {
+      undo(errno, w.Path);
     }
   }
   for (const auto& [path, fd] : files.All()) {
@@ -216,7 +216,7 @@ std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
       dos::FailFromErrno(failure, line, journal.string());
     }
     std::map<std::string, int> files;
-    for (const dos::JournalEntry& e : *entries) files[fs::path(e.path).filename().string()];
+    for (const dos::JournalEntry& e : *entries) files[fs::path(e.Path).filename().string()];
     done = "a unit of work cut off was undone; put back as before it:";
     for (const auto& [name, unused] : files) done += " " + name;
   }

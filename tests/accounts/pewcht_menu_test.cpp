@@ -92,7 +92,7 @@ TEST_F(PewchtMenuTest, TheImageSavedForAFunctionHoldsTheMarkedItem) {
   EXPECT_FALSE(tm.files().Exists("data/pewcht.bin"));
   KeepingImages keeping(tm.files());
   Machine& t = tm.machine();
-  Machine m{t.screen, t.console, keeping, t.printer, t.clock, t.starter, t.monochrome};
+  Machine m{t.Screen, t.Console, keeping, t.Printer, t.Clock, t.Starter, t.Monochrome};
   auto run = [&](const std::string& keys) {
     tm.SetKeys(keys);
     RunProgram(m, common, RunPewcht);

@@ -17,8 +17,8 @@ namespace pews {
 class CutFiles : public ForwardingFiles {
  public:
   explicit CutFiles(FileSystem& target) : ForwardingFiles(target), beneath_(target) {}
-  int cut_at = 0;
-  int steps = 0;
+  int CutAt = 0;
+  int Steps = 0;
 
   void BeginUnit() override { beneath_.BeginUnit(); }
   void CommitUnit(Here line) override { beneath_.CommitUnit(line); }
@@ -48,10 +48,10 @@ class CutFiles : public ForwardingFiles {
  private:
   FileSystem& beneath_;  // outlives this
 
-  bool CutNow() const { return cut_at > 0 && steps + 1 == cut_at; }
+  bool CutNow() const { return CutAt > 0 && Steps + 1 == CutAt; }
   void Step() {
-    ++steps;
-    if (cut_at > 0 && steps >= cut_at) throw SessionEnded{};
+    ++Steps;
+    if (CutAt > 0 && Steps >= CutAt) throw SessionEnded{};
   }
 
   class Random : public ForwardingRandomFile {

@@ -90,18 +90,18 @@ MemoryFiles::Stored& MemoryFiles::Find(std::string_view name) {
 std::unique_ptr<RandomFile> MemoryFiles::OpenRandom(std::string_view name, int record_length,
                                                     Here) {
   Stored& s = Find(name);
-  return std::make_unique<MemoryRandomFile>(s.name, s.bytes, record_length);
+  return std::make_unique<MemoryRandomFile>(s.Name, s.Bytes, record_length);
 }
 
 std::unique_ptr<OutputFile> MemoryFiles::OpenOutput(std::string_view name, bool append, Here) {
   Stored& s = Find(name);
-  if (!append) s.bytes->clear();
-  return std::make_unique<MemoryOutputFile>(s.bytes);
+  if (!append) s.Bytes->clear();
+  return std::make_unique<MemoryOutputFile>(s.Bytes);
 }
 
 std::string MemoryFiles::ReadAll(std::string_view name, Here line) {
   if (!Exists(name)) throw RunTimeError{kErrFileNotFound, line};
-  return *Find(name).bytes;
+  return *Find(name).Bytes;
 }
 
 void MemoryFiles::Delete(std::string_view pattern, Here line) {
@@ -123,16 +123,16 @@ void MemoryFiles::Rename(std::string_view from, std::string_view to, Here line) 
   if (Exists(to)) throw RunTimeError{kErrFileAlreadyExists, line};
   Stored s = Find(from);
   files_.erase(Upper(from));
-  s.name = std::string(to);
+  s.Name = std::string(to);
   files_.emplace(Upper(to), s);
 }
 
 void MemoryFiles::Replace(std::string_view from, std::string_view to, Here line) {
   if (!Exists(from)) throw RunTimeError{kErrFileNotFound, line};
-  const std::string name = Exists(to) ? Find(to).name : std::string(to);
+  const std::string name = Exists(to) ? Find(to).Name : std::string(to);
   Stored s = Find(from);
   files_.erase(Upper(from));
-  s.name = name;
+  s.Name = name;
   files_.erase(Upper(to));
   files_.emplace(Upper(to), s);
 }
@@ -142,7 +142,7 @@ bool MemoryFiles::Exists(std::string_view name) { return files_.count(Upper(name
 std::vector<std::string> MemoryFiles::List(std::string_view pattern, Here) {
   std::vector<std::string> names;
   for (const auto& [key, s] : files_) {
-    if (Matches(Upper(pattern), key)) names.push_back(s.name);
+    if (Matches(Upper(pattern), key)) names.push_back(s.Name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -154,6 +154,6 @@ std::filesystem::path MemoryFiles::Resolve(std::string_view name, Here) {
   return std::filesystem::path(std::string(name));
 }
 
-std::string& MemoryFiles::Bytes(std::string_view name) { return *Find(name).bytes; }
+std::string& MemoryFiles::Bytes(std::string_view name) { return *Find(name).Bytes; }
 
 }  // namespace pews

@@ -33,8 +33,8 @@ class MemoryFiles : public FileSystem {
 
  private:
   struct Stored {
-    std::string name;
-    std::shared_ptr<std::string> bytes;
+    std::string Name;
+    std::shared_ptr<std::string> Bytes;
   };
   Stored& Find(std::string_view name);   // created empty when missing
   std::map<std::string, Stored> files_;  // by upper-cased name

@@ -17,10 +17,10 @@ class StringPrinter : public Printer {
  public:
   void Write(std::string_view bytes, std::source_location line) override;
   void EndJob(std::source_location line) override;
-  void DiscardJob() override { job_in_hand = false; }
-  std::string text;
-  int jobs = 0;
-  bool job_in_hand = false;  // bytes written since the last EndJob
+  void DiscardJob() override { JobInHand = false; }
+  std::string Text;
+  int Jobs = 0;
+  bool JobInHand = false;  // bytes written since the last EndJob
 };
 
 // Fails `failures` writes with error `number`, from write number `fail_at` (from 1) on; every
@@ -32,7 +32,7 @@ class FailingPrinter : public Printer {
   void Write(std::string_view bytes, std::source_location line) override;
   void EndJob(std::source_location line) override { target_.EndJob(line); }
   void DiscardJob() override { target_.DiscardJob(); }
-  int writes = 0;  // every Write, failed or not
+  int Writes = 0;  // every Write, failed or not
 
  private:
   Printer& target_;  // outlives this
