@@ -129,8 +129,8 @@ class ReadCountingFiles : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
   int64_t Bytes = 0;
-  std::string ReadAll(std::string_view name, Here line = Here::current()) override {
-    std::string all = ForwardingFiles::ReadAll(name, line);
+  std::string ReadAll(std::string_view name, Here at = Here::current()) override {
+    std::string all = ForwardingFiles::ReadAll(name, at);
     Bytes += static_cast<int64_t>(all.size());
     return all;
   }
@@ -145,9 +145,9 @@ class ReadCountingFiles : public ForwardingFiles {
    public:
     File(ReadCountingFiles& owner, std::unique_ptr<RandomFile> file)
         : ForwardingRandomFile(std::move(file)), owner_(owner) {}
-    std::string Get(int record, Here line) override {
+    std::string Get(int record, Here at) override {
       owner_.Bytes += RecordLength();
-      return ForwardingRandomFile::Get(record, line);
+      return ForwardingRandomFile::Get(record, at);
     }
 
    private:

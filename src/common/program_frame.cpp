@@ -74,14 +74,14 @@ StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::stri
   return start;
 }
 
-void StartProgram(Machine& m, std::string_view program, const CommonBlock& common, Here line) {
+void StartProgram(Machine& m, std::string_view program, const CommonBlock& common, Here at) {
   // The started program replaces this process, so a print job still in hand is sent now: a
   // printer fault gets the usual line, a key tries again, [ESC] gives the job up.
   try {
-    WithPrinterRetry(m, kScreenRows, [&] { m.Printer.EndJob(line); });
+    WithPrinterRetry(m, kScreenRows, [&] { m.Printer.EndJob(at); });
   } catch (const GoHome&) {
   }
-  m.Starter.Start(program, EncodeCommonBlock(common), line);
+  m.Starter.Start(program, EncodeCommonBlock(common), at);
   throw ProgramHandOff{std::string(program)};
 }
 

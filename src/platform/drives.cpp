@@ -32,18 +32,18 @@ int64_t BytesUsed(const fs::path& directory) {
   return used;
 }
 
-void DriveState::CheckPresent(const Here& line) const {
+void DriveState::CheckPresent(const Here& at) const {
   if (!IsDirectory(Directory)) {
-    Fail(kErrDiskNotReady, line, Directory.string(), "the drive's folder is not there");
+    Fail(kErrDiskNotReady, at, Directory.string(), "the drive's folder is not there");
   }
 }
 
-void DriveState::Reserve(int64_t growth, const Here& line) {
+void DriveState::Reserve(int64_t growth, const Here& at) {
   if (growth <= 0) return;
   if (Used + growth > Capacity) {
     Recount();  // files may have gone since the count
     if (Used + growth > Capacity) {
-      Fail(kErrDiskFull, line, Directory.string(),
+      Fail(kErrDiskFull, at, Directory.string(),
            "the drive is full (" + std::to_string(Capacity) + " bytes)");
     }
   }

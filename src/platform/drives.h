@@ -26,10 +26,10 @@ struct DriveState {
   int64_t Used = 0;
 
   // Error 71 when the drive's folder is not there.
-  void CheckPresent(const Here& line) const;
+  void CheckPresent(const Here& at) const;
   void Recount() { Used = BytesUsed(Directory); }
   // Makes room for `growth` more bytes, or throws 61 as a full diskette does.
-  void Reserve(int64_t growth, const Here& line);
+  void Reserve(int64_t growth, const Here& at);
 };
 
 // The drives by their letter in capitals.

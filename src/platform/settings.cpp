@@ -412,13 +412,13 @@ std::string WithSetting(std::string_view text, std::string_view section, std::st
   return out + "[" + std::string(section) + "]\n" + added;
 }
 
-void PutContributionYear(FileSystem& files, std::string_view year, Here line) {
+void PutContributionYear(FileSystem& files, std::string_view year, Here at) {
   if (!files.Exists(kPewsIni)) return;
   const std::string text =
-      WithSetting(files.ReadAll(kPewsIni, line), "installation", "contribution_year", year);
-  auto ini = files.OpenRandom(kPewsIni, static_cast<int>(text.size()), line);
-  ini->Put(1, text, line);
-  ini->Truncate(1, line);
+      WithSetting(files.ReadAll(kPewsIni, at), "installation", "contribution_year", year);
+  auto ini = files.OpenRandom(kPewsIni, static_cast<int>(text.size()), at);
+  ini->Put(1, text, at);
+  ini->Truncate(1, at);
 }
 
 }  // namespace pews

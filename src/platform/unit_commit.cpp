@@ -111,14 +111,14 @@ int SyncData(int fd) {
 }
 
 void CommitWrites(const UnitState& unit, const FileOptions& options,
-                  const std::source_location& line) {
+                  const std::source_location& at) {
   // What the test's double says of the next write of a commit: 0 to make it, an errno to fail
   // it with; it may also throw to cut the power there.
   auto fault = [&] { return options.BeforeCommitWrite ? options.BeforeCommitWrite() : 0; };
 
   CommitFiles files;
   std::string unopened;
-  if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, line, unopened);
+  if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, at, unopened);
 
   JournalText journal;
   for (const auto& [path, length] : unit.OriginalLength) journal.AddLength(path, length);
@@ -136,7 +136,7 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
       const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) FailFromErrno(got < 0 ? errno : EIO, line, path);
+      if (got <= 0) FailFromErrno(got < 0 ? errno : EIO, at, path);
       done += static_cast<size_t>(got);
     }
     journal.AddRange(path, offset, bytes);
@@ -157,14 +157,14 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
 
   // The journal, and its name in the folder, on the disk before the first data write.
   const std::string journal_name = options.Journal.string();
-  if (const int failure = fault()) FailFromErrno(failure, line, journal_name);
+  if (const int failure = fault()) FailFromErrno(failure, at, journal_name);
   const int jfd = ::open(options.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (jfd < 0) FailFromErrno(errno, line, journal_name);
+  if (jfd < 0) FailFromErrno(errno, at, journal_name);
   if (!WriteAll(jfd, journal_bytes) || SyncData(jfd) != 0) {
     const int os_error = errno;
     ::close(jfd);
     ::unlink(options.Journal.c_str());
-    FailFromErrno(os_error, line, journal_name);
+    FailFromErrno(os_error, at, journal_name);
   }
   SyncDirectory(options.Journal.parent_path());
 
@@ -172,8 +172,8 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   auto undo = [&](int os_error, const std::string& path) {
     ::close(jfd);
     files.CloseAll();
-    RollBackInterruptedUnit(options.Journal, line);
-    FailFromErrno(os_error, line, path + " (every file of the unit put back as it was)");
+    RollBackInterruptedUnit(options.Journal, at);
+    FailFromErrno(os_error, at, path + " (every file of the unit put back as it was)");
   };
   for (const PendingWrite& w : unit.Writes) {
     if (const int failure = fault()) undo(failure, w.Path);
@@ -199,13 +199,13 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
 }  // namespace dos
 
 std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
-                                                   std::source_location line) {
+                                                   std::source_location at) {
   const std::optional<std::string> text = dos::ReadJournal(journal);
   if (!text) return std::nullopt;
   if (dos::IsSpentJournal(*text)) {
     // Its unit was made whole before the cut: the files stand as the unit left them.
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
-      dos::FailFromErrno(errno, line, journal.string());
+      dos::FailFromErrno(errno, at, journal.string());
     }
     return std::nullopt;
   }
@@ -213,7 +213,7 @@ std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
   std::string done = "a unit of work cut off before its first data write was dropped";
   if (entries) {
     if (const int failure = dos::PutBack(*entries)) {
-      dos::FailFromErrno(failure, line, journal.string());
+      dos::FailFromErrno(failure, at, journal.string());
     }
     std::map<std::string, int> files;
     for (const dos::JournalEntry& e : *entries) files[fs::path(e.Path).filename().string()];
@@ -221,7 +221,7 @@ std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
     for (const auto& [name, unused] : files) done += " " + name;
   }
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
-    dos::FailFromErrno(errno, line, journal.string());
+    dos::FailFromErrno(errno, at, journal.string());
   }
   SyncDirectory(journal.parent_path());
   return done;

@@ -43,6 +43,6 @@ struct UnitState {
 // options.BeforeCommitWrite. A failure before the first data write leaves the files alone; one
 // after puts them back from the journal. Throws RunTimeError with the failure's number.
 void CommitWrites(const UnitState& unit, const FileOptions& options,
-                  const std::source_location& line);
+                  const std::source_location& at);
 
 }  // namespace pews::dos

@@ -79,8 +79,8 @@ namespace {
 class KeepingImages : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
-  void Delete(std::string_view pattern, Here line) override {
-    if (!pattern.ends_with("pewcht.bin")) ForwardingFiles::Delete(pattern, line);
+  void Delete(std::string_view pattern, Here at) override {
+    if (!pattern.ends_with("pewcht.bin")) ForwardingFiles::Delete(pattern, at);
   }
 };
 

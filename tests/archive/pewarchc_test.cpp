@@ -53,14 +53,14 @@ class GarblingDrive : public ForwardingFiles {
   class Garbled : public ForwardingRandomFile {
    public:
     using ForwardingRandomFile::ForwardingRandomFile;
-    void Put(int record, std::string_view bytes, Here line) override {
+    void Put(int record, std::string_view bytes, Here at) override {
       std::string written(bytes);
       if (record == 2 && !written.empty()) written[0] = static_cast<char>(written[0] ^ 0x20);
-      ForwardingRandomFile::Put(record, written, line);
+      ForwardingRandomFile::Put(record, written, at);
     }
-    void PutRecords(int first, std::string_view bytes, Here line) override {
+    void PutRecords(int first, std::string_view bytes, Here at) override {
       for (int r = 0; static_cast<size_t>(r) * RecordLength() < bytes.size(); ++r) {
-        Put(first + r, bytes.substr(static_cast<size_t>(r) * RecordLength(), RecordLength()), line);
+        Put(first + r, bytes.substr(static_cast<size_t>(r) * RecordLength(), RecordLength()), at);
       }
     }
   };

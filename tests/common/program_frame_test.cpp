@@ -299,11 +299,11 @@ class JobPrinter : public Printer {
  public:
   explicit JobPrinter(int failures) : failures_(failures) {}
   void Write(std::string_view bytes, std::source_location) override { job_.append(bytes); }
-  void EndJob(std::source_location line) override {
+  void EndJob(std::source_location at) override {
     if (job_.empty()) return;
     if (failures_ > 0) {
       --failures_;
-      throw RunTimeError{kErrOutOfPaper, line};
+      throw RunTimeError{kErrOutOfPaper, at};
     }
     Sent.push_back(job_);
     job_.clear();

@@ -17,8 +17,8 @@ class PewconRunTest : public PewconTest {};
 class DeadPrinter : public Printer {
  public:
   void Write(std::string_view bytes, std::source_location) override { Job.append(bytes); }
-  void EndJob(std::source_location line) override {
-    if (!Job.empty()) throw RunTimeError{kErrDeviceFault, line};
+  void EndJob(std::source_location at) override {
+    if (!Job.empty()) throw RunTimeError{kErrDeviceFault, at};
   }
   void DiscardJob() override { Job.clear(); }
   std::string Job;

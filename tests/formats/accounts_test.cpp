@@ -288,9 +288,9 @@ std::optional<std::vector<int>> RawChain(RandomFile& file, bool by_name) {
 class WatchedFile : public RandomFile {
  public:
   explicit WatchedFile(RandomFile& inner) : inner_(inner) {}
-  std::string Get(int record, Here line) override { return inner_.Get(record, line); }
-  void Put(int record, std::string_view bytes, Here line) override {
-    inner_.Put(record, bytes, line);
+  std::string Get(int record, Here at) override { return inner_.Get(record, at); }
+  void Put(int record, std::string_view bytes, Here at) override {
+    inner_.Put(record, bytes, at);
     ++Writes;
     for (bool by_name : {false, true}) {
       SCOPED_TRACE(testing::Message() << "write " << Writes << (by_name ? " name" : " number"));
@@ -300,10 +300,10 @@ class WatchedFile : public RandomFile {
       for (int r : MustReach) EXPECT_TRUE(reached.count(r)) << "record " << r << " lost";
     }
   }
-  void Truncate(int records, Here line) override { inner_.Truncate(records, line); }
+  void Truncate(int records, Here at) override { inner_.Truncate(records, at); }
   int64_t Length() const override { return inner_.Length(); }
   int RecordLength() const override { return inner_.RecordLength(); }
-  void Flush(Here line) override { inner_.Flush(line); }
+  void Flush(Here at) override { inner_.Flush(at); }
   const std::string& Name() const override { return inner_.Name(); }
 
   std::set<int> MustReach;

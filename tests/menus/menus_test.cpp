@@ -152,8 +152,8 @@ TEST(Menus, AProgramNotInstalledIsNamedAndTheMenuGoesOn) {
 class FailingStarter : public ProgramStarter {
  public:
   explicit FailingStarter(int error) : error_(error) {}
-  void Start(std::string_view, const std::string&, Here line) override {
-    throw RunTimeError{error_, line};
+  void Start(std::string_view, const std::string&, Here at) override {
+    throw RunTimeError{error_, at};
   }
   bool Exists(std::string_view) const override { return true; }
 

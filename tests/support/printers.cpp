@@ -13,13 +13,13 @@ void StringPrinter::EndJob(std::source_location) {
   JobInHand = false;
 }
 
-void FailingPrinter::Write(std::string_view bytes, std::source_location line) {
+void FailingPrinter::Write(std::string_view bytes, std::source_location at) {
   ++Writes;
   if (Writes >= fail_at_ && failures_ > 0) {
     --failures_;
-    throw RunTimeError{number_, line};
+    throw RunTimeError{number_, at};
   }
-  target_.Write(bytes, line);
+  target_.Write(bytes, at);
 }
 
 }  // namespace pews

@@ -15,8 +15,8 @@ namespace pews {
 // last one is no job).
 class StringPrinter : public Printer {
  public:
-  void Write(std::string_view bytes, std::source_location line) override;
-  void EndJob(std::source_location line) override;
+  void Write(std::string_view bytes, std::source_location at) override;
+  void EndJob(std::source_location at) override;
   void DiscardJob() override { JobInHand = false; }
   std::string Text;
   int Jobs = 0;
@@ -29,8 +29,8 @@ class FailingPrinter : public Printer {
  public:
   FailingPrinter(Printer& target, int failures, int number = kErrOutOfPaper, int fail_at = 1)
       : target_(target), failures_(failures), number_(number), fail_at_(fail_at) {}
-  void Write(std::string_view bytes, std::source_location line) override;
-  void EndJob(std::source_location line) override { target_.EndJob(line); }
+  void Write(std::string_view bytes, std::source_location at) override;
+  void EndJob(std::source_location at) override { target_.EndJob(at); }
   void DiscardJob() override { target_.DiscardJob(); }
   int Writes = 0;  // every Write, failed or not
 

@@ -16,7 +16,7 @@ class RecordingStarter : public ProgramStarter {
     std::string Program;
     std::string CommonBlk;
   };
-  void Start(std::string_view program, const std::string& common_blk, Here line) override;
+  void Start(std::string_view program, const std::string& common_blk, Here at) override;
   bool Exists(std::string_view program) const override;
   std::vector<Start_> Starts;
   std::vector<std::string> Present;
