@@ -67,28 +67,6 @@ void EnterContributions(Machine& m, PewconRun& run) {
 
 }  // namespace
 
-void OpenPewconFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.common);
-  PewconFiles& f = run.Files;
-  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-  f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
-  f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  f.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  f.Members = MemberFiles::Open(m.files, set);
-  // The spool files exist only from a Save to a confirmed print: opening must not make them.
-  if (m.files.Exists(set.Data(kDepslipSpl)) || m.files.Exists(set.Data(kGivsumSpl))) {
-    OpenSpoolFiles(m, run);
-  }
-}
-
-void OpenSpoolFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.common);
-  run.Files.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
-  run.Files.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
-}
-
-void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }
-
 void SaveUnsettledSlip(Machine& m, PewconRun& run) noexcept {
   if (run.SlipSettled || run.RunList.empty()) return;
   try {
