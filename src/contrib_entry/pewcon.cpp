@@ -21,13 +21,13 @@ namespace {
 // Start: the date split, the church name, SYSFL.DAT's pledge accounts and option letters, the
 // files, the pledge account names and the counters.
 void StartPewcon(Machine& m, PewconRun& run) {
-  const StartUp start = StartProgramFrame(m, run.common, kChurchDatBare);
+  const StartUp start = StartProgramFrame(m, run.Common, kChurchDatBare);
   run.ChurchName = start.ChurchName;
   for (int record = kSysflPledgeAccount1; record < kSysflPledgeAccount1 + 3; ++record) {
-    const int64_t account = FieldValue(ReadSysflRecord(m, run.common, record));
+    const int64_t account = FieldValue(ReadSysflRecord(m, run.Common, record));
     if (account > 0) run.PledgeAccounts.push_back(static_cast<int>(account));
   }
-  run.OptionLetters = UpperCase(ReadSysflRecord(m, run.common, kSysflEntryOptions));
+  run.OptionLetters = UpperCase(ReadSysflRecord(m, run.Common, kSysflEntryOptions));
   OpenPewconFiles(m, run);
   for (int account : run.PledgeAccounts) {
     const int code = account - 200800;

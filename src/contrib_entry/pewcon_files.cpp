@@ -12,23 +12,23 @@
 namespace pews::pewcon {
 
 void OpenPewconFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.common);
+  const FileSet set = FileSetOf(run.Common);
   PewconFiles& f = run.Files;
-  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-  f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
-  f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  f.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  f.Members = MemberFiles::Open(m.files, set);
+  f.Accounts = m.Files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  f.Journal = m.Files.OpenRandom(JournalName(set), kJournalRecordLength);
+  f.Memcon = m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  f.EnvIndex = m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  f.Members = MemberFiles::Open(m.Files, set);
   // The spool files exist only from a Save to a confirmed print: opening must not make them.
-  if (m.files.Exists(set.Data(kDepslipSpl)) || m.files.Exists(set.Data(kGivsumSpl))) {
+  if (m.Files.Exists(set.Data(kDepslipSpl)) || m.Files.Exists(set.Data(kGivsumSpl))) {
     OpenSpoolFiles(m, run);
   }
 }
 
 void OpenSpoolFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.common);
-  run.Files.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
-  run.Files.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
+  const FileSet set = FileSetOf(run.Common);
+  run.Files.DepSlip = m.Files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
+  run.Files.GivSum = m.Files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
 }
 
 void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }

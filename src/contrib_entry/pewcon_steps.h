@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,11 +58,11 @@ struct Contribution {
   std::string LastName;    // trimmed
   std::string FirstName;   // trimmed
   std::string Initial;
-  EnvelopeIndexEntry Entry;  // as read from ENV.NDX
-  bool Correcting = false;   // the envelope was typed with a leading "-"
-  int64_t Total = 0;         // cents
-  std::string Date;          // MMDDYY
-  int Check = 0;             // the check number, 0 = cash
+  EnvelopeIndexEntry Entry;     // as read from ENV.NDX
+  bool Correcting = false;      // the envelope was typed with a leading "-"
+  int64_t Total = 0;            // cents
+  std::string Date;             // MMDDYY
+  int Check = 0;                // the check number, 0 = cash
   std::vector<BreakdownLine> Lines;
 };
 
@@ -88,8 +89,8 @@ struct GiverChain {
 };
 
 struct PewconRun {
-  explicit PewconRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewconRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string ChurchName;
   int LastTransaction = 0;                      // journal header
   int LastJournalRecord = 0;                    // journal header
@@ -115,7 +116,7 @@ struct PewconRun {
 
   bool DeviationCheckOn() const { return OptionLetters.empty() || OptionLetters[0] != 'N'; }
   bool NameSearchAllowed() const { return OptionLetters.size() >= 2 && OptionLetters[1] == 'Y'; }
-  int Colour(int role) const { return common.Colour(kSchemeEntry, role); }
+  int Colour(int role) const { return Common.Colour(kSchemeEntry, role); }
 };
 
 // On screen: keep.
