@@ -48,12 +48,12 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
   // A saved slip stops the closing; printed, and the year archived, the closing goes through.
   ProcessRun run = RunWithKeys(dir.path(), "PEWS", {},
                                "59Y{SNAP}x{ESC}1{ESC}PN57{ENTER} {ENTER}9Y{SNAP}x{SNAP}{ESC}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  const size_t refused = run.out.find("THE YEAR IS NOT CLOSED:");
-  EXPECT_NE(refused, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("2026 IS CLOSED AND 2027 IS OPEN.", refused), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("C O N T R I B U T I O N   M E N U   2027"), std::string::npos);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const size_t refused = run.Out.find("THE YEAR IS NOT CLOSED:");
+  EXPECT_NE(refused, std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("2026 IS CLOSED AND 2027 IS OPEN.", refused), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("C O N T R I B U T I O N   M E N U   2027"), std::string::npos);
   EXPECT_NE(dir.ReadFile(kPewsIni).find("contribution_year = 2027"), std::string::npos);
   EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT").size(), 131u);
   EXPECT_TRUE(fs::is_directory(dir.path() / "closed-years/2026/data"));
@@ -62,7 +62,7 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
   SetToday(dir, "010327");
   run = RunWithKeys(dir.path(), "pewsetup", {"run", "PEWCON"},
                     "1{ENTER}25{ENTER}{ENTER}010327{ENTER}0125{ENTER}{ENTER}Y{ESC}I");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Err;
   const std::string memcon = dir.ReadFile("data/MEMCON.DAT");
   ASSERT_EQ(memcon.size(), 2u * kMemconRecordLength);
   EXPECT_EQ(memcon.substr(kMemconRecordLength, 21),
@@ -71,25 +71,25 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
 
   run = RunWithKeys(dir.path(), "pewsetup", {"run", "GIVLOG2", "--menu-choice", "8"},
                     "{ENTER}1{SNAP}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Pledge/giving History"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("                               2026      "), std::string::npos)
-      << run.out;
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Pledge/giving History"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("                               2026      "), std::string::npos)
+      << run.Out;
 
   run = RunWithKeys(dir.path(), "pewsetup", {"check"}, "");
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
 
   // The archive of 2026 made before the closing comes back, and 2026 is the open year again
   // until the kept copy of 2027 is put back.
   const std::string january = dir.ReadFile("data/MEMCON.DAT");
   run = RunWithKeys(dir.path(), "PEWS", {}, "582026{ENTER}{ENTER}x{SNAP}{ESC}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("C O N T R I B U T I O N   M E N U   2026"), std::string::npos) << run.out;
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("C O N T R I B U T I O N   M E N U   2026"), std::string::npos) << run.Out;
   EXPECT_NE(dir.ReadFile(kPewsIni).find("contribution_year = 2026"), std::string::npos);
   EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT"), dir.ReadFile("closed-years/2026/data/MEMCON.DAT"));
   EXPECT_EQ(dir.ReadFile("system/ENV.NDX"), dir.ReadFile("closed-years/2026/system/ENV.NDX"));
   run = RunWithKeys(dir.path(), "pewsetup", {"check"}, "");
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   int kept = 0;
   for (const auto& folder : fs::directory_iterator(dir.path() / "before-retrieval")) {
     fs::copy(folder.path(), dir.path(),
