@@ -9,7 +9,11 @@
 #include "archive/archive_disks.h"
 #include "common/program_frame.h"
 #include "formats/file_set.h"
+#include "formats/contributions.h"
+#include "formats/journal.h"
 #include "formats/kept_copies.h"
+#include "formats/spool.h"
+#include "platform/file_image.h"
 #include "platform/settings.h"
 #include "platform/run_time_error.h"
 
@@ -105,8 +109,14 @@ void KeepOpenYear(Machine& m, RetrievalRun& run) {
   if (!run.Set.full_member_file) {
     for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) files.push_back(file);
   }
-  // PEWS.INI too: the retrieval makes the archived year the open one there.
+  // PEWS.INI too: the retrieval makes the archived year the open one there. And the ledger
+  // journal, whose counters it brings up to the retrieved year's numbers, and the saved deposit
+  // slip, which it sets aside.
   std::vector<KeptFile> kept{{kPewsIni, KeptFile::Place::kInstallation}};
+  if (run.Set.ledger_journal) kept.push_back({JournalName(run.Set), KeptFile::Place::kData});
+  for (const char* spool : {kDepslipSpl, kGivsumSpl}) {
+    kept.push_back({run.Set.Data(spool), KeptFile::Place::kData});
+  }
   for (const ArchivedFile& file : files) {
     kept.push_back({file.Installed,
                     file.InSystemPath ? KeptFile::Place::kSystem : KeptFile::Place::kData});
@@ -233,6 +243,45 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
   }
 }
 
+// After the copy: the journal in use gives out no transaction number that the retrieved chains
+// hold. The archive carries the counters of TRANSCON.DAT; a ledger installation counts in
+// TRANSDAT.DAT, whose own counters would start again below the retrieved year's numbers.
+void SettleJournalCounters(Machine& m, RetrievalRun& run) {
+  const ArchivedFile memcon = archive::ContributionFile(run.Set);
+  int highest = 0;
+  {
+    auto file = m.files.OpenRandom(memcon.Installed, memcon.RecordLength);
+    FileImage image(*file);
+    for (int record = kFirstBlock; record <= image.RecordCount(); ++record) {
+      for (const ContributionSlot& slot : MemconBlock::Decode(image.Get(record)).Slots) {
+        highest = std::max(highest, slot.Transaction());
+      }
+    }
+  }
+  auto journal = m.files.OpenRandom(JournalName(run.Set), kJournalRecordLength);
+  JournalHeader header = ReadJournalHeader(*journal);
+  if (run.Set.ledger_journal) {
+    auto archived = m.files.OpenRandom(run.Set.Data(kTransconDat), kJournalRecordLength);
+    if (archived->RecordCount() >= 1) {
+      highest = std::max(highest, ReadJournalHeader(*archived).LastTransaction);
+    }
+  }
+  if (header.LastTransaction >= highest) return;
+  header.LastTransaction = highest;
+  WriteJournalHeader(*journal, header);
+}
+
+// Saved deposit slip entries stand on the open year's chains: they go with the open year's copy
+// (KeepOpenYear) and leave the installation, so that no slip points at transactions the
+// retrieved year does not hold. Putting the copy back brings them back with their year.
+void SetAsideSavedSlip(Machine& m, RetrievalRun& run) {
+  for (const auto& [name, length] : {std::pair{kDepslipSpl, kDepslipRecordLength},
+                                     std::pair{kGivsumSpl, kGivsumRecordLength}}) {
+    const std::string spool = run.Set.Data(name);
+    if (m.files.Exists(spool)) m.files.OpenRandom(spool, length)->Truncate(0);
+  }
+}
+
 void ShowAborted(Machine& m, RetrievalRun& run) {
   archive::DrawBox(m, run.common, archive::kRetrievalBox);
   archive::WriteBoxLine(m, run.common, kPromptRow, kAbortedColumn,
@@ -259,6 +308,8 @@ void RunPewretc(Machine& m, CommonBlock& common) {
     UnitOfWork unit(m.files);
     RetrieveContributions(m, run);
     if (!run.Set.full_member_file) RetrieveMembers(m, run);
+    SettleJournalCounters(m, run);
+    SetAsideSavedSlip(m, run);
     // The archived year is the open one from here on, for every program and report, until the
     // copy kept before the retrieval is put back.
     PutContributionYear(m.files, run.common.RetrieveYear);

@@ -59,6 +59,11 @@ std::optional<std::string> DataFilesProblem(FileSystem& files, const FileSet& se
   if (journal_short) {
     return "THE JOURNAL " + journal + " HAS LOST ITS COUNTERS: PUT IT BACK FROM A BACKUP";
   }
+  // Counters that read as anything else would give out transaction numbers already used.
+  if (!ReadableCounters(files.OpenRandom(journal, kJournalRecordLength)->Get(1))) {
+    return "THE COUNTERS OF THE JOURNAL " + journal +
+           " CANNOT BE READ (RECORD 1 IS DAMAGED): PUT IT BACK FROM A BACKUP";
+  }
   return std::nullopt;
 }
 

@@ -67,8 +67,12 @@ std::vector<int> PledgeAccountCodes(const std::vector<std::string>& records) {
 }
 
 std::string ReadChurchName(Machine& m, const std::string& name) {
-  if (!m.files.Exists(name)) return "";
-  auto file = m.files.OpenRandom(name, kChurchRecordLength);
+  return ReadChurchName(m.files, name);
+}
+
+std::string ReadChurchName(FileSystem& files, const std::string& name) {
+  if (!files.Exists(name)) return "";
+  auto file = files.OpenRandom(name, kChurchRecordLength);
   std::optional<std::string> record = WholeRecord(*file, 1);
   if (!record) return "";
   for (char& c : *record) {
@@ -78,9 +82,13 @@ std::string ReadChurchName(Machine& m, const std::string& name) {
 }
 
 std::array<std::string, 2> ReadChurchAddress(Machine& m, const std::string& name) {
+  return ReadChurchAddress(m.files, name);
+}
+
+std::array<std::string, 2> ReadChurchAddress(FileSystem& files, const std::string& name) {
   std::array<std::string, 2> lines;
-  if (!m.files.Exists(name)) return lines;
-  auto file = m.files.OpenRandom(name, kChurchRecordLength);
+  if (!files.Exists(name)) return lines;
+  auto file = files.OpenRandom(name, kChurchRecordLength);
   for (int i = 0; i < 2; ++i) {
     std::optional<std::string> record = WholeRecord(*file, i + 2);
     if (record) lines[static_cast<size_t>(i)] = TrimField(NulsToBlanks(*record));

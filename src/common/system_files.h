@@ -53,9 +53,11 @@ std::vector<int> PledgeAccountCodes(const std::vector<std::string>& records);
 // byte raised by kChurchNameShift, then TrimField. A missing file (not created) or one too short
 // to hold the whole record gives "". Throws RunTimeError on a file error.
 std::string ReadChurchName(Machine& m, const std::string& name);
+std::string ReadChurchName(FileSystem& files, const std::string& name);
 // The two address lines (records 2 and 3), NUL bytes read as blanks, trimmed; a line that is not
 // wholly in the file is empty.
 std::array<std::string, 2> ReadChurchAddress(Machine& m, const std::string& name);
+std::array<std::string, 2> ReadChurchAddress(FileSystem& files, const std::string& name);
 // The 40-byte record 1 that holds `name` (padded with blanks, each byte lowered by the shift):
 // what the installation tool writes.
 std::string EncodeChurchName(const std::string& name);

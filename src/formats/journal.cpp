@@ -41,6 +41,22 @@ JournalHeader JournalHeader::Decode(std::string_view record) {
           static_cast<int>(FieldValue(kJournalLastTransactionField.In(r))), rest};
 }
 
+bool ReadableCounters(std::string_view record) {
+  if (record.size() < kJournalLastTransactionField.Offset + kJournalLastTransactionField.Width) {
+    return false;
+  }
+  for (const TextField& field : {kJournalLastRecordField, kJournalLastTransactionField}) {
+    const std::string_view text = field.In(record);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;  // blank: 0, as a new journal's
+    const size_t end = text.find_last_not_of(' ') + 1;
+    for (size_t i = first; i < end; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+    }
+  }
+  return true;
+}
+
 std::string JournalHeader::Encode() const {
   return NumberText(LastJournalRecord, 6) + NumberText(LastTransaction, 6) + FitRecord(Rest, 61);
 }

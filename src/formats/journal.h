@@ -37,6 +37,11 @@ struct JournalHeader {
   std::string Encode() const;  // exactly 73 bytes; throws FieldOverflow past 6 characters
 };
 
+// Whether both counters of header record `record` are numbers as the programs write them
+// (digits with blanks before or after, or all blank for 0): a header that is not cannot say
+// which numbers are given out already.
+bool ReadableCounters(std::string_view record);
+
 // Records 2 and up: 73 bytes.
 //   1-6 PostingDate  7-12 ContributionDate  13-18 Reference ("000000")  19-26 Amount (cents,
 //   zero-padded)  27-32 DebitAccount  33-38 CreditAccount  39-43 CheckNumber ("00000" cash)

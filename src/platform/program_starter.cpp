@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-inline constexpr const char* kCommonBlk = "COMMON.BLK";  // On disk: keep.
 
 [[noreturn]] void FailFromErrno(int os_error, const Here& line) {
   throw RunTimeError{ErrorNumberFromErrno(os_error), line};
@@ -83,7 +82,7 @@ class ExecStarter : public ProgramStarter {
     if (name.empty()) throw RunTimeError{kErrBadFileName, line};
     const fs::path executable = bin_directory_ / std::string(name);
     if (!IsExecutable(executable)) throw RunTimeError{kErrFileNotFound, line};
-    const fs::path block = fs::absolute(working_directory_ / kCommonBlk);
+    const fs::path block = fs::absolute(working_directory_ / kCommonBlockFile);
     WriteBlock(block, common_blk, line);
     // A session started for one program (pewsetup run) ends where it would go back to a menu.
     if (EndsSessionAt(name)) throw SessionEnded{};

@@ -12,6 +12,10 @@
 
 namespace pews {
 
+// The block on its way from one program to the next, in the installation; written as
+// COMMON.BLK.<process>.new and renamed into place. On disk: keep.
+inline constexpr const char* kCommonBlockFile = "COMMON.BLK";
+
 class Console;
 
 class ProgramStarter {

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/installation_mode.h"
+#include "platform/program_starter.h"
 #include "platform/journal.h"
 #include "platform/run_time_error.h"
 
@@ -52,6 +53,24 @@ std::string InUse(const std::filesystem::path& installation, const std::string& 
       "the church's files in " + installation.string() + " are in use at another terminal";
   if (!holder.empty()) text += " (" + holder + ")";
   return text + "; wait until that session has ended";
+}
+
+// The blocks a program was writing for the next one when it was cut off ("COMMON.BLK.123.new"):
+// under the session's lock, no other process of this installation is writing one.
+void RemoveLeftoverBlocks(const std::filesystem::path& installation) {
+  const std::string own = "." + std::to_string(::getpid()) + ".new";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(installation, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(std::string(kCommonBlockFile) + ".") || !name.ends_with(".new")) continue;
+    const std::string pid = name.substr(std::strlen(kCommonBlockFile) + 1,
+                                        name.size() - std::strlen(kCommonBlockFile) - 5);
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (name.ends_with(own)) continue;
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace
@@ -105,6 +124,7 @@ std::optional<std::string> OpenSession(const std::filesystem::path& installation
   if (std::optional<std::string> refused = TakeInstallationLock(installation, LockKind::kSession)) {
     return refused;
   }
+  RemoveLeftoverBlocks(installation);
   try {
     if (const std::optional<std::string> done =
             RollBackInterruptedUnit(installation / kJournalFile)) {

@@ -25,7 +25,8 @@ std::optional<std::string> TakeInstallationLock(const std::filesystem::path& ins
                                                 LockKind kind);
 
 // What every start of a session does: takes the installation's file mode for every file it makes
-// (TakeInstallationMode), takes the lock and puts back the
+// (TakeInstallationMode), takes the lock, removes the halves of COMMON.BLK that programs cut off
+// were writing (COMMON.BLK.<process>.new) and puts back the
 // files of a unit of work that a cut left half written (RollBackInterruptedUnit on the
 // installation's journal). Nothing on success (what was put back is said on `notes`); else the
 // message to show.

@@ -49,6 +49,17 @@ TEST_F(BalancesBudgetsTest, StartingBalancesAreStoredAsTypedAndEnterStoresZero) 
       << tm.snapshots();
 }
 
+// The beginning balance stands beside the running balance: the chart listing adds the two, the
+// balance stays what was posted, and the installation checks sound after either is set.
+TEST_F(BalancesBudgetsTest, AContributionAccountsStartingBalanceLeavesItsRunningBalance) {
+  Run("5"
+      "200801"
+      "1{ENTER}{ENTER}"
+      "{ESC}{ESC}");
+  EXPECT_EQ(Account("200801").BeginningCents(), 100);
+  EXPECT_EQ(Account("200801").CurrentCents(), 0);
+}
+
 TEST_F(BalancesBudgetsTest, BudgetTypesAnnualAndMonthlyInAFiscalYearFromJuly) {
   SetSysfl(9, "7");
   AddAccount("401000", "SALARIES");

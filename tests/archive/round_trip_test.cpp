@@ -11,6 +11,8 @@
 #include "archive/pewarchc.h"
 #include "archive/pewretc.h"
 #include "common/menu_block.h"
+#include "formats/contributions.h"
+#include "formats/journal.h"
 #include "pewsetup/check_command.h"
 #include "pewsetup/demo_command.h"
 #include "pewsetup/init_command.h"
@@ -85,6 +87,15 @@ TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
   fresh.Today = "122226";
   fresh.Force = true;
   ASSERT_TRUE(InitInstallation(tm_->dir(), fresh, &error)) << error;
+  {
+    // A year of its own in the installation, its last Sunday's deposit slip saved: the slip
+    // waits with the open year's copy, and no slip points into the retrieved year.
+    std::optional<SetupInstallation> installation = OpenSetupInstallation(tm_->dir(), &error);
+    ASSERT_TRUE(installation) << error;
+    ASSERT_TRUE(MakeDemoChurch(*installation, 5, &error)) << error;
+  }
+  const std::string slip = Installed("data/DEPSLIP.SPL");
+  ASSERT_GT(slip.size(), 17u);
   FillBlock();
   for (int disk = 2; disk <= disks; ++disk) changer_->Inserts.push_back(changer_->Disk(disk));
   changer_->Inserts.push_back(changer_->Disk(1));
@@ -101,6 +112,57 @@ TEST_F(RoundTripTest, ASampleChurchComesBackWholeIntoAnEmptyInstallation) {
   for (const CheckProblem& problem : Check()) problems += problem.Text() + "\n";
   EXPECT_EQ(problems, "");
   EXPECT_EQ(Statements(), statements);
+  for (const auto& folder : fs::directory_iterator(tm_->dir() / "before-retrieval")) {
+    EXPECT_EQ(ReadWholeFile(folder.path() / "data/DEPSLIP.SPL"), slip);
+  }
+}
+
+// A ledger church retrieved into a new ledger installation: it checks sound (warnings apart:
+// the ledger journal holds no lines of the retrieved year) and its journal gives out no number
+// the retrieved chains hold.
+TEST_F(RoundTripTest, ALedgerYearComesBackIntoANewLedgerInstallation) {
+  std::string error;
+  InitOptions options;
+  options.Church = "FIRST CHURCH";
+  options.Year = "2026";
+  options.Today = "122226";
+  options.Ledger = true;
+  options.Force = true;
+  ASSERT_TRUE(InitInstallation(tm_->dir(), options, &error)) << error;
+  {
+    std::optional<SetupInstallation> installation = OpenSetupInstallation(tm_->dir(), &error);
+    ASSERT_TRUE(installation) << error;
+    ASSERT_TRUE(MakeDemoChurch(*installation, 60, &error)) << error;
+  }
+  const std::string memcon = Installed("data/MEMCON.DAT");
+  int highest = 0;
+  for (size_t at = 131; at + 131 <= memcon.size(); at += 131) {
+    for (const ContributionSlot& slot : MemconBlock::Decode(memcon.substr(at, 131)).Slots) {
+      highest = std::max(highest, slot.Transaction());
+    }
+  }
+  ASSERT_GT(highest, 100);
+  FillBlock();
+  std::string keys = "{ENTER}";
+  for (int disk = 0; disk < 12; ++disk) keys += " {ENTER}";
+  EXPECT_EQ(Run(RunPewarchc, keys), "CONTRIB");
+  const int disks = changer_->Removed;
+
+  ASSERT_TRUE(InitInstallation(tm_->dir(), options, &error)) << error;
+  FillBlock();
+  for (int disk = 2; disk <= disks; ++disk) changer_->Inserts.push_back(changer_->Disk(disk));
+  changer_->Inserts.push_back(changer_->Disk(1));  // the member diskette, asked for last
+  EXPECT_EQ(
+      Run(RunPewretc, "{ENTER}" + std::string(static_cast<size_t>(disks - 1), 'x') + "{ENTER}"),
+      "CONTRIB");
+  EXPECT_EQ(Installed("data/MEMCON.DAT"), memcon);
+  std::string problems;
+  for (const CheckProblem& problem : Check()) {
+    if (!problem.Warning) problems += problem.Text() + "\n";
+  }
+  EXPECT_EQ(problems, "");
+  EXPECT_GE(JournalHeader::Decode(Installed("data/TRANSDAT.DAT").substr(0, 73)).LastTransaction,
+            highest);
 }
 
 }  // namespace

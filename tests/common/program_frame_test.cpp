@@ -168,6 +168,13 @@ TEST(ProgramFrame, MainNamesWhatIsMissingOfTheDataAndRunsNothing) {
       {"each file every installation has", {}, ""},
       {"an empty journal", [&](TempDir& d) { d.WriteFile(JournalName(set), ""); },
        "TRANSCON.DAT HAS LOST ITS COUNTERS"},
+      {"counters that cannot be read",
+       [&](TempDir& d) {
+         std::string damaged;
+         for (int i = 0; i < 36; ++i) damaged += std::string("\x00\xff", 2);
+         d.WriteFile(JournalName(set), damaged + "\x01");
+       },
+       "THE COUNTERS OF THE JOURNAL TRANSCON.DAT CANNOT BE READ"},
       {"a folder in a file's place",
        [](TempDir& d) {
          fs::remove(d.path() / "ENV.NDX");

@@ -107,5 +107,28 @@ TEST_F(SessionLock, AKilledSessionLeavesNoLockBehind) {
   EXPECT_TRUE(free);
 }
 
+// The start of a session removes the halves of COMMON.BLK that programs cut off were writing; a
+// writing command refused in a folder that is no installation leaves nothing there.
+TEST(SessionStart, LeavesNoLeftoversAndNoLockWhereThereIsNoInstallation) {
+  PEWS_NEED_PROGRAMS("PEWS", "pewsetup");
+  TestChurch church;
+  const fs::path leftover = church.dir.path() / "COMMON.BLK.999999999.new";
+  church.dir.WriteFile("COMMON.BLK.999999999.new", "EnterKeyCode=1");
+  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, "{ESC}");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(leftover));
+
+  TempDir empty;
+  empty.WriteFile("members.csv", "last_name\nSmith\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"import-members", "members.csv"}, {"demo"}, {"run", "PEWS"}, {"member", "1", "--set",
+                                                                          "city=X"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProcessRun refused = RunWithKeys(empty.path(), "pewsetup", args, "");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_FALSE(fs::exists(empty.path() / "PEWS.LCK"));
+  }
+}
+
 }  // namespace
 }  // namespace pews

@@ -167,12 +167,14 @@ void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
                             " (difference " + Money(slot - chains) + ")");
       }
     }
-    const int64_t expected = a.BeginningCents() + total;
-    if (a.CurrentCents() != expected) {
-      name_it(record, "account " + account + " balance is " + Money(a.CurrentCents()) +
-                          ", its beginning balance and contributions on the chains come to " +
-                          Money(expected) + " (difference " + Money(a.CurrentCents() - expected) +
-                          ")");
+    // The running balance is what was posted to it: the beginning balance is a figure of its
+    // own, set in the chart, that the listing adds. A balance that was started from the
+    // beginning balance (as a church's earlier program may have kept it) is sound too.
+    const int64_t balance = a.CurrentCents();
+    if (balance != total && balance != a.BeginningCents() + total) {
+      name_it(record, "account " + account + " balance is " + Money(balance) +
+                          ", its contributions on the chains come to " + Money(total) +
+                          " (difference " + Money(balance - total) + ")");
     }
   }
 }

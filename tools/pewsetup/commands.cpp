@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "pewsetup/check_command.h"
+#include "pewsetup/church_command.h"
 #include "pewsetup/close_year_command.h"
 #include "pewsetup/demo_command.h"
 #include "pewsetup/dump_command.h"
@@ -13,6 +14,7 @@
 #include "pewsetup/import_command.h"
 #include "pewsetup/init_command.h"
 #include "pewsetup/member_command.h"
+#include "pewsetup/settings_command.h"
 #include "platform/session_lock.h"
 #include "platform/settings.h"
 
@@ -32,6 +34,8 @@ constexpr Command kCommands[] = {
                        RunMemberCommand},
     {"demo",           "demo [--members N]", RunDemoCommand},
     {"close-year",     "close-year", RunCloseYearCommand},
+    {"church",         "church [--name NAME] [--address LINE] [--city LINE]", RunChurchCommand},
+    {"settings",       "settings [NAME=VALUE ...]", RunSettingsCommand},
     {"export",         "export members|contributions|accounts|pledges [--year YYYY] [-o FILE]",
                        RunExportCommand},
     {"check",          "check", RunCheckCommand},
@@ -97,8 +101,10 @@ int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::o
   // Commands that write hold the installation as a session does; check, dump and export share
   // it with each other, never with a session that is writing.
   // A new installation has nothing to guard yet (and a refused init leaves the folder as it was).
-  if (std::filesystem::is_directory(directory, ec) &&
-      (name != "init" || std::filesystem::exists(directory / kPewsIni, ec))) {
+  // A folder that is no installation gets no lock file either: the command refuses it anyway.
+  const bool installation = name == "init" ? std::filesystem::exists(directory / kPewsIni, ec)
+                                           : LoadSettings(directory, nullptr).has_value();
+  if (std::filesystem::is_directory(directory, ec) && installation) {
     const bool reads_only = name == "check" || name == "dump" || name == "export";
     std::string notes;
     const std::optional<std::string> refused =

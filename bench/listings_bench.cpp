@@ -1,0 +1,114 @@
+// PEWLST3's listing of the sample church of 16000 members (`pewsetup demo --members 16000`) in
+// each sequence to a report-format data file, against what it cannot do without: reading
+// MAS.NDX and the member file once and writing as many bytes as the listing has.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/menu_block.h"
+#include "common/program_frame.h"
+#include "formats/member_files.h"
+#include "listing_print/pewlst3.h"
+#include "platform/settings.h"
+#include "support/executables.h"
+#include "support/test_machine.h"
+
+namespace pews {
+namespace {
+
+constexpr int kMembers = 16000;
+// SequenceCode: zip code, name, record number, envelope, age, carrier route.
+constexpr float kSequences[] = {1, 2, 3, 6, 5.11f, 5.91f};
+
+struct Church {
+  TempDir dir;
+  Church() { MakeSampleChurch(dir.path(), kMembers); }
+};
+
+Church& SampleChurch() {
+  static Church church;
+  return church;
+}
+
+struct Run {
+  TestMachine tm;
+  CommonBlock common;
+  explicit Run(const Church& church, float sequence) {
+    std::filesystem::copy(church.dir.path(), tm.dir(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
+    common = FillMenuBlock(tm.files(), tm.machine().clock, settings.value());
+    common.SelectionCode[1] = 29;
+    common.SelectionLast = 1;
+    common.RangeFrom = 1;
+    common.RangeTo = common.NameIndexCount;
+    common.OutputTarget = 6;
+    common.SequenceCode = sequence;
+    common.PrintLevel = 2;
+    common.OutputFile = "LIST.TXT";
+  }
+};
+
+void BM_ListingInASequenceToAFile(benchmark::State& state) {
+  Run run(SampleChurch(), kSequences[state.range(0)]);
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    if (RunProgram(run.tm.machine(), run.common, RunPewlst3) != "PEWS") {
+      state.SkipWithError("the listing did not go back to PEWS");
+      break;
+    }
+    bytes = static_cast<int64_t>(std::filesystem::file_size(run.tm.dir() / "LIST.TXT"));
+  }
+  state.counters["listing bytes"] = static_cast<double>(bytes);
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ListingInASequenceToAFile)
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// MAS.NDX and the member file read once, record by record, and the listing's bytes written to a
+// file in lines of its average length.
+void BM_ReadTheMemberFileOnceAndWriteTheSameBytes(benchmark::State& state) {
+  Run run(SampleChurch(), 2);
+  RunProgram(run.tm.machine(), run.common, RunPewlst3);
+  const std::string listing = run.tm.temp().ReadFile("LIST.TXT");
+  int64_t lines = 0;
+  for (char c : listing) lines += c == '\n';
+  const size_t line_length = listing.size() / static_cast<size_t>(lines > 0 ? lines : 1);
+  const FileSet set =
+      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
+  FileSystem& files = run.tm.files();
+  int64_t read = 0;
+  for (auto _ : state) {
+    MemberFiles members = MemberFiles::Open(files, set);
+    read = 0;
+    for (int r = 1; r <= members.MasNdx->RecordCount(); ++r) {
+      read += static_cast<int64_t>(members.MasNdx->Get(r).size());
+    }
+    for (int r = 1; r <= members.MemberFile->RecordCount(); ++r) {
+      read += static_cast<int64_t>(members.MemberFile->Get(r).size());
+    }
+    std::unique_ptr<OutputFile> out = files.OpenOutput("SAME.TXT", false);
+    for (size_t at = 0; at < listing.size(); at += line_length) {
+      out->Write(std::string_view(listing).substr(at, line_length));
+    }
+    out->Close();
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["bytes read"] = static_cast<double>(read);
+  state.counters["listing bytes"] = static_cast<double>(listing.size());
+}
+BENCHMARK(BM_ReadTheMemberFileOnceAndWriteTheSameBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace pews
+
+BENCHMARK_MAIN();
