@@ -1,6 +1,6 @@
 // GIVLOG2's contribution log over the whole year of the sample church of 16000 members
 // (`pewsetup demo --members 16000`) to a data file, against what it cannot do without: reading
-// ENV.NDX and MEMCON.DAT once, record by record, and writing as many bytes as the log has.
+// ENV.NDX and MEMCON.DAT whole, once, and writing the log's bytes a mebibyte at a time.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +10,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_reports/givlog2.h"
+#include "floor_io.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "platform/settings.h"
@@ -71,33 +73,18 @@ void BM_ContributionLogOfTheYearToAFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ContributionLogOfTheYearToAFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every record of ENV.NDX and MEMCON.DAT read once through the same files, and the log's bytes
-// written to a file in lines of the log's average length.
+// The floor: ENV.NDX and MEMCON.DAT read whole, one read each, and the log's bytes written a
+// mebibyte at a time.
 void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   Run run(SampleChurch());
   run.tm.SetKeys(kLogKeys);
   RunProgram(run.tm.machine(), run.common, RunGivlog2);
   const std::string log = run.tm.temp().ReadFile("YEAR.TXT");
-  int64_t lines = 0;
-  for (char c : log) lines += c == '\n';
-  const size_t line_length = log.size() / static_cast<size_t>(std::max<int64_t>(lines, 1));
-  FileSystem& files = run.tm.files();
+  const std::vector<std::filesystem::path> paths = {
+      run.tm.dir() / (run.common.SystemPath + kEnvNdx),
+      run.tm.dir() / (run.common.DataPath + kMemconDat)};
   int64_t read = 0;
-  for (auto _ : state) {
-    auto env = files.OpenRandom(run.common.SystemPath + kEnvNdx, kEnvNdxRecordLength);
-    auto memcon = files.OpenRandom(run.common.DataPath + kMemconDat, kMemconRecordLength);
-    read = 0;
-    for (int r = 1; r <= env->RecordCount(); ++r) read += static_cast<int64_t>(env->Get(r).size());
-    for (int r = 1; r <= memcon->RecordCount(); ++r) {
-      read += static_cast<int64_t>(memcon->Get(r).size());
-    }
-    std::unique_ptr<OutputFile> out = files.OpenOutput("SAME.TXT", false);
-    for (size_t at = 0; at < log.size(); at += line_length) {
-      out->Write(std::string_view(log).substr(at, line_length));
-    }
-    out->Close();
-    benchmark::DoNotOptimize(read);
-  }
+  for (auto _ : state) read = floor::ReadAllThenWrite(paths, run.tm.dir() / "SAME.TXT", log);
   state.counters["bytes read"] = static_cast<double>(read);
   state.counters["log bytes"] = static_cast<double>(log.size());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(log.size()));

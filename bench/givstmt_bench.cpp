@@ -1,7 +1,7 @@
 // GIVSTMT: the statements of every envelope of the sample church of 16,000 members
-// (`pewsetup demo --members 16000`) to a data file, against reading the member, index and
-// contribution files once, record by record, and writing the same bytes in the same lines (run
-// the statements first: the raw pass writes their bytes).
+// (`pewsetup demo --members 16000`) to a data file, against reading the member, index,
+// contribution and account files whole, once, and writing the same bytes a mebibyte at a time
+// (run the statements first: the floor writes their bytes).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,8 @@
 
 #include "common/menu_block.h"
 #include "common/program_frame.h"
+#include "floor_io.h"
+#include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/member_files.h"
@@ -72,8 +74,8 @@ void BM_GivstmtStatementsOfEveryEnvelopeToAFile(benchmark::State& state) {
 }
 BENCHMARK(BM_GivstmtStatementsOfEveryEnvelopeToAFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every record of ENV.NDX, MAS.NDX, the member file and MEMCON.DAT read once through the same
-// file layer, and the statements' bytes written back line by line.
+// The floor: ENV.NDX, MAS.NDX, the member file, MEMCON.DAT and ACCOUNTS.DAT read whole, one read
+// each, and the statements' bytes written a mebibyte at a time.
 void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   Church& church = SampleChurch();
   TestMachine tm;
@@ -87,35 +89,15 @@ void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
     state.SkipWithError("run the statements first");
     return;
   }
-  std::vector<std::string_view> lines;
-  for (size_t at = 0; at < bytes.size();) {
-    size_t end = bytes.find("\r\n", at);
-    end = end == std::string::npos ? bytes.size() : end + 2;
-    lines.push_back(std::string_view(bytes).substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::filesystem::path> paths = {
+      tm.dir() / set.System(kEnvNdx), tm.dir() / set.System(kMasNdx),
+      tm.dir() / set.Data(set.full_member_file ? kMasflDat : kMasconDat),
+      tm.dir() / set.Data(kMemconDat), tm.dir() / set.Data(kAccountsDat)};
   int64_t read = 0;
   for (auto _ : state) {
-    struct File {
-      std::string name;
-      int length;
-    };
-    const File files[] = {
-        {set.System(kEnvNdx), kEnvNdxRecordLength},
-        {set.System(kMasNdx), kMasNdxRecordLength},
-        {set.Data(set.full_member_file ? kMasflDat : kMasconDat),
-         set.full_member_file ? kMasflRecordLength : kMasconRecordLength},
-        {set.Data(kMemconDat), kMemconRecordLength}};
-    for (const File& f : files) {
-      auto file = tm.files().OpenRandom(f.name, f.length);
-      const int records = file->RecordCount();
-      for (int r = 1; r <= records; ++r) read += static_cast<int64_t>(file->Get(r).size());
-    }
-    std::unique_ptr<OutputFile> out = tm.files().OpenOutput(common.DataPath + "RAW.TXT", false);
-    for (std::string_view line : lines) out->Write(line);
-    out->Close();
+    read = floor::ReadAllThenWrite(paths, tm.dir() / (common.DataPath + "RAW.TXT"), bytes);
   }
-  benchmark::DoNotOptimize(read);
+  state.counters["bytes read"] = static_cast<double>(read);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ReadTheFilesOnceAndWriteTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();

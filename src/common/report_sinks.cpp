@@ -8,7 +8,8 @@ namespace pews {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kHeldBackBytes = 8192;
+// A data file is written a mebibyte at a time: a year's log or statements in a handful of writes.
+constexpr size_t kHeldBackBytes = size_t{1} << 20;
 
 }  // namespace
 

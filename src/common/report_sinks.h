@@ -1,7 +1,7 @@
 #pragma once
 // The devices a report channel writes to, one sink each: the screen ("SCRN:", with its page pause
 // and its end-of-report wait), the printer ("LPT1:", every write and the job's end through the
-// printer-fault retry), a data file (written a few thousand bytes at a time), and the statements
+// printer-fault retry), a data file (written a mebibyte at a time), and the statements
 // kept in memory for the tests. The channel (common/report_output.h) owns what is the same for
 // all of them: the statements, columns, pages, headings and the [F1] abort; a sink only delivers
 // bytes and does what its device does between pages and at the end.
@@ -89,8 +89,8 @@ class PrinterSink : public ReportSink {
 };
 
 // A data file, created anew when the sink is made (RunTimeError when it cannot be: a bad name,
-// a missing folder, a full drive). Statements are held back and written a few thousand bytes at
-// a time, and at Close; bytes that failed to be written are never written twice. The bytes are
+// a missing folder, a full drive). Statements are held back and written a mebibyte (1 MiB) at a
+// time, and at Close; bytes that failed to be written are never written twice. The bytes are
 // the statements' own (CP437, CR LF).
 class DataFileSink : public ReportSink {
  public:

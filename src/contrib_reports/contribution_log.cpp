@@ -15,6 +15,7 @@
 #include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "formats/file_set.h"
+#include "platform/file_image.h"
 
 namespace pews::givlog2 {
 namespace {
@@ -190,8 +191,10 @@ class LogReport {
       if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
       ContributionWalk walk(memcon_, entry.FirstContribution);
       while (walk.Next()) {
-        if (!Listed(walk.Slot())) continue;
-        if (!Entry(entry.EnvelopeNumber, walk.Slot())) return false;
+        const ContributionSlot& slot = walk.Slot();
+        const int64_t cents = slot.Cents();  // read once for the test and the line
+        if (!Listed(slot, cents)) continue;
+        if (!Entry(entry.EnvelopeNumber, slot, cents)) return false;
       }
     }
     Summary();
@@ -203,8 +206,8 @@ class LogReport {
     return value >= from && value <= thru;
   }
 
-  bool Listed(const ContributionSlot& slot) const {
-    if (slot.Cents() <= 0) return false;
+  bool Listed(const ContributionSlot& slot, int64_t cents) const {
+    if (cents <= 0) return false;
     if (!Within(slot.TransactionNumber, options_.From[kTransactionRange],
                 options_.Thru[kTransactionRange])) {
       return false;
@@ -219,7 +222,7 @@ class LogReport {
   }
 
   // One listed entry; false when the report was abandoned at a page pause.
-  bool Entry(int envelope, const ContributionSlot& slot) {
+  bool Entry(int envelope, const ContributionSlot& slot, int64_t cents) {
     if (!out_.NewPageIfFull()) return false;
     if (out_.AtPageTop()) {
       // A page begins with the envelope and the transaction it is in.
@@ -236,9 +239,9 @@ class LogReport {
     }
     out_.Tab(kDateColumn).Text(SlashedDate(slot.Date));
     out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
-    out_.Tab(kAmountColumn).Cents(kAmountPicture, slot.Cents());
+    out_.Tab(kAmountColumn).Cents(kAmountPicture, cents);
     out_.Line();
-    total_ += slot.Cents();
+    total_ += cents;
     previous_envelope_ = envelope;
     previous_transaction_ = slot.TransactionNumber;
     return true;
@@ -300,9 +303,12 @@ void RunContributionLog(Machine& m, Givlog2Run& run) {
   const FileSet set = FileSetOf(run.common);
   auto env_ndx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  // The envelopes and their chains read once, not a block at a time.
+  FileImage env_image(*env_ndx);
+  FileImage memcon_image(*memcon);
   PrintReport(m, run.common, {.Target = options->Target, .Style = Givlog2Style()},
               [&](ReportChannel& out) {
-                return LogReport(out, run, *options, *env_ndx, *memcon).Print();
+                return LogReport(out, run, *options, env_image, memcon_image).Print();
               });
 }
 

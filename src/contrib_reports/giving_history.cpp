@@ -203,7 +203,8 @@ void RunGivingHistory(Machine& m, Givlog2Run& run) {
     years.push_back(ReadYear(m, set, open_year - k));
     narrow = narrow || years.back().Accounts == 3;
   }
-  MemberFiles members = MemberFiles::Open(m.files, set);
+  // The member of every history record is read: the member files once, not a record at a time.
+  MemberFiles members = MemberFiles::Open(m.files, set).Images();
 
   PrintRun print{.Target = options->Target, .Style = Givlog2Style()};
   // Three pledge accounts and the giving to the others need the narrow pitch on paper. The pitch

@@ -18,6 +18,7 @@
 #include "formats/file_set.h"
 #include "formats/member_files.h"
 #include "platform/cp437.h"
+#include "platform/file_image.h"
 
 namespace pews::givlog2 {
 namespace {
@@ -290,9 +291,12 @@ void RunPledgeComparison(Machine& m, Givlog2Run& run) {
 
   const FileSet set = FileSetOf(run.common);
   ComparisonFiles files;
-  files.EnvNdx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  files.EnvnyNdx = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
-  files.Members = MemberFiles::Open(m.files, set);
+  // Every envelope and member is read: each file once, not a record at a time.
+  files.EnvNdx = std::make_unique<FileImage>(
+      *m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength));
+  files.EnvnyNdx = std::make_unique<FileImage>(
+      *m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength));
+  files.Members = MemberFiles::Open(m.files, set).Images();
 
   PrintReport(m, run.common, {.Target = options->Target, .Style = Givlog2Style()},
               [&](ReportChannel& out) { return ComparisonReport(out, run, *options, files).Print(); });

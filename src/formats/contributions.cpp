@@ -29,8 +29,12 @@ bool HoldsEntries(RandomFile& memcon, int record) {
 }  // namespace
 
 ContributionSlot ContributionSlot::Decode(std::string_view slot) {
-  const std::string s = FitRecord(slot, kSlotLength);
-  return {s.substr(0, 5), s.substr(5, 2), s.substr(7, 8), s.substr(15, 6)};
+  if (slot.size() < static_cast<size_t>(kSlotLength)) {
+    const std::string s = FitRecord(slot, kSlotLength);
+    return Decode(s);
+  }
+  return {std::string(slot.substr(0, 5)), std::string(slot.substr(5, 2)),
+          std::string(slot.substr(7, 8)), std::string(slot.substr(15, 6))};
 }
 
 std::string ContributionSlot::Encode() const {
@@ -44,12 +48,15 @@ int ContributionSlot::Code() const { return static_cast<int>(FieldValue(AccountC
 int64_t ContributionSlot::Cents() const { return FieldValue(Amount); }
 
 MemconBlock MemconBlock::Decode(std::string_view record) {
-  const std::string r = FitRecord(record, kMemconRecordLength);
+  if (record.size() < static_cast<size_t>(kMemconRecordLength)) {
+    const std::string r = FitRecord(record, kMemconRecordLength);
+    return Decode(r);
+  }
   MemconBlock b;
   for (int i = 0; i < kSlotsPerBlock; ++i) {
-    b.Slots[i] = ContributionSlot::Decode(std::string_view(r).substr(kSlotLength * i, kSlotLength));
+    b.Slots[i] = ContributionSlot::Decode(record.substr(kSlotLength * i, kSlotLength));
   }
-  b.NextBlock = r.substr(kSlotsLength, 5);
+  b.NextBlock = std::string(record.substr(kSlotsLength, 5));
   return b;
 }
 

@@ -60,8 +60,14 @@ GivingHistory ReadGivingHistory(RandomFile& file) {
   if (file.RecordCount() < 1) return history;
   history.Header = GivingHistoryHeader::Decode(file.Get(1));
   const int last = std::min(history.Header.MemberCount + 1, file.RecordCount());
-  for (int record = 2; record <= last; ++record) {
-    history.Members.push_back(GivingHistoryRecord::Decode(file.Get(record)));
+  if (last < 2) return history;
+  // The members' records in one read.
+  const std::string bytes = file.GetRecords(2, last - 1);
+  const std::string_view all(bytes);
+  const size_t length = static_cast<size_t>(file.RecordLength());
+  history.Members.reserve(static_cast<size_t>(last - 1));
+  for (size_t at = 0; at < all.size(); at += length) {
+    history.Members.push_back(GivingHistoryRecord::Decode(all.substr(at, length)));
   }
   return history;
 }

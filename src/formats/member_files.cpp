@@ -5,6 +5,7 @@
 
 #include "formats/field_text.h"
 #include "platform/coding.h"
+#include "platform/file_image.h"
 
 namespace pews {
 namespace {
@@ -238,6 +239,19 @@ MemberFiles MemberFiles::Open(FileSystem& files, const FileSet& set) {
   m.NamNdx = files.OpenRandom(set.System(kNamNdx), kNamNdxRecordLength);
   m.MemberFile = set.full_member_file ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
                                       : files.OpenRandom(set.Data(kMasconDat), kMasconRecordLength);
+  return m;
+}
+
+MemberFiles MemberFiles::Images() const {
+  MemberFiles m;
+  m.FullMemberFile = FullMemberFile;
+  auto image = [](const std::unique_ptr<RandomFile>& file) -> std::unique_ptr<RandomFile> {
+    if (!file) return nullptr;
+    return std::make_unique<FileImage>(*file);
+  };
+  m.MasNdx = image(MasNdx);
+  m.NamNdx = image(NamNdx);
+  m.MemberFile = image(MemberFile);
   return m;
 }
 

@@ -188,6 +188,10 @@ struct MemberFiles {
   // Opens SystemPath + MAS.NDX and NAM.NDX and DataPath + the member file in use. Throws
   // RunTimeError for a bad name or a missing drive or directory.
   static MemberFiles Open(FileSystem& files, const FileSet& set);
+  // The same files as they stand, each read once into memory (FileImage), for a run that reads
+  // the members of most envelopes and writes none. A file not opened stays so. Throws
+  // RunTimeError on a file error.
+  MemberFiles Images() const;
 };
 
 // Reads MAS.NDX record `member_number`. Empty when the number is below 1 or the member is not

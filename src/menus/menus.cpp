@@ -1,6 +1,9 @@
 #include "menus/menus.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 
 #include "common/error_log.h"
 #include "common/menu_screen.h"
@@ -26,18 +29,21 @@ constexpr MenuItem kContribItems[] = {
     {'6', "MEMBER SELECTION FOR A REPORT",  "PEWLST",   6},
     {'7', "ARCHIVE THE CONTRIBUTION YEAR",  "PEWARCHC", 7},
     {'8', "RETRIEVE AN ARCHIVED YEAR",      "PEWRETC",  8},
+    {'9', "CLOSE THE YEAR, OPEN THE NEXT",  "PEWCLOSE", 9},
 };
 // clang-format on
 
 constexpr int kBoxLeft = 18;
 constexpr int kBoxRight = 63;
 constexpr int kBoxTop = 7;
+constexpr int kLowestBoxBottom = kMenuMessageRow - 1;
 constexpr int kKeyColumn = 22;
 constexpr int kItemColumn = 29;
 constexpr int kPromptColumn = 24;
 constexpr const char* kPromptText = "PRESS THE KEY OF YOUR CHOICE: ";
 constexpr const char* kRetrievePrompt = "YEAR TO RETRIEVE (4 DIGITS): ";
 constexpr const char* kRetrieveItemProgram = "PEWRETC";
+constexpr const char* kCloseYearItemProgram = "PEWCLOSE";
 
 struct Menu {
   std::string Title;
@@ -73,11 +79,13 @@ void DrawPrompt(Machine& m, const CommonBlock& common) {
 void DrawMenu(Machine& m, const CommonBlock& common, const Menu& menu) {
   DrawMenuHeading(m, common, MenuChurchName(m, common), menu.Title);
   const int items = static_cast<int>(menu.Items.size());
-  const int bottom = kBoxTop + items + 5;
-  DrawDoubleBox(m, kBoxTop, kBoxLeft, bottom, kBoxRight, common.Colour(kSchemeMenu, kRoleRule),
+  // A long menu starts higher, so that its box ends above the message row.
+  const int top = std::min(kBoxTop, kLowestBoxBottom - items - 5);
+  const int bottom = top + items + 5;
+  DrawDoubleBox(m, top, kBoxLeft, bottom, kBoxRight, common.Colour(kSchemeMenu, kRoleRule),
                 common.Colour(kSchemeMenu, kRoleMenuBox));
   for (int i = 0; i < items; ++i) {
-    DrawItemLine(m, common, kBoxTop + 2 + i, std::string(1, menu.Items[i].Key), menu.Items[i].Text);
+    DrawItemLine(m, common, top + 2 + i, std::string(1, menu.Items[i].Key), menu.Items[i].Text);
   }
   DrawItemLine(m, common, bottom - 2, "ESC", menu.EscapeText);
   DrawPrompt(m, common);
@@ -135,6 +143,43 @@ std::string AskRetrieveYear(Machine& m, const CommonBlock& common) {
   }
 }
 
+// Whether the office means to close the open year: what the closing does on the message rows,
+// then "[Y/N]" on the prompt row; Y yes, N or [ESC] no, other keys the bell.
+bool ConfirmCloseYear(Machine& m, const CommonBlock& common) {
+  const std::string year = common.ContribYear;
+  const std::string next =
+      year.size() == 4 && year.find_first_not_of("0123456789") == std::string::npos
+          ? std::to_string(std::stoi(year) + 1)
+          : "THE NEXT";
+  ShowMenuMessageWrapped(m, common, kMenuMessageRow,
+                         "KEEPS THE FILES IN closed-years/" + year + ", WRITES giv" + year +
+                             ".dat, MAKES NEXT YEAR'S PLEDGES THIS YEAR'S, EMPTIES THE " +
+                             "CONTRIBUTIONS AND OPENS " + next);
+  const int text = common.Colour(kSchemeMenu, kRoleText);
+  const int highlight = common.Colour(kSchemeMenu, kRoleHighlight);
+  const int background = common.Colour(kSchemeMenu, kRoleBackground);
+  int column = ShowPrompt(m, common, "CLOSE " + year + " AND OPEN " + next + "? ");
+  for (const auto& [part, colour] : {std::pair<std::string, int>{"[", text},
+                                     {"Y", highlight},
+                                     {"/", text},
+                                     {"N", highlight},
+                                     {"]: ", text}}) {
+    PutText(m, kMenuPromptRow, column, part, colour, background);
+    column += static_cast<int>(part.size());
+  }
+  PutText(m, kMenuPromptRow, column, "_", common.Colour(kSchemeMenu, kRoleInput), background);
+  m.screen.Locate(kMenuPromptRow, column);
+  for (;;) {
+    const Key key = m.ReadKey();
+    const int letter = std::toupper(key.code);
+    if (letter == 'Y' || letter == 'N' || key == kKeyEscape) {
+      for (int row = kMenuMessageRow; row < kMenuPromptRow; ++row) ClearMenuRow(m, common, row);
+      return letter == 'Y';
+    }
+    m.Bell();
+  }
+}
+
 // Shows `menu` and takes keys until a program is started or [ESC] leaves the menu.
 void RunMenu(Machine& m, CommonBlock& common, const Menu& menu) {
   DrawMenu(m, common, menu);
@@ -159,6 +204,11 @@ void RunMenu(Machine& m, CommonBlock& common, const Menu& menu) {
       DrawPrompt(m, common);
       if (year.empty()) continue;
       common.RetrieveYear = year;
+    }
+    if (program == kCloseYearItemProgram && m.starter.Exists(program)) {
+      const bool close = ConfirmCloseYear(m, common);
+      DrawPrompt(m, common);
+      if (!close) continue;
     }
     common.MenuChoice = item->MenuChoice;
     StartFromMenu(m, common, program);

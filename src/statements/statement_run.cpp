@@ -5,6 +5,7 @@
 
 #include "common/print_run.h"
 #include "formats/env_index.h"
+#include "platform/file_image.h"
 #include "statements/givstmt_steps.h"
 #include "statements/statement.h"
 
@@ -37,6 +38,10 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
   DeriveSelection(s);
   GivstmtFiles& f = run.files;
   ContributionAccountNames names(*f.Accounts);
+  // Every envelope's member and chain is read: each file once, not a record at a time.
+  FileImage env_ndx(*f.EnvNdx);
+  FileImage memcon(*f.Memcon);
+  const MemberFiles members = f.Members.Images();
   // Each statement starts a page of its own; the last one ends with a form feed.
   PrintReport(m, run.common,
               {.Target = s.Target, .Style = StatementStyle(), .Ending = ReportEnding::kFormFeed},
@@ -45,16 +50,16 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
                 Statement statement;
                 const int count = static_cast<int>(run.common.EnvelopeIndexCount);
                 for (int record = 1; record <= count; ++record) {
-                  statement.Envelope = EnvelopeIndexEntry::Decode(f.EnvNdx->Get(record));
+                  statement.Envelope = EnvelopeIndexEntry::Decode(env_ndx.Get(record));
                   if (Skipped(s, statement.Envelope)) continue;
                   const std::optional<MemberIndexEntry> entry =
-                      ReadMemberEntry(*f.Members.MasNdx, statement.Envelope.MemberNumber);
+                      ReadMemberEntry(*members.MasNdx, statement.Envelope.MemberNumber);
                   if (!entry) continue;
                   run.common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
-                  const MemberRecord member = ReadMemberRecord(f.Members, entry->MemberRecord);
+                  const MemberRecord member = ReadMemberRecord(members, entry->MemberRecord);
                   statement.Mailing = ComposeMailingBlock(
-                      member, LinkedPersonOf(f.Members, member), s.BypassAddress, s.TodayDate);
-                  CollectEntries(*f.Memcon, s, statement);
+                      member, LinkedPersonOf(members, member), s.BypassAddress, s.TodayDate);
+                  CollectEntries(memcon, s, statement);
                   if (statement.EntryList.empty() && !s.IncludeNonGivers) continue;
                   PrintStatement(out, s, names, statement, first);
                   first = false;

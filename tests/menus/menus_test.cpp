@@ -106,6 +106,34 @@ TEST(Menus, RetrievalPromptShowsTheDigitsTyped) {
   EXPECT_EQ(tm.Row(kMenuPromptRow), "                       YEAR TO RETRIEVE (4 DIGITS): 20__");
 }
 
+// Item 9 says what the closing does and asks: Y starts it; N and [ESC] go back to the menu with
+// the rows cleared; other keys only ring.
+TEST(Menus, ClosingTheYearAsksFirstAndStartsOnlyOnYes) {
+  {
+    TestMachine tm("9{SNAP}x{SNAP}N{SNAP}9{ESC}{SNAP}9y", "CONTRIB");
+    CommonBlock common = MenuBlock(tm);
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), "PEWCLOSE");
+    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    EXPECT_EQ(StartedBlock(tm).MenuChoice, 9);
+    const std::string snaps = tm.snapshots();
+    const size_t asked = snaps.find("CLOSE 2026 AND OPEN 2027? [Y/N]: _");
+    EXPECT_NE(asked, std::string::npos) << snaps;
+    EXPECT_NE(snaps.find("KEEPS THE FILES IN closed-years/2026, WRITES giv2026.dat"),
+              std::string::npos)
+        << snaps;
+    // The second snapshot still asks; the third and fourth are the menu again.
+    const size_t second = snaps.find("=== SCREEN", asked);
+    EXPECT_NE(snaps.find("[Y/N]: _", second), std::string::npos);
+    const size_t third = snaps.find("=== SCREEN", second + 1);
+    EXPECT_EQ(snaps.find("[Y/N]", third), std::string::npos) << snaps.substr(third);
+  }
+  TestMachine tm("9n", "CONTRIB");
+  CommonBlock common = MenuBlock(tm);
+  RunProgram(tm.machine(), common, RunContrib);
+  EXPECT_TRUE(tm.starter().starts.empty());
+  EXPECT_EQ(tm.Row(kMenuMessageRow), "");
+}
+
 TEST(Menus, AProgramNotInstalledIsNamedAndTheMenuGoesOn) {
   TestMachine tm("1{SNAP}5", "PEWS");
   tm.starter().present = {"PEWS", "CONTRIB"};
