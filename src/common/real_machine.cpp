@@ -68,6 +68,6 @@ RealMachine::RealMachine(const InstallationSettings& settings,
       clock(MakeClock(settings.Today)),
       starter(MakeExecStarter(ExecutableDirectory(), installation, *console)),
       machine{screen,  *console, *files, *printer, *clock, *starter, settings.Monochrome,
-              std::string(program)} {}
+              std::string(program), settings.Utf8ReportFiles} {}
 
 }  // namespace pews

@@ -56,7 +56,9 @@ ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget
       sink_ = std::make_unique<PrinterSink>(m, style_.HintRow);
       break;
     case OutputDevice::kFile:
-      sink_ = std::make_unique<DataFileSink>(m.files, target_.FileName, line);
+      sink_ = std::make_unique<DataFileSink>(
+          m.files, target_.FileName, line,
+          m.utf8_report_files ? ReportFileCode::kUtf8 : ReportFileCode::kPc);
       break;
   }
   statement_.reserve(256);
