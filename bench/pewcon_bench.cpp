@@ -51,19 +51,6 @@ struct Church {
   }
 };
 
-// WatchedFiles that leaves the units of work to the files it watches, so that their journal is
-// kept as on a real machine.
-class UnitWatchedFiles : public WatchedFiles {
- public:
-  explicit UnitWatchedFiles(FileSystem& target) : WatchedFiles(target), target_(target) {}
-  void BeginUnit() override { target_.BeginUnit(); }
-  void CommitUnit(Here line = Here::current()) override { target_.CommitUnit(line); }
-  void AbandonUnit() override { target_.AbandonUnit(); }
-
- private:
-  FileSystem& target_;
-};
-
 // 15.00 over codes 01 and 02 with a check for each envelope; "c" confirms a deviation warning
 // where one comes (elsewhere a lone "c" as first key only rings the bell). At the end no
 // exception report ("N" where it is asked) and Save.

@@ -8,6 +8,7 @@ set(PEWS_PROGRAM_FOLDERS
     "contrib_reports:pews_contrib_reports"
     "archive:pews_archive"
     "menus:pews_menus"
+    "members:pews_members"
     "listing_display:pews_listing_display"
     "listing_print:pews_listing_print"
     "selection_giving:pews_selection_giving"

@@ -33,14 +33,23 @@ constexpr int kAbortPause = 5000;
 
 // [ESC] at a prompt.
 struct Aborted {};
-// A diskette too small for what must go on it: the run cannot go on. `why` says so on the
-// error screen.
-struct DiskTooSmall {
+// A diskette too small for what must go on it, or one that does not read back what was written:
+// the run cannot go on. `why` says so on the error screen.
+struct UnusableDisk {
   RunTimeError error;
   std::string_view why;
 };
 constexpr std::string_view kNoRecordFits = "The disk is full before one record is on it.";
 constexpr std::string_view kMembersDoNotFit = "The member files do not fit on one disk.";
+constexpr std::string_view kNotAsWritten = "The disk does not read back as written: use another.";
+
+// A run of records copied onto the diskette in the drive: `Count` records of file `File` from
+// record `First` of the installation's file, from record 1 of the diskette's.
+struct Copied {
+  const ArchivedFile* File;
+  int First;
+  int Count;
+};
 
 // The state of one run.
 struct ArchiveRun {
@@ -56,6 +65,7 @@ struct ArchiveRun {
   size_t File = 0;
   int NextRecord = 1;
   int Disk = 0;  // the number of the contribution diskette in the drive
+  std::vector<Copied> OnThisDisk;  // what the diskette in the drive holds
 
   std::string OnDisk(std::string_view name) const {
     return std::string(1, Drive) + ":" + std::string(name);
@@ -63,6 +73,33 @@ struct ArchiveRun {
   std::string DriveText() const { return std::string(1, Drive); }
   bool OnContributionFile() const { return File + 1 == Files.size(); }
 };
+
+// Before the diskette is taken out: everything on it made safe, each file read back and compared
+// with the records of the installation it was copied from, then the check sums of the files
+// written into the check file `ver` from record `sums_record`, which is read back too: its
+// records before the sums must be `header`. A diskette that does not give back what it was given
+// is known now, while the year is still on the computer.
+void VerifyDisk(Machine& m, ArchiveRun& run, RandomFile& ver, int sums_record,
+                const std::string& header) {
+  m.files.FlushDrive(run.OnDisk(""));
+  std::vector<archive::DiskFileSum> sums;
+  for (const Copied& copy : run.OnThisDisk) {
+    const std::string expected = m.files.OpenRandom(copy.File->Installed, copy.File->RecordLength)
+                                     ->GetRecords(copy.First, copy.Count);
+    if (m.files.ReadAll(run.OnDisk(copy.File->Name)) != expected) {
+      throw UnusableDisk{{kErrDeviceIo, Here::current()}, kNotAsWritten};
+    }
+    sums.push_back({copy.File->Number, copy.Count, archive::CheckSum(expected)});
+  }
+  archive::WriteDiskSums(ver, sums_record, sums);
+  ver.Flush();
+  const archive::DiskSums read = archive::ReadDiskSums(ver, sums_record);
+  if (read.Kind != archive::DiskSums::State::kDone || read.Files != sums ||
+      ver.GetRecords(1, sums_record - 1) != header) {
+    throw UnusableDisk{{kErrDeviceIo, Here::current()}, kNotAsWritten};
+  }
+  run.OnThisDisk.clear();
+}
 
 // The box with "Remove disk from drive 'A'..." and the label to write, then [ENTER] or [ESC].
 void AskToLabel(Machine& m, ArchiveRun& run, const std::string& label) {
@@ -89,6 +126,7 @@ void PrepareDisk(Machine& m, ArchiveRun& run, const std::string& label) {
   if (archive::WaitForKey(m, " \x1b") == '\x1b') throw Aborted{};
   archive::BlankBoxCells(m, run.common, kFirstRow, kInsertColumn, kBlankedCells);
   archive::BlankBoxCells(m, run.common, kSecondRow, kInsertColumn, kBlankedCells);
+  run.OnThisDisk.clear();
   try {
     m.files.Delete(run.OnDisk("*.*"));
   } catch (const RunTimeError& error) {
@@ -103,22 +141,29 @@ void CopyWhole(Machine& m, ArchiveRun& run, const ArchivedFile& file) {
   auto from = m.files.OpenRandom(file.Installed, file.RecordLength);
   auto to = m.files.OpenRandom(run.OnDisk(file.Name), file.RecordLength);
   if (archive::CopyRecords(*from, 1, records, *to, 1) < records) {
-    throw DiskTooSmall{{kErrDiskFull, Here::current()}, kMembersDoNotFit};
+    throw UnusableDisk{{kErrDiskFull, Here::current()}, kMembersDoNotFit};
   }
+  run.OnThisDisk.push_back({&file, 1, records});
 }
 
 // Step 1: the member diskette, when the contribution-only member file is in use.
 void ArchiveMembers(Machine& m, ArchiveRun& run) {
   const std::string label = archive::MemberDiskLabel(run.common.ContribYear);
   PrepareDisk(m, run, label);
-  for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) CopyWhole(m, run, file);
+  const std::vector<ArchivedFile> files = archive::MemberDiskFiles(run.Set);
+  // The check file first, marked unfinished until the files are on the diskette and read back.
+  std::unique_ptr<RandomFile> ver;
   try {
-    auto ver = m.files.OpenRandom(run.OnDisk(archive::kMasconVer), archive::kVerRecordLength);
-    ver->Put(1, run.common.ContribYear);
+    ver = m.files.OpenRandom(run.OnDisk(archive::kMasconVer), archive::kVerRecordLength);
+    ver->Put(1, "    ");
+    archive::WriteUnfinishedMark(*ver, archive::kMasconVerSums, static_cast<int>(files.size()));
   } catch (const RunTimeError& error) {
-    if (error.number == kErrDiskFull) throw DiskTooSmall{error, kMembersDoNotFit};
+    if (error.number == kErrDiskFull) throw UnusableDisk{error, kMembersDoNotFit};
     throw;
   }
+  for (const ArchivedFile& file : files) CopyWhole(m, run, file);
+  ver->Put(1, run.common.ContribYear);
+  VerifyDisk(m, run, *ver, archive::kMasconVerSums, run.common.ContribYear);
   AskToLabel(m, run, label);
 }
 
@@ -145,6 +190,7 @@ bool FillDisk(Machine& m, ArchiveRun& run, DiskVolume& volume, bool& copied_any)
     auto from = m.files.OpenRandom(file.Installed, file.RecordLength);
     auto to = m.files.OpenRandom(run.OnDisk(file.Name), file.RecordLength);
     const int copied = archive::CopyRecords(*from, run.NextRecord, wanted, *to, 1);
+    if (copied > 0) run.OnThisDisk.push_back({&file, run.NextRecord, copied});
     run.NextRecord += copied;
     if (contributions) volume.Contributions += copied;
     if (copied > 0) copied_any = true;
@@ -178,16 +224,24 @@ void ArchiveContributions(Machine& m, ArchiveRun& run) {
     auto ver = m.files.OpenRandom(run.OnDisk(archive::kMemconVer), archive::kVerRecordLength);
     try {
       archive::WriteVolumeStart(*ver, volume);
+      archive::WriteUnfinishedMark(*ver, archive::kMemconVerSums,
+                                   static_cast<int>(run.Files.size()));
     } catch (const RunTimeError& error) {
-      if (error.number == kErrDiskFull) throw DiskTooSmall{error, kNoRecordFits};
+      if (error.number == kErrDiskFull) throw UnusableDisk{error, kNoRecordFits};
       throw;
     }
     bool copied_any = false;
     volume.MoreFollows = FillDisk(m, run, volume, copied_any);
     if (volume.MoreFollows && !copied_any) {
-      throw DiskTooSmall{{kErrDiskFull, Here::current()}, kNoRecordFits};
+      throw UnusableDisk{{kErrDiskFull, Here::current()}, kNoRecordFits};
     }
     archive::WriteVolumeEnd(*ver, volume);
+    try {
+      VerifyDisk(m, run, *ver, archive::kMemconVerSums, archive::VolumeRecords(volume));
+    } catch (const RunTimeError& error) {
+      if (error.number == kErrDiskFull) throw UnusableDisk{error, kNoRecordFits};
+      throw;
+    }
     ver.reset();
     AskToLabel(m, run, label);
     if (!volume.MoreFollows) return;
@@ -220,7 +274,7 @@ void RunPewarchc(Machine& m, CommonBlock& common) {
     ArchiveContributions(m, run);
     archived = true;
   } catch (const Aborted&) {
-  } catch (const DiskTooSmall& small) {
+  } catch (const UnusableDisk& small) {
     archive::ShowErrorBox(m, common, archive::kArchiveBox, kFirstRow, kErrorColumn, small.error,
                           small.why);
   } catch (const RunTimeError& error) {

@@ -144,16 +144,29 @@ std::optional<DiskVolume> CheckContributionDisk(Machine& m, RetrievalRun& run, i
                   archive::Quoted(archive::ContributionDiskLabel(volume.Number, volume.Year)) + ".";
     return std::nullopt;
   }
-  if (volume.Contributions > 0) {
-    const std::string memcon = run.OnDisk(archive::ContributionFile(run.Set).Name);
-    const bool whole = m.files.Exists(memcon) &&
-                       m.files.OpenRandom(memcon, archive::ContributionFile(run.Set).RecordLength)
-                               ->RecordCount() >= volume.Contributions;
-    if (!whole) {
-      run.Refused = "The disk in drive '" + run.DriveText() +
-                    "' holds fewer records than its MEMCON.VER counts.";
-      return std::nullopt;
-    }
+  // The files against what the check file says of them: by their check sums when the archive
+  // wrote them; on an older diskette at least MEMCON.DAT against the count of its records.
+  std::vector<ArchivedFile> known = archive::YearFiles(run.Set, run.common.RetrieveYear);
+  known.push_back(archive::ContributionFile(run.Set));
+  archive::DiskSums sums;
+  {
+    auto ver = m.files.OpenRandom(ver_name, archive::kVerRecordLength);
+    sums = archive::ReadDiskSums(*ver, archive::kMemconVerSums);
+  }
+  std::string disagreement =
+      archive::DiskDisagreement(m.files, run.Drive, known, sums, archive::kMemconVer);
+  const ArchivedFile& memcon = known.back();
+  const std::string memcon_name = run.OnDisk(memcon.Name);
+  const int held = m.files.Exists(memcon_name)
+                       ? m.files.OpenRandom(memcon_name, memcon.RecordLength)->RecordCount()
+                       : 0;
+  if (disagreement.empty() && held != volume.Contributions) {
+    disagreement = "MEMCON.DAT has " + std::to_string(held) + " records, MEMCON.VER says " +
+                   std::to_string(volume.Contributions);
+  }
+  if (!disagreement.empty()) {
+    run.Refused = "Damaged disk: " + disagreement + ".";
+    return std::nullopt;
   }
   run.Refused.clear();
   return volume;
@@ -224,7 +237,16 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
       run.Refused = "The disk in drive '" + run.DriveText() + "' has no MASCON.VER.";
       continue;
     }
-    const std::string year = m.files.OpenRandom(ver_name, archive::kVerRecordLength)->Get(1);
+    auto ver = m.files.OpenRandom(ver_name, archive::kVerRecordLength);
+    const std::string year = ver->Get(1);
+    const archive::DiskSums sums = archive::ReadDiskSums(*ver, archive::kMasconVerSums);
+    ver.reset();
+    const std::string disagreement = archive::DiskDisagreement(
+        m.files, run.Drive, archive::MemberDiskFiles(run.Set), sums, archive::kMasconVer);
+    if (!disagreement.empty()) {
+      run.Refused = "Damaged disk: " + disagreement + ".";
+      continue;
+    }
     if (year != run.common.RetrieveYear) {
       run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
                     archive::Quoted(archive::MemberDiskLabel(year)) + ".";

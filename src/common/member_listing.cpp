@@ -304,7 +304,6 @@ class Listing {
         .Whole("#####", static_cast<int64_t>(members.size()))
         .Text(members.size() == 1 ? " PERSON LISTED" : " PERSONS LISTED")
         .Line();
-    out_.EndReport();
     return true;
   }
 

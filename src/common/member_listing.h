@@ -85,8 +85,8 @@ struct ListingLayout {
 ListingLayout LayoutOf(const CommonBlock& common);
 
 // The listing: a heading naming the sequence, one entry per member (a block kept on one page),
-// a page per person or per school grade where the layout says, the count of persons listed, the
-// end mark. False when the user stopped it at a display pause.
+// a page per person or per school grade where the layout says, the count of persons listed (the
+// print run adds the end mark). False when the user stopped it at a display pause.
 bool PrintMemberListing(ReportChannel& out, const CommonBlock& common, const ListingData& data,
                         const ListingLayout& layout,
                         const std::vector<const ListedMember*>& members);

@@ -87,6 +87,7 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
                                                reversal, run.common.TodayDate, *typed);
   unit.Commit();
   SetRunCounters(run, counters);
+  run.Givers.erase(c.EnvelopeRecord);  // its history changed: read again at its next filing
   for (const FilingLine& line : reversal.Lines) {
     AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
   }

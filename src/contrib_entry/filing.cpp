@@ -38,7 +38,11 @@ void ReopenFiles(Machine& m, PewconRun& run) {
 
 bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   if (!run.DeviationCheckOn() || c.Entry.FirstContribution == 0) return true;
-  const ContributionHistory history = ReadContributionHistory(*run.Files.Memcon, c.Entry);
+  // The chain is walked at the giver's first contribution of the run; the run keeps it up after.
+  std::optional<ContributionHistory>& known =
+      KnownChain(run, c.EnvelopeRecord, c.Entry.FirstContribution).History;
+  if (!known) known = ReadContributionHistory(*run.Files.Memcon, c.Entry);
+  const ContributionHistory& history = *known;
   if (history.TransactionCount < kHistoryNeeded ||
       static_cast<int>(history.LastTotals.size()) < kHistoryNeeded) {
     return true;
@@ -89,16 +93,33 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
     filing.Lines.push_back(FilingLine{line.Code, line.AccountRecord, line.Amount});
   }
   EnvelopeIndexEntry entry = c.Entry;
+  GiverChain& giver = KnownChain(run, c.EnvelopeRecord, c.Entry.FirstContribution);
+  int last_block = giver.LastBlock;
   try {
     // The chain, the postings, the journal and the counters, whole or not at all.
     UnitOfWork unit(m.files);
     const FilingCounters counters =
-        PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing);
+        PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing, &last_block);
     unit.Commit();
     SetRunCounters(run, counters);
   } catch (const Refusal& refusal) {
     ShowRefusal(m, run, refusal);
     return;
+  } catch (...) {
+    run.Givers.erase(c.EnvelopeRecord);  // the files stand as before: read them again
+    throw;
+  }
+  // The filing is one transaction more at the end of the chain.
+  giver.FirstBlock = entry.FirstContribution;
+  giver.LastBlock = last_block;
+  if (giver.History) {
+    int64_t total = 0;
+    for (const FilingLine& line : filing.Lines) total += line.Amount;
+    ++giver.History->TransactionCount;
+    giver.History->LastTotals.push_back(total);
+    if (giver.History->LastTotals.size() > kHistoryNeeded) {
+      giver.History->LastTotals.erase(giver.History->LastTotals.begin());
+    }
   }
   for (const FilingLine& line : filing.Lines) {
     AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
@@ -119,6 +140,12 @@ void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
   m.screen.Print(" ");
   PauseForEnter(m, run.common, kSchemeEntry, kPewconMessageRow);
   run.Field.MessageShown = false;
+}
+
+GiverChain& KnownChain(PewconRun& run, int record, int first_block) {
+  GiverChain& known = run.Givers[record];
+  if (known.FirstBlock != first_block) known = GiverChain{first_block, 0, std::nullopt};
+  return known;
 }
 
 ContributionFiles RunContributionFiles(PewconRun& run) {

@@ -554,6 +554,12 @@ std::string MemberFieldText(const MemberRecord& record, std::string_view name) {
     case Kind::kMonthDay:
       if (FieldValue(text) == 0) text.clear();
       break;
+    case Kind::kTelephone:
+      text = PrintedTelephone(text);
+      break;
+    case Kind::kShutIn:
+      if (text == "00") text = "yes";
+      break;
     default:
       break;
   }

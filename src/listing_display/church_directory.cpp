@@ -124,7 +124,6 @@ bool PrintDirectory(ReportChannel& out, const CommonBlock& common, const Listing
       .Whole("#####", static_cast<int64_t>(persons))
       .Text(persons == 1 ? " PERSON" : " PERSONS")
       .Line();
-  out.EndReport();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/error_handler.h"
 #include "common/member_listing.h"
+#include "common/print_run.h"
 #include "common/program_frame.h"
 #include "listing_display/pewlst2_steps.h"
 
@@ -29,19 +30,15 @@ void ShowListing(Machine& m, const CommonBlock& common) {
   const ListingLayout layout = LayoutOf(common);
   const bool directory = common.DirectoryFlag != 0;
   ReportTarget target = directory ? DirectoryTarget(common) : ReportTarget{};
-  ReportChannel out(m, common, target, ListingStyle());
-  out.StartPrinting();
-  if (directory) {
-    pewlst2::PrintDirectory(out, common, data);
-  } else if (layout.Order == Sequence::kSummaryCount) {
-    pewlst2::ShowSummaryCount(out, common, data);
-  } else {
+  PrintReport(m, common, {.Target = target, .Style = ListingStyle()}, [&](ReportChannel& out) {
+    if (directory) return pewlst2::PrintDirectory(out, common, data);
+    if (layout.Order == Sequence::kSummaryCount) {
+      return pewlst2::ShowSummaryCount(out, common, data);
+    }
     std::vector<const ListedMember*> members = data.Selected;
     SortMembers(members, layout.Order, common.TodayDate);
-    PrintMemberListing(out, common, data, layout, members);
-  }
-  out.Close();
-  out.EndPrinting();
+    return PrintMemberListing(out, common, data, layout, members);
+  });
 }
 
 }  // namespace

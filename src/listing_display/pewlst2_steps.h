@@ -12,8 +12,9 @@ namespace pews::pewlst2 {
 inline constexpr std::string_view kTitle = "M E M B E R S H I P   L I S T I N G";
 
 // The summary count on the display: the selection in words, the persons selected, the members
-// on file and the households of the selected persons; [ENTER] at the end mark goes on.
-void ShowSummaryCount(ReportChannel& out, const CommonBlock& common, const ListingData& data);
+// on file and the households of the selected persons (the print run's end mark waits for
+// [ENTER]).
+bool ShowSummaryCount(ReportChannel& out, const CommonBlock& common, const ListingData& data);
 
 // The church directory of the selected members, household by household. False when stopped
 // at a display pause.

@@ -17,8 +17,8 @@ constexpr std::string_view kCountPicture = "######";
 
 }  // namespace
 
-void ShowSummaryCount(ReportChannel& out, const CommonBlock& common, const ListingData& data) {
-  if (!out.BeginReport({ListingHeading(data, common, "SUMMARY COUNT", {}), 0})) return;
+bool ShowSummaryCount(ReportChannel& out, const CommonBlock& common, const ListingData& data) {
+  if (!out.BeginReport({ListingHeading(data, common, "SUMMARY COUNT", {}), 0})) return false;
   out.EmptyLine();
   out.Tab(kTitleColumn).Text(TrimField(SelectionTitle(common))).Line();
   const int last = static_cast<int>(common.SelectionLast);
@@ -41,7 +41,7 @@ void ShowSummaryCount(ReportChannel& out, const CommonBlock& common, const Listi
       .Whole(kCountPicture, static_cast<int64_t>(data.All.Members.size()))
       .Text(" PERSONS ON FILE")
       .Line();
-  out.EndReport();
+  return true;
 }
 
 }  // namespace pews::pewlst2

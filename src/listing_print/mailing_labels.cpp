@@ -142,7 +142,6 @@ bool PrintLabels(ReportChannel& out, const CommonBlock& common, const ListingDat
       out.WriteLine(text);
     }
   }
-  if (out.OnDisplay()) out.EndReport();
   return true;
 }
 

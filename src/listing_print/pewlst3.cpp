@@ -4,6 +4,7 @@
 
 #include "common/error_handler.h"
 #include "common/member_listing.h"
+#include "common/print_run.h"
 #include "common/program_frame.h"
 #include "listing_print/pewlst3_steps.h"
 
@@ -38,17 +39,21 @@ void WriteListing(Machine& m, const CommonBlock& common) {
       output == kDataFile) {
     target = FileTarget(common);
   }
-  ReportChannel out(m, common, target, ListingStyle());
-  out.StartPrinting();
-  if (output == kLabelsToMailMerge || output == kMailMerge) {
-    pewlst3::WriteMailMerge(out, common, data, common.AddressConfiguration == 2, members);
-  } else if (output / 10 == 1) {
-    pewlst3::PrintLabels(out, common, data, pewlst3::LabelLayoutOf(common), members);
-  } else {
-    PrintMemberListing(out, common, data, layout, members);
+  const bool mail_merge = output == kLabelsToMailMerge || output == kMailMerge;
+  const bool labels = !mail_merge && output / 10 == 1;
+  PrintRun run{.Target = target, .Style = ListingStyle()};
+  // Labels on paper start and end on the stock; a mail-merge file holds its rows alone.
+  if (mail_merge || (labels && target.Device != OutputDevice::kDisplay)) {
+    run.Ending = ReportEnding::kNone;
   }
-  out.Close();
-  out.EndPrinting();
+  PrintReport(m, common, run, [&](ReportChannel& out) {
+    if (mail_merge) {
+      pewlst3::WriteMailMerge(out, common, data, common.AddressConfiguration == 2, members);
+      return true;
+    }
+    if (labels) return pewlst3::PrintLabels(out, common, data, pewlst3::LabelLayoutOf(common), members);
+    return PrintMemberListing(out, common, data, layout, members);
+  });
 }
 
 }  // namespace

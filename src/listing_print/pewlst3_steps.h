@@ -34,8 +34,9 @@ std::vector<std::string> LabelLines(const LabelLayout& layout, const ListingData
 
 // The labels of `members`, in their order, `Across` to a row: each label 4 + Gap lines high,
 // the labels of a row starting at columns 1, Column2 and Column3, each cut to the room before
-// the next. On the display a screen at a time under a heading, with the end mark; on the printer
-// and in a data file the labels alone. False when stopped at a display pause.
+// the next. On the display a screen at a time under a heading (the print run adds the end mark
+// there); on the printer and in a data file the labels alone. False when stopped at a display
+// pause.
 bool PrintLabels(ReportChannel& out, const CommonBlock& common, const ListingData& data,
                  const LabelLayout& layout, const std::vector<const ListedMember*>& members);
 

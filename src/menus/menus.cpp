@@ -19,6 +19,7 @@ constexpr MenuItem kPewsItems[] = {
     {'3', "CONTRIBUTION STATEMENTS",        "GIVSTMT",  0},
     {'4', "MEMBERSHIP LISTINGS",            "PEWLST",   0},
     {'5', "CONTRIBUTION MENU",              "CONTRIB",  0},
+    {'6', "MEMBER MAINTENANCE",             "PEWMBR",   0},
 };
 constexpr MenuItem kContribItems[] = {
     {'1', "ENVELOPE NUMBERS",               "PEWENV",   1},

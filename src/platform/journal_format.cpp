@@ -116,7 +116,7 @@ std::optional<std::string> ReadJournal(const std::filesystem::path& journal) {
 
 std::vector<std::string> DescribeJournal(const std::filesystem::path& journal) {
   const std::optional<std::string> text = dos::ReadJournal(journal);
-  if (!text) return {};
+  if (!text || dos::IsSpentJournal(*text)) return {};
   const std::string name = journal.filename().string();
   const std::optional<std::vector<dos::JournalEntry>> entries = dos::ParseJournal(*text);
   if (!entries) {

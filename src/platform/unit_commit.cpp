@@ -72,11 +72,53 @@ void UnitState::Overlay(const std::string& path, int64_t offset, std::string& by
   }
 }
 
+// The data files of a unit, each opened once for the commit: for the original bytes the journal
+// keeps, then for the unit's writes. Closed when it goes.
+class CommitFiles {
+ public:
+  ~CommitFiles() {
+    for (const auto& [path, fd] : fds_) ::close(fd);
+  }
+  // Opens every file of `unit` for reading and writing; an errno when one cannot be (nothing
+  // written yet), with its path in `failed`.
+  int Open(const UnitState& unit, std::string& failed) {
+    for (const auto& [path, length] : unit.original_length) {
+      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) {
+        failed = path;
+        return errno;
+      }
+      fds_[path] = fd;
+    }
+    return 0;
+  }
+  int operator[](const std::string& path) const { return fds_.at(path); }
+  const std::map<std::string, int>& All() const { return fds_; }
+  void CloseAll() {
+    for (const auto& [path, fd] : fds_) ::close(fd);
+    fds_.clear();
+  }
+
+ private:
+  std::map<std::string, int> fds_;
+};
+
+// Makes what was written to `fd` safe on the disk: its bytes and the length that reaches them
+// (fdatasync; the times of the file are not waited for). 0, or the errno of the failure.
+int SyncData(int fd) {
+  if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
+
 void CommitWrites(const UnitState& unit, const FileOptions& options,
                   const std::source_location& line) {
   // What the test's double says of the next write of a commit: 0 to make it, an errno to fail
   // it with; it may also throw to cut the power there.
   auto fault = [&] { return options.BeforeCommitWrite ? options.BeforeCommitWrite() : 0; };
+
+  CommitFiles files;
+  std::string unopened;
+  if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, line, unopened);
 
   JournalText journal;
   for (const auto& [path, length] : unit.original_length) journal.AddLength(path, length);
@@ -88,21 +130,15 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   }
   auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
     std::string bytes(static_cast<size_t>(count), '\0');
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) FailFromErrno(errno, line, path);
+    const int fd = files[path];
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        const int os_error = got < 0 ? errno : EIO;
-        ::close(fd);
-        FailFromErrno(os_error, line, path);
-      }
+      if (got <= 0) FailFromErrno(got < 0 ? errno : EIO, line, path);
       done += static_cast<size_t>(got);
     }
-    ::close(fd);
     journal.AddRange(path, offset, bytes);
   };
   for (const auto& [path, from] : kept_from) {
@@ -119,56 +155,45 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   }
   const std::string& journal_bytes = journal.Seal();
 
+  // The journal, and its name in the folder, on the disk before the first data write.
   const std::string journal_name = options.Journal.string();
   if (const int failure = fault()) FailFromErrno(failure, line, journal_name);
   const int jfd = ::open(options.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (jfd < 0) FailFromErrno(errno, line, journal_name);
-  if (!WriteAll(jfd, journal_bytes) || ::fsync(jfd) != 0) {
+  if (!WriteAll(jfd, journal_bytes) || SyncData(jfd) != 0) {
     const int os_error = errno;
     ::close(jfd);
     ::unlink(options.Journal.c_str());
     FailFromErrno(os_error, line, journal_name);
   }
-  ::close(jfd);
   SyncDirectory(options.Journal.parent_path());
 
-  // Every file opened for writing before the first data write: one that cannot be written
-  // stops the unit with the files untouched.
-  std::map<std::string, int> fds;
-  auto close_all = [&] {
-    for (const auto& [path, fd] : fds) ::close(fd);
-  };
-  for (const auto& [path, length] : unit.original_length) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-      const int os_error = errno;
-      close_all();
-      ::unlink(options.Journal.c_str());
-      FailFromErrno(os_error, line, path);
-    }
-    fds[path] = fd;
-  }
   // Every file back from the journal, then the error of the file whose write failed.
   auto undo = [&](int os_error, const std::string& path) {
-    close_all();
+    ::close(jfd);
+    files.CloseAll();
     RollBackInterruptedUnit(options.Journal, line);
     FailFromErrno(os_error, line, path + " (every file of the unit put back as it was)");
   };
   for (const PendingWrite& w : unit.writes) {
     if (const int failure = fault()) undo(failure, w.path);
-    if (w.truncate ? ::ftruncate(fds[w.path], static_cast<off_t>(w.offset)) != 0
-                   : !WriteAllAt(fds[w.path], w.bytes, w.offset)) {
+    if (w.truncate ? ::ftruncate(files[w.path], static_cast<off_t>(w.offset)) != 0
+                   : !WriteAllAt(files[w.path], w.bytes, w.offset)) {
       undo(errno, w.path);
     }
   }
-  for (const auto& [path, fd] : fds) {
+  for (const auto& [path, fd] : files.All()) {
     if (const int failure = fault()) undo(failure, path);
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) undo(errno, path);
+    if (const int failure = SyncData(fd)) undo(failure, path);
   }
-  close_all();
-  fault();  // a cut here leaves the journal: the next start undoes the whole unit
+  files.CloseAll();
+  // The unit is whole on the disk. A cut before the journal is marked spent leaves it for the
+  // next start, which undoes the whole unit; once the mark is on the disk nothing undoes it, and
+  // the journal's removal need not wait for the disk: a journal that comes back is spent.
+  if (const int failure = fault()) undo(failure, journal_name);
+  if (!WriteAllAt(jfd, kSpentJournalMark, 0) || SyncData(jfd) != 0) undo(errno, journal_name);
+  ::close(jfd);
   ::unlink(options.Journal.c_str());
-  SyncDirectory(options.Journal.parent_path());
 }
 
 }  // namespace dos
@@ -177,6 +202,13 @@ std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
                                                    std::source_location line) {
   const std::optional<std::string> text = dos::ReadJournal(journal);
   if (!text) return std::nullopt;
+  if (dos::IsSpentJournal(*text)) {
+    // Its unit was made whole before the cut: the files stand as the unit left them.
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+      dos::FailFromErrno(errno, line, journal.string());
+    }
+    return std::nullopt;
+  }
   const std::optional<std::vector<dos::JournalEntry>> entries = dos::ParseJournal(*text);
   std::string done = "a unit of work cut off before its first data write was dropped";
   if (entries) {

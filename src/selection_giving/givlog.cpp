@@ -7,6 +7,7 @@
 #include "common/error_handler.h"
 #include "common/member_listing.h"
 #include "common/menu_screen.h"
+#include "common/print_run.h"
 #include "common/program_frame.h"
 #include "common/screen_kit.h"
 #include "formats/accounts.h"
@@ -137,7 +138,6 @@ bool PrintGiving(ReportChannel& out, const CommonBlock& common, const ListingDat
                                     : " SELECTED PERSONS HAVE NO ENVELOPE")
         .Line();
   }
-  out.EndReport();
   return true;
 }
 
@@ -149,11 +149,8 @@ void ReportGiving(Machine& m, const CommonBlock& common) {
   auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
   auto accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   ContributionAccountNames names(*accounts);
-  ReportChannel out(m, common, *target, ListingStyle());
-  out.StartPrinting();
-  PrintGiving(out, common, data, *memcon, names);
-  out.Close();
-  out.EndPrinting();
+  PrintReport(m, common, {.Target = *target, .Style = ListingStyle()},
+              [&](ReportChannel& out) { return PrintGiving(out, common, data, *memcon, names); });
 }
 
 }  // namespace

@@ -145,6 +145,27 @@ TEST_F(Filing, SevenLinesOnANewEnvelopeFillOneBlockAndContinueInTheNext) {
   EXPECT_EQ(memcon_->RecordCount(), 3);
 }
 
+TEST_F(Filing, AKnownLastBlockSparesTheWalkOnlyWhileItStillEndsTheChain) {
+  EnvelopeIndexEntry e = Entry(1);
+  int last = 0;
+  AppendContribution(*memcon_, *env_, e, 1, 1, Lines(7), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);  // the chain 2 -> 3
+  AppendContribution(*memcon_, *env_, e, 1, 2, Lines(1), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(Record(3), BlockText({SlotText(1, 7, 700), SlotText(2, 1, 100)}, "00000"));
+  // A block that no longer ends the chain (here: record 2) is not taken; the chain is walked.
+  last = 2;
+  AppendContribution(*memcon_, *env_, e, 1, 3, Lines(1), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(Record(3), BlockText({SlotText(1, 7, 700), SlotText(2, 1, 100), SlotText(3, 1, 100)},
+                                 "00000"));
+  // Nor is an empty record past the chain.
+  last = 9;
+  AppendContribution(*memcon_, *env_, e, 1, 4, Lines(1), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(memcon_->RecordCount(), 3);
+}
+
 TEST_F(Filing, ABlockWithFourSlotsTakesTwoLinesAndContinuesAfterTheAllocationNumber) {
   File(1, 1, Lines(4));  // envelope 10: record 2, four slots
   File(2, 2, Lines(1));  // envelope 20: record 2 is in use, so record 3

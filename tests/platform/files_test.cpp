@@ -76,6 +76,29 @@ TEST_F(FilesTest, ImageGivesTheRecordsAsTheFileGaveThemAndIsNeverWritten) {
   EXPECT_EQ(FileImage(*files_->OpenRandom("EMPTY.DAT", 10)).Get(1), nul);
 }
 
+TEST_F(FilesTest, BufferWorksAsTheFileInMemoryAndWritesItBackOnSave) {
+  dir_.WriteFile("BUF.DAT", "ABCDEFGHIJKLMNOPQRST");  // two records of 10
+  auto file = files_->OpenRandom("BUF.DAT", 10);
+  FileBuffer buffer(*file);
+  buffer.Put(1, "ONE");
+  buffer.Put(4, "FOUR-AND-MORE");  // beyond the end: a NUL gap, the record cut to 10
+  const std::string nul(10, '\0');
+  EXPECT_EQ(buffer.Get(1), "ONE       ");
+  EXPECT_EQ(buffer.Get(3), nul);
+  EXPECT_EQ(buffer.Get(9), nul);
+  EXPECT_EQ(buffer.RecordCount(), 4);
+  EXPECT_EQ(ErrorOf([&] { buffer.Put(0, "x"); }), kErrBadRecordNumber);
+  EXPECT_EQ(dir_.ReadFile("BUF.DAT"), "ABCDEFGHIJKLMNOPQRST");  // the file untouched until Save
+  buffer.Save();
+  EXPECT_EQ(dir_.ReadFile("BUF.DAT"), "ONE       KLMNOPQRST" + nul + "FOUR-AND-M");
+
+  FileBuffer shorter(*file);
+  shorter.Truncate(1);
+  EXPECT_EQ(shorter.Length(), 10);
+  shorter.Save();
+  EXPECT_EQ(dir_.ReadFile("BUF.DAT"), "ONE       ");
+}
+
 TEST_F(FilesTest, PutPadsCutsAndExtendsWithNulGap) {
   auto file = files_->OpenRandom("NEW.DAT", 4);
   file->Put(3, "ab");

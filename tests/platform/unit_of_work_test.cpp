@@ -205,5 +205,15 @@ TEST_F(UnitOfWorkTest, AJournalCutOffWhileBeingWrittenIsDroppedAndNamedByTheDesc
   EXPECT_EQ(RollBackInterruptedUnit(dir_.path() / kJournalFile), std::nullopt);
 }
 
+TEST_F(UnitOfWorkTest, ASpentJournalLeftByACutAfterItsUnitWasWholeIsOnlyRemoved) {
+  // What a cut leaves between the mark and the removal: the unit's files as the unit made them.
+  dir_.WriteFile(kJournalFile, std::string(8, '\0') + "L\x0A\0\0\0MEMCON.DAT");
+  dir_.WriteFile("MEMCON.DAT", "AFTER");
+  EXPECT_EQ(DescribeJournal(dir_.path() / kJournalFile), std::vector<std::string>{});
+  EXPECT_EQ(RollBackInterruptedUnit(dir_.path() / kJournalFile), std::nullopt);
+  EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));
+  EXPECT_EQ(dir_.ReadFile("MEMCON.DAT"), "AFTER");
+}
+
 }  // namespace
 }  // namespace pews

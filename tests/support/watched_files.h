@@ -62,4 +62,17 @@ class WatchedFiles : public ForwardingFiles {
   };
 };
 
+// WatchedFiles that leaves the units of work to the files it watches, so that their journal is
+// kept as on a real machine.
+class UnitWatchedFiles : public WatchedFiles {
+ public:
+  explicit UnitWatchedFiles(FileSystem& target) : WatchedFiles(target), target_(target) {}
+  void BeginUnit() override { target_.BeginUnit(); }
+  void CommitUnit(Here line = Here::current()) override { target_.CommitUnit(line); }
+  void AbandonUnit() override { target_.AbandonUnit(); }
+
+ private:
+  FileSystem& target_;  // outlives this
+};
+
 }  // namespace pews

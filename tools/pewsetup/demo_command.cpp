@@ -27,6 +27,7 @@
 #include "pewsetup/member_import.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
+#include "platform/file_image.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -113,6 +114,7 @@ struct Giver {
   bool Building = false;
   bool Check = false;
   int NextCheck = 0;
+  int LastBlock = 0;  // the record of the last block of its chain, once filed to
 };
 
 std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
@@ -543,8 +545,14 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     }
 
     auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
-    const ContributionFiles filing_files{*memcon, *env, *accounts, *journal, set.ledger_journal};
-    FilingCounters counters = ReadFilingCounters(*journal, *memcon);
+    // The year's filings made in memory through the filing routines, each file written once.
+    FileBuffer memcon_buffer(*memcon);
+    FileBuffer env_buffer(*env);
+    FileBuffer accounts_buffer(*accounts);
+    FileBuffer journal_buffer(*journal);
+    const ContributionFiles filing_files{memcon_buffer, env_buffer, accounts_buffer,
+                                         journal_buffer, set.ledger_journal};
+    FilingCounters counters = ReadFilingCounters(journal_buffer, memcon_buffer);
     std::vector<DepositEntry> last_sunday;
     std::vector<GivingTotal> last_totals;
     for (size_t week = 0; week < sundays.size(); ++week) {
@@ -576,13 +584,17 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         c.Check = g.Check ? ZeroPadded(g.NextCheck++ % 100000, 5) : "00000";
 
         // As the contribution entry files it.
-        counters = PostContribution(filing_files, counters, g.Entry, c);
+        counters = PostContribution(filing_files, counters, g.Entry, c, &g.LastBlock);
         if (last_week) {
           for (const FilingLine& l : c.Lines) AddGivingTotal(last_totals, l.AccountCode, l.Amount);
           last_sunday.push_back({g.Entry.EnvelopeNumber, static_cast<int>(FieldValue(c.Check)),
                                  total, counters.LastTransaction});
         }
       }
+    }
+    // The blocks before the chain starts that point to them, the counters last.
+    for (FileBuffer* buffer : {&memcon_buffer, &env_buffer, &accounts_buffer, &journal_buffer}) {
+      buffer->Save();
     }
     // The years before were whole years of Sundays.
     const int64_t whole_years = static_cast<int64_t>(givers.size()) * 52;
