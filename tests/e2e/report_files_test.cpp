@@ -32,12 +32,12 @@ TEST(ReportFiles, StatementsToAFileInUtf8OrThePcSetAsPewsIniSays) {
   const std::string keys =
       "3F{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}"
       "3{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ESC}";
-  ASSERT_EQ(RunWithKeys(dir.path(), "PEWS", {}, keys).status, 0);
+  ASSERT_EQ(RunWithKeys(dir.path(), "PEWS", {}, keys).Status, 0);
   EXPECT_NE(dir.ReadFile("data/CONTRIB.TXT").find(" M\xC3\x9CLLER "), std::string::npos);
   EXPECT_NE(dir.ReadFile("printer.txt").find(" M\x9ALLER "), std::string::npos);
 
   dir.WriteFile("PEWS.INI", std::regex_replace(ini, std::regex("\nreport_files = [^\n]*"), ""));
-  ASSERT_EQ(RunWithKeys(dir.path(), "PEWS", {}, keys).status, 0);
+  ASSERT_EQ(RunWithKeys(dir.path(), "PEWS", {}, keys).Status, 0);
   EXPECT_NE(dir.ReadFile("data/CONTRIB.TXT").find(" M\x9ALLER "), std::string::npos);
 }
 

@@ -48,8 +48,8 @@ void Demo(const fs::path& directory, int members) {
 
 // The words of `pewsetup export` (or another command) and what it printed.
 struct Printed {
-  int status;
-  std::string out, err;
+  int Status;
+  std::string Out, Err;
 };
 Printed Command(int (*command)(const fs::path&, const std::vector<std::string>&, std::ostream&,
                                std::ostream&),
@@ -114,15 +114,15 @@ TEST_P(ExportRoundTrip, MembersExportedAndImportedGiveTheSameMemberFiles) {
   Demo(church.path(), 200);
   const Printed exported = Command(RunExportCommand, church.path(),
                                    {"members", "-o", (again.path() / "members.csv").string()});
-  ASSERT_EQ(exported.status, 0) << exported.err;
-  EXPECT_EQ(exported.out, "");
+  ASSERT_EQ(exported.Status, 0) << exported.Err;
+  EXPECT_EQ(exported.Out, "");
 
   // A new installation with the same code lists and kinds of attendance takes the file.
   Init(again.path(), full);
   again.WriteFile("PEWS.INI", church.ReadFile("PEWS.INI"));
   const Printed imported = Command(RunImportMembersCommand, again.path(),
                                    {(again.path() / "members.csv").string()});
-  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(imported.Status, 0) << imported.Err;
 
   std::vector<std::string> files = {"system/MAS.NDX", "system/NAM.NDX",
                                     full ? "data/MASFL.DAT" : "data/MASCON.DAT"};
@@ -146,11 +146,11 @@ TEST(Export, TheContributionsAddUpToWhatEachAccountWasPosted) {
   Init(church.path(), false);
   Demo(church.path(), 60);
   const Printed contributions = Command(RunExportCommand, church.path(), {"contributions"});
-  ASSERT_EQ(contributions.status, 0) << contributions.err;
+  ASSERT_EQ(contributions.Status, 0) << contributions.Err;
   const Printed accounts = Command(RunExportCommand, church.path(), {"accounts"});
-  ASSERT_EQ(accounts.status, 0) << accounts.err;
+  ASSERT_EQ(accounts.Status, 0) << accounts.Err;
 
-  const Table lines = TableOf(contributions.out);
+  const Table lines = TableOf(contributions.Out);
   EXPECT_EQ(lines.Columns,
             (std::vector<std::string>{"transaction", "envelope", "member", "last_name",
                                       "first_name", "date", "account", "account_code",
@@ -167,7 +167,7 @@ TEST(Export, TheContributionsAddUpToWhatEachAccountWasPosted) {
     previous = transaction;
     given[row.at("account")] += Cents(row.at("amount"));
   }
-  const Table chart = TableOf(accounts.out);
+  const Table chart = TableOf(accounts.Out);
   int contribution_accounts = 0;
   for (const auto& row : chart.Rows) {
     if (!row.at("account").starts_with("200.8") || row.at("account") == "200.800") continue;
@@ -190,22 +190,22 @@ TEST(Export, ANameWithACommaAndAQuoteSurvivesTheWayOutAndBackIn) {
                    "\"O'NEIL, \"\"BUD\"\"\",JO,\"1 ELM ST, APT 2\",12,520.50\r\n"
                    "M\xC3\x9CLLER,ANNE,,7,\r\n");
   ASSERT_EQ(Command(RunImportMembersCommand, church.path(),
-                    {(church.path() / "in.csv").string()}).status, 0);
+                    {(church.path() / "in.csv").string()}).Status, 0);
   const Printed members = Command(RunExportCommand, church.path(), {"members"});
-  ASSERT_EQ(members.status, 0) << members.err;
-  EXPECT_NE(members.out.find("\r\n,\"O'NEIL, \"\"BUD\"\"\",JO,,\"1 ELM ST, APT 2\","),
-            std::string::npos) << members.out;
-  EXPECT_NE(members.out.find("\r\n,M\xC3\x9CLLER,ANNE,"), std::string::npos);  // UTF-8
-  const Table table = TableOf(members.out);
+  ASSERT_EQ(members.Status, 0) << members.Err;
+  EXPECT_NE(members.Out.find("\r\n,\"O'NEIL, \"\"BUD\"\"\",JO,,\"1 ELM ST, APT 2\","),
+            std::string::npos) << members.Out;
+  EXPECT_NE(members.Out.find("\r\n,M\xC3\x9CLLER,ANNE,"), std::string::npos);  // UTF-8
+  const Table table = TableOf(members.Out);
   ASSERT_EQ(table.Rows.size(), 2u);
   EXPECT_EQ(table.Rows[0].at("last_name"), "O'NEIL, \"BUD\"");
   EXPECT_EQ(table.Rows[0].at("pledge1"), "520.50");
   EXPECT_EQ(table.Rows[1].at("envelope"), "7");
 
   Init(again.path(), false);
-  again.WriteFile("members.csv", members.out);
+  again.WriteFile("members.csv", members.Out);
   ASSERT_EQ(Command(RunImportMembersCommand, again.path(),
-                    {(again.path() / "members.csv").string()}).status, 0);
+                    {(again.path() / "members.csv").string()}).Status, 0);
   EXPECT_TRUE(church.ReadFile("data/MASCON.DAT") == again.ReadFile("data/MASCON.DAT"));
 }
 
@@ -219,23 +219,23 @@ TEST(Export, AClosedYearFromTheFilesItsClosingKept) {
   std::map<std::string, std::string> open_year;
   for (const char* kind : {"contributions", "accounts", "pledges"}) {
     const Printed p = Command(RunExportCommand, church.path(), {kind});
-    ASSERT_EQ(p.status, 0) << p.err;
-    open_year[kind] = p.out;
+    ASSERT_EQ(p.Status, 0) << p.Err;
+    open_year[kind] = p.Out;
   }
   const Printed closed = Command(RunCloseYearCommand, church.path(), {});
-  ASSERT_EQ(closed.status, 0) << closed.err;
+  ASSERT_EQ(closed.Status, 0) << closed.Err;
   for (const char* kind : {"contributions", "accounts", "pledges"}) {
     SCOPED_TRACE(kind);
     const Printed p = Command(RunExportCommand, church.path(), {kind, "--year", "2026"});
-    ASSERT_EQ(p.status, 0) << p.err;
-    EXPECT_EQ(p.out, open_year[kind]);
+    ASSERT_EQ(p.Status, 0) << p.Err;
+    EXPECT_EQ(p.Out, open_year[kind]);
   }
   // The new year has no contributions yet.
-  EXPECT_EQ(TableOf(Command(RunExportCommand, church.path(), {"contributions"}).out).Rows.size(),
+  EXPECT_EQ(TableOf(Command(RunExportCommand, church.path(), {"contributions"}).Out).Rows.size(),
             0u);
   const Printed missing = Command(RunExportCommand, church.path(), {"pledges", "--year", "2024"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("no files of 2024 here"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("no files of 2024 here"), std::string::npos) << missing.Err;
 }
 
 TEST(Export, WrongWordsAreUsageErrors) {
@@ -245,9 +245,9 @@ TEST(Export, WrongWordsAreUsageErrors) {
        {std::vector<std::string>{}, {"members", "--year", "2026"}, {"gifts"},
         {"pledges", "--year", "26"}, {"pledges", "-o"}}) {
     const Printed p = Command(RunExportCommand, church.path(), args);
-    EXPECT_EQ(p.status, 2);
-    EXPECT_NE(p.err.find("pewsetup export"), std::string::npos) << p.err;
-    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(p.Status, 2);
+    EXPECT_NE(p.Err.find("pewsetup export"), std::string::npos) << p.Err;
+    EXPECT_EQ(p.Out, "");
   }
 }
 
@@ -255,12 +255,12 @@ TEST(Csv, FieldsQuotedOnlyWhereTheyMustBeAndDollarsWithTwoDecimals) {
   EXPECT_EQ(CsvLine({"a", "b c", "1,2", "say \"hi\"", "two\nlines", ""}),
             "a,b c,\"1,2\",\"say \"\"hi\"\"\",\"two\nlines\",\r\n");
   struct Case {
-    int64_t cents;
-    const char* dollars;
+    int64_t Cents;
+    const char* Dollars;
   };
   for (const Case& c : {Case{0, "0.00"}, Case{5, "0.05"}, Case{-25, "-0.25"}, Case{104050, "1040.50"},
                         Case{-1234567, "-12345.67"}}) {
-    EXPECT_EQ(CsvDollars(c.cents), c.dollars);
+    EXPECT_EQ(CsvDollars(c.Cents), c.Dollars);
   }
 }
 

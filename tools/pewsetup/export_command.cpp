@@ -158,7 +158,7 @@ std::vector<ContributionRow> ContributionRows(RandomFile& memcon,
 // records and, in the open year, the deposit slip saved for printing.
 std::map<int, std::string> CheckNumbers(FileSystem& files, const FileSet& set, const YearFiles& y) {
   std::map<int, std::string> checks;
-  if (set.ledger_journal && files.Exists(y.Journal)) {
+  if (set.LedgerJournal && files.Exists(y.Journal)) {
     auto journal = files.OpenRandom(y.Journal, kJournalRecordLength);
     for (const JournalRecord& r : ReadJournalRecords(*journal)) {
       const int64_t check = FieldValue(r.CheckNumber);
@@ -210,7 +210,7 @@ std::vector<int> PledgeCodes(FileSystem& files, const FileSet& set) {
 std::string MembersCsv(const SetupInstallation& installation) {
   FileSystem& files = *installation.Files;
   const FileSet& set = installation.Set;
-  const bool full = set.full_member_file;
+  const bool full = set.FullMemberFile;
   const MemberFiles members = MemberFiles::Open(files, set);
   const std::map<int, MemberRecord> present = MembersOf(members);
   auto env_ndx = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
@@ -437,8 +437,8 @@ int RunExportCommand(const fs::path& directory, const std::vector<std::string>& 
     err << "pewsetup export: " << e.what() << "\n";
     return 1;
   } catch (const RunTimeError& e) {
-    err << "pewsetup export: file error " << e.number << (e.subject.empty() ? "" : " on " + e.subject)
-        << (e.reason.empty() ? "" : ": " + e.reason) << "\n";
+    err << "pewsetup export: file error " << e.Number << (e.Subject.empty() ? "" : " on " + e.Subject)
+        << (e.Reason.empty() ? "" : ": " + e.Reason) << "\n";
     return 1;
   }
   if (output.empty()) {
