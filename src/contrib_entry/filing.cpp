@@ -38,7 +38,11 @@ void ReopenFiles(Machine& m, PewconRun& run) {
 
 bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   if (!run.DeviationCheckOn() || c.Entry.FirstContribution == 0) return true;
-  const ContributionHistory history = ReadContributionHistory(*run.Files.Memcon, c.Entry);
+  // The chain is walked at the giver's first contribution of the run; the run keeps it up after.
+  std::optional<ContributionHistory>& known =
+      KnownChain(run, c.EnvelopeRecord, c.Entry.FirstContribution).History;
+  if (!known) known = ReadContributionHistory(*run.Files.Memcon, c.Entry);
+  const ContributionHistory& history = *known;
   if (history.TransactionCount < kHistoryNeeded ||
       static_cast<int>(history.LastTotals.size()) < kHistoryNeeded) {
     return true;
@@ -54,15 +58,15 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   }
 
   m.Bell();
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 4,
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 4,
           "AMOUNT DEVIATES BY MORE THAN +-15% OF AVERAGE CONTRIBUTION OF ", kRoleError);
-  m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
-  m.screen.Print(FormatPicture("$$######,.##", average));
+  m.Screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+  m.Screen.Print(FormatPicture("$$######,.##", average));
   // Row 22 holds the pledge names: blanked, so the prompt does not stand in a half name.
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
-  m.screen.Locate(kPewconMessageRow + 1, 15);
-  const char answer = AskCorrectOrReenter(m, run.common, kSchemeEntry);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
+  m.Screen.Locate(kPewconMessageRow + 1, 15);
+  const char answer = AskCorrectOrReenter(m, run.Common, kSchemeEntry);
   if (answer == 'R') return false;
 
   ExceptionEntry entry;
@@ -84,21 +88,38 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   filing.Envelope = c.Envelope;
   filing.Date = c.Date;
   filing.Check = ZeroPadded(c.Check, 5);
-  filing.FiledOn = run.common.TodayDate;
+  filing.FiledOn = run.Common.TodayDate;
   for (const BreakdownLine& line : c.Lines) {
     filing.Lines.push_back(FilingLine{line.Code, line.AccountRecord, line.Amount});
   }
   EnvelopeIndexEntry entry = c.Entry;
+  GiverChain& giver = KnownChain(run, c.EnvelopeRecord, c.Entry.FirstContribution);
+  int last_block = giver.LastBlock;
   try {
     // The chain, the postings, the journal and the counters, whole or not at all.
-    UnitOfWork unit(m.files);
+    UnitOfWork unit(m.Files);
     const FilingCounters counters =
-        PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing);
+        PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing, &last_block);
     unit.Commit();
     SetRunCounters(run, counters);
   } catch (const Refusal& refusal) {
     ShowRefusal(m, run, refusal);
     return;
+  } catch (...) {
+    run.Givers.erase(c.EnvelopeRecord);  // the files stand as before: read them again
+    throw;
+  }
+  // The filing is one transaction more at the end of the chain.
+  giver.FirstBlock = entry.FirstContribution;
+  giver.LastBlock = last_block;
+  if (giver.History) {
+    int64_t total = 0;
+    for (const FilingLine& line : filing.Lines) total += line.Amount;
+    ++giver.History->TransactionCount;
+    giver.History->LastTotals.push_back(total);
+    if (giver.History->LastTotals.size() > kHistoryNeeded) {
+      giver.History->LastTotals.erase(giver.History->LastTotals.begin());
+    }
   }
   for (const FilingLine& line : filing.Lines) {
     AddGivingTotal(run.GivingTotals, line.AccountCode, line.Amount);
@@ -113,17 +134,23 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
 // [ENTER]; nothing of the contribution has been written.
 void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
   // The row may still hold a question: blanked, and the pause put after the message.
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
-  ShowMessage(m, run, 2, refusal.message);
-  m.screen.Locate(kPewconMessageRow, 2 + static_cast<int>(refusal.message.size()));
-  m.screen.Print(" ");
-  PauseForEnter(m, run.common, kSchemeEntry, kPewconMessageRow);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
+  ShowMessage(m, run, 2, refusal.Message);
+  m.Screen.Locate(kPewconMessageRow, 2 + static_cast<int>(refusal.Message.size()));
+  m.Screen.Print(" ");
+  PauseForEnter(m, run.Common, kSchemeEntry, kPewconMessageRow);
   run.Field.MessageShown = false;
+}
+
+GiverChain& KnownChain(PewconRun& run, int record, int first_block) {
+  GiverChain& known = run.Givers[record];
+  if (known.FirstBlock != first_block) known = GiverChain{first_block, 0, std::nullopt};
+  return known;
 }
 
 ContributionFiles RunContributionFiles(PewconRun& run) {
   return ContributionFiles{*run.Files.Memcon, *run.Files.EnvIndex, *run.Files.Accounts,
-                           *run.Files.Journal, run.common.UsesLedgerJournal()};
+                           *run.Files.Journal, run.Common.UsesLedgerJournal()};
 }
 
 FilingCounters RunCounters(const PewconRun& run) {

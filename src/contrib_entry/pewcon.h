@@ -5,12 +5,15 @@
 // slip and the giving summary.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/common_block.h"
 #include "common/field_input.h"
+#include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/member_files.h"
 #include "formats/spool.h"
@@ -70,9 +73,19 @@ struct PewconFiles {
 };
 
 // The state of one run of PEWCON.
+// What the run knows of a giver's chain from its own filings, so that the next contribution of
+// the same envelope walks the chain neither to file nor for the deviation check: the record of
+// the chain's last block (0: not known) and the chain's history (the transactions and the last
+// six totals), when read. Dropped for a giver whose contribution is corrected.
+struct GiverChain {
+  int FirstBlock = 0;  // the chain's start the knowledge is of
+  int LastBlock = 0;
+  std::optional<ContributionHistory> History;
+};
+
 struct PewconRun {
-  explicit PewconRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewconRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string ChurchName;
   int LastTransaction = 0;                      // journal header
   int LastJournalRecord = 0;                    // journal header
@@ -94,10 +107,11 @@ struct PewconRun {
   // correction's line); erased by the next key like any message.
   std::string NextScreenLine;
   PewconFiles Files;
+  std::map<int, GiverChain> Givers;  // by ENV.NDX record
 
   bool DeviationCheckOn() const { return OptionLetters.empty() || OptionLetters[0] != 'N'; }
   bool NameSearchAllowed() const { return OptionLetters.size() >= 2 && OptionLetters[1] == 'Y'; }
-  int Colour(int role) const { return common.Colour(kSchemeEntry, role); }
+  int Colour(int role) const { return Common.Colour(kSchemeEntry, role); }
 };
 
 // The whole program: start, one contribution after another until [ESC] (or 300 of them), the

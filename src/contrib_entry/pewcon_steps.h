@@ -55,6 +55,9 @@ void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal);
 ContributionFiles RunContributionFiles(PewconRun& run);
 FilingCounters RunCounters(const PewconRun& run);
 void SetRunCounters(PewconRun& run, const FilingCounters& counters);
+// The run's knowledge of the chain of the envelope at ENV.NDX record `record`, which starts at
+// `first_block`: forgotten when it was of another start.
+GiverChain& KnownChain(PewconRun& run, int record, int first_block);
 
 // --- the correction (correction.cpp) ---
 void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c);

@@ -65,7 +65,8 @@ FilingCounters ReadFilingCounters(RandomFile& journal, RandomFile& memcon) {
 }
 
 FilingCounters PostContribution(const ContributionFiles& files, const FilingCounters& counters,
-                                EnvelopeIndexEntry& entry, const ContributionFiling& c) {
+                                EnvelopeIndexEntry& entry, const ContributionFiling& c,
+                                int* last_block) {
   const int transaction = counters.LastTransaction + 1;
   std::vector<ContributionLine> lines;
   int64_t total = 0;
@@ -94,7 +95,7 @@ FilingCounters PostContribution(const ContributionFiles& files, const FilingCoun
   CheckCounters(after);
 
   AppendContribution(files.Memcon, files.EnvIndex, entry, c.EnvelopeRecord, transaction, lines,
-                     c.Date, after.BlockNumber);
+                     c.Date, after.BlockNumber, last_block);
   Post(files.Accounts, kSectionHeadRecord, total, c.Date);
   for (size_t i = 0; i < c.Lines.size(); ++i) {
     Post(files.Accounts, c.Lines[i].AccountRecord, c.Lines[i].Amount, c.Date);

@@ -74,9 +74,11 @@ struct ContributionFiling {
 // posted to account 100000, then each line to its account and, with the ledger journal, to its
 // journal record; last the counters. Returns the counters after the filing. Refuses (Refusal,
 // nothing written) when a number does not fit a field or MEMCON.DAT is full; throws RunTimeError
-// on a file error.
+// on a file error. `last_block`: the record of the chain's last block as the caller knows it,
+// given on to AppendContribution (which sets it to the chain's end after the filing).
 FilingCounters PostContribution(const ContributionFiles& files, const FilingCounters& counters,
-                                EnvelopeIndexEntry& entry, const ContributionFiling& c);
+                                EnvelopeIndexEntry& entry, const ContributionFiling& c,
+                                int* last_block = nullptr);
 
 // A filed contribution found to be reversed: the blocks of the giver's chain with its slots
 // cancelled ("00000000"), and one line per slot with the amount negated.

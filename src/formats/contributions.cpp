@@ -12,8 +12,8 @@ namespace {
 
 constexpr size_t kSlotsLength = kSlotsPerBlock * kSlotLength;  // 126
 
-[[noreturn]] void BadChain(Here line = Here::current()) {
-  throw RunTimeError{kErrBadRecordNumber, line};
+[[noreturn]] void BadChain(Here at = Here::current()) {
+  throw RunTimeError{kErrBadRecordNumber, at};
 }
 
 // Whether record `record` lies wholly past the end of the file: a link there is damage (the
@@ -29,16 +29,20 @@ bool HoldsEntries(RandomFile& memcon, int record) {
 }  // namespace
 
 ContributionSlot ContributionSlot::Decode(std::string_view slot) {
+  ContributionSlot s;
+  // A whole slot is read where it stands, without a copy (a pass over MEMCON.DAT reads many).
   if (slot.size() < static_cast<size_t>(kSlotLength)) {
-    const std::string s = FitRecord(slot, kSlotLength);
-    return Decode(s);
+    DecodeFields(FitRecord(slot, kSlotLength), kSlotFields, s);
+  } else {
+    DecodeFields(slot, kSlotFields, s);
   }
-  return {std::string(slot.substr(0, 5)), std::string(slot.substr(5, 2)),
-          std::string(slot.substr(7, 8)), std::string(slot.substr(15, 6))};
+  return s;
 }
 
 std::string ContributionSlot::Encode() const {
-  return Fit(TransactionNumber, 5) + Fit(AccountCode, 2) + Fit(Amount, 8) + Fit(Date, 6);
+  std::string s(kSlotLength, ' ');
+  EncodeFields(*this, kSlotFields, s);
+  return s;
 }
 
 int ContributionSlot::Transaction() const {
@@ -192,7 +196,7 @@ ContributionHistory ReadContributionHistory(RandomFile& memcon, const EnvelopeIn
 void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEntry& entry,
                         int entry_record, int transaction_number,
                         const std::vector<ContributionLine>& lines, std::string_view date,
-                        int& block_number) {
+                        int& block_number, int* last_block) {
   if (transaction_number < 1 || transaction_number > kLastTransactionNumber) {
     throw FieldOverflow{{"TRANSACTION NUMBERS ARE USED UP (AT MOST 99999)"}};
   }
@@ -226,8 +230,16 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   std::vector<ChainBlock> blocks;
   const bool new_chain = entry.FirstContribution == 0;
   if (!new_chain) {
-    std::vector<ChainBlock> chain = ReadChain(memcon, entry.FirstContribution);
-    ChainBlock last = std::move(chain.back());
+    ChainBlock last;
+    const int known = last_block != nullptr ? *last_block : 0;
+    if (known >= kFirstBlock && !PastTheEnd(memcon, known)) {
+      last = {known, MemconBlock::Decode(memcon.Get(known))};
+    }
+    // The block known to end the chain only while it still does; else the chain is walked.
+    if (last.Record == 0 || last.Block.Next() != 0 || !last.Block.HoldsEntries()) {
+      std::vector<ChainBlock> chain = ReadChain(memcon, entry.FirstContribution);
+      last = std::move(chain.back());
+    }
     for (int i = last.Block.UsedSlots(); i < kSlotsPerBlock; ++i) last.Block.Slots[i] = {};
     blocks.push_back(std::move(last));
   } else {
@@ -274,6 +286,7 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   // The allocation number never falls below a record in use, so the header covers every block.
   for (const ChainBlock& b : blocks) allocation = std::max(allocation, b.Record);
   block_number = allocation;
+  if (last_block != nullptr) *last_block = blocks.back().Record;
 }
 
 void WriteCounters(RandomFile& journal, int last_journal_record, int last_transaction,

@@ -12,6 +12,7 @@
 
 #include "formats/env_index.h"
 #include "formats/journal.h"
+#include "formats/record_layout.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -42,6 +43,16 @@ struct ContributionSlot {
   bool InUse() const { return Transaction() != 0; }
   bool Cancelled() const { return Amount == kCancelledAmount; }
 };
+
+// The fields of a slot, in slot order (offsets from the slot's first byte). On disk: keep.
+// clang-format off
+inline constexpr RecordField<ContributionSlot> kSlotFields[] = {
+    {"TransactionNumber", 0, 5, &ContributionSlot::TransactionNumber},
+    {"AccountCode", 5, 2, &ContributionSlot::AccountCode},
+    {"Amount", 7, 8, &ContributionSlot::Amount},
+    {"Date", 15, 6, &ContributionSlot::Date},
+};
+// clang-format on
 
 // A block, records 2 and up: 131 bytes.
 //   1-126 Slots(1..6), slot i at byte 21i-20  127-131 NextBlock ("00000" = last block)
@@ -122,10 +133,14 @@ struct ContributionLine {
 // FileFull when a new chain would start above record 32767 or a block lie above 99999.
 // Throws RunTimeError on a file error, a damaged chain, or an allocation number past the record
 // after the file's last (63), all before writing anything.
+// `last_block`, when given, is what the caller knows of the chain: the record of its last block
+// (0: nothing known). A known block that still ends a chain and holds entries is taken as the
+// chain's end without walking the chain; otherwise the chain is walked. On return it holds the
+// record of the chain's last block, for the next filing of the same giver.
 void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEntry& entry,
                         int entry_record, int transaction_number,
                         const std::vector<ContributionLine>& lines, std::string_view date,
-                        int& block_number);
+                        int& block_number, int* last_block = nullptr);
 
 // Rewrites the journal's record 1 with the counters (its other bytes kept) and MEMCON.DAT's
 // record 1 with `block_number` (blank entries). Throws FieldOverflow, before writing, when a

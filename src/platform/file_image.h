@@ -1,5 +1,6 @@
 #pragma once
-// A random file's records held in memory from one read, for a walk over most of a file.
+// A random file's records held in memory from one read, for a walk over most of a file
+// (FileImage), or for a job that rewrites much of it and writes it back once (FileBuffer).
 
 #include <cstdint>
 #include <string>
@@ -15,15 +16,15 @@ namespace pews {
 // for each record. An image is never written: Put, PutRecords and Truncate throw error 70.
 class FileImage : public RandomFile {
  public:
-  explicit FileImage(RandomFile& file, Here line = Here::current());
-  std::string Get(int record, Here line = Here::current()) override;
-  void Put(int record, std::string_view bytes, Here line = Here::current()) override;
-  std::string GetRecords(int first, int count, Here line = Here::current()) override;
-  void PutRecords(int first, std::string_view bytes, Here line = Here::current()) override;
-  void Truncate(int records, Here line = Here::current()) override;
+  explicit FileImage(RandomFile& file, Here at = Here::current());
+  std::string Get(int record, Here at = Here::current()) override;
+  void Put(int record, std::string_view bytes, Here at = Here::current()) override;
+  std::string GetRecords(int first, int count, Here at = Here::current()) override;
+  void PutRecords(int first, std::string_view bytes, Here at = Here::current()) override;
+  void Truncate(int records, Here at = Here::current()) override;
   int64_t Length() const override { return length_; }
   int RecordLength() const override { return record_length_; }
-  void Flush(Here line = Here::current()) override { (void)line; }
+  void Flush(Here at = Here::current()) override { (void)at; }
   const std::string& Name() const override { return name_; }
 
  private:
@@ -31,6 +32,34 @@ class FileImage : public RandomFile {
   int record_length_;
   int64_t length_;
   std::string bytes_;  // whole records from record 1, the last one NUL-filled past the end
+};
+
+// The bytes of a random file held in memory for a job that writes much of it record by record
+// (the sample church's year of contributions): read whole when made, then GET, PUT, LOF and
+// Truncate work on the bytes in memory as they would on the file (a PUT padded with blanks or
+// cut to the record length, the gap of a PUT beyond the end NUL bytes, a record beyond the end
+// all NUL). The file itself is untouched until Save writes the bytes back in one write (and cuts
+// the file to their length). `file` outlives the buffer.
+class FileBuffer : public RandomFile {
+ public:
+  explicit FileBuffer(RandomFile& file, Here at = Here::current());
+  std::string Get(int record, Here at = Here::current()) override;
+  void Put(int record, std::string_view bytes, Here at = Here::current()) override;
+  std::string GetRecords(int first, int count, Here at = Here::current()) override;
+  void PutRecords(int first, std::string_view bytes, Here at = Here::current()) override;
+  void Truncate(int records, Here at = Here::current()) override;
+  int64_t Length() const override { return static_cast<int64_t>(bytes_.size()); }
+  int RecordLength() const override { return file_.RecordLength(); }
+  void Flush(Here at = Here::current()) override { (void)at; }
+  const std::string& Name() const override { return file_.Name(); }
+  // Writes the bytes to the file: its whole records in one PUT of them all, a part-record at the
+  // end as the file's own bytes; the file then cut to their length. Throws RunTimeError as the
+  // file's PutRecords and Truncate.
+  void Save(Here at = Here::current());
+
+ private:
+  RandomFile& file_;
+  std::string bytes_;  // the file's bytes as the job has made them
 };
 
 }  // namespace pews

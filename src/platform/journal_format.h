@@ -3,7 +3,8 @@
 // roll-back and the check. On disk: keep.
 //   "PEWSJNL1", then entries: 'L' path-length(4) path original-length(8)
 //                             'R' path-length(4) path offset(8) count(4) original bytes
-//   then 'E' and a check sum(8) of everything before it. Numbers low byte first.
+//   then 'E' and a check sum(8) of everything before it. Numbers low byte first. A journal whose
+//   first eight bytes are NUL is spent (kSpentJournalMark).
 
 #include <cstdint>
 #include <filesystem>
@@ -15,12 +16,18 @@
 namespace pews::dos {
 
 inline constexpr std::string_view kJournalMagic = "PEWSJNL1";
+// What the commit writes over the magic once every file of the unit is on the disk: a journal
+// that begins so is spent, it holds nothing to put back (it is removed right after).
+inline constexpr std::string_view kSpentJournalMark{"\0\0\0\0\0\0\0\0", 8};
+
+// Whether the journal's bytes are those of a unit that was made whole (kSpentJournalMark).
+inline bool IsSpentJournal(std::string_view text) { return text.starts_with(kSpentJournalMark); }
 
 struct JournalEntry {
-  char kind = 'L';
-  std::string path;
-  int64_t number = 0;  // the length for 'L', the offset for 'R'
-  std::string bytes;   // 'R'
+  char Kind = 'L';
+  std::string Path;
+  int64_t Number = 0;  // the length for 'L', the offset for 'R'
+  std::string Bytes;   // 'R'
 };
 
 // A journal being written: the magic, then entries, then Seal.

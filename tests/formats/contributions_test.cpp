@@ -145,6 +145,27 @@ TEST_F(Filing, SevenLinesOnANewEnvelopeFillOneBlockAndContinueInTheNext) {
   EXPECT_EQ(memcon_->RecordCount(), 3);
 }
 
+TEST_F(Filing, AKnownLastBlockSparesTheWalkOnlyWhileItStillEndsTheChain) {
+  EnvelopeIndexEntry e = Entry(1);
+  int last = 0;
+  AppendContribution(*memcon_, *env_, e, 1, 1, Lines(7), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);  // the chain 2 -> 3
+  AppendContribution(*memcon_, *env_, e, 1, 2, Lines(1), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(Record(3), BlockText({SlotText(1, 7, 700), SlotText(2, 1, 100)}, "00000"));
+  // A block that no longer ends the chain (here: record 2) is not taken; the chain is walked.
+  last = 2;
+  AppendContribution(*memcon_, *env_, e, 1, 3, Lines(1), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(Record(3), BlockText({SlotText(1, 7, 700), SlotText(2, 1, 100), SlotText(3, 1, 100)},
+                                 "00000"));
+  // Nor is an empty record past the chain.
+  last = 9;
+  AppendContribution(*memcon_, *env_, e, 1, 4, Lines(1), "011526", block_number_, &last);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(memcon_->RecordCount(), 3);
+}
+
 TEST_F(Filing, ABlockWithFourSlotsTakesTwoLinesAndContinuesAfterTheAllocationNumber) {
   File(1, 1, Lines(4));  // envelope 10: record 2, four slots
   File(2, 2, Lines(1));  // envelope 20: record 2 is in use, so record 3
@@ -240,15 +261,15 @@ TEST_F(Filing, DamagedChainsEndInARunTimeError) {
     try {
       read();
     } catch (const RunTimeError& error) {
-      return error.number;
+      return error.Number;
     }
     return 0;
   };
   struct Case {
-    const char* name;
-    const char* link_of_2;
-    const char* link_of_3;
-    int error;
+    const char* Name;
+    const char* LinkOf2;
+    const char* LinkOf3;
+    int Error;
   };
   const Case cases[] = {
       {"a loop back to the first block", "00003", "00002", kErrBadRecordNumber},
@@ -257,16 +278,16 @@ TEST_F(Filing, DamagedChainsEndInARunTimeError) {
       {"a link past the end of the file", "00009", "00000", kErrBadRecordNumber},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    memcon_->Put(2, BlockText({SlotText(1, 1, 100)}, c.link_of_2));
-    memcon_->Put(3, BlockText({SlotText(2, 1, 100)}, c.link_of_3));
-    EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), c.error);
+    SCOPED_TRACE(c.Name);
+    memcon_->Put(2, BlockText({SlotText(1, 1, 100)}, c.LinkOf2));
+    memcon_->Put(3, BlockText({SlotText(2, 1, 100)}, c.LinkOf3));
+    EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), c.Error);
     int number = 3;
     EnvelopeIndexEntry copy = e;
     EXPECT_EQ(error_number([&] {
                 AppendContribution(*memcon_, *env_, copy, 1, 9, Lines(1), "011526", number);
               }),
-              c.error);
+              c.Error);
   }
   e.FirstContribution = -4;
   EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), kErrBadRecordNumber);
@@ -280,7 +301,7 @@ TEST_F(Filing, APointerFarPastTheEndIsRefusedWithNothingWritten) {
     try {
       AppendContribution(*memcon_, *env_, e, 3, 2, Lines(1), "011526", block_number);
     } catch (const RunTimeError& error) {
-      return error.number == kErrBadRecordNumber;
+      return error.Number == kErrBadRecordNumber;
     }
     return false;
   };

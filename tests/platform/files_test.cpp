@@ -76,6 +76,29 @@ TEST_F(FilesTest, ImageGivesTheRecordsAsTheFileGaveThemAndIsNeverWritten) {
   EXPECT_EQ(FileImage(*files_->OpenRandom("EMPTY.DAT", 10)).Get(1), nul);
 }
 
+TEST_F(FilesTest, BufferWorksAsTheFileInMemoryAndWritesItBackOnSave) {
+  dir_.WriteFile("BUF.DAT", "ABCDEFGHIJKLMNOPQRST");  // two records of 10
+  auto file = files_->OpenRandom("BUF.DAT", 10);
+  FileBuffer buffer(*file);
+  buffer.Put(1, "ONE");
+  buffer.Put(4, "FOUR-AND-MORE");  // beyond the end: a NUL gap, the record cut to 10
+  const std::string nul(10, '\0');
+  EXPECT_EQ(buffer.Get(1), "ONE       ");
+  EXPECT_EQ(buffer.Get(3), nul);
+  EXPECT_EQ(buffer.Get(9), nul);
+  EXPECT_EQ(buffer.RecordCount(), 4);
+  EXPECT_EQ(ErrorOf([&] { buffer.Put(0, "x"); }), kErrBadRecordNumber);
+  EXPECT_EQ(dir_.ReadFile("BUF.DAT"), "ABCDEFGHIJKLMNOPQRST");  // the file untouched until Save
+  buffer.Save();
+  EXPECT_EQ(dir_.ReadFile("BUF.DAT"), "ONE       KLMNOPQRST" + nul + "FOUR-AND-M");
+
+  FileBuffer shorter(*file);
+  shorter.Truncate(1);
+  EXPECT_EQ(shorter.Length(), 10);
+  shorter.Save();
+  EXPECT_EQ(dir_.ReadFile("BUF.DAT"), "ONE       ");
+}
+
 TEST_F(FilesTest, PutPadsCutsAndExtendsWithNulGap) {
   auto file = files_->OpenRandom("NEW.DAT", 4);
   file->Put(3, "ab");
@@ -237,10 +260,10 @@ TEST_F(FilesTest, EveryFailureNamesTheFileOrFolderItWasAbout) {
   dir_.WriteFile("floppy-a/BIG.DAT", std::string(150, 'b'));
   fs::create_directories(dir_.path() / "saved");
   struct Case {
-    const char* what;
-    std::function<void()> statement;
-    int number;
-    std::string subject;  // the end of the error's subject
+    const char* What;
+    std::function<void()> Statement;
+    int Number;
+    std::string Subject;  // the end of the error's subject
   };
   const Case cases[] = {
       {"delete", [&] { files_->Delete("GONE.DAT"); }, kErrFileNotFound, "GONE.DAT"},
@@ -255,14 +278,14 @@ TEST_F(FilesTest, EveryFailureNamesTheFileOrFolderItWasAbout) {
        kErrDiskFull, "floppy-a"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     try {
-      c.statement();
+      c.Statement();
       ADD_FAILURE() << "no error";
     } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, c.number);
-      EXPECT_TRUE(error.subject.ends_with(c.subject)) << error.subject;
-      EXPECT_FALSE(error.reason.empty());
+      EXPECT_EQ(error.Number, c.Number);
+      EXPECT_TRUE(error.Subject.ends_with(c.Subject)) << error.Subject;
+      EXPECT_FALSE(error.Reason.empty());
     }
   }
 }
