@@ -149,8 +149,8 @@ TEST(Pewlst3, ListingByZipCodeOnThePrinterByteForByte) {
 TEST(Pewlst3, PageBreaksForEachPersonAndForEachSchoolGrade) {
   {
     Pewlst3 p;
-    p.common.PrintLevel = 3;
-    p.common.RangeFrom = 1.1f;
+    p.Common.PrintLevel = 3;
+    p.Common.RangeFrom = 1.1f;
     const std::string printed = p.Run(3);
     // A page for each of the five: four form feeds between them and the one after the end.
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 5) << printed;
@@ -162,8 +162,8 @@ TEST(Pewlst3, PageBreaksForEachPersonAndForEachSchoolGrade) {
         << printed;
   }
   Pewlst3 p;
-  p.common.SequenceCode = 5.21f;
-  p.common.SchoolGradeUsed = 2;
+  p.Common.SequenceCode = 5.21f;
+  p.Common.SchoolGradeUsed = 2;
   const std::string printed = p.Run(3);
   const size_t k = printed.find(" YEAR IN SCHOOL: K\r\n\r\n     5  CLARK");
   const size_t five = printed.find("\f", k);
