@@ -29,16 +29,20 @@ bool HoldsEntries(RandomFile& memcon, int record) {
 }  // namespace
 
 ContributionSlot ContributionSlot::Decode(std::string_view slot) {
+  ContributionSlot s;
+  // A whole slot is read where it stands, without a copy (a pass over MEMCON.DAT reads many).
   if (slot.size() < static_cast<size_t>(kSlotLength)) {
-    const std::string s = FitRecord(slot, kSlotLength);
-    return Decode(s);
+    DecodeFields(FitRecord(slot, kSlotLength), kSlotFields, s);
+  } else {
+    DecodeFields(slot, kSlotFields, s);
   }
-  return {std::string(slot.substr(0, 5)), std::string(slot.substr(5, 2)),
-          std::string(slot.substr(7, 8)), std::string(slot.substr(15, 6))};
+  return s;
 }
 
 std::string ContributionSlot::Encode() const {
-  return Fit(TransactionNumber, 5) + Fit(AccountCode, 2) + Fit(Amount, 8) + Fit(Date, 6);
+  std::string s(kSlotLength, ' ');
+  EncodeFields(*this, kSlotFields, s);
+  return s;
 }
 
 int ContributionSlot::Transaction() const {

@@ -23,10 +23,10 @@ struct SlotText {
   std::string_view Raw, TransactionNumber, AccountCode, Amount, Date;
   SlotText(std::string_view block, int i)
       : Raw(block.substr(static_cast<size_t>(i) * kSlotLength, kSlotLength)),
-        TransactionNumber(Raw.substr(0, 5)),
-        AccountCode(Raw.substr(5, 2)),
-        Amount(Raw.substr(7, 8)),
-        Date(Raw.substr(15, 6)) {}
+        TransactionNumber(kSlotFields[0].Place().In(Raw)),
+        AccountCode(kSlotFields[1].Place().In(Raw)),
+        Amount(kSlotFields[2].Place().In(Raw)),
+        Date(kSlotFields[3].Place().In(Raw)) {}
 };
 
 // The slots of block `r`: in use up to the first empty one, blank after it, each with its
