@@ -31,30 +31,30 @@ constexpr int kMembers = 16000;
 // it, its saved deposit slip printed; the files the closing changes kept to put back.
 struct BigChurch {
   BigChurch()
-      : installation(std::make_unique<SetupInstallation>(MakeSampleChurch(dir.path(), kMembers))) {
-    const FileSet& set = installation->Set;
-    fs::remove(dir.path() / set.Data("DEPSLIP.SPL"));
-    fs::remove(dir.path() / set.Data("GIVSUM.SPL"));
+      : Installation(std::make_unique<SetupInstallation>(MakeSampleChurch(Dir.path(), kMembers))) {
+    const FileSet& set = Installation->Set;
+    fs::remove(Dir.path() / set.Data("DEPSLIP.SPL"));
+    fs::remove(Dir.path() / set.Data("GIVSUM.SPL"));
     for (const std::string& name :
          {std::string(kPewsIni), set.System(kEnvNdx), set.System(kEnvnyNdx), set.Data(kMemconDat),
           JournalName(set), set.Data(kAccountsDat)}) {
-      changed[name] = installation->Files->ReadAll(name);
+      Changed[name] = Installation->Files->ReadAll(name);
     }
   }
   // The installation as it stood before the closing.
   void PutBack() {
     std::error_code ignored;
-    fs::remove_all(dir.path() / kClosedYearsFolder, ignored);
-    fs::remove(dir.path() / installation->Set.Data("giv2026.dat"), ignored);
-    for (const auto& [name, bytes] : changed) {
-      auto out = installation->Files->OpenOutput(name, false);
+    fs::remove_all(Dir.path() / kClosedYearsFolder, ignored);
+    fs::remove(Dir.path() / Installation->Set.Data("giv2026.dat"), ignored);
+    for (const auto& [name, bytes] : Changed) {
+      auto out = Installation->Files->OpenOutput(name, false);
       out->Write(bytes);
       out->Close();
     }
   }
-  TempDir dir;
-  std::unique_ptr<SetupInstallation> installation;
-  std::map<std::string, std::string> changed;
+  TempDir Dir;
+  std::unique_ptr<SetupInstallation> Installation;
+  std::map<std::string, std::string> Changed;
 };
 
 BigChurch& Church() {
@@ -64,19 +64,19 @@ BigChurch& Church() {
 
 void BM_CloseYear(benchmark::State& state) {
   BigChurch& church = Church();
-  const std::unique_ptr<FileSystem> files = JournaledFiles(*church.installation);
+  const std::unique_ptr<FileSystem> files = JournaledFiles(*church.Installation);
   int64_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     church.PutBack();
     state.ResumeTiming();
     std::string refusal;
-    if (!CloseContributionYear(*files, church.dir.path(), church.installation->Settings,
+    if (!CloseContributionYear(*files, church.Dir.path(), church.Installation->Settings,
                                &refusal)) {
       state.SkipWithError(refusal.c_str());
       break;
     }
-    for (const auto& [name, content] : church.changed)
+    for (const auto& [name, content] : church.Changed)
       bytes += 2 * static_cast<int64_t>(content.size());
   }
   state.SetBytesProcessed(bytes);
@@ -87,13 +87,13 @@ BENCHMARK(BM_CloseYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 // disk.
 void BM_ReadAndWriteItsFilesOnce(benchmark::State& state) {
   BigChurch& church = Church();
-  FileSystem& files = *church.installation->Files;
+  FileSystem& files = *church.Installation->Files;
   int64_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     church.PutBack();
     state.ResumeTiming();
-    for (const auto& [name, content] : church.changed) {
+    for (const auto& [name, content] : church.Changed) {
       const std::string all = files.ReadAll(name);
       auto out = files.OpenOutput(name + ".CPY", false);
       out->Write(all);

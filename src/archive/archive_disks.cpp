@@ -239,7 +239,7 @@ std::vector<ArchivedFile> YearFiles(const FileSet& set, std::string_view year) {
   files.push_back(SystemFile(2, kEnvnyNdx, set, kEnvNdxRecordLength));
   files.front().IsEnvelopeIndex = files.back().IsEnvelopeIndex = true;
   files.push_back(DataFile(3, kTransconDat, set, kJournalRecordLength, Span::kFirstRecord));
-  if (!set.ledger_journal) {
+  if (!set.LedgerJournal) {
     files.push_back(DataFile(4, kAccountsDat, set, kAccountsRecordLength, Span::kToLastRecord));
     // The payees' records that the payee accounts of the chart stand on.
     files.push_back(DataFile(11, kVendorDat, set, kVendorRecordLength));
@@ -291,7 +291,7 @@ void DrawBox(Machine& m, const CommonBlock& common, const BoxShape& box) {
   m.Bell();
   const bool mono = common.Monochrome();
   const int background = common.Colour(kSchemeWindow, kRoleBackground);
-  DrawShadowBox(m.screen, {.Top = box.Top,
+  DrawShadowBox(m.Screen, {.Top = box.Top,
                            .Bottom = box.Bottom,
                            .Left = box.Left,
                            .Right = box.Right,
@@ -324,8 +324,8 @@ void ShowErrorBox(Machine& m, const CommonBlock& common, const BoxShape& box, in
                   const RunTimeError& error, std::string_view why) {
   DrawBox(m, common, box);
   WriteBoxLine(m, common, row, column,
-               {{"*ERROR " + std::to_string(error.number) + " IN LINE " +
-                 std::to_string(error.line.line()) + "..."}});
+               {{"*ERROR " + std::to_string(error.Number) + " IN LINE " +
+                 std::to_string(error.Line.line()) + "..."}});
   WriteBoxLine(m, common, row + 1, kSpaceColumn, {{"PRESS "}, {"[SPACE]", true}, {" TO CONTINUE"}});
   if (!why.empty()) WriteBoxLine(m, common, row + 2, column, {{std::string(why)}});
   WaitForKey(m, " ");
@@ -341,7 +341,7 @@ void DrawBackdrop(Machine& m) {
 std::optional<char> AskDrive(Machine& m, const CommonBlock& common, int row,
                              std::string_view question, const std::vector<int>& restore_rows) {
   if (common.SystemPath == "A") return 'C';
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Locate(row, kDriveColumn);
   screen.Color(common.Colour(kSchemeMenu, kRoleText), common.Colour(kSchemeMenu, kRoleBackground));
   screen.Print(question);
@@ -370,7 +370,7 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
       copied += records;
       continue;
     } catch (const RunTimeError& error) {
-      if (error.number != kErrDiskFull) throw;
+      if (error.Number != kErrDiskFull) throw;
     }
     // The run does not fit: record by record up to the first that does not.
     for (int k = 0; k < records; ++k, ++copied) {
@@ -378,7 +378,7 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
         to.Put(to_first + copied,
                std::string_view(bytes).substr(static_cast<size_t>(k) * length, length));
       } catch (const RunTimeError& error) {
-        if (error.number != kErrDiskFull) throw;
+        if (error.Number != kErrDiskFull) throw;
         return copied;
       }
     }
@@ -386,6 +386,6 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
   return copied;
 }
 
-void PauseCounting(Machine& m, int count) { m.console.Pause(count * kMicrosecondsPerCount / 1000); }
+void PauseCounting(Machine& m, int count) { m.Console.Pause(count * kMicrosecondsPerCount / 1000); }
 
 }  // namespace pews::archive

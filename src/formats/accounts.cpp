@@ -27,8 +27,8 @@ constexpr int kErrIllegalFunctionCall = 5;
 
 // The index of slot `position` (1..12) of MonthAmounts or BudgetAmounts. Throws RunTimeError 5
 // for any other position, so that a bad month never reads or writes beside the twelve slots.
-size_t SlotIndex(int position, std::source_location line = std::source_location::current()) {
-  if (position < 1 || position > kAmountSlots) throw RunTimeError{kErrIllegalFunctionCall, line};
+size_t SlotIndex(int position, std::source_location at = std::source_location::current()) {
+  if (position < 1 || position > kAmountSlots) throw RunTimeError{kErrIllegalFunctionCall, at};
   return static_cast<size_t>(position - 1);
 }
 

@@ -19,6 +19,6 @@ inline constexpr TextField kCheckNdxLastByte{22, 1};
 
 // Opens `data_path` + "CHECK.NDX" (created empty when missing, as OPEN does). Throws RunTimeError.
 std::unique_ptr<RandomFile> OpenCheckIndex(FileSystem& files, const std::string& data_path,
-                                           Here line = Here::current());
+                                           Here at = Here::current());
 
 }  // namespace pews

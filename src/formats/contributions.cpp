@@ -12,8 +12,8 @@ namespace {
 
 constexpr size_t kSlotsLength = kSlotsPerBlock * kSlotLength;  // 126
 
-[[noreturn]] void BadChain(Here line = Here::current()) {
-  throw RunTimeError{kErrBadRecordNumber, line};
+[[noreturn]] void BadChain(Here at = Here::current()) {
+  throw RunTimeError{kErrBadRecordNumber, at};
 }
 
 // Whether record `record` lies wholly past the end of the file: a link there is damage (the

@@ -17,7 +17,7 @@ namespace pews {
 
 // A write that was refused before anything reached the disk; `message` is fit for the message row.
 struct Refusal {
-  std::string message;
+  std::string Message;
 };
 // The file can take no more records (MEMCON.DAT's block numbers, a chain start beyond what
 // ENV.NDX can point to).

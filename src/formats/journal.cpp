@@ -8,7 +8,7 @@
 namespace pews {
 
 std::string JournalName(const FileSet& set) {
-  return set.Data(set.ledger_journal ? kTransdatDat : kTransconDat);
+  return set.Data(set.LedgerJournal ? kTransdatDat : kTransconDat);
 }
 
 JournalHeader JournalHeader::Decode(std::string_view record) {

@@ -7,7 +7,7 @@ namespace pews {
 std::string KeptName(const std::string& folder, const FileSet& set, const KeptFile& file) {
   if (file.Where == KeptFile::Place::kInstallation) return folder + "/" + file.Installed;
   const bool system = file.Where == KeptFile::Place::kSystem;
-  const std::string& prefix = system ? set.system_path : set.data_path;
+  const std::string& prefix = system ? set.SystemPath : set.DataPath;
   const std::string own = file.Installed.substr(std::min(prefix.size(), file.Installed.size()));
   const bool plain = prefix.find("..") == std::string::npos &&
                      prefix.find(':') == std::string::npos &&
@@ -22,7 +22,7 @@ void MakeFoldersFor(FileSystem& files, const std::string& name) {
     try {
       files.MakeDirectory(name.substr(0, at));
     } catch (const RunTimeError& error) {
-      if (error.number != kErrPathFileAccess) throw;
+      if (error.Number != kErrPathFileAccess) throw;
     }
   }
 }

@@ -179,10 +179,10 @@ std::string PrintedZip(std::string_view zip) {
 
 MemberFiles MemberFiles::Open(FileSystem& files, const FileSet& set) {
   MemberFiles m;
-  m.FullMemberFile = set.full_member_file;
+  m.FullMemberFile = set.FullMemberFile;
   m.MasNdx = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
   m.NamNdx = files.OpenRandom(set.System(kNamNdx), kNamNdxRecordLength);
-  m.MemberFile = set.full_member_file ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
+  m.MemberFile = set.FullMemberFile ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
                                       : files.OpenRandom(set.Data(kMasconDat), kMasconRecordLength);
   return m;
 }

@@ -23,7 +23,7 @@ class PewarchcTest : public ArchiveTest {
   // Runs `program` with `keys` on the files `files` in place of the installation's own.
   std::string RunOn(FileSystem& files, const ProgramFunction& program, const std::string& keys) {
     tm_->SetKeys(keys);
-    Machine on{m_->screen, m_->console, files, m_->printer, m_->clock, m_->starter, m_->monochrome};
+    Machine on{m_->Screen, m_->Console, files, m_->Printer, m_->Clock, m_->Starter, m_->Monochrome};
     return RunProgram(on, common_, program);
   }
   // Every file of the data and system folders with its bytes.
@@ -53,14 +53,14 @@ class GarblingDrive : public ForwardingFiles {
   class Garbled : public ForwardingRandomFile {
    public:
     using ForwardingRandomFile::ForwardingRandomFile;
-    void Put(int record, std::string_view bytes, Here line) override {
+    void Put(int record, std::string_view bytes, Here at) override {
       std::string written(bytes);
       if (record == 2 && !written.empty()) written[0] = static_cast<char>(written[0] ^ 0x20);
-      ForwardingRandomFile::Put(record, written, line);
+      ForwardingRandomFile::Put(record, written, at);
     }
-    void PutRecords(int first, std::string_view bytes, Here line) override {
+    void PutRecords(int first, std::string_view bytes, Here at) override {
       for (int r = 0; static_cast<size_t>(r) * RecordLength() < bytes.size(); ++r) {
-        Put(first + r, bytes.substr(static_cast<size_t>(r) * RecordLength(), RecordLength()), line);
+        Put(first + r, bytes.substr(static_cast<size_t>(r) * RecordLength(), RecordLength()), at);
       }
     }
   };
@@ -87,13 +87,13 @@ TEST_F(PewarchcTest, ACutAtAnyWriteLeavesADiskThatTheRetrievalRefusesOrTheWholeY
   const std::map<std::string, std::string> original = InstalledFiles();
   CutFiles counting(tm_->files());
   ASSERT_EQ(RunOn(counting, RunPewarchc, "{ENTER} "), "");  // stops at "Remove disk"
-  const int steps = counting.steps;
+  const int steps = counting.Steps;
   ASSERT_GE(steps, 10);
   int refused = 0;
   for (int cut = 1; cut <= steps; ++cut) {
     SCOPED_TRACE("cut at write " + std::to_string(cut));
     CutFiles cutting(tm_->files());
-    cutting.cut_at = cut;
+    cutting.CutAt = cut;
     RunOn(cutting, RunPewarchc, "{ENTER} ");
     EXPECT_EQ(InstalledFiles(), original);
     // The diskette stays in the drive; the retrieval of the year from it.
@@ -304,29 +304,29 @@ TEST_F(PewarchcTest, AMissingDriveFolderIsError71AndTheArchiveIsAborted) {
 
 TEST_F(PewarchcTest, EscapeLeavesAtEachPrompt) {
   struct Case {
-    std::string keys;
-    int removed;
-    bool aborted;
+    std::string Keys;
+    int Removed;
+    bool Aborted;
   };
   const Case cases[] = {{"{ESC}", 0, false},                 // the drive question
                         {"{ENTER}{ESC}", 0, true},           // the member diskette to insert
                         {"{ENTER} {ESC}", 1, true},          // its label
                         {"{ENTER} {ENTER}{ESC}", 1, true}};  // contribution diskette 1
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.Keys);
     UseCapacity(1457664);
     WriteYear();
-    EXPECT_EQ(Run(RunPewarchc, c.keys), "CONTRIB");
-    EXPECT_EQ(changer_->Removed, c.removed);
-    EXPECT_EQ(tm_->ScreenText().find("**  ARCHIVING ABORTED  **") != std::string::npos, c.aborted);
+    EXPECT_EQ(Run(RunPewarchc, c.Keys), "CONTRIB");
+    EXPECT_EQ(changer_->Removed, c.Removed);
+    EXPECT_EQ(tm_->ScreenText().find("**  ARCHIVING ABORTED  **") != std::string::npos, c.Aborted);
   }
 }
 
 TEST_F(PewarchcTest, ADiskTooSmallForWhatMustGoOnItStopsTheArchiveSayingSo) {
   struct Case {
-    std::string options;
-    int64_t capacity;
-    std::string why;
+    std::string Options;
+    int64_t Capacity;
+    std::string Why;
   };
   const Case cases[] = {
       // The check file and no 49-byte record of ENV.NDX.
@@ -335,16 +335,16 @@ TEST_F(PewarchcTest, ADiskTooSmallForWhatMustGoOnItStopsTheArchiveSayingSo) {
       {"00", 2000, "The member files do not fit on one disk."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    UseCapacity(c.capacity);
-    common_.InstallOptions = c.options;
+    SCOPED_TRACE(c.Why);
+    UseCapacity(c.Capacity);
+    common_.InstallOptions = c.Options;
     WriteYear();
     const size_t before = Screens().size();
     EXPECT_EQ(Run(RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
     const auto screens = Screens();
     ASSERT_EQ(screens.size(), before + 1);
     EXPECT_EQ(ColumnOf(screens.back()[12], "*ERROR 61 IN LINE "), 10);
-    EXPECT_EQ(ColumnOf(screens.back()[14], c.why), 10);
+    EXPECT_EQ(ColumnOf(screens.back()[14], c.Why), 10);
     EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
     EXPECT_EQ(changer_->Removed, 0);
   }

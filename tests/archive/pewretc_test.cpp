@@ -23,7 +23,7 @@ class PewretcTest : public ArchiveTest {
     common_.RetrieveYear = "2025";
     common_.InstallOptions = "10";
     common_.EnvelopeIndexCount = 5;  // the open year's: the archived year's count replaces it
-    tm_->clock().time_of_day = "10:30:00";
+    tm_->clock().Time = "10:30:00";
   }
 
   // A diskette `name` with `files` (name -> bytes); returns its folder.
@@ -102,24 +102,24 @@ TEST_F(PewretcTest, ContributionRecordsOfThreeDisksComeBackAsOneFileInOrder) {
 // The sums records of a check file made by hand: "SUMS", then for each file its number, its
 // records over eight characters and the CRC-32 of `bytes` in eight hexadecimal digits.
 struct SummedFile {
-  int number;
-  int records;
-  std::string bytes;
+  int Number;
+  int Records;
+  std::string Bytes;
 };
 std::string Sums(const std::vector<SummedFile>& files) {
   std::string text = "SUMS";
   for (const SummedFile& f : files) {
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(archive::CheckSum(f.bytes)));
-    text += Right(f.number, 4) + Right(f.records, 8) + hex;
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(archive::CheckSum(f.Bytes)));
+    text += Right(f.Number, 4) + Right(f.Records, 8) + hex;
   }
   return text;
 }
 
 TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
   struct Case {
-    fs::path disk;
-    std::string refused;
+    fs::path Disk;
+    std::string Refused;
   };
   ASSERT_EQ(archive::CheckSum("123456789"), 0xCBF43926u);  // the zip files' CRC-32
   const std::string open = NumberedRecords("OPEN", 1, 3, 131);
@@ -154,8 +154,8 @@ TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
        "Damaged disk: the archive never finished it."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.refused);
-    Insert(c.disk);
+    SCOPED_TRACE(c.Refused);
+    Insert(c.Disk);
     Insert(ContributionDisk("2025", 1, 1, 2, false));
     const size_t snapshots = Screens().size();
     EXPECT_EQ(Run(RunPewretc, "{ENTER}x{SNAP}x"), "CONTRIB");
@@ -163,7 +163,7 @@ TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
     ASSERT_EQ(screens.size(), snapshots + 1);
     const auto& again = screens.back();
     EXPECT_EQ(ColumnOf(again[13], "Insert \"CONTRIBUTION INFO # 1 (2025)\""), 5);
-    EXPECT_EQ(ColumnOf(again[14], c.refused), 5);
+    EXPECT_EQ(ColumnOf(again[14], c.Refused), 5);
     EXPECT_EQ(Installed("data/MEMCON.DAT"), NumberedRecords("BLOCK", 1, 2, 131));
     Write("data/MEMCON.DAT", open);
   }

@@ -303,7 +303,7 @@ TEST_P(GoldenChurch, DemoAndEntryWriteTheBytesTheyWroteBefore) {
   tm.SetKeys(SessionKeys(tm.files(), set, v.Slip));
   EXPECT_EQ(RunProgram(tm.machine(), common, RunPewcon), "PEWS");
   actual += Listing(v.Name, "entry", tm.dir());
-  actual += Line(v.Name, "entry", "printer", tm.printer().text);
+  actual += Line(v.Name, "entry", "printer", tm.printer().Text);
   for (const CheckProblem& problem : CheckInstallation(tm.files(), *settings)) {
     ADD_FAILURE() << problem.Text();
   }
@@ -311,7 +311,7 @@ TEST_P(GoldenChurch, DemoAndEntryWriteTheBytesTheyWroteBefore) {
   if (std::getenv("PEWS_GOLDEN_PRINT") != nullptr) std::cout << actual;
   const std::string expected = Expected(std::string(v.Name) + " ");
   EXPECT_EQ(actual, expected) << "the installation is kept in "
-                              << Keep(tm.dir(), tm.printer().text, v.Name);
+                              << Keep(tm.dir(), tm.printer().Text, v.Name);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSets, GoldenChurch,

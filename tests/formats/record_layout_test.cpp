@@ -40,10 +40,10 @@ void AddSlots(std::vector<Place>& places, const RecordSlots<Record, Count>& slot
 // record that has no bytes of its own to keep cover it whole.
 TEST(RecordLayout, FieldsLieInTheirRecordWithoutOverlap) {
   struct Case {
-    const char* table;
-    std::vector<Place> places;
-    size_t length;
-    bool whole;  // every byte is a field's
+    const char* Table;
+    std::vector<Place> Places;
+    size_t Length;
+    bool Whole;  // every byte is a field's
   };
   std::vector<Place> accounts = PlacesOf(kAccountFields);
   AddSlots(accounts, kMonthAmountSlots);
@@ -58,23 +58,23 @@ TEST(RecordLayout, FieldsLieInTheirRecordWithoutOverlap) {
       {"MASFL.DAT second", PlacesOf(kMasflContinuationFields), kMasflRecordLength, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
-    std::vector<int> owner(c.length, -1);
+    SCOPED_TRACE(c.Table);
+    std::vector<int> owner(c.Length, -1);
     std::set<std::string> names;
-    for (size_t k = 0; k < c.places.size(); ++k) {
-      const Place& p = c.places[k];
+    for (size_t k = 0; k < c.Places.size(); ++k) {
+      const Place& p = c.Places[k];
       SCOPED_TRACE(p.Name);
       EXPECT_TRUE(names.insert(p.Name).second);
       ASSERT_GT(p.Width, 0u);
-      ASSERT_LE(p.Offset + p.Width, c.length);
+      ASSERT_LE(p.Offset + p.Width, c.Length);
       for (size_t b = p.Offset; b < p.Offset + p.Width; ++b) {
         EXPECT_EQ(owner[b], -1) << "byte " << b << " is also "
-                                << c.places[owner[b] < 0 ? 0 : owner[b]].Name;
+                                << c.Places[owner[b] < 0 ? 0 : owner[b]].Name;
         owner[b] = static_cast<int>(k);
       }
     }
-    if (c.whole) {
-      for (size_t b = 0; b < c.length; ++b) EXPECT_NE(owner[b], -1) << "byte " << b;
+    if (c.Whole) {
+      for (size_t b = 0; b < c.Length; ++b) EXPECT_NE(owner[b], -1) << "byte " << b;
     }
   }
 }

@@ -144,7 +144,7 @@ void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
     return;  // named by the chart group
   }
   auto name_it = [&](int record, const std::string& message) {
-    if (c.Set.ledger_journal) {
+    if (c.Set.LedgerJournal) {
       c.Warning(name, record, message);
     } else {
       c.Problem(name, record, message);
@@ -291,7 +291,7 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
               "transaction numbers are used up (last " + std::to_string(header.LastTransaction) +
                   "): contribution entry refuses every contribution");
   }
-  if (c.Set.ledger_journal && header.LastJournalRecord >= 999999) {
+  if (c.Set.LedgerJournal && header.LastJournalRecord >= 999999) {
     c.Problem(f->Name, 1,
               "journal records are used up (last " + std::to_string(header.LastJournalRecord) +
                   "): contribution entry refuses every contribution");
@@ -301,7 +301,7 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
               "last transaction given out is " + std::to_string(header.LastTransaction) +
                   ", but MEMCON.DAT holds " + "transaction " + std::to_string(highest_transaction));
   }
-  if (!c.Set.ledger_journal) {
+  if (!c.Set.LedgerJournal) {
     if (f->Count() > 1) {
       c.Problem(f->Name, 2,
                 "journal records in the contribution journal, which keeps only its "

@@ -224,7 +224,7 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
     WriteGivingHistory(*giving, history);
     TurnPledges(*env, *envny);
     memcon->Truncate(1);
-    if (set.ledger_journal) {
+    if (set.LedgerJournal) {
       // The ledger's journal keeps its records, and the transaction numbers go on, so that each
       // line there names one transaction.
       WriteCounters(*journal, counters.LastJournalRecord, counters.LastTransaction, *memcon,
@@ -233,16 +233,16 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
       journal->Truncate(1);
       WriteCounters(*journal, 0, 0, *memcon, kFirstBlock);
     }
-    ClearYearlyFigures(*accounts, set.ledger_journal);
+    ClearYearlyFigures(*accounts, set.LedgerJournal);
     PutContributionYear(files, closing.OpenedYear);
     unit.Commit();
   } catch (const Refusal& r) {
-    *refusal = r.message;
+    *refusal = r.Message;
     return std::nullopt;
   } catch (const RunTimeError& e) {
-    *refusal = "file error " + std::to_string(e.number) +
-               (e.subject.empty() ? "" : " on " + e.subject) +
-               (e.reason.empty() ? "" : ": " + e.reason);
+    *refusal = "file error " + std::to_string(e.Number) +
+               (e.Subject.empty() ? "" : " on " + e.Subject) +
+               (e.Reason.empty() ? "" : ": " + e.Reason);
     return std::nullopt;
   } catch (const fs::filesystem_error& e) {
     *refusal = e.what();

@@ -492,8 +492,8 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     mas.reset();
 
     DemoRandom random(kSeed);
-    std::vector<SetupMember> members = DemoMembers(random, member_count, set.full_member_file);
-    if (set.full_member_file) {
+    std::vector<SetupMember> members = DemoMembers(random, member_count, set.FullMemberFile);
+    if (set.FullMemberFile) {
       SetDemoCodes(installation, installation.Settings);
       FillMemberDetails(members, today, std::stoi(year_text), Sundays(std::stoi(year_text), today));
     }
@@ -555,7 +555,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     FileBuffer accounts_buffer(*accounts);
     FileBuffer journal_buffer(*journal);
     const ContributionFiles filing_files{memcon_buffer, env_buffer, accounts_buffer,
-                                         journal_buffer, set.ledger_journal};
+                                         journal_buffer, set.LedgerJournal};
     FilingCounters counters = ReadFilingCounters(journal_buffer, memcon_buffer);
     std::vector<DepositEntry> last_sunday;
     std::vector<GivingTotal> last_totals;
@@ -614,10 +614,10 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       SaveDepositEntries(*depslip, *givsum, last_sunday, last_totals);
     }
   } catch (const Refusal& r) {
-    *error = r.message;
+    *error = r.Message;
     return false;
   } catch (const RunTimeError& e) {
-    *error = "file error " + std::to_string(e.number);
+    *error = "file error " + std::to_string(e.Number);
     return false;
   } catch (const std::filesystem::filesystem_error& e) {
     *error = e.what();

@@ -288,7 +288,7 @@ bool DumpFile(FileSystem& files, const FileSet& set, std::string_view name, std:
   try {
     bytes = files.ReadAll(found);
   } catch (const RunTimeError& e) {
-    *error = found + ": cannot be read (error " + std::to_string(e.number) + ")";
+    *error = found + ": cannot be read (error " + std::to_string(e.Number) + ")";
     return false;
   }
   const size_t length = static_cast<size_t>(kind->Length);
