@@ -146,6 +146,34 @@ TEST(Pewlst3, ListingByZipCodeOnThePrinterByteForByte) {
             "\x0c");
 }
 
+TEST(Pewlst3, PageBreaksForEachPersonAndForEachSchoolGrade) {
+  {
+    Pewlst3 p;
+    p.Common.PrintLevel = 3;
+    p.Common.RangeFrom = 1.1f;
+    const std::string printed = p.Run(3);
+    // A page for each of the five: four form feeds between them and the one after the end.
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 5) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'),
+              static_cast<std::ptrdiff_t>(Order(printed).size()));
+    EXPECT_NE(printed.find("\r\n        Born:         03/15/1961 (65)        Member since:\r\n"
+                           "        Marriage:     06/01/1985             Termination:\r\n"),
+              std::string::npos)
+        << printed;
+  }
+  Pewlst3 p;
+  p.Common.SequenceCode = 5.21f;
+  p.Common.SchoolGradeUsed = 2;
+  const std::string printed = p.Run(3);
+  const size_t k = printed.find(" YEAR IN SCHOOL: K\r\n\r\n     5  CLARK");
+  const size_t five = printed.find("\f", k);
+  const size_t none = printed.find(" YEAR IN SCHOOL: NONE\r\n", five);
+  EXPECT_NE(k, std::string::npos) << printed;
+  EXPECT_NE(printed.find(" YEAR IN SCHOOL: 5\r\n\r\n     4  ADAMS", five), std::string::npos);
+  EXPECT_NE(none, std::string::npos);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 3);
+}
+
 TEST(Pewlst3, LabelsThreeAcrossOnASmallStock) {
   Pewlst3 p;
   p.Common.SequenceCode = 2;
