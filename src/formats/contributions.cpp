@@ -37,8 +37,28 @@ ContributionSlot ContributionSlot::Decode(std::string_view slot) {
           std::string(slot.substr(7, 8)), std::string(slot.substr(15, 6))};
 }
 
+namespace {
+
+// `text` at `at` of `out` in a field of `width`: cut, or padded with blanks, as Fit makes it.
+void PutField(std::string& out, size_t at, std::string_view text, size_t width) {
+  const size_t n = std::min(text.size(), width);
+  out.replace(at, n, text.substr(0, n));
+}
+
+// The slot's 21 bytes from `at` of `out`, which holds blanks there.
+void PutSlot(std::string& out, size_t at, const ContributionSlot& s) {
+  PutField(out, at, s.TransactionNumber, 5);
+  PutField(out, at + 5, s.AccountCode, 2);
+  PutField(out, at + 7, s.Amount, 8);
+  PutField(out, at + 15, s.Date, 6);
+}
+
+}  // namespace
+
 std::string ContributionSlot::Encode() const {
-  return Fit(TransactionNumber, 5) + Fit(AccountCode, 2) + Fit(Amount, 8) + Fit(Date, 6);
+  std::string out(kSlotLength, ' ');
+  PutSlot(out, 0, *this);
+  return out;
 }
 
 int ContributionSlot::Transaction() const {
@@ -61,10 +81,9 @@ MemconBlock MemconBlock::Decode(std::string_view record) {
 }
 
 std::string MemconBlock::Encode() const {
-  std::string r;
-  r.reserve(kMemconRecordLength);
-  for (const ContributionSlot& s : Slots) r += s.Encode();
-  r += Fit(NextBlock, 5);
+  std::string r(kMemconRecordLength, ' ');
+  for (size_t i = 0; i < Slots.size(); ++i) PutSlot(r, i * kSlotLength, Slots[i]);
+  PutField(r, kSlotsLength, NextBlock, 5);
   return r;
 }
 
