@@ -15,8 +15,8 @@ namespace pews {
 namespace {
 
 struct Chart {
-  MemoryFiles files;
-  std::unique_ptr<RandomFile> accounts;
+  MemoryFiles Files;
+  std::unique_ptr<RandomFile> Accounts;
 };
 
 // Heads, then `count` expense accounts 400001... named so that the last one is last by name.
@@ -27,16 +27,16 @@ std::unique_ptr<Chart> MakeChart(int count) {
   for (int i = 1; i <= count; ++i) {
     accounts.push_back({std::to_string(400000 + i), "Expense " + std::to_string(100000 + i)});
   }
-  chart->accounts = chart->files.OpenRandom(kAccountsDat, kAccountsRecordLength);
-  CreateAccountsFile(*chart->accounts, accounts);
+  chart->Accounts = chart->Files.OpenRandom(kAccountsDat, kAccountsRecordLength);
+  CreateAccountsFile(*chart->Accounts, accounts);
   return chart;
 }
 
 void BM_ReadWholeFile(benchmark::State& state) {
   auto chart = MakeChart(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const int records = chart->accounts->RecordCount();
-    for (int r = 1; r <= records; ++r) benchmark::DoNotOptimize(chart->accounts->Get(r));
+    const int records = chart->Accounts->RecordCount();
+    for (int r = 1; r <= records; ++r) benchmark::DoNotOptimize(chart->Accounts->Get(r));
   }
 }
 BENCHMARK(BM_ReadWholeFile)->Arg(1000)->Arg(9000);
@@ -45,13 +45,13 @@ void BM_FindAccountAtSectionEnd(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto chart = MakeChart(count);
   const std::string last = std::to_string(400000 + count);
-  for (auto _ : state) benchmark::DoNotOptimize(FindAccount(*chart->accounts, last));
+  for (auto _ : state) benchmark::DoNotOptimize(FindAccount(*chart->Accounts, last));
 }
 BENCHMARK(BM_FindAccountAtSectionEnd)->Arg(1000)->Arg(9000);
 
 void BM_FindNameSlotAtChainEnd(benchmark::State& state) {
   auto chart = MakeChart(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(FindNameSlot(*chart->accounts, "Zzz"));
+  for (auto _ : state) benchmark::DoNotOptimize(FindNameSlot(*chart->Accounts, "Zzz"));
 }
 BENCHMARK(BM_FindNameSlotAtChainEnd)->Arg(1000)->Arg(9000);
 
@@ -60,7 +60,7 @@ void BM_PostAmount(benchmark::State& state) {
   int month = 0;
   for (auto _ : state) {
     // Up and down again, so the balance never outgrows its field.
-    PostAmount(*chart->accounts, 6, month % 24 < 12 ? 1250 : -1250, month % 12 + 1);
+    PostAmount(*chart->Accounts, 6, month % 24 < 12 ? 1250 : -1250, month % 12 + 1);
     ++month;
   }
 }

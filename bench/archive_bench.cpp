@@ -38,11 +38,11 @@ const char* const kArchivedFiles[] = {"data/MASCON.DAT",  "system/MAS.NDX",    "
                                       "data/VENDOR.DAT",  "data/MEMCON.DAT"};
 
 struct Church {
-  TempDir dir;
-  int64_t bytes = 0;
+  TempDir Dir;
+  int64_t Bytes = 0;
   Church() {
-    MakeSampleChurch(dir.path(), kMembers);
-    for (const char* name : kArchivedFiles) bytes += fs::file_size(dir.path() / name);
+    MakeSampleChurch(Dir.path(), kMembers);
+    for (const char* name : kArchivedFiles) Bytes += fs::file_size(Dir.path() / name);
   }
 };
 
@@ -53,14 +53,14 @@ Church& TheChurch() {
 
 void BM_ArchiveSixteenThousandMembers(benchmark::State& state) {
   Church& church = TheChurch();
-  const fs::path drive = church.dir.path() / "stick";
+  const fs::path drive = church.Dir.path() / "stick";
   fs::create_directories(drive);
   std::string error;
-  const std::optional<InstallationSettings> settings = LoadSettings(church.dir.path(), &error);
+  const std::optional<InstallationSettings> settings = LoadSettings(church.Dir.path(), &error);
   // The drive, then [SPACE] and [ENTER] for the member diskette and each contribution diskette
   // (at most 9999 contribution records on one).
   const int64_t contributions =
-      static_cast<int64_t>(fs::file_size(church.dir.path() / "data/MEMCON.DAT")) / 131;
+      static_cast<int64_t>(fs::file_size(church.Dir.path() / "data/MEMCON.DAT")) / 131;
   std::string keys = "{ENTER} {ENTER}";
   for (int64_t done = 0; done < contributions; done += 9999) keys += " {ENTER}";
   for (auto _ : state) {
@@ -68,7 +68,7 @@ void BM_ArchiveSixteenThousandMembers(benchmark::State& state) {
     std::ostringstream snapshots;
     TextScreen screen;
     ScriptConsole console(keys, "PEWARCHC", snapshots);
-    auto files = MakeDosFiles(church.dir.path(), {{'A', Drive{drive, kStickBytes}}});
+    auto files = MakeDosFiles(church.Dir.path(), {{'A', Drive{drive, kStickBytes}}});
     StringPrinter printer;
     TestClock clock;
     RecordingStarter starter;
@@ -85,16 +85,16 @@ void BM_ArchiveSixteenThousandMembers(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(state.iterations() * church.bytes);
+  state.SetBytesProcessed(state.iterations() * church.Bytes);
 }
 BENCHMARK(BM_ArchiveSixteenThousandMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // `cp` of the same files into a folder, and the same followed by `sync` of the copies.
 void CopyWithCp(benchmark::State& state, bool sync) {
   Church& church = TheChurch();
-  const fs::path target = church.dir.path() / "copy";
+  const fs::path target = church.Dir.path() / "copy";
   fs::create_directories(target);
-  std::string command = "cd '" + church.dir.path().string() + "' && cp";
+  std::string command = "cd '" + church.Dir.path().string() + "' && cp";
   for (const char* name : kArchivedFiles) command += std::string(" ") + name;
   command += " copy/";
   if (sync) command += " && sync copy/*";
@@ -104,7 +104,7 @@ void CopyWithCp(benchmark::State& state, bool sync) {
       break;
     }
   }
-  state.SetBytesProcessed(state.iterations() * church.bytes);
+  state.SetBytesProcessed(state.iterations() * church.Bytes);
 }
 void BM_CpOfTheSameFiles(benchmark::State& state) { CopyWithCp(state, false); }
 void BM_CpAndSyncOfTheSameFiles(benchmark::State& state) { CopyWithCp(state, true); }

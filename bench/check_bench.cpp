@@ -26,16 +26,16 @@ constexpr int kMembers = 16000;
 // One sample church for every benchmark of the run, made the way `demo --members 5000` makes it.
 struct BigChurch {
   BigChurch()
-      : installation(std::make_unique<SetupInstallation>(MakeSampleChurch(dir.path(), kMembers))) {
-    const FileSet& set = installation->Set;
-    files = {set.Data(kAccountsDat), set.Data(kVendorDat), set.System("SYSFL.DAT"),
+      : Installation(std::make_unique<SetupInstallation>(MakeSampleChurch(Dir.path(), kMembers))) {
+    const FileSet& set = Installation->Set;
+    Files = {set.Data(kAccountsDat), set.Data(kVendorDat), set.System("SYSFL.DAT"),
              set.Data("church.dat"), set.System(kMasNdx),  set.Data(kMasconDat),
              set.System(kNamNdx),    set.System(kEnvNdx),  set.System(kEnvnyNdx),
              set.Data(kMemconDat),   JournalName(set)};
   }
-  TempDir dir;
-  std::unique_ptr<SetupInstallation> installation;
-  std::vector<std::string> files;
+  TempDir Dir;
+  std::unique_ptr<SetupInstallation> Installation;
+  std::vector<std::string> Files;
 };
 
 BigChurch& Church() {
@@ -48,7 +48,7 @@ void BM_CheckInstallation(benchmark::State& state) {
   size_t problems = 0;
   for (auto _ : state) {
     problems +=
-        CheckInstallation(*church.installation->Files, church.installation->Settings).size();
+        CheckInstallation(*church.Installation->Files, church.Installation->Settings).size();
   }
   if (problems != 0) state.SkipWithError("the sample church is not clean");
 }
@@ -58,8 +58,8 @@ void BM_ReadTheSameFilesWhole(benchmark::State& state) {
   BigChurch& church = Church();
   int64_t bytes = 0;
   for (auto _ : state) {
-    for (const std::string& name : church.files) {
-      const std::string all = church.installation->Files->ReadAll(name);
+    for (const std::string& name : church.Files) {
+      const std::string all = church.Installation->Files->ReadAll(name);
       benchmark::DoNotOptimize(all.data());
       bytes += static_cast<int64_t>(all.size());
     }

@@ -23,35 +23,35 @@ constexpr int kMembers = 16000;
 // from the front of the index to the end of the numbers.
 struct BigChurch {
   BigChurch()
-      : installation(std::make_unique<SetupInstallation>(MakeSampleChurch(dir.path(), kMembers))) {
-    const FileSet& set = installation->Set;
-    FileSystem& files = *installation->Files;
-    env = set.System(kEnvNdx);
-    envny = set.System(kEnvnyNdx);
-    count = files.OpenRandom(env, kEnvNdxRecordLength)->RecordCount();
-    for (const std::string& name : {env, envny}) {
+      : Installation(std::make_unique<SetupInstallation>(MakeSampleChurch(Dir.path(), kMembers))) {
+    const FileSet& set = Installation->Set;
+    FileSystem& files = *Installation->Files;
+    Env = set.System(kEnvNdx);
+    Envny = set.System(kEnvnyNdx);
+    Count = files.OpenRandom(Env, kEnvNdxRecordLength)->RecordCount();
+    for (const std::string& name : {Env, Envny}) {
       auto index = files.OpenRandom(name, kEnvNdxRecordLength);
       std::string first = index->Get(1);
       EncodeInt16(first.data(), 9999);
       index->Put(1, first);
     }
-    env_changed = files.ReadAll(env);
-    envny_changed = files.ReadAll(envny);
+    EnvChanged = files.ReadAll(Env);
+    EnvnyChanged = files.ReadAll(Envny);
   }
   // Puts the two indexes back as the change left them.
   void Unsort() {
-    FileSystem& files = *installation->Files;
+    FileSystem& files = *Installation->Files;
     for (const auto& [name, bytes] :
-         {std::pair{env, env_changed}, std::pair{envny, envny_changed}}) {
+         {std::pair{Env, EnvChanged}, std::pair{Envny, EnvnyChanged}}) {
       auto out = files.OpenOutput(name, false);
       out->Write(bytes);
       out->Close();
     }
   }
-  TempDir dir;
-  std::unique_ptr<SetupInstallation> installation;
-  std::string env, envny, env_changed, envny_changed;
-  int count = 0;
+  TempDir Dir;
+  std::unique_ptr<SetupInstallation> Installation;
+  std::string Env, Envny, EnvChanged, EnvnyChanged;
+  int Count = 0;
 };
 
 BigChurch& Church() {
@@ -65,12 +65,12 @@ void BM_SortAfterOneChange(benchmark::State& state) {
     state.PauseTiming();
     church.Unsort();
     state.ResumeTiming();
-    SortEnvelopeIndexes(*church.installation->Files, church.installation->Set, church.count);
+    SortEnvelopeIndexes(*church.Installation->Files, church.Installation->Set, church.Count);
   }
-  const std::string sorted = church.installation->Files->ReadAll(church.env);
+  const std::string sorted = church.Installation->Files->ReadAll(church.Env);
   if (DecodeInt16(sorted.data()) == 9999) state.SkipWithError("the index was not sorted");
   // Each index read and written once, as the floor counts them.
-  const auto both = static_cast<int64_t>(church.env_changed.size() + church.envny_changed.size());
+  const auto both = static_cast<int64_t>(church.EnvChanged.size() + church.EnvnyChanged.size());
   state.SetBytesProcessed(state.iterations() * 2 * both);
 }
 BENCHMARK(BM_SortAfterOneChange)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -78,13 +78,13 @@ BENCHMARK(BM_SortAfterOneChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The floor: both files read whole and written whole once, each made safe on the disk.
 void BM_ReadAndWriteBothIndexesOnce(benchmark::State& state) {
   BigChurch& church = Church();
-  FileSystem& files = *church.installation->Files;
+  FileSystem& files = *church.Installation->Files;
   int64_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     church.Unsort();
     state.ResumeTiming();
-    for (const std::string& name : {church.env, church.envny}) {
+    for (const std::string& name : {church.Env, church.Envny}) {
       const std::string all = files.ReadAll(name);
       auto out = files.OpenOutput(name + ".CPY", false);
       out->Write(all);

@@ -32,24 +32,24 @@ namespace fs = std::filesystem;
 // A sample church of `members` (0: a new installation) with a block for SORT that returns to
 // PEWS, and the key scripts of the hops.
 struct HopInstallation {
-  TempDir dir;
+  TempDir Dir;
   explicit HopInstallation(int members) {
     std::string error;
     if (members > 0) {
-      MakeSampleChurch(dir.path(), members);
-    } else if (!InitChurch(dir.path(), "BENCH CHURCH", "2026", "", &error)) {
+      MakeSampleChurch(Dir.path(), members);
+    } else if (!InitChurch(Dir.path(), "BENCH CHURCH", "2026", "", &error)) {
       std::abort();
     }
-    std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    std::optional<InstallationSettings> settings = LoadSettings(Dir.path(), &error);
     if (!settings) std::abort();
-    std::unique_ptr<FileSystem> files = MakeDosFiles(dir.path(), settings->Drives);
+    std::unique_ptr<FileSystem> files = MakeDosFiles(Dir.path(), settings->Drives);
     std::unique_ptr<Clock> clock = MakeClock(settings->Today);
     CommonBlock block = FillMenuBlock(*files, *clock, *settings);
     block.ReturnProgram = "PEWS";
-    std::ofstream(dir.path() / "HOP.BLK") << EncodeCommonBlock(block);
-    std::ofstream(dir.path() / "empty.txt");
-    std::ofstream(dir.path() / "item5.txt") << "5";
-    std::ofstream(dir.path() / "there-and-back.txt") << "5{ESC}";
+    std::ofstream(Dir.path() / "HOP.BLK") << EncodeCommonBlock(block);
+    std::ofstream(Dir.path() / "empty.txt");
+    std::ofstream(Dir.path() / "item5.txt") << "5";
+    std::ofstream(Dir.path() / "there-and-back.txt") << "5{ESC}";
   }
 };
 
@@ -65,9 +65,9 @@ HopInstallation& Church(int members) {
 void TimeStarts(benchmark::State& state, const HopInstallation& church, const fs::path& program,
                 const std::vector<std::string>& args, const std::string& keys,
                 const char* failure) {
-  const fs::path input = church.dir.path() / keys;
+  const fs::path input = church.Dir.path() / keys;
   for (auto _ : state) {
-    if (RunProcess(program, args, church.dir.path(), input) != 0) {
+    if (RunProcess(program, args, church.Dir.path(), input) != 0) {
       state.SkipWithError(failure);
       return;
     }
@@ -97,7 +97,7 @@ void BM_StandInHopToMenu(benchmark::State& state) {
     state.SkipWithError("SORT not built");
     return;
   }
-  TimeStarts(state, church, BinDirectory() / "SORT", {(church.dir.path() / "HOP.BLK").string()},
+  TimeStarts(state, church, BinDirectory() / "SORT", {(church.Dir.path() / "HOP.BLK").string()},
              "empty.txt", "SORT failed");
 }
 BENCHMARK(BM_StandInHopToMenu)->Unit(benchmark::kMillisecond);
@@ -128,10 +128,10 @@ BENCHMARK(BM_HopThereAndBack)->Arg(200)->Arg(16000)->Unit(benchmark::kMillisecon
 class ReadCountingFiles : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
-  int64_t bytes = 0;
-  std::string ReadAll(std::string_view name, Here line = Here::current()) override {
-    std::string all = ForwardingFiles::ReadAll(name, line);
-    bytes += static_cast<int64_t>(all.size());
+  int64_t Bytes = 0;
+  std::string ReadAll(std::string_view name, Here at = Here::current()) override {
+    std::string all = ForwardingFiles::ReadAll(name, at);
+    Bytes += static_cast<int64_t>(all.size());
     return all;
   }
 
@@ -145,9 +145,9 @@ class ReadCountingFiles : public ForwardingFiles {
    public:
     File(ReadCountingFiles& owner, std::unique_ptr<RandomFile> file)
         : ForwardingRandomFile(std::move(file)), owner_(owner) {}
-    std::string Get(int record, Here line) override {
-      owner_.bytes += RecordLength();
-      return ForwardingRandomFile::Get(record, line);
+    std::string Get(int record, Here at) override {
+      owner_.Bytes += RecordLength();
+      return ForwardingRandomFile::Get(record, at);
     }
 
    private:
@@ -161,9 +161,9 @@ class ReadCountingFiles : public ForwardingFiles {
 void BM_MenuStartReads(benchmark::State& state) {
   HopInstallation& church = Church(static_cast<int>(state.range(0)));
   std::string error;
-  std::optional<InstallationSettings> settings = LoadSettings(church.dir.path(), &error);
+  std::optional<InstallationSettings> settings = LoadSettings(church.Dir.path(), &error);
   if (!settings) std::abort();
-  std::unique_ptr<FileSystem> real = MakeDosFiles(church.dir.path(), settings->Drives);
+  std::unique_ptr<FileSystem> real = MakeDosFiles(church.Dir.path(), settings->Drives);
   std::unique_ptr<Clock> clock = MakeClock(settings->Today);
   const FileSet set = FileSet::From(PathPrefix(settings->DataPath),
                                     PathPrefix(settings->SystemPath), settings->InstallOptions);
@@ -177,7 +177,7 @@ void BM_MenuStartReads(benchmark::State& state) {
     }
     const CommonBlock block = FillMenuBlock(files, *clock, *settings);
     benchmark::DoNotOptimize(block.EnvelopeIndexCount);
-    bytes += files.bytes;
+    bytes += files.Bytes;
     ++starts;
   }
   state.counters["bytes_read"] = static_cast<double>(bytes) / static_cast<double>(starts);

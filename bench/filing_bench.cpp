@@ -35,12 +35,12 @@ namespace fs = std::filesystem;
 constexpr int kMembers = 200;
 
 struct Church {
-  TempDir dir;
-  int envelope = 0;  // the first envelope of ENV.NDX
+  TempDir Dir;
+  int Envelope = 0;  // the first envelope of ENV.NDX
   Church() {
-    SetupInstallation church = MakeSampleChurch(dir.path(), kMembers);
+    SetupInstallation church = MakeSampleChurch(Dir.path(), kMembers);
     auto env = church.Files->OpenRandom(church.Set.System(kEnvNdx), kEnvNdxRecordLength);
-    envelope = EnvelopeIndexEntry::Decode(env->Get(1)).EnvelopeNumber;
+    Envelope = EnvelopeIndexEntry::Decode(env->Get(1)).EnvelopeNumber;
   }
 };
 
@@ -65,27 +65,27 @@ std::string OneGiverKeys(int envelope, int count) {
 void BM_PewconOneGiver(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Church& church = SampleChurch();
-  const std::string keys = OneGiverKeys(church.envelope, count);
+  const std::string keys = OneGiverKeys(church.Envelope, count);
   int64_t reads = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TestMachine tm(keys);
-    fs::copy(church.dir.path(), tm.dir(),
+    fs::copy(church.Dir.path(), tm.dir(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string error;
     const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().clock, settings.value());
+    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, settings.value());
     const std::unique_ptr<FileSystem> real_files =
         MakeDosFiles(tm.dir(), {}, FileOptions{kJournalFile, {}});
     UnitWatchedFiles files(*real_files);
     Machine& t = tm.machine();
-    Machine m{t.screen, t.console, files, t.printer, t.clock, t.starter, t.monochrome};
+    Machine m{t.Screen, t.Console, files, t.Printer, t.Clock, t.Starter, t.Monochrome};
     state.ResumeTiming();
     if (RunProgram(m, common, RunPewcon) != "PEWS") {
       state.SkipWithError("the key script did not end at PEWS");
       break;
     }
-    reads += files.reads;
+    reads += files.Reads;
   }
   const double filings = static_cast<double>(state.iterations()) * count;
   state.counters["filing"] =
@@ -112,7 +112,7 @@ void SyncData(int fd) {
 void BM_FloorCommitProtocol(benchmark::State& state) {
   Church& church = SampleChurch();
   TempDir copy;
-  fs::copy(church.dir.path(), copy.path(),
+  fs::copy(church.Dir.path(), copy.path(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   const fs::path data = copy.path() / "data";
   const int memcon = ::open((data / kMemconDat).c_str(), O_RDWR | O_CLOEXEC);

@@ -28,13 +28,13 @@ std::string LastNameOf(int i) {
 }
 
 struct Church {
-  TempDir dir;
-  std::unique_ptr<FileSystem> files = MakeDosFiles(dir.path(), {});
-  FileSet set = FileSet::From("", "", "00");
-  int name_count = 0;
-  int envelope_count = 0;
+  TempDir Dir;
+  std::unique_ptr<FileSystem> Files = MakeDosFiles(Dir.path(), {});
+  FileSet Set = FileSet::From("", "", "00");
+  int NameCount = 0;
+  int EnvelopeCount = 0;
   Church() {
-    MemberFixture f(*files, set);
+    MemberFixture f(*Files, Set);
     for (int i = 1; i <= kGivers; ++i) {
       FixtureMember m;
       m.LastName = LastNameOf(i);
@@ -43,41 +43,41 @@ struct Church {
       f.Add(m);
     }
     f.Write();
-    name_count = f.NameIndexCount();
-    envelope_count = f.EnvelopeIndexCount();
+    NameCount = f.NameIndexCount();
+    EnvelopeCount = f.EnvelopeIndexCount();
   }
 };
 
 void BM_ReadEnvelopeIndexWhole(benchmark::State& state) {
   Church church;
-  auto env = church.files->OpenRandom(kEnvNdx, kEnvNdxRecordLength);
+  auto env = church.Files->OpenRandom(kEnvNdx, kEnvNdxRecordLength);
   for (auto _ : state) {
-    for (int r = 1; r <= church.envelope_count; ++r) benchmark::DoNotOptimize(env->Get(r));
+    for (int r = 1; r <= church.EnvelopeCount; ++r) benchmark::DoNotOptimize(env->Get(r));
   }
 }
 BENCHMARK(BM_ReadEnvelopeIndexWhole)->Unit(benchmark::kMicrosecond);
 
 void BM_FindEnvelope(benchmark::State& state) {
   Church church;
-  auto env = church.files->OpenRandom(kEnvNdx, kEnvNdxRecordLength);
-  MemberFiles members = MemberFiles::Open(*church.files, church.set);
+  auto env = church.Files->OpenRandom(kEnvNdx, kEnvNdxRecordLength);
+  MemberFiles members = MemberFiles::Open(*church.Files, church.Set);
   int envelope = 0;
   for (auto _ : state) {
     envelope = envelope % kGivers + 37;
     benchmark::DoNotOptimize(
-        FindEnvelope(*env, members, church.envelope_count, std::to_string(envelope)));
+        FindEnvelope(*env, members, church.EnvelopeCount, std::to_string(envelope)));
   }
 }
 BENCHMARK(BM_FindEnvelope)->Unit(benchmark::kMicrosecond);
 
 void BM_NameSearch(benchmark::State& state) {
   Church church;
-  MemberFiles members = MemberFiles::Open(*church.files, church.set);
+  MemberFiles members = MemberFiles::Open(*church.Files, church.Set);
   int i = 0;
   for (auto _ : state) {
     i = i % kGivers + 101;
     benchmark::DoNotOptimize(
-        FindMembersByName(members, church.name_count, NameSearchKey(LastNameOf(i), "MARY")));
+        FindMembersByName(members, church.NameCount, NameSearchKey(LastNameOf(i), "MARY")));
   }
 }
 BENCHMARK(BM_NameSearch)->Unit(benchmark::kMicrosecond);
@@ -85,9 +85,9 @@ BENCHMARK(BM_NameSearch)->Unit(benchmark::kMicrosecond);
 // Three lines filed for envelopes in turn, so chains grow over the run, then the counters.
 void BM_AppendContribution(benchmark::State& state) {
   Church church;
-  auto env = church.files->OpenRandom(kEnvNdx, kEnvNdxRecordLength);
-  auto memcon = church.files->OpenRandom(kMemconDat, kMemconRecordLength);
-  auto journal = church.files->OpenRandom(kTransconDat, kJournalRecordLength);
+  auto env = church.Files->OpenRandom(kEnvNdx, kEnvNdxRecordLength);
+  auto memcon = church.Files->OpenRandom(kMemconDat, kMemconRecordLength);
+  auto journal = church.Files->OpenRandom(kTransconDat, kJournalRecordLength);
   int block_number = ReadBlockNumber(*memcon);
   int transaction = 0;
   const std::vector<ContributionLine> lines = {{1, 2500}, {2, 1000}, {7, 500}};

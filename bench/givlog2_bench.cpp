@@ -31,24 +31,24 @@ constexpr const char* kLogKeys =
 
 // The sample church, built once, and one installation copied from it for the runs.
 struct Church {
-  TempDir dir;
+  TempDir Dir;
   Church() {
-    MakeSampleChurch(dir.path(), kMembers);
+    MakeSampleChurch(Dir.path(), kMembers);
   }
 };
 
 struct Run {
-  TestMachine tm;
-  CommonBlock common;
+  TestMachine Tm;
+  CommonBlock Common;
   explicit Run(const Church& church) {
-    std::filesystem::copy(church.dir.path(), tm.dir(),
+    std::filesystem::copy(church.Dir.path(), Tm.dir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    common = FillMenuBlock(tm.files(), tm.machine().clock, settings.value());
-    common.MenuChoice = 7;
-    common.DataFileOption = "0";
+    const std::optional<InstallationSettings> settings = LoadSettings(Tm.dir(), &error);
+    Common = FillMenuBlock(Tm.files(), Tm.machine().Clock, settings.value());
+    Common.MenuChoice = 7;
+    Common.DataFileOption = "0";
   }
 };
 
@@ -61,12 +61,12 @@ void BM_ContributionLogOfTheYearToAFile(benchmark::State& state) {
   Run run(SampleChurch());
   int64_t bytes = 0;
   for (auto _ : state) {
-    run.tm.SetKeys(kLogKeys);
-    if (RunProgram(run.tm.machine(), run.common, RunGivlog2) != "CONTRIB") {
+    run.Tm.SetKeys(kLogKeys);
+    if (RunProgram(run.Tm.machine(), run.Common, RunGivlog2) != "CONTRIB") {
       state.SkipWithError("the log did not go back to CONTRIB");
       break;
     }
-    bytes = static_cast<int64_t>(std::filesystem::file_size(run.tm.dir() / "YEAR.TXT"));
+    bytes = static_cast<int64_t>(std::filesystem::file_size(run.Tm.dir() / "YEAR.TXT"));
   }
   state.counters["log bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(state.iterations() * bytes);
@@ -77,14 +77,14 @@ BENCHMARK(BM_ContributionLogOfTheYearToAFile)->Unit(benchmark::kMillisecond)->Us
 // mebibyte at a time.
 void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   Run run(SampleChurch());
-  run.tm.SetKeys(kLogKeys);
-  RunProgram(run.tm.machine(), run.common, RunGivlog2);
-  const std::string log = run.tm.temp().ReadFile("YEAR.TXT");
+  run.Tm.SetKeys(kLogKeys);
+  RunProgram(run.Tm.machine(), run.Common, RunGivlog2);
+  const std::string log = run.Tm.temp().ReadFile("YEAR.TXT");
   const std::vector<std::filesystem::path> paths = {
-      run.tm.dir() / (run.common.SystemPath + kEnvNdx),
-      run.tm.dir() / (run.common.DataPath + kMemconDat)};
+      run.Tm.dir() / (run.Common.SystemPath + kEnvNdx),
+      run.Tm.dir() / (run.Common.DataPath + kMemconDat)};
   int64_t read = 0;
-  for (auto _ : state) read = floor::ReadAllThenWrite(paths, run.tm.dir() / "SAME.TXT", log);
+  for (auto _ : state) read = floor::ReadAllThenWrite(paths, run.Tm.dir() / "SAME.TXT", log);
   state.counters["bytes read"] = static_cast<double>(read);
   state.counters["log bytes"] = static_cast<double>(log.size());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(log.size()));

@@ -31,8 +31,8 @@ constexpr int kMembers = 16000;
 constexpr const char* kKeys = "FSTMT.TXT{ENTER}{ENTER}{ENTER}D{ENTER}{ENTER}{ENTER}{ENTER}";
 
 struct Church {
-  TempDir dir;
-  Church() { MakeSampleChurch(dir.path(), kMembers); }
+  TempDir Dir;
+  Church() { MakeSampleChurch(Dir.path(), kMembers); }
 };
 
 Church& SampleChurch() {
@@ -44,7 +44,7 @@ CommonBlock MenuBlock(TestMachine& tm) {
   std::string error;
   const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
   if (!settings) throw std::runtime_error(error);
-  return FillMenuBlock(tm.files(), tm.machine().clock, *settings);
+  return FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
 }
 
 // The statements of the last run, kept for the raw pass.
@@ -56,7 +56,7 @@ std::string& StatementBytes() {
 void BM_GivstmtStatementsOfEveryEnvelopeToAFile(benchmark::State& state) {
   Church& church = SampleChurch();
   TestMachine tm;
-  std::filesystem::copy(church.dir.path(), tm.dir(),
+  std::filesystem::copy(church.Dir.path(), tm.dir(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
   CommonBlock common = MenuBlock(tm);
@@ -79,7 +79,7 @@ BENCHMARK(BM_GivstmtStatementsOfEveryEnvelopeToAFile)->Unit(benchmark::kMillisec
 void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   Church& church = SampleChurch();
   TestMachine tm;
-  std::filesystem::copy(church.dir.path(), tm.dir(),
+  std::filesystem::copy(church.Dir.path(), tm.dir(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
   const CommonBlock common = MenuBlock(tm);
@@ -91,7 +91,7 @@ void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   }
   const std::vector<std::filesystem::path> paths = {
       tm.dir() / set.System(kEnvNdx), tm.dir() / set.System(kMasNdx),
-      tm.dir() / set.Data(set.full_member_file ? kMasflDat : kMasconDat),
+      tm.dir() / set.Data(set.FullMemberFile ? kMasflDat : kMasconDat),
       tm.dir() / set.Data(kMemconDat), tm.dir() / set.Data(kAccountsDat)};
   int64_t read = 0;
   for (auto _ : state) {

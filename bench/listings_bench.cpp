@@ -24,8 +24,8 @@ constexpr int kMembers = 16000;
 constexpr float kSequences[] = {1, 2, 3, 6, 5.11f, 5.91f};
 
 struct Church {
-  TempDir dir;
-  Church() { MakeSampleChurch(dir.path(), kMembers); }
+  TempDir Dir;
+  Church() { MakeSampleChurch(Dir.path(), kMembers); }
 };
 
 Church& SampleChurch() {
@@ -34,23 +34,23 @@ Church& SampleChurch() {
 }
 
 struct Run {
-  TestMachine tm;
-  CommonBlock common;
+  TestMachine Tm;
+  CommonBlock Common;
   explicit Run(const Church& church, float sequence) {
-    std::filesystem::copy(church.dir.path(), tm.dir(),
+    std::filesystem::copy(church.Dir.path(), Tm.dir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    common = FillMenuBlock(tm.files(), tm.machine().clock, settings.value());
-    common.SelectionCode[1] = 29;
-    common.SelectionLast = 1;
-    common.RangeFrom = 1;
-    common.RangeTo = common.NameIndexCount;
-    common.OutputTarget = 6;
-    common.SequenceCode = sequence;
-    common.PrintLevel = 2;
-    common.OutputFile = "LIST.TXT";
+    const std::optional<InstallationSettings> settings = LoadSettings(Tm.dir(), &error);
+    Common = FillMenuBlock(Tm.files(), Tm.machine().Clock, settings.value());
+    Common.SelectionCode[1] = 29;
+    Common.SelectionLast = 1;
+    Common.RangeFrom = 1;
+    Common.RangeTo = Common.NameIndexCount;
+    Common.OutputTarget = 6;
+    Common.SequenceCode = sequence;
+    Common.PrintLevel = 2;
+    Common.OutputFile = "LIST.TXT";
   }
 };
 
@@ -58,11 +58,11 @@ void BM_ListingInASequenceToAFile(benchmark::State& state) {
   Run run(SampleChurch(), kSequences[state.range(0)]);
   int64_t bytes = 0;
   for (auto _ : state) {
-    if (RunProgram(run.tm.machine(), run.common, RunPewlst3) != "PEWS") {
+    if (RunProgram(run.Tm.machine(), run.Common, RunPewlst3) != "PEWS") {
       state.SkipWithError("the listing did not go back to PEWS");
       break;
     }
-    bytes = static_cast<int64_t>(std::filesystem::file_size(run.tm.dir() / "LIST.TXT"));
+    bytes = static_cast<int64_t>(std::filesystem::file_size(run.Tm.dir() / "LIST.TXT"));
   }
   state.counters["listing bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(state.iterations() * bytes);
@@ -76,14 +76,14 @@ BENCHMARK(BM_ListingInASequenceToAFile)
 // file in lines of its average length.
 void BM_ReadTheMemberFileOnceAndWriteTheSameBytes(benchmark::State& state) {
   Run run(SampleChurch(), 2);
-  RunProgram(run.tm.machine(), run.common, RunPewlst3);
-  const std::string listing = run.tm.temp().ReadFile("LIST.TXT");
+  RunProgram(run.Tm.machine(), run.Common, RunPewlst3);
+  const std::string listing = run.Tm.temp().ReadFile("LIST.TXT");
   int64_t lines = 0;
   for (char c : listing) lines += c == '\n';
   const size_t line_length = listing.size() / static_cast<size_t>(lines > 0 ? lines : 1);
   const FileSet set =
-      FileSet::From(run.common.DataPath, run.common.SystemPath, run.common.InstallOptions);
-  FileSystem& files = run.tm.files();
+      FileSet::From(run.Common.DataPath, run.Common.SystemPath, run.Common.InstallOptions);
+  FileSystem& files = run.Tm.files();
   int64_t read = 0;
   for (auto _ : state) {
     MemberFiles members = MemberFiles::Open(files, set);

@@ -23,9 +23,9 @@ namespace {
 constexpr int kAccounts = 2000;
 
 struct Church {
-  TestMachine tm{"", "PEWCHT"};
-  CommonBlock common;
-  FileSet set;
+  TestMachine Tm{"", "PEWCHT"};
+  CommonBlock Common;
+  FileSet Set;
 };
 
 // A new installation whose chart holds the heads, the headings and kAccounts accounts spread
@@ -37,12 +37,12 @@ std::unique_ptr<Church> MakeChurch() {
   options.Today = "122226";
   options.Force = true;
   std::string error;
-  if (!InitInstallation(church->tm.dir(), options, &error)) return nullptr;
-  std::optional<InstallationSettings> settings = LoadSettings(church->tm.dir(), &error);
+  if (!InitInstallation(church->Tm.dir(), options, &error)) return nullptr;
+  std::optional<InstallationSettings> settings = LoadSettings(church->Tm.dir(), &error);
   if (!settings) return nullptr;
-  church->set = FileSet::From(settings->DataPath, settings->SystemPath, settings->InstallOptions);
-  church->common = FillMenuBlock(church->tm.files(), church->tm.clock(), *settings);
-  church->common.InstallOptions = "01";
+  church->Set = FileSet::From(settings->DataPath, settings->SystemPath, settings->InstallOptions);
+  church->Common = FillMenuBlock(church->Tm.files(), church->Tm.clock(), *settings);
+  church->Common.InstallOptions = "01";
   std::vector<ChartAccount> chart = {{"100000", "ASSETS"},        {"200000", "INCOME"},
                                      {"400000", "EXPENSES"},      {"800000", "PAYEES"},
                                      {"101000", "CASH ACCOUNTS"}, {"102000", "OTHER ASSETS"},
@@ -59,8 +59,8 @@ std::unique_ptr<Church> MakeChurch() {
     chart.push_back({std::to_string(group * 1000 + within),
                      "ACCOUNT " + std::to_string(99999 - i * 37 % 10007)});
   }
-  church->tm.files().Delete(church->set.Data(kAccountsDat));
-  auto accounts = church->tm.files().OpenRandom(church->set.Data(kAccountsDat),
+  church->Tm.files().Delete(church->Set.Data(kAccountsDat));
+  auto accounts = church->Tm.files().OpenRandom(church->Set.Data(kAccountsDat),
                                                 kAccountsRecordLength);
   CreateAccountsFile(*accounts, chart);
   for (int record = 2; record <= accounts->RecordCount(); ++record) {
@@ -78,7 +78,7 @@ void BM_WalkBothChainsOnce(benchmark::State& state) {
     return;
   }
   auto accounts =
-      church->tm.files().OpenRandom(church->set.Data(kAccountsDat), kAccountsRecordLength);
+      church->Tm.files().OpenRandom(church->Set.Data(kAccountsDat), kAccountsRecordLength);
   for (auto _ : state) {
     int64_t sum = 0;
     ChainWalk by_number(*accounts, ChainWalk::Order::kNumber, kFirstSectionHead);
@@ -102,11 +102,11 @@ void BM_ListChartInBothSequences(benchmark::State& state) {
       "4F{ENTER}{ENTER}{ENTER}A{ENTER}{ENTER}"
       "{ESC}";
   for (auto _ : state) {
-    church->tm.SetKeys(keys);
-    CommonBlock common = church->common;
-    benchmark::DoNotOptimize(RunProgram(church->tm.machine(), common, RunPewcht));
+    church->Tm.SetKeys(keys);
+    CommonBlock common = church->Common;
+    benchmark::DoNotOptimize(RunProgram(church->Tm.machine(), common, RunPewcht));
   }
-  state.counters["bytes"] = static_cast<double>(church->tm.temp().ReadFile("data/CHART.TXT").size());
+  state.counters["bytes"] = static_cast<double>(church->Tm.temp().ReadFile("data/CHART.TXT").size());
 }
 BENCHMARK(BM_ListChartInBothSequences)->Unit(benchmark::kMillisecond);
 

@@ -36,16 +36,16 @@ constexpr int kContributions = 300;
 // The sample church of `pewsetup demo --members 2000`, built once: members, envelopes, pledges,
 // accounts and a year of weekly contributions.
 struct Church {
-  TempDir dir;
-  std::vector<int> envelopes;  // the first 300 envelope numbers of ENV.NDX
+  TempDir Dir;
+  std::vector<int> Envelopes;  // the first 300 envelope numbers of ENV.NDX
   Church() {
-    SetupInstallation church = MakeSampleChurch(dir.path(), kMembers);
+    SetupInstallation church = MakeSampleChurch(Dir.path(), kMembers);
     auto env = church.Files->OpenRandom(church.Set.System(kEnvNdx), kEnvNdxRecordLength);
-    for (int record = 1; record <= env->RecordCount() && envelopes.size() < kContributions;
+    for (int record = 1; record <= env->RecordCount() && Envelopes.size() < kContributions;
          ++record) {
       const int envelope = EnvelopeIndexEntry::Decode(env->Get(record)).EnvelopeNumber;
-      if (envelope < kFreeEnvelope && (envelopes.empty() || envelopes.back() != envelope)) {
-        envelopes.push_back(envelope);
+      if (envelope < kFreeEnvelope && (Envelopes.empty() || Envelopes.back() != envelope)) {
+        Envelopes.push_back(envelope);
       }
     }
   }
@@ -68,24 +68,24 @@ std::string ContributionKeys(const std::vector<int>& envelopes) {
 void BM_PewconThreeHundredContributions(benchmark::State& state) {
   const bool journal = state.range(0) != 0;
   static Church church;
-  const std::string keys = ContributionKeys(church.envelopes);
+  const std::string keys = ContributionKeys(church.Envelopes);
   int64_t reads = 0;
   int64_t writes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TestMachine tm(keys);
-    std::filesystem::copy(church.dir.path(), tm.dir(),
+    std::filesystem::copy(church.Dir.path(), tm.dir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     std::string error;
     const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().clock, settings.value());
+    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, settings.value());
     FileOptions options;
     if (journal) options.Journal = kJournalFile;
     const std::unique_ptr<FileSystem> real_files = MakeDosFiles(tm.dir(), {}, options);
     UnitWatchedFiles files(*real_files);
     Machine& t = tm.machine();
-    Machine m{t.screen, t.console, files, t.printer, t.clock, t.starter, t.monochrome};
+    Machine m{t.Screen, t.Console, files, t.Printer, t.Clock, t.Starter, t.Monochrome};
     const int saved_before =
         std::max(1, tm.files().OpenRandom(common.DataPath + "DEPSLIP.SPL", 17)->RecordCount());
     state.ResumeTiming();
@@ -101,8 +101,8 @@ void BM_PewconThreeHundredContributions(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
-    reads += files.reads;
-    writes += files.writes;
+    reads += files.Reads;
+    writes += files.Writes;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["contribution"] = benchmark::Counter(

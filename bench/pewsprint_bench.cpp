@@ -36,12 +36,12 @@ const std::string& StatementJob() {
     std::string error;
     const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
     if (!settings) throw std::runtime_error(error);
-    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().clock, *settings);
+    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
     tm.SetKeys(kKeys);
     if (RunProgram(tm.machine(), common, RunGivstmt) != "PEWS") {
       throw std::runtime_error("GIVSTMT did not go home");
     }
-    return tm.printer().text;
+    return tm.printer().Text;
   }();
   return job;
 }

@@ -32,10 +32,10 @@ void DrawNumberAndNameScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 6, 20);
   DrawRule(m, run, 6);
   DrawRule(m, run, 17);
-  PrintAt(m, run.common, kSchemeEntry, kNumberPlace.Row, 10, "Account number: ");
+  PrintAt(m, run.Common, kSchemeEntry, kNumberPlace.Row, 10, "Account number: ");
   DrawNumberTemplate(m, run, kNumberPlace);
-  PrintAt(m, run.common, kSchemeEntry, kNameRow, 10, "Account name: ");
-  PrintAt(m, run.common, kSchemeEntry, kNameRow, kNameColumn, std::string(kNameWidth, '_'),
+  PrintAt(m, run.Common, kSchemeEntry, kNameRow, 10, "Account name: ");
+  PrintAt(m, run.Common, kSchemeEntry, kNameRow, kNameColumn, std::string(kNameWidth, '_'),
           kRoleInput);
 }
 
@@ -72,14 +72,14 @@ FieldEnd TakeName(Machine& m, const PewchtRun& run, std::string* name) {
     if (end != FieldEnd::kTyped) return end;
     if (IsAcceptableName(*name)) return end;
     ShowRefusal(m, run, kMessageRow, 22, "Invalid account name...please reenter");
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, kNameColumn, std::string(kNameWidth, '_'),
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, kNameColumn, std::string(kNameWidth, '_'),
             kRoleInput);
   }
 }
 
 void ShowTitle(Machine& m, const PewchtRun& run, int column, std::string_view title) {
   ClearRows(m, run, 3, 21);
-  PrintAt(m, run.common, kSchemeEntry, 5, column, title, kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, 5, column, title, kRoleHighlight);
 }
 
 bool IsPayee(std::string_view number) { return number > std::string_view(kFirstPayeeAccount); }
@@ -91,10 +91,10 @@ constexpr int kLastRow = 15;
 
 void DrawDeleteScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 3, 20);
-  PrintAt(m, run.common, kSchemeEntry, 10, 27, "Delete account procedure", kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, 10, 27, "Delete account procedure", kRoleHighlight);
   for (int row : {kFirstRow, kLastRow}) {
-    PrintAt(m, run.common, kSchemeEntry, row, 10, "Account number: ___.___" + std::string(30, ' '));
-    if (run.ContributionMode()) PrintAt(m, run.common, kSchemeEntry, row, 26, "200.8", kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, row, 10, "Account number: ___.___" + std::string(30, ' '));
+    if (run.ContributionMode()) PrintAt(m, run.Common, kSchemeEntry, row, 26, "200.8", kRoleInput);
   }
   DrawRule(m, run, 11, 79);
   DrawRule(m, run, 17, 79);
@@ -115,7 +115,7 @@ RangeEnd TakeRangeAccount(Machine& m, PewchtRun& run, int row, AccountLookup* fo
     ShowRefusal(m, run, kMessageRow, 17, "Account number does not exist...please reenter");
     return RangeEnd::kRestart;
   }
-  PrintAt(m, run.common, kSchemeEntry, row, 36, TrimField(found->Account.AccountName), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, row, 36, TrimField(found->Account.AccountName), kRoleInput);
   return RangeEnd::kTaken;
 }
 
@@ -134,12 +134,12 @@ bool RefusedForBalanceOrFund(Machine& m, PewchtRun& run, const AccountLookup& fi
       if (balance || fund) {
         m.Bell();
         if (balance) {
-          PrintAt(m, run.common, kSchemeEntry, kMessageRow, 15,
+          PrintAt(m, run.Common, kSchemeEntry, kMessageRow, 15,
                   "Balance of account (" + ShownNumber(number) + ") is not zero...cannot delete.",
                   kRoleError);
         }
         if (fund) {
-          PrintAt(m, run.common, kSchemeEntry, kMessageRow, 12,
+          PrintAt(m, run.Common, kSchemeEntry, kMessageRow, 12,
                   "Account (" + ShownNumber(number) + ") is assigned to fund #" +
                       IntegerToText(a.FundValue()) + " ...cannot delete.",
                   kRoleError);
@@ -159,11 +159,11 @@ bool RefusedForContributions(Machine& m, PewchtRun& run, const std::string& firs
   const std::string low = std::max(first, std::string("200800"));
   const std::string high = std::min(last, std::string("200899"));
   if (low > high) return false;
-  const FileSet set = FileSetOf(run.common);
+  const FileSet set = FileSetOf(run.Common);
   std::array<bool, 100> in_use{};
   {
     std::unique_ptr<RandomFile> memcon =
-        m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+        m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
     in_use = ContributionAccountsInUse(*memcon, *run.Files.Journal);
   }
   if (!FirstContributionAccountInUse(in_use, low, high)) return false;
@@ -176,7 +176,7 @@ bool RefusedForContributions(Machine& m, PewchtRun& run, const std::string& firs
 // statements and the pledge reports look its name up in the chart.
 bool RefusedForPledgeAccount(Machine& m, PewchtRun& run, const std::string& first,
                              const std::string& last) {
-  for (const int code : ReadPledgeAccountCodes(m, run.common)) {
+  for (const int code : ReadPledgeAccountCodes(m, run.Common)) {
     const std::string number = "2008" + std::string(code < 10 ? "0" : "") + std::to_string(code);
     if (number < first || number > last) continue;
     ShowRefusal(m, run, kMessageRow, 13,
@@ -197,7 +197,7 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
     if (TakeNumber(m, run, &number) == FieldEnd::kAbandoned) return;
     // A contribution-only installation takes new contribution accounts only.
     // Without the ledger journal only contribution accounts are taken.
-    if (!run.common.UsesLedgerJournal() && number.substr(0, 4) != "2008") continue;
+    if (!run.Common.UsesLedgerJournal() && number.substr(0, 4) != "2008") continue;
     const AccountLookup slot = FindNumberSlot(*run.Files.Accounts, number);
     if (slot.Found) {
       ShowRefusal(m, run, kMessageRow, 18, "Account number already exists...please reenter");
@@ -222,12 +222,12 @@ void EnterNewAccounts(Machine& m, PewchtRun& run) {
     try {
       // The new record, its links on both chains, the header and a payee's vendor record: one
       // unit of work.
-      UnitOfWork unit(m.files);
+      UnitOfWork unit(m.Files);
       AppendAccount(*run.Files.Accounts, number, name, slot.Predecessor, slot.Successor);
       if (vendor) AppendVendor(*run.Files.Vendors, *vendor);
       unit.Commit();
     } catch (const Refusal& refusal) {
-      ShowRefusal(m, run, kMessageRow, 2, refusal.message);
+      ShowRefusal(m, run, kMessageRow, 2, refusal.Message);
       continue;
     }
     ShowTitle(m, run, 28, "ENTER NEW ACCOUNTS ROUTINE");
@@ -249,9 +249,9 @@ void EditAccounts(Machine& m, PewchtRun& run) {
       continue;
     }
     ClearCells(m, run, kMessageRow, 2, 70);
-    PrintAt(m, run.common, kSchemeEntry, kNumberPlace.Row, 26, number.substr(0, 3), kRoleInput);
-    PrintAt(m, run.common, kSchemeEntry, kNumberPlace.Row, 30, number.substr(3), kRoleInput);
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, kNameColumn,
+    PrintAt(m, run.Common, kSchemeEntry, kNumberPlace.Row, 26, number.substr(0, 3), kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, kNumberPlace.Row, 30, number.substr(3), kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, kNameColumn,
             TrimField(place.Account.AccountName), kRoleInput);
     const bool rename = AskAt(m, run, kMessageRow, 1, "Edit account name? ");
     ClearCells(m, run, kMessageRow, 1, 79);
@@ -262,7 +262,7 @@ void EditAccounts(Machine& m, PewchtRun& run) {
       }
       if (end == FieldEnd::kAbandoned) return;
       // The name and the records relinked on the name chain: one unit of work.
-      UnitOfWork unit(m.files);
+      UnitOfWork unit(m.Files);
       RenameAccount(*run.Files.Accounts, number, name);
       unit.Commit();
       if (!IsPayee(number)) continue;
@@ -299,15 +299,15 @@ void DeleteAccounts(Machine& m, PewchtRun& run) {
     const bool confirmed = AskAt(m, run, kMessageRow, 2, "Delete account(s)? ");
     ClearCells(m, run, kMessageRow, 2, 60);
     if (!confirmed) continue;
-    PrintAt(m, run.common, kSchemeEntry, kMessageRow, 27, "** Deleting account(s) **",
+    PrintAt(m, run.Common, kSchemeEntry, kMessageRow, 27, "** Deleting account(s) **",
             kRoleHighlight);
     try {
       // The accounts unlinked from both chains and their payees marked: one unit of work.
-      UnitOfWork unit(m.files);
+      UnitOfWork unit(m.Files);
       DeleteRange(*run.Files.Accounts, *run.Files.Vendors, first, last);
       unit.Commit();
     } catch (const Refusal& refusal) {
-      ShowRefusal(m, run, kMessageRow, 2, refusal.message);
+      ShowRefusal(m, run, kMessageRow, 2, refusal.Message);
       continue;
     }
     ClearCells(m, run, kMessageRow, 1, 79);

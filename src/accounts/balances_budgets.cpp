@@ -46,7 +46,7 @@ FieldEnd TakeAmount(Machine& m, PewchtRun& run, const AmountPlace& place, std::s
     if (end == FieldEnd::kAbandoned) return end;
     if (end == FieldEnd::kSteppedBack) continue;
     const std::string completed = CompletedCents(cents);
-    PrintAt(m, run.common, kSchemeEntry, place.Row, place.DollarsEnd + 2, completed, kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, place.Row, place.DollarsEnd + 2, completed, kRoleInput);
     *typed = !dollars.empty() || !cents.empty();
     *amount = dollars + completed;
     return FieldEnd::kTyped;
@@ -63,18 +63,18 @@ std::string RightJustified(const std::string& text) {
 
 void DrawBalanceScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 5, 21);
-  PrintAt(m, run.common, kSchemeEntry, 6, 26, "ENTER START OF YEAR BALANCES", kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, 6, 26, "ENTER START OF YEAR BALANCES", kRoleHighlight);
   DrawRule(m, run, 8);
-  PrintAt(m, run.common, kSchemeEntry, 11, 12, "Account number:");
-  PrintAt(m, run.common, kSchemeEntry, 12, 13, "ACCOUNT NAME:");
-  PrintAt(m, run.common, kSchemeEntry, 14, 12, "Beginning balance: $");
+  PrintAt(m, run.Common, kSchemeEntry, 11, 12, "Account number:");
+  PrintAt(m, run.Common, kSchemeEntry, 12, 13, "ACCOUNT NAME:");
+  PrintAt(m, run.Common, kSchemeEntry, 14, 12, "Beginning balance: $");
   DrawRule(m, run, 16);
 }
 
 void ClearBalanceFields(Machine& m, const PewchtRun& run) {
-  PrintAt(m, run.common, kSchemeEntry, 11, 28, "___.___", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 11, 28, "___.___", kRoleInput);
   ClearCells(m, run, 12, 27, 20);
-  PrintAt(m, run.common, kSchemeEntry, 14, 32, kAmountTemplate, kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 14, 32, kAmountTemplate, kRoleInput);
 }
 
 // ---- budgets ----
@@ -87,36 +87,36 @@ using Slots = std::array<std::string, kAmountSlots>;
 
 void DrawBudgetScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 3, 22);
-  PrintAt(m, run.common, kSchemeEntry, 5, 28, "PROJECTED BUDGET AMOUNTS", kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, 5, 28, "PROJECTED BUDGET AMOUNTS", kRoleHighlight);
   DrawRule(m, run, 6);
-  PrintAt(m, run.common, kSchemeEntry, 7, 11, "ACCOUNT NUMBER:");
-  PrintAt(m, run.common, kSchemeEntry, 8, 11, "TYPE:");
-  PrintAt(m, run.common, kSchemeEntry, 9, 11, "ANNUAL AMOUNT: $");
-  PrintAt(m, run.common, kSchemeEntry, 10, 2, std::string(77, '-'));
-  PrintAt(m, run.common, kSchemeEntry, 15, 2, std::string(77, '-'));
-  const std::string& names = run.common.MonthNames;
+  PrintAt(m, run.Common, kSchemeEntry, 7, 11, "ACCOUNT NUMBER:");
+  PrintAt(m, run.Common, kSchemeEntry, 8, 11, "TYPE:");
+  PrintAt(m, run.Common, kSchemeEntry, 9, 11, "ANNUAL AMOUNT: $");
+  PrintAt(m, run.Common, kSchemeEntry, 10, 2, std::string(77, '-'));
+  PrintAt(m, run.Common, kSchemeEntry, 15, 2, std::string(77, '-'));
+  const std::string& names = run.Common.MonthNames;
   for (int k = 1; k <= 12; ++k) {
     const int month = (run.FiscalMonth - 1 + k - 1) % 12 + 1;
     const std::string name =
         names.size() >= 36 ? names.substr(static_cast<size_t>(3 * (month - 1)), 3) : "";
-    PrintAt(m, run.common, kSchemeEntry, k <= 6 ? 11 : 16, k <= 6 ? 13 * k - 8 : 13 * k - 86, name,
+    PrintAt(m, run.Common, kSchemeEntry, k <= 6 ? 11 : 16, k <= 6 ? 13 * k - 8 : 13 * k - 86, name,
             kRoleHighlight);
   }
   DrawRule(m, run, 19);
 }
 
 void ClearAmountFields(Machine& m, const PewchtRun& run, Slots& slots) {
-  PrintAt(m, run.common, kSchemeEntry, 9, 27, kAmountTemplate, kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 9, 27, kAmountTemplate, kRoleInput);
   for (int k = 1; k <= 12; ++k) {
-    PrintAt(m, run.common, kSchemeEntry, BudgetRow(k), BudgetColumn(k),
+    PrintAt(m, run.Common, kSchemeEntry, BudgetRow(k), BudgetColumn(k),
             std::string("$") + kAmountTemplate, kRoleInput);
   }
   slots.fill(std::string(8, ' '));
 }
 
 void ClearBudgetFields(Machine& m, const PewchtRun& run, Slots& slots) {
-  PrintAt(m, run.common, kSchemeEntry, 7, 27, "___.___" + std::string(40, ' '), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 8, 17, "_  ", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 27, "___.___" + std::string(40, ' '), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 17, "_  ", kRoleInput);
   ClearAmountFields(m, run, slots);
 }
 
@@ -130,16 +130,16 @@ int64_t AnnualAmount(const std::string& type, const Slots& slots) {
 void ShowMonth(Machine& m, const PewchtRun& run, int k, const std::string& type,
                const std::string& slot) {
   PrintAt(
-      m, run.common, kSchemeEntry, BudgetRow(k), BudgetColumn(k) + 1,
+      m, run.Common, kSchemeEntry, BudgetRow(k), BudgetColumn(k) + 1,
       type == "M" ? FormatPicture(kShownAmount, FieldValue(slot)) : std::string(kAmountTemplate),
       kRoleInput);
 }
 
 void ShowBudget(Machine& m, const PewchtRun& run, const AccountRecord& a, const Slots& slots) {
-  PrintAt(m, run.common, kSchemeEntry, 7, 27, ShownNumber(a.AccountNumber), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 7, 40, a.AccountName, kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 8, 17, a.BudgetType, kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 9, 27,
+  PrintAt(m, run.Common, kSchemeEntry, 7, 27, ShownNumber(a.AccountNumber), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 40, a.AccountName, kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 17, a.BudgetType, kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 9, 27,
           FormatPicture(kShownAmount, AnnualAmount(a.BudgetType, slots)), kRoleInput);
   for (int k = 1; k <= 12; ++k)
     ShowMonth(m, run, k, a.BudgetType, slots[static_cast<size_t>(k - 1)]);
@@ -147,26 +147,26 @@ void ShowBudget(Machine& m, const PewchtRun& run, const AccountRecord& a, const 
 
 // Takes the budget type and the amounts into `type` and `slots`; false when [ESC] abandoned it.
 bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
-  const CommonBlock& common = run.common;
+  const CommonBlock& common = run.Common;
   const Slots stored = slots;
   for (;;) {
     slots = stored;  // back at the type, nothing typed since counts
     // The type: [ENTER] keeps the stored one (when it is one of the two).
-    m.screen.Locate(8, 17);
+    m.Screen.Locate(8, 17);
     std::string chosen;
     while (chosen.empty()) {
       const Key key = m.ReadKey();
       if (key.IsExtended()) continue;
-      if (key.code == static_cast<int>(common.EscapeKeyCode)) return false;
-      if (key.code == static_cast<int>(common.EnterKeyCode)) {
+      if (key.Code == static_cast<int>(common.EscapeKeyCode)) return false;
+      if (key.Code == static_cast<int>(common.EnterKeyCode)) {
         if (type == "A" || type == "M") chosen = type;
         continue;
       }
-      const char c = UpperCase(std::string(1, static_cast<char>(key.code)))[0];
+      const char c = UpperCase(std::string(1, static_cast<char>(key.Code)))[0];
       if (c == 'A' || c == 'M') chosen = std::string(1, c);
     }
     type = chosen;
-    PrintAt(m, run.common, kSchemeEntry, 8, 17, type, kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, 8, 17, type, kRoleInput);
 
     if (type == "A") {
       const std::string first = stored[0];
@@ -177,7 +177,7 @@ bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
       if (end == FieldEnd::kAbandoned) return false;
       if (end == FieldEnd::kSteppedBack) continue;
       slots[0] = RightJustified(typed ? amount : first);
-      PrintAt(m, run.common, kSchemeEntry, 9, 27,
+      PrintAt(m, run.Common, kSchemeEntry, 9, 27,
               FormatPicture(kShownAmount, FieldValue(slots[0])) + "  ", kRoleInput);
       return true;
     }
@@ -214,7 +214,7 @@ bool BudgetOf(Machine& m, PewchtRun& run, int record) {
   if (!EnterBudget(m, run, type, slots)) return false;
   a.BudgetType = type;
   a.BudgetAmounts = slots;
-  UnitOfWork unit(m.files);
+  UnitOfWork unit(m.Files);
   WriteAccount(*run.Files.Accounts, record, a);
   unit.Commit();
   return true;
@@ -233,7 +233,7 @@ std::optional<AccountLookup> TakeChartAccount(Machine& m, PewchtRun& run, const 
     const FieldEnd end = EnterAccountNumber(m, run, place, &number);
     if (end == FieldEnd::kAbandoned) return std::nullopt;
     if (end == FieldEnd::kSteppedBack) {
-      PrintAt(m, run.common, kSchemeEntry, place.Row, place.FirstColumn, "___.___", kRoleInput);
+      PrintAt(m, run.Common, kSchemeEntry, place.Row, place.FirstColumn, "___.___", kRoleInput);
       continue;
     }
     if (takes(FieldValue(number))) {
@@ -260,8 +260,8 @@ void EnterStartingBalances(Machine& m, PewchtRun& run) {
         m, run, place, 19, 14, "Invalid account number> ", [](int64_t) { return true; });
     if (!taken) return;
     const AccountLookup& found = *taken;
-    PrintAt(m, run.common, kSchemeEntry, 12, 27, TrimField(found.Account.AccountName), kRoleInput);
-    PrintAt(m, run.common, kSchemeEntry, 14, 32,
+    PrintAt(m, run.Common, kSchemeEntry, 12, 27, TrimField(found.Account.AccountName), kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, 14, 32,
             FormatPicture(kShownAmount, found.Account.BeginningCents()), kRoleInput);
     std::string amount;
     bool typed = false;
@@ -271,7 +271,7 @@ void EnterStartingBalances(Machine& m, PewchtRun& run) {
     if (end == FieldEnd::kAbandoned) continue;
     AccountRecord a = ReadAccount(*run.Files.Accounts, found.Record);
     a.BeginningBalance = RightJustified(amount);
-    UnitOfWork unit(m.files);
+    UnitOfWork unit(m.Files);
     WriteAccount(*run.Files.Accounts, found.Record, a);
     unit.Commit();
   }

@@ -18,7 +18,7 @@ int Background(const PewchtRun& run) { return EntryColour(run, kRoleBackground);
 FieldEnd EnterLeftToRight(Machine& m, const PewchtRun& run, int row, int column, int width,
                           FieldKind kind, std::string* text, int scheme) {
   FieldInput field;
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = kind,
               .Row = row,
               .Column = column,
@@ -40,7 +40,7 @@ FieldEnd EnterGroup(Machine& m, const PewchtRun& run, int row, int column, int w
   const FieldEnd end = EnterDigitField(m, run, row, column, width, &typed);
   if (end != FieldEnd::kTyped) return end;
   typed.resize(static_cast<size_t>(width), '0');
-  PrintAt(m, run.common, kSchemeEntry, row, column, typed, kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, row, column, typed, kRoleInput);
   *group = typed;
   return FieldEnd::kTyped;
 }
@@ -49,10 +49,10 @@ FieldEnd EnterGroup(Machine& m, const PewchtRun& run, int row, int column, int w
 
 void PaintEntryScreen(Machine& m, const PewchtRun& run) {
   FrameScreen(m, EntryColour(run, kRoleText), Background(run), 1, 24);
-  m.screen.SetCursorVisible(true);
-  PrintAt(m, run.common, kSchemeEntry, 1, CentredColumn(run.ChurchName), run.ChurchName,
+  m.Screen.SetCursorVisible(true);
+  PrintAt(m, run.Common, kSchemeEntry, 1, CentredColumn(run.ChurchName), run.ChurchName,
           kRoleHighlight);
-  PrintAt(m, run.common, kSchemeEntry, 1, 70, ShownDate(run.common.TodayDate));
+  PrintAt(m, run.Common, kSchemeEntry, 1, 70, ShownDate(run.Common.TodayDate));
 }
 
 void ClearRows(Machine& m, const PewchtRun& run, int first, int last) {
@@ -64,19 +64,19 @@ void ClearCells(Machine& m, const PewchtRun& run, int row, int column, int count
 }
 
 void DrawRule(Machine& m, const PewchtRun& run, int row, int width) {
-  PrintAt(m, run.common, kSchemeEntry, row, 1, std::string(static_cast<size_t>(width), kSingleLine),
+  PrintAt(m, run.Common, kSchemeEntry, row, 1, std::string(static_cast<size_t>(width), kSingleLine),
           kRoleRule);
 }
 
 void ShowRefusal(Machine& m, const PewchtRun& run, int row, int column, std::string_view text) {
   m.Bell();
-  PrintAt(m, run.common, kSchemeEntry, row, column, text, kRoleError);
+  PrintAt(m, run.Common, kSchemeEntry, row, column, text, kRoleError);
 }
 
 bool AskAt(Machine& m, const PewchtRun& run, int row, int column, std::string_view question) {
-  m.screen.Locate(row, column);
-  m.screen.Color(EntryColour(run, kRoleText), Background(run));
-  return AskYesNo(m, run.common, kSchemeEntry, question);
+  m.Screen.Locate(row, column);
+  m.Screen.Color(EntryColour(run, kRoleText), Background(run));
+  return AskYesNo(m, run.Common, kSchemeEntry, question);
 }
 
 FieldEnd EnterTextField(Machine& m, const PewchtRun& run, int row, int column, int width,
@@ -93,7 +93,7 @@ FieldEnd EnterAmountField(Machine& m, const PewchtRun& run, int row, int last_co
                           std::string* text, std::string_view amount_template,
                           int template_column) {
   FieldInput field;
-  EnterNumber(m, run.common,
+  EnterNumber(m, run.Common,
               {.Row = row,
                .Column = last_column - width + 1,
                .FieldWidth = width,
@@ -113,7 +113,7 @@ std::string CompletedCents(std::string_view typed) {
 }
 
 void DrawNumberTemplate(Machine& m, const PewchtRun& run, const NumberPlace& place) {
-  PrintAt(m, run.common, kSchemeEntry, place.Row, place.FirstColumn,
+  PrintAt(m, run.Common, kSchemeEntry, place.Row, place.FirstColumn,
           run.ContributionMode() ? "200.8__" : "___.___", kRoleInput);
 }
 

@@ -44,11 +44,11 @@ constexpr int kDeviceColumn = 56, kFundColumn = 57, kMonthColumn = 41, kSequence
 constexpr int kFromColumn = 37, kThruColumn = 50;
 
 void WindowPrompt(Machine& m, const PewchtRun& run, std::string_view text) {
-  ShowPrompt(m, run.common, kSchemeWindow, text);
+  ShowPrompt(m, run.Common, kSchemeWindow, text);
 }
 
 void DrawOptionsWindow(Machine& m, const PewchtRun& run, int current_month) {
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   const bool mono = c.Monochrome();
   ShadowBox box;
   box.Top = 12;
@@ -61,35 +61,35 @@ void DrawOptionsWindow(Machine& m, const PewchtRun& run, int current_month) {
   box.ShadowAttribute = mono ? kMonoBlack : 0x07;
   box.ShadeRight = true;
   box.ShadeBelow = true;
-  DrawShadowBox(m.screen, box);
+  DrawShadowBox(m.Screen, box);
   WriteText(m, 0, " Chart of accounts print options ", 12, 25,
             mono ? kMonoReverse
                  : VideoAttribute(c.Colour(kSchemeWindow, kRoleHighlight),
                                   c.Colour(kSchemeWindow, kRoleBackground)));
-  PrintAt(m, run.common, kSchemeWindow, kDeviceRow, kTextColumn,
+  PrintAt(m, run.Common, kSchemeWindow, kDeviceRow, kTextColumn,
           "Display, Printer, or data File: ");
   WindowPrompt(m, run, "[D/P/F]:");
   if (!run.ContributionMode()) {
-    PrintAt(m, run.common, kSchemeWindow, kFundRow, kTextColumn, "Particular fund (");
+    PrintAt(m, run.Common, kSchemeWindow, kFundRow, kTextColumn, "Particular fund (");
     WindowPrompt(m, run, " [ENTER]");
-    PrintAt(m, run.common, kSchemeWindow, kFundRow, m.screen.CursorColumn(), " for all funds): ");
-    PrintAt(m, run.common, kSchemeWindow, kFundRow, kFundColumn, "__", kRoleInput);
+    PrintAt(m, run.Common, kSchemeWindow, kFundRow, m.Screen.CursorColumn(), " for all funds): ");
+    PrintAt(m, run.Common, kSchemeWindow, kFundRow, kFundColumn, "__", kRoleInput);
   }
-  PrintAt(m, run.common, kSchemeWindow, kMonthRow, kTextColumn, "Month (");
+  PrintAt(m, run.Common, kSchemeWindow, kMonthRow, kTextColumn, "Month (");
   WindowPrompt(m, run, " [ENTER]");
-  PrintAt(m, run.common, kSchemeWindow, kMonthRow, m.screen.CursorColumn(), " for YTD): ");
-  PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kTextColumn,
+  PrintAt(m, run.Common, kSchemeWindow, kMonthRow, m.Screen.CursorColumn(), " for YTD): ");
+  PrintAt(m, run.Common, kSchemeWindow, kSequenceRow, kTextColumn,
           "Numeric or Alphabetic sequence ");
   WindowPrompt(m, run, "[N/A]:");
-  PrintAt(m, run.common, kSchemeWindow, kDeviceRow, kDeviceColumn, "D", kRoleInput);
-  PrintAt(m, run.common, kSchemeWindow, kMonthRow, kMonthColumn, ZeroPadded(current_month, 2),
+  PrintAt(m, run.Common, kSchemeWindow, kDeviceRow, kDeviceColumn, "D", kRoleInput);
+  PrintAt(m, run.Common, kSchemeWindow, kMonthRow, kMonthColumn, ZeroPadded(current_month, 2),
           kRoleInput);
-  PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kSequenceColumn, "N", kRoleInput);
+  PrintAt(m, run.Common, kSchemeWindow, kSequenceRow, kSequenceColumn, "N", kRoleInput);
   if (!run.ContributionMode()) {
-    PrintAt(m, run.common, kSchemeWindow, kRangeRow, kTextColumn,
+    PrintAt(m, run.Common, kSchemeWindow, kRangeRow, kTextColumn,
             "Account number range:         thru");
-    PrintAt(m, run.common, kSchemeWindow, kRangeRow, kFromColumn, "100.000", kRoleInput);
-    PrintAt(m, run.common, kSchemeWindow, kRangeRow, kThruColumn, "999.999", kRoleInput);
+    PrintAt(m, run.Common, kSchemeWindow, kRangeRow, kFromColumn, "100.000", kRoleInput);
+    PrintAt(m, run.Common, kSchemeWindow, kRangeRow, kThruColumn, "999.999", kRoleInput);
   }
 }
 
@@ -103,7 +103,7 @@ FieldEnd RangeGroup(Machine& m, PewchtRun& run, int column, std::string* group) 
   const FieldEnd end = WindowDigits(m, run, kRangeRow, column, 3, group);
   if (end == FieldEnd::kTyped && !group->empty()) {
     group->resize(3, '0');
-    PrintAt(m, run.common, kSchemeWindow, kRangeRow, column, *group, kRoleInput);
+    PrintAt(m, run.Common, kSchemeWindow, kRangeRow, column, *group, kRoleInput);
   }
   return end;
 }
@@ -119,7 +119,7 @@ FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_valu
     if (end != FieldEnd::kTyped) return end;
     if (FieldValue(first) == 0) {
       *number = empty_value;
-      PrintAt(m, run.common, kSchemeWindow, kRangeRow, column, ShownNumber(*number), kRoleInput);
+      PrintAt(m, run.Common, kSchemeWindow, kRangeRow, column, ShownNumber(*number), kRoleInput);
       return FieldEnd::kTyped;
     }
     std::string second;
@@ -127,7 +127,7 @@ FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_valu
     if (end == FieldEnd::kAbandoned) return end;
     if (end == FieldEnd::kSteppedBack) continue;
     second.resize(3, '0');
-    PrintAt(m, run.common, kSchemeWindow, kRangeRow, column + 4, second, kRoleInput);
+    PrintAt(m, run.Common, kSchemeWindow, kRangeRow, column + 4, second, kRoleInput);
     *number = first + second;
     return FieldEnd::kTyped;
   }
@@ -135,7 +135,7 @@ FieldEnd RangeEnd(Machine& m, PewchtRun& run, int column, const char* empty_valu
 
 std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
   ChartOptions o;
-  const int current_month = static_cast<int>(FieldValue(run.common.TodayDate.substr(0, 2)));
+  const int current_month = static_cast<int>(FieldValue(run.Common.TodayDate.substr(0, 2)));
   DrawOptionsWindow(m, run, current_month);
   if (run.ContributionMode()) {
     o.From = "200000";
@@ -145,7 +145,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
   while (step != kDone) {
     switch (step) {
       case kDevice: {
-        PrintAt(m, run.common, kSchemeWindow, kFileRow, kTextColumn, std::string(50, ' '));
+        PrintAt(m, run.Common, kSchemeWindow, kFileRow, kTextColumn, std::string(50, ' '));
         OutputQuestion q;
         q.Row = kDeviceRow;
         q.Column = kTextColumn;
@@ -155,14 +155,14 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         q.FileRow = kFileRow;
         q.FileColumn = kTextColumn;
         q.DefaultFile = kDefaultFile;
-        std::optional<ReportTarget> target = ChooseOutput(m, run.common, q);
+        std::optional<ReportTarget> target = ChooseOutput(m, run.Common, q);
         if (!target) return std::nullopt;
         o.Target = *target;
         step = run.ContributionMode() ? kMonth : kFund;
         break;
       }
       case kFund: {
-        PrintAt(m, run.common, kSchemeWindow, kFundRow, kFundColumn, "__ ", kRoleInput);
+        PrintAt(m, run.Common, kSchemeWindow, kFundRow, kFundColumn, "__ ", kRoleInput);
         std::string fund;
         const FieldEnd end = WindowDigits(m, run, kFundRow, kFundColumn, 2, &fund);
         if (end == FieldEnd::kAbandoned) return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         }
         o.Fund = static_cast<int>(FieldValue(fund));
         if (o.Fund == 0)
-          PrintAt(m, run.common, kSchemeWindow, kFundRow, kFundColumn, "ALL", kRoleInput);
+          PrintAt(m, run.Common, kSchemeWindow, kFundRow, kFundColumn, "ALL", kRoleInput);
         step = kMonth;
         break;
       }
@@ -186,18 +186,18 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
         }
         const int value = static_cast<int>(FieldValue(month));
         if (value > 12) {
-          PrintAt(m, run.common, kSchemeWindow, kMonthRow, kMonthColumn, "__", kRoleInput);
+          PrintAt(m, run.Common, kSchemeWindow, kMonthRow, kMonthColumn, "__", kRoleInput);
           break;
         }
         o.Month = value == 0 ? current_month : value;
-        PrintAt(m, run.common, kSchemeWindow, kMonthRow, kMonthColumn, ZeroPadded(o.Month, 2),
+        PrintAt(m, run.Common, kSchemeWindow, kMonthRow, kMonthColumn, ZeroPadded(o.Month, 2),
                 kRoleInput);
         step = kSequence;
         break;
       }
       case kSequence: {
-        PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kSequenceColumn, "N", kRoleInput);
-        m.screen.Locate(kSequenceRow, kSequenceColumn);
+        PrintAt(m, run.Common, kSchemeWindow, kSequenceRow, kSequenceColumn, "N", kRoleInput);
+        m.Screen.Locate(kSequenceRow, kSequenceColumn);
         const char key = ReadChoice(m, "NA\r\x1b\b");
         if (key == '\x1b') return std::nullopt;
         if (key == '\b') {
@@ -205,7 +205,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
           break;
         }
         o.Alphabetic = key == 'A';
-        PrintAt(m, run.common, kSchemeWindow, kSequenceRow, kSequenceColumn,
+        PrintAt(m, run.Common, kSchemeWindow, kSequenceRow, kSequenceColumn,
                 o.Alphabetic ? "A" : "N", kRoleInput);
         step = run.ContributionMode() ? kDone : kRange;
         break;
@@ -217,7 +217,7 @@ std::optional<ChartOptions> TakeChartOptions(Machine& m, PewchtRun& run) {
           step = kSequence;
           break;
         }
-        PrintAt(m, run.common, kSchemeWindow, kRangeRow, kThruColumn, "999.999", kRoleInput);
+        PrintAt(m, run.Common, kSchemeWindow, kRangeRow, kThruColumn, "999.999", kRoleInput);
         const FieldEnd thru = RangeEnd(m, run, kThruColumn, "999999", &o.Thru);
         if (thru == FieldEnd::kAbandoned) return std::nullopt;
         if (thru == FieldEnd::kSteppedBack) break;  // step 6 again
@@ -251,10 +251,10 @@ PageHeading ChartHeading(const PewchtRun& run, const ChartOptions& o) {
   PageHeading h;
   h.ChurchName = run.ChurchName;
   const std::string month_name =
-      run.common.MonthNames.size() >= 36
-          ? run.common.MonthNames.substr(static_cast<size_t>(3 * (o.Month - 1)), 3)
+      run.Common.MonthNames.size() >= 36
+          ? run.Common.MonthNames.substr(static_cast<size_t>(3 * (o.Month - 1)), 3)
           : "";
-  h.TitleLine = {{2, SlashedDate(run.common.TodayDate)},
+  h.TitleLine = {{2, SlashedDate(run.Common.TodayDate)},
                  {28, "CHART OF ACCOUNTS (" + month_name + ")"}};
   h.PageColumn = 73;
   h.ColumnLines = {{{7, "Account"}, {26, "Account"}, {46, "Current"}},
@@ -344,7 +344,7 @@ void PrintChart(Machine& m, PewchtRun& run, const ChartOptions& o) {
     for (const ChartAccountFigures& f : chart) order.push_back(&f);
   }
 
-  PrintReport(m, run.common, {.Target = o.Target, .Style = ChartStyle(o)},
+  PrintReport(m, run.Common, {.Target = o.Target, .Style = ChartStyle(o)},
               [&](ReportChannel& channel) { return ChartLines(channel, run, o, order); });
 }
 

@@ -35,11 +35,11 @@ constexpr int kBarColumn = kBoxLeft + 1;
 constexpr int kBarWidth = kBoxRight - kBoxLeft - 1;
 
 struct MenuColours {
-  uint8_t frame, text, key, bar, marked;
+  uint8_t Frame, Text, Key, Bar, Marked;
 };
 
 MenuColours ColoursOf(const PewchtRun& run) {
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   const int box = c.Colour(kSchemeMenu, kRoleMenuBox);
   if (c.Monochrome()) {
     return {kMonoNormal, kMonoNormal, kMonoBright, kMonoReverse, kMonoReverse | 0x80};
@@ -59,11 +59,11 @@ void DrawBorder(Machine& m, const PewchtRun& run, int row, bool top, bool with_t
   std::string line(static_cast<size_t>(kBoxRight - kBoxLeft + 1), kDoubleLine);
   line.front() = top ? kBoxTopLeft : kBoxBottomLeft;
   line.back() = top ? kBoxTopRight : kBoxBottomRight;
-  WriteText(m, 0, line, row, kBoxLeft, colours.frame);
+  WriteText(m, 0, line, row, kBoxLeft, colours.Frame);
   if (with_title) {
     const int column =
         kBoxLeft + (kBoxRight - kBoxLeft + 1 - static_cast<int>(kMenuTitle.size())) / 2;
-    WriteText(m, 0, kMenuTitle, row, column, colours.key);
+    WriteText(m, 0, kMenuTitle, row, column, colours.Key);
   }
 }
 
@@ -71,9 +71,9 @@ void DrawItem(Machine& m, const PewchtRun& run, int item, bool highlighted) {
   const MenuColours colours = ColoursOf(run);
   const int row = kBoxTop + item;
   const std::string_view text = kMenuItems[item - 1];
-  WriteText(m, 0, std::string(1, static_cast<char>('0' + item)), row, kKeyColumn, colours.key);
-  WriteText(m, 0, text.substr(1), row, kKeyColumn + 1, colours.text);
-  if (highlighted) FillAttribute(m, 0, row, kBarColumn, colours.bar, kBarWidth);
+  WriteText(m, 0, std::string(1, static_cast<char>('0' + item)), row, kKeyColumn, colours.Key);
+  WriteText(m, 0, text.substr(1), row, kKeyColumn + 1, colours.Text);
+  if (highlighted) FillAttribute(m, 0, row, kBarColumn, colours.Bar, kBarWidth);
 }
 
 void DrawMenu(Machine& m, const PewchtRun& run) {
@@ -83,12 +83,12 @@ void DrawMenu(Machine& m, const PewchtRun& run) {
     const int row = kBoxTop + item;
     std::string inside(static_cast<size_t>(kBoxRight - kBoxLeft + 1), ' ');
     inside.front() = inside.back() = kDoubleVertical;
-    WriteText(m, 0, inside, row, kBoxLeft, colours.frame);
+    WriteText(m, 0, inside, row, kBoxLeft, colours.Frame);
     DrawItem(m, run, item, item == run.MenuItem);
   }
   DrawBorder(m, run, BoxBottom(run), false, false);
   // The shadow: two cells right of every row below the top, one row below the box.
-  const uint8_t shadow = run.common.Monochrome() ? kMonoBlack : 0x07;
+  const uint8_t shadow = run.Common.Monochrome() ? kMonoBlack : 0x07;
   for (int row = kBoxTop + 1; row <= BoxBottom(run); ++row) {
     FillAttribute(m, 0, row, kBoxRight + 1, shadow, 2);
   }
@@ -96,7 +96,7 @@ void DrawMenu(Machine& m, const PewchtRun& run) {
 }
 
 void TakeBarOff(Machine& m, const PewchtRun& run) {
-  FillAttribute(m, 0, kBoxTop + run.MenuItem, kBarColumn, ColoursOf(run).text, kBarWidth);
+  FillAttribute(m, 0, kBoxTop + run.MenuItem, kBarColumn, ColoursOf(run).Text, kBarWidth);
   DrawItem(m, run, run.MenuItem, false);
 }
 
@@ -107,13 +107,13 @@ void MarkItem(Machine& m, const PewchtRun& run, int item) {
   DrawBorder(m, run, BoxBottom(run), false, false);
   const MenuColours colours = ColoursOf(run);
   WriteText(m, 0, std::string(1, static_cast<char>('0' + item)), kBoxTop + item, kKeyColumn,
-            colours.marked);
-  WriteText(m, 0, kMenuItems[item - 1].substr(1), kBoxTop + item, kKeyColumn + 1, colours.marked);
+            colours.Marked);
+  WriteText(m, 0, kMenuItems[item - 1].substr(1), kBoxTop + item, kKeyColumn + 1, colours.Marked);
 }
 
-bool IsCode(Key key, float code) { return !key.IsExtended() && key.code == static_cast<int>(code); }
+bool IsCode(Key key, float code) { return !key.IsExtended() && key.Code == static_cast<int>(code); }
 
-std::string ImageName(const PewchtRun& run) { return run.common.DataPath + kPewchtBin; }
+std::string ImageName(const PewchtRun& run) { return run.Common.DataPath + kPewchtBin; }
 
 }  // namespace
 
@@ -122,26 +122,26 @@ int MenuItemCount(const PewchtRun& run) {
 }
 
 void PaintMenuScreen(Machine& m, const PewchtRun& run) {
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   FrameScreen(m, c.Colour(kSchemeMenu, kRoleText), c.Colour(kSchemeMenu, kRoleBackground), 1, 24);
-  m.screen.SetCursorVisible(false);
+  m.Screen.SetCursorVisible(false);
 }
 
 int ChooseMenuItem(Machine& m, PewchtRun& run) {
   run.EditMode = false;
   const int items = MenuItemCount(run);
   if (run.MenuItem < 1 || run.MenuItem > items) run.MenuItem = 1;
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.SetCursorVisible(false);
   DrawMenu(m, run);
   for (;;) {
     const Key key = m.ReadKey();
-    if (IsCode(key, run.common.EscapeKeyCode)) return 0;
+    if (IsCode(key, run.Common.EscapeKeyCode)) return 0;
     int chosen = 0;
-    if (IsCode(key, run.common.EnterKeyCode)) {
+    if (IsCode(key, run.Common.EnterKeyCode)) {
       chosen = run.MenuItem;
-    } else if (!key.IsExtended() && key.code >= '1' && key.code < '1' + items) {
-      chosen = key.code - '0';
+    } else if (!key.IsExtended() && key.Code >= '1' && key.Code < '1' + items) {
+      chosen = key.Code - '0';
     } else if (key == kKeyUp || key == kKeyDown) {
       TakeBarOff(m, run);
       run.MenuItem = key == kKeyUp ? (run.MenuItem == 1 ? items : run.MenuItem - 1)
@@ -161,18 +161,18 @@ int ChooseMenuItem(Machine& m, PewchtRun& run) {
 }
 
 void SaveMenuScreen(Machine& m, const PewchtRun& run) {
-  SaveScreenImage(m, ImageName(run), static_cast<uint16_t>(run.common.VideoSegment));
+  SaveScreenImage(m, ImageName(run), static_cast<uint16_t>(run.Common.VideoSegment));
 }
 
 void RestoreMenuScreen(Machine& m, const PewchtRun& run) {
-  m.screen.SetCursorVisible(false);
-  m.screen.ResetPrintArea();
+  m.Screen.SetCursorVisible(false);
+  m.Screen.ResetPrintArea();
   LoadScreenImage(m, ImageName(run));
 }
 
 void DeleteMenuScreen(Machine& m, const PewchtRun& run) {
   try {
-    m.files.Delete(ImageName(run));
+    m.Files.Delete(ImageName(run));
   } catch (const RunTimeError&) {
     // A missing image or a failed deletion leaves nothing to do.
   }

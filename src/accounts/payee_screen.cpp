@@ -67,12 +67,12 @@ using Typed = std::array<std::string, kPartCount>;
 
 void DrawPayeeScreen(Machine& m, const PewchtRun& run) {
   ClearRows(m, run, 1, 24);
-  PrintAt(m, run.common, kSchemeEntry, 3, 28, "VENDOR INFORMATION ENTRY", kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, 3, 28, "VENDOR INFORMATION ENTRY", kRoleHighlight);
   DrawRule(m, run, 5);
   auto label = [&](int row, int column, const char* text, int underscores) {
-    PrintAt(m, run.common, kSchemeEntry, row, column, text);
+    PrintAt(m, run.Common, kSchemeEntry, row, column, text);
     if (underscores > 0)
-      PrintAt(m, run.common, kSchemeEntry, row, m.screen.CursorColumn(),
+      PrintAt(m, run.Common, kSchemeEntry, row, m.Screen.CursorColumn(),
               std::string(underscores, '_'), kRoleInput);
   };
   label(7, 10, "Payable to: ", 20);
@@ -80,16 +80,16 @@ void DrawPayeeScreen(Machine& m, const PewchtRun& run) {
   label(9, 10, "City: ", 15);
   label(9, 34, "State: ", 2);
   label(9, 46, "Zip: ", 0);
-  PrintAt(m, run.common, kSchemeEntry, 9, 51, "_____-____", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 9, 51, "_____-____", kRoleInput);
   label(10, 10, "Phone: ", 0);
-  PrintAt(m, run.common, kSchemeEntry, 10, 17, "(___) ___-____", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 10, 17, "(___) ___-____", kRoleInput);
   label(12, 10, "Standard payment ", 0);
-  PrintAt(m, run.common, kSchemeEntry, 12, 27, "$______.__", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 12, 27, "$______.__", kRoleInput);
   label(14, 10, "Vendor number(for church): ", 16);
   label(15, 10, "Date account established:  ", 0);
-  PrintAt(m, run.common, kSchemeEntry, 15, 37, "__/__/__", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 15, 37, "__/__/__", kRoleInput);
   label(16, 10, "Date account expires: ", 0);
-  PrintAt(m, run.common, kSchemeEntry, 16, 32, "__/__/__", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 16, 32, "__/__/__", kRoleInput);
   DrawRule(m, run, 18);
 }
 
@@ -106,25 +106,25 @@ std::string SlashedDate(const std::string& mmddyy) {
 
 // The stored details at their places, for the edit.
 void ShowStoredPayee(Machine& m, const PewchtRun& run, const VendorRecord& v) {
-  PrintAt(m, run.common, kSchemeEntry, 7, 22, Trimmed(v.PayableTo), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 8, 19, Trimmed(v.VendorAddress), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 9, 16, Trimmed(v.VendorCity), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 9, 41, Trimmed(v.VendorState), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 22, Trimmed(v.PayableTo), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 19, Trimmed(v.VendorAddress), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 9, 16, Trimmed(v.VendorCity), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 9, 41, Trimmed(v.VendorState), kRoleInput);
   std::string zip = v.VendorZip;
   zip.resize(9, ' ');
-  PrintAt(m, run.common, kSchemeEntry, 9, 51, Trimmed(zip.substr(0, 5)), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 9, 51, Trimmed(zip.substr(0, 5)), kRoleInput);
   if (FieldValue(zip.substr(5, 4)) > 0)
-    PrintAt(m, run.common, kSchemeEntry, 9, 57, zip.substr(5, 4), kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, 9, 57, zip.substr(5, 4), kRoleInput);
   std::string phone = v.VendorPhone;
   phone.resize(10, ' ');
-  PrintAt(m, run.common, kSchemeEntry, 10, 18, Trimmed(phone.substr(0, 3)), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 10, 23, Trimmed(phone.substr(3, 3)), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 10, 27, Trimmed(phone.substr(6, 4)), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 12, kShownPaymentColumn,
+  PrintAt(m, run.Common, kSchemeEntry, 10, 18, Trimmed(phone.substr(0, 3)), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 10, 23, Trimmed(phone.substr(3, 3)), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 10, 27, Trimmed(phone.substr(6, 4)), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 12, kShownPaymentColumn,
           FormatPicture("######,.##", v.PaymentCents()), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 14, 37, Trimmed(v.VendorNumber), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 15, 37, SlashedDate(v.EstablishedDate), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 16, 32, SlashedDate(v.ExpiresDate), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 14, 37, Trimmed(v.VendorNumber), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 15, 37, SlashedDate(v.EstablishedDate), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 16, 32, SlashedDate(v.ExpiresDate), kRoleInput);
 }
 
 // Where [BACKSPACE] at the start of part `p` goes: the part before it in the same field, else the
@@ -151,7 +151,7 @@ FieldEnd EnterPart(Machine& m, const PewchtRun& run, int p, std::string* text) {
       const FieldEnd end = EnterAmountField(m, run, part.Row, part.Column, part.Width, text);
       if (end == FieldEnd::kTyped) {
         *text = CompletedCents(*text);
-        PrintAt(m, run.common, kSchemeEntry, part.Row, kShownCentsColumn, *text, kRoleInput);
+        PrintAt(m, run.Common, kSchemeEntry, part.Row, kShownCentsColumn, *text, kRoleInput);
       }
       return end;
     }
@@ -224,7 +224,7 @@ bool RunParts(Machine& m, const PewchtRun& run, Typed& typed, bool edit, std::st
     typed[static_cast<size_t>(p)] = text;
     if (!edit && p == 0 && text.empty()) {
       typed[0] = std::string(name);
-      PrintAt(m, run.common, kSchemeEntry, kParts[0].Row, kParts[0].Column, typed[0], kRoleInput);
+      PrintAt(m, run.Common, kSchemeEntry, kParts[0].Row, kParts[0].Column, typed[0], kRoleInput);
     }
     // An empty dollars part in the edit keeps the payment: the cents are not asked.
     if (edit && kParts[p].Kind == PartKind::kDollars && text.empty()) {
@@ -265,7 +265,7 @@ void EditPayee(Machine& m, PewchtRun& run, std::string_view number) {
   int abandoned_at = 0;
   RunParts(m, run, typed, true, "", &abandoned_at);
   const VendorRecord edited = EditedValues(typed, stored);
-  UnitOfWork unit(m.files);
+  UnitOfWork unit(m.Files);
   if (found.Found) {
     RewriteVendor(*run.Files.Vendors, found.Record, edited);
   } else {

@@ -24,7 +24,7 @@ constexpr int kClosingRow = 21;
 
 // Start: MonthNames, the date split, the church name, SYSFL.DAT records 9, 28 and 32, the files.
 void StartPewcht(Machine& m, PewchtRun& run) {
-  CommonBlock& common = run.common;
+  CommonBlock& common = run.Common;
   common.MonthNames = kMonthNames;
   const StartUp start = StartProgramFrame(m, common, common.DataPath + kChurchDat);
   run.ChurchName = start.ChurchName;
@@ -70,7 +70,7 @@ void RunFunction(Machine& m, PewchtRun& run, int item) {
     if (item == 0) {
       DeleteMenuScreen(m, run);
       ClosePewchtFiles(run);
-      ShutDown(m, run.common, "PEWS", kClosingRow);
+      ShutDown(m, run.Common, "PEWS", kClosingRow);
     }
     SaveMenuScreen(m, run);
     RunFunction(m, run, item);
@@ -81,12 +81,12 @@ void RunFunction(Machine& m, PewchtRun& run, int item) {
 }  // namespace
 
 void OpenPewchtFiles(Machine& m, PewchtRun& run) {
-  const FileSet set = FileSetOf(run.common);
+  const FileSet set = FileSetOf(run.Common);
   PewchtFiles& f = run.Files;
-  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-  f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
-  f.Vendors = m.files.OpenRandom(set.Data(kVendorDat), kVendorRecordLength);
-  f.CheckIndex = m.files.OpenRandom(set.Data(kCheckNdx), kCheckNdxRecordLength);
+  f.Accounts = m.Files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  f.Journal = m.Files.OpenRandom(JournalName(set), kJournalRecordLength);
+  f.Vendors = m.Files.OpenRandom(set.Data(kVendorDat), kVendorRecordLength);
+  f.CheckIndex = m.Files.OpenRandom(set.Data(kCheckNdx), kCheckNdxRecordLength);
   run.JournalCount = ReadJournalHeader(*f.Journal).LastJournalRecord;
 }
 
@@ -100,9 +100,9 @@ void RunPewcht(Machine& m, CommonBlock& common) {
   // However PEWCHT ends (Ctrl-C, a closed window, the end of the key script too), the screen
   // image does not stay behind.
   struct ImageGone {
-    Machine& m;
-    const pewcht::PewchtRun& run;
-    ~ImageGone() { pewcht::DeleteMenuScreen(m, run); }
+    Machine& M;
+    const pewcht::PewchtRun& Run;
+    ~ImageGone() { pewcht::DeleteMenuScreen(M, Run); }
   } image_gone{m, run};
   for (;;) {
     RunWithErrorHandler(

@@ -29,8 +29,8 @@ struct PewchtFiles {
 
 // The state of one run.
 struct PewchtRun {
-  explicit PewchtRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewchtRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string ChurchName;
   int FiscalMonth = 1;                   // SYSFL.DAT record 9, 1..12
   bool ContributionSubAccounts = false;  // SYSFL.DAT record 28, first character "Y"
@@ -43,8 +43,8 @@ struct PewchtRun {
   PewchtFiles Files;
 
   // MenuChoice non-zero: started from the contribution menu.
-  bool ContributionMode() const { return common.MenuChoice != 0; }
-  int Colour(int scheme, int role) const { return common.Colour(scheme, role); }
+  bool ContributionMode() const { return Common.MenuChoice != 0; }
+  int Colour(int scheme, int role) const { return Common.Colour(scheme, role); }
 };
 
 // Opens the four files (and reads the journal's count); closes them.

@@ -37,7 +37,7 @@ std::optional<ReportTarget> ChooseProjectionOutput(Machine& m, PewchtRun& run) {
   q.FileRow = 20;
   q.FileColumn = 2;
   q.DefaultFile = kDefaultFile;
-  return ChooseOutput(m, run.common, q);
+  return ChooseOutput(m, run.Common, q);
 }
 
 ReportStyle ProjectionStyle() {
@@ -55,7 +55,7 @@ ReportStyle ProjectionStyle() {
 PageHeading ProjectionHeading(const PewchtRun& run) {
   PageHeading h;
   h.ChurchName = run.ChurchName;
-  h.TitleLine = {{2, SlashedDate(run.common.TodayDate)},
+  h.TitleLine = {{2, SlashedDate(run.Common.TodayDate)},
                  {23, "PROJECTED INCOME & BUDGETED EXPENSES"}};
   h.PageColumn = 73;
   h.ColumnLines = {{{10, "Account"}, {30, "Account"}},
@@ -65,7 +65,7 @@ PageHeading ProjectionHeading(const PewchtRun& run) {
 
 // The report's state along the chain.
 struct Projection {
-  ReportChannel& out;
+  ReportChannel& Out;
   bool Income = true;
   int64_t SectionTotal = 0;
   std::string GroupPrefix = "200";
@@ -75,7 +75,7 @@ struct Projection {
 };
 
 void EndGroup(Projection& p, const std::string& number) {
-  p.out.EmptyLine();
+  p.Out.EmptyLine();
   p.GroupPrefix = number.substr(0, 3);
   p.GroupCount = 0;
 }
@@ -83,7 +83,7 @@ void EndGroup(Projection& p, const std::string& number) {
 // The section's total; with `last`, the report's end after it (the rule; the end mark follows),
 // whichever section it closes.
 void SectionTotal(Projection& p, bool last) {
-  ReportChannel& out = p.out;
+  ReportChannel& out = p.Out;
   out.EmptyLine();
   out.Colour(kRoleHighlight);
   out.Tab(24).Text(p.Income ? "TOTAL PROJECTED INCOME" : "TOTAL BUDGETED EXPENSES");
@@ -102,7 +102,7 @@ void SectionTotal(Projection& p, bool last) {
 // display pause.
 bool ProjectionLines(ReportChannel& out, const PewchtRun& run,
                      const std::vector<ChartAccountFigures>& chain) {
-  Projection p{.out = out, .Prefixes = {}};
+  Projection p{.Out = out, .Prefixes = {}};
   p.Prefixes.Level3 = "200";
   if (!out.BeginReport({ProjectionHeading(run), out.OnDisplay() ? kDisplayLines : kPaperLines})) {
     return false;
@@ -149,7 +149,7 @@ void PrintProjection(Machine& m, PewchtRun& run, const ReportTarget& target) {
   const HeadingRules rules{run.Abbreviation, run.ContributionSubAccounts};
   const std::vector<ChartAccountFigures> chain =
       ReadChartFigures(*run.Files.Accounts, kIncomeHead, MonthSpan(1, 12), rules);
-  PrintReport(m, run.common, {.Target = target, .Style = ProjectionStyle()},
+  PrintReport(m, run.Common, {.Target = target, .Style = ProjectionStyle()},
               [&](ReportChannel& out) { return ProjectionLines(out, run, chain); });
 }
 

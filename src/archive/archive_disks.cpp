@@ -1,6 +1,7 @@
 #include "archive/archive_disks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -122,6 +123,115 @@ void WriteVolumeEnd(RandomFile& ver, const DiskVolume& volume) {
   ver.Put(kVerMoreFollows, volume.MoreFollows ? "1" : "0");
 }
 
+// On disk: keep.
+constexpr std::string_view kUnfinishedTag = "PART";
+constexpr std::string_view kSumsTag = "SUMS";
+
+void WriteUnfinishedMark(RandomFile& ver, int first_record, int files) {
+  std::string records(kUnfinishedTag);
+  records.append(static_cast<size_t>(5 * files * kVerRecordLength), ' ');
+  ver.PutRecords(first_record, records);
+}
+
+void WriteDiskSums(RandomFile& ver, int first_record, const std::vector<DiskFileSum>& sums) {
+  int record = first_record + 1;
+  for (const DiskFileSum& file : sums) {
+    ver.Put(record++, NumberText(file.Number, kVerRecordLength));
+    PutWide(ver, record, file.Records);
+    record += 2;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(file.Sum));
+    ver.Put(record++, std::string_view(hex, 4));
+    ver.Put(record++, std::string_view(hex + 4, 4));
+  }
+  // The tag last: the sums count only once they are all there.
+  ver.Put(first_record, kSumsTag);
+}
+
+DiskSums ReadDiskSums(RandomFile& ver, int first_record) {
+  DiskSums sums;
+  if (ver.RecordCount() < first_record) return sums;
+  const std::string tag = ver.Get(first_record);
+  if (tag == kUnfinishedTag) sums.Kind = DiskSums::State::kUnfinished;
+  if (tag != kSumsTag) return sums;
+  sums.Kind = DiskSums::State::kDone;
+  for (int record = first_record + 1; record + 4 <= ver.RecordCount(); record += 5) {
+    DiskFileSum file;
+    if (IsBlank(ver.Get(record))) break;  // room left for more
+    file.Number = static_cast<int>(FieldValue(ver.Get(record)));
+    file.Records = GetWide(ver, record + 1).value_or(-1);
+    const std::string hex = ver.Get(record + 3) + ver.Get(record + 4);
+    file.Sum = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+    sums.Files.push_back(file);
+  }
+  return sums;
+}
+
+uint32_t CheckSum(std::string_view bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::vector<DiskFileSum> SumsOnDisk(FileSystem& files, char drive,
+                                    const std::vector<ArchivedFile>& known) {
+  std::vector<DiskFileSum> sums;
+  for (const ArchivedFile& file : known) {
+    const std::string name = std::string(1, drive) + ":" + file.Name;
+    if (!files.Exists(name)) continue;
+    const std::string bytes = files.ReadAll(name);
+    sums.push_back({file.Number, static_cast<int>(bytes.size() / file.RecordLength),
+                    CheckSum(bytes)});
+  }
+  return sums;
+}
+
+std::string DiskDisagreement(FileSystem& files, char drive, const std::vector<ArchivedFile>& known,
+                             const DiskSums& sums, std::string_view check_file) {
+  if (sums.Kind == DiskSums::State::kUnfinished) return "the archive never finished it";
+  if (sums.Kind == DiskSums::State::kNone) return "";
+  const std::vector<DiskFileSum> there = SumsOnDisk(files, drive, known);
+  auto name_of = [&](int number) {
+    for (const ArchivedFile& file : known) {
+      if (file.Number == number) return file.Name;
+    }
+    return "file " + std::to_string(number);
+  };
+  for (const DiskFileSum& want : sums.Files) {
+    const auto found = std::find_if(there.begin(), there.end(),
+                                    [&](const DiskFileSum& s) { return s.Number == want.Number; });
+    if (found == there.end()) return name_of(want.Number) + " is missing";
+    if (found->Records != want.Records) {
+      return name_of(want.Number) + " has " + std::to_string(found->Records) + " records, " +
+             std::string(check_file) + " says " + std::to_string(want.Records);
+    }
+    if (found->Sum != want.Sum) {
+      return name_of(want.Number) + " does not match its check sum in " + std::string(check_file);
+    }
+  }
+  for (const DiskFileSum& extra : there) {
+    if (std::none_of(sums.Files.begin(), sums.Files.end(),
+                     [&](const DiskFileSum& s) { return s.Number == extra.Number; })) {
+      return name_of(extra.Number) + " is not in " + std::string(check_file);
+    }
+  }
+  return "";
+}
+
+std::string VolumeRecords(const DiskVolume& volume) {
+  const std::string count = NumberToText(volume.Contributions);
+  return Fit(volume.Year, kVerRecordLength) +
+         Fit(count.substr(count.size() - std::min<size_t>(count.size(), 4)), kVerRecordLength) +
+         Fit(NumberText(volume.Number, kVerRecordLength), kVerRecordLength) +
+         Fit(volume.MoreFollows ? "1" : "0", kVerRecordLength) +
+         RightAligned(volume.EnvelopeIndexCount.value_or(0), kVerWideNumber) +
+         Fit(NumberText(volume.ContinuedFile, kVerRecordLength), kVerRecordLength) +
+         RightAligned(volume.ContinuedFrom, kVerWideNumber);
+}
+
 std::vector<ArchivedFile> YearFiles(const FileSet& set, std::string_view year) {
   using Span = ArchivedFile::Span;
   std::vector<ArchivedFile> files;
@@ -129,7 +239,7 @@ std::vector<ArchivedFile> YearFiles(const FileSet& set, std::string_view year) {
   files.push_back(SystemFile(2, kEnvnyNdx, set, kEnvNdxRecordLength));
   files.front().IsEnvelopeIndex = files.back().IsEnvelopeIndex = true;
   files.push_back(DataFile(3, kTransconDat, set, kJournalRecordLength, Span::kFirstRecord));
-  if (!set.ledger_journal) {
+  if (!set.LedgerJournal) {
     files.push_back(DataFile(4, kAccountsDat, set, kAccountsRecordLength, Span::kToLastRecord));
     // The payees' records that the payee accounts of the chart stand on.
     files.push_back(DataFile(11, kVendorDat, set, kVendorRecordLength));
@@ -181,7 +291,7 @@ void DrawBox(Machine& m, const CommonBlock& common, const BoxShape& box) {
   m.Bell();
   const bool mono = common.Monochrome();
   const int background = common.Colour(kSchemeWindow, kRoleBackground);
-  DrawShadowBox(m.screen, {.Top = box.Top,
+  DrawShadowBox(m.Screen, {.Top = box.Top,
                            .Bottom = box.Bottom,
                            .Left = box.Left,
                            .Right = box.Right,
@@ -214,8 +324,8 @@ void ShowErrorBox(Machine& m, const CommonBlock& common, const BoxShape& box, in
                   const RunTimeError& error, std::string_view why) {
   DrawBox(m, common, box);
   WriteBoxLine(m, common, row, column,
-               {{"*ERROR " + std::to_string(error.number) + " IN LINE " +
-                 std::to_string(error.line.line()) + "..."}});
+               {{"*ERROR " + std::to_string(error.Number) + " IN LINE " +
+                 std::to_string(error.Line.line()) + "..."}});
   WriteBoxLine(m, common, row + 1, kSpaceColumn, {{"PRESS "}, {"[SPACE]", true}, {" TO CONTINUE"}});
   if (!why.empty()) WriteBoxLine(m, common, row + 2, column, {{std::string(why)}});
   WaitForKey(m, " ");
@@ -231,7 +341,7 @@ void DrawBackdrop(Machine& m) {
 std::optional<char> AskDrive(Machine& m, const CommonBlock& common, int row,
                              std::string_view question, const std::vector<int>& restore_rows) {
   if (common.SystemPath == "A") return 'C';
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Locate(row, kDriveColumn);
   screen.Color(common.Colour(kSchemeMenu, kRoleText), common.Colour(kSchemeMenu, kRoleBackground));
   screen.Print(question);
@@ -260,7 +370,7 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
       copied += records;
       continue;
     } catch (const RunTimeError& error) {
-      if (error.number != kErrDiskFull) throw;
+      if (error.Number != kErrDiskFull) throw;
     }
     // The run does not fit: record by record up to the first that does not.
     for (int k = 0; k < records; ++k, ++copied) {
@@ -268,7 +378,7 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
         to.Put(to_first + copied,
                std::string_view(bytes).substr(static_cast<size_t>(k) * length, length));
       } catch (const RunTimeError& error) {
-        if (error.number != kErrDiskFull) throw;
+        if (error.Number != kErrDiskFull) throw;
         return copied;
       }
     }
@@ -276,6 +386,6 @@ int CopyRecords(RandomFile& from, int first, int count, RandomFile& to, int to_f
   return copied;
 }
 
-void PauseCounting(Machine& m, int count) { m.console.Pause(count * kMicrosecondsPerCount / 1000); }
+void PauseCounting(Machine& m, int count) { m.Console.Pause(count * kMicrosecondsPerCount / 1000); }
 
 }  // namespace pews::archive

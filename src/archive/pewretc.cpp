@@ -39,8 +39,8 @@ struct Aborted {};
 
 // The state of one run.
 struct RetrievalRun {
-  explicit RetrievalRun(CommonBlock& block) : common(block), Set(FileSetOf(block)) {}
-  CommonBlock& common;
+  explicit RetrievalRun(CommonBlock& block) : Common(block), Set(FileSetOf(block)) {}
+  CommonBlock& Common;
   FileSet Set;
   char Drive = 'A';
   std::vector<ArchivedFile> Files;        // of contribution diskette 1, in their order
@@ -57,14 +57,14 @@ struct RetrievalRun {
 // The box with the prompt to insert `label`, and the line on the diskette refused last.
 void ShowInsertPrompt(Machine& m, RetrievalRun& run, const std::string& label,
                       std::string_view into) {
-  archive::DrawBox(m, run.common, archive::kRetrievalBox);
-  archive::WriteBoxLine(m, run.common, kPromptRow, kPromptColumn,
+  archive::DrawBox(m, run.Common, archive::kRetrievalBox);
+  archive::WriteBoxLine(m, run.Common, kPromptRow, kPromptColumn,
                         {{"Insert "},
                          {archive::Quoted(label), true},
                          {std::string(into) + "drive '" + run.DriveText() + "'...press "},
                          {" [ENTER]", true}});
   if (!run.Refused.empty()) {
-    archive::WriteBoxLine(m, run.common, kMessageRow, kPromptColumn, {{run.Refused}});
+    archive::WriteBoxLine(m, run.Common, kMessageRow, kPromptColumn, {{run.Refused}});
   }
 }
 
@@ -79,7 +79,7 @@ void CopyAll(RandomFile& from, int count, RandomFile& to, int to_first) {
 // Opens the installation's `file` emptied, so that what the archive holds is all of it
 // afterwards. The file keeps its own spelling; the cut is one of the retrieval's writes.
 std::unique_ptr<RandomFile> OpenEmptied(Machine& m, const ArchivedFile& file) {
-  auto opened = m.files.OpenRandom(file.Installed, file.RecordLength);
+  auto opened = m.Files.OpenRandom(file.Installed, file.RecordLength);
   opened->Truncate(0);
   return opened;
 }
@@ -88,32 +88,32 @@ std::unique_ptr<RandomFile> OpenEmptied(Machine& m, const ArchivedFile& file) {
 // retrieval may write, in a new folder of kBeforeRetrievalFolder.
 void KeepOpenYear(Machine& m, RetrievalRun& run) {
   std::string folder;
-  const std::string stamp = run.common.TodayDate + "-" + [&] {
-    std::string time = m.clock.TimeOfDay();
+  const std::string stamp = run.Common.TodayDate + "-" + [&] {
+    std::string time = m.Clock.TimeOfDay();
     std::erase(time, ':');
     return time;
   }();
-  MakeFoldersFor(m.files, std::string(kBeforeRetrievalFolder) + "/");
+  MakeFoldersFor(m.Files, std::string(kBeforeRetrievalFolder) + "/");
   for (int copy = 1;; ++copy) {
     folder = std::string(kBeforeRetrievalFolder) + "/" + stamp +
              (copy == 1 ? "" : "-" + std::to_string(copy));
     try {
-      m.files.MakeDirectory(folder);
+      m.Files.MakeDirectory(folder);
       break;
     } catch (const RunTimeError& error) {
-      if (error.number != kErrPathFileAccess || copy == kMostCopiesADay) throw;
+      if (error.Number != kErrPathFileAccess || copy == kMostCopiesADay) throw;
     }
   }
   std::vector<ArchivedFile> files = run.Files;
   files.push_back(archive::ContributionFile(run.Set));
-  if (!run.Set.full_member_file) {
+  if (!run.Set.FullMemberFile) {
     for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) files.push_back(file);
   }
   // PEWS.INI too: the retrieval makes the archived year the open one there. And the ledger
   // journal, whose counters it brings up to the retrieved year's numbers, and the saved deposit
   // slip, which it sets aside.
   std::vector<KeptFile> kept{{kPewsIni, KeptFile::Place::kInstallation}};
-  if (run.Set.ledger_journal) kept.push_back({JournalName(run.Set), KeptFile::Place::kData});
+  if (run.Set.LedgerJournal) kept.push_back({JournalName(run.Set), KeptFile::Place::kData});
   for (const char* spool : {kDepslipSpl, kGivsumSpl}) {
     kept.push_back({run.Set.Data(spool), KeptFile::Place::kData});
   }
@@ -121,39 +121,52 @@ void KeepOpenYear(Machine& m, RetrievalRun& run) {
     kept.push_back({file.Installed,
                     file.InSystemPath ? KeptFile::Place::kSystem : KeptFile::Place::kData});
   }
-  KeepCopies(m.files, run.Set, folder, kept);
+  KeepCopies(m.Files, run.Set, folder, kept);
 }
 
 // Reads the diskette's MEMCON.VER, or nothing (with the reason in Refused) when the diskette is
 // not the one asked for.
 std::optional<DiskVolume> CheckContributionDisk(Machine& m, RetrievalRun& run, int expected) {
   const std::string ver_name = run.OnDisk(archive::kMemconVer);
-  if (!m.files.Exists(ver_name)) {
+  if (!m.Files.Exists(ver_name)) {
     // Reading the drive says whether its folder is there (error 71) before anything else.
-    m.files.List(run.OnDisk("*.*"));
+    m.Files.List(run.OnDisk("*.*"));
     run.Refused = "The disk in drive '" + run.DriveText() + "' has no MEMCON.VER.";
     return std::nullopt;
   }
   DiskVolume volume;
   {
-    auto ver = m.files.OpenRandom(ver_name, archive::kVerRecordLength);
+    auto ver = m.Files.OpenRandom(ver_name, archive::kVerRecordLength);
     volume = DiskVolume::Read(*ver);
   }
-  if (volume.Year != run.common.RetrieveYear || volume.Number != expected) {
+  if (volume.Year != run.Common.RetrieveYear || volume.Number != expected) {
     run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
                   archive::Quoted(archive::ContributionDiskLabel(volume.Number, volume.Year)) + ".";
     return std::nullopt;
   }
-  if (volume.Contributions > 0) {
-    const std::string memcon = run.OnDisk(archive::ContributionFile(run.Set).Name);
-    const bool whole = m.files.Exists(memcon) &&
-                       m.files.OpenRandom(memcon, archive::ContributionFile(run.Set).RecordLength)
-                               ->RecordCount() >= volume.Contributions;
-    if (!whole) {
-      run.Refused = "The disk in drive '" + run.DriveText() +
-                    "' holds fewer records than its MEMCON.VER counts.";
-      return std::nullopt;
-    }
+  // The files against what the check file says of them: by their check sums when the archive
+  // wrote them; on an older diskette at least MEMCON.DAT against the count of its records.
+  std::vector<ArchivedFile> known = archive::YearFiles(run.Set, run.Common.RetrieveYear);
+  known.push_back(archive::ContributionFile(run.Set));
+  archive::DiskSums sums;
+  {
+    auto ver = m.Files.OpenRandom(ver_name, archive::kVerRecordLength);
+    sums = archive::ReadDiskSums(*ver, archive::kMemconVerSums);
+  }
+  std::string disagreement =
+      archive::DiskDisagreement(m.Files, run.Drive, known, sums, archive::kMemconVer);
+  const ArchivedFile& memcon = known.back();
+  const std::string memcon_name = run.OnDisk(memcon.Name);
+  const int held = m.Files.Exists(memcon_name)
+                       ? m.Files.OpenRandom(memcon_name, memcon.RecordLength)->RecordCount()
+                       : 0;
+  if (disagreement.empty() && held != volume.Contributions) {
+    disagreement = "MEMCON.DAT has " + std::to_string(held) + " records, MEMCON.VER says " +
+                   std::to_string(volume.Contributions);
+  }
+  if (!disagreement.empty()) {
+    run.Refused = "Damaged disk: " + disagreement + ".";
+    return std::nullopt;
   }
   run.Refused.clear();
   return volume;
@@ -166,20 +179,20 @@ void CopyContributionDisk(Machine& m, RetrievalRun& run, const DiskVolume& volum
   const int envelope_count = *run.EnvelopeIndexCount;
   for (const ArchivedFile& file : run.Files) {
     const std::string source = run.OnDisk(file.Name);
-    if (!m.files.Exists(source)) continue;
+    if (!m.Files.Exists(source)) continue;
     const int first = file.Number == volume.ContinuedFile ? std::max(volume.ContinuedFrom, 1) : 1;
-    auto from = m.files.OpenRandom(source, file.RecordLength);
+    auto from = m.Files.OpenRandom(source, file.RecordLength);
     int count = from->RecordCount();
     if (file.IsEnvelopeIndex) count = std::clamp(envelope_count - first + 1, 0, count);
     auto to =
-        first == 1 ? OpenEmptied(m, file) : m.files.OpenRandom(file.Installed, file.RecordLength);
+        first == 1 ? OpenEmptied(m, file) : m.Files.OpenRandom(file.Installed, file.RecordLength);
     CopyAll(*from, count, *to, first);
   }
   if (volume.Contributions > 0) {
     const ArchivedFile memcon = archive::ContributionFile(run.Set);
-    auto from = m.files.OpenRandom(run.OnDisk(memcon.Name), memcon.RecordLength);
+    auto from = m.Files.OpenRandom(run.OnDisk(memcon.Name), memcon.RecordLength);
     auto to = run.NextContribution == 1 ? OpenEmptied(m, memcon)
-                                        : m.files.OpenRandom(memcon.Installed, memcon.RecordLength);
+                                        : m.Files.OpenRandom(memcon.Installed, memcon.RecordLength);
     CopyAll(*from, volume.Contributions, *to, run.NextContribution);
     run.NextContribution += volume.Contributions;
   }
@@ -187,12 +200,12 @@ void CopyContributionDisk(Machine& m, RetrievalRun& run, const DiskVolume& volum
 
 // The contribution diskettes, 1, 2, ... until one says that none follows.
 void RetrieveContributions(Machine& m, RetrievalRun& run) {
-  run.Files = archive::YearFiles(run.Set, run.common.RetrieveYear);
+  run.Files = archive::YearFiles(run.Set, run.Common.RetrieveYear);
   for (int expected = 1;;) {
-    ShowInsertPrompt(m, run, archive::ContributionDiskLabel(expected, run.common.RetrieveYear),
+    ShowInsertPrompt(m, run, archive::ContributionDiskLabel(expected, run.Common.RetrieveYear),
                      "...into ");
     if (m.ReadKey() == kKeyEscape) throw Aborted{};
-    archive::DrawBox(m, run.common, archive::kRetrievalBox);
+    archive::DrawBox(m, run.Common, archive::kRetrievalBox);
     const std::optional<DiskVolume> volume = CheckContributionDisk(m, run, expected);
     if (!volume) continue;
     if (expected == 1) {
@@ -200,8 +213,8 @@ void RetrieveContributions(Machine& m, RetrievalRun& run) {
       if (!run.EnvelopeIndexCount) {  // a diskette without the count: its ENV.NDX is all of it
         const std::string env = run.OnDisk(run.Files.front().Name);
         run.EnvelopeIndexCount =
-            m.files.Exists(env)
-                ? m.files.OpenRandom(env, run.Files.front().RecordLength)->RecordCount()
+            m.Files.Exists(env)
+                ? m.Files.OpenRandom(env, run.Files.front().RecordLength)->RecordCount()
                 : 0;
       }
       KeepOpenYear(m, run);
@@ -214,18 +227,27 @@ void RetrieveContributions(Machine& m, RetrievalRun& run) {
 
 // The member diskette: asked for until its MASCON.VER names the year, then its files copied.
 void RetrieveMembers(Machine& m, RetrievalRun& run) {
-  const std::string label = archive::MemberDiskLabel(run.common.RetrieveYear);
+  const std::string label = archive::MemberDiskLabel(run.Common.RetrieveYear);
   for (;;) {
     ShowInsertPrompt(m, run, label, " into ");
     if (archive::WaitForKey(m, "\r\x1b") == '\x1b') throw Aborted{};
     const std::string ver_name = run.OnDisk(archive::kMasconVer);
-    if (!m.files.Exists(ver_name)) {
-      m.files.List(run.OnDisk("*.*"));
+    if (!m.Files.Exists(ver_name)) {
+      m.Files.List(run.OnDisk("*.*"));
       run.Refused = "The disk in drive '" + run.DriveText() + "' has no MASCON.VER.";
       continue;
     }
-    const std::string year = m.files.OpenRandom(ver_name, archive::kVerRecordLength)->Get(1);
-    if (year != run.common.RetrieveYear) {
+    auto ver = m.Files.OpenRandom(ver_name, archive::kVerRecordLength);
+    const std::string year = ver->Get(1);
+    const archive::DiskSums sums = archive::ReadDiskSums(*ver, archive::kMasconVerSums);
+    ver.reset();
+    const std::string disagreement = archive::DiskDisagreement(
+        m.Files, run.Drive, archive::MemberDiskFiles(run.Set), sums, archive::kMasconVer);
+    if (!disagreement.empty()) {
+      run.Refused = "Damaged disk: " + disagreement + ".";
+      continue;
+    }
+    if (year != run.Common.RetrieveYear) {
       run.Refused = "The disk in drive '" + run.DriveText() + "' is " +
                     archive::Quoted(archive::MemberDiskLabel(year)) + ".";
       continue;
@@ -233,11 +255,11 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
     break;
   }
   run.Refused.clear();
-  archive::DrawBox(m, run.common, archive::kRetrievalBox);
+  archive::DrawBox(m, run.Common, archive::kRetrievalBox);
   for (const ArchivedFile& file : archive::MemberDiskFiles(run.Set)) {
     const std::string source = run.OnDisk(file.Name);
-    if (!m.files.Exists(source)) continue;
-    auto from = m.files.OpenRandom(source, file.RecordLength);
+    if (!m.Files.Exists(source)) continue;
+    auto from = m.Files.OpenRandom(source, file.RecordLength);
     auto to = OpenEmptied(m, file);
     CopyAll(*from, from->RecordCount(), *to, 1);
   }
@@ -250,7 +272,7 @@ void SettleJournalCounters(Machine& m, RetrievalRun& run) {
   const ArchivedFile memcon = archive::ContributionFile(run.Set);
   int highest = 0;
   {
-    auto file = m.files.OpenRandom(memcon.Installed, memcon.RecordLength);
+    auto file = m.Files.OpenRandom(memcon.Installed, memcon.RecordLength);
     FileImage image(*file);
     for (int record = kFirstBlock; record <= image.RecordCount(); ++record) {
       for (const ContributionSlot& slot : MemconBlock::Decode(image.Get(record)).Slots) {
@@ -258,10 +280,10 @@ void SettleJournalCounters(Machine& m, RetrievalRun& run) {
       }
     }
   }
-  auto journal = m.files.OpenRandom(JournalName(run.Set), kJournalRecordLength);
+  auto journal = m.Files.OpenRandom(JournalName(run.Set), kJournalRecordLength);
   JournalHeader header = ReadJournalHeader(*journal);
-  if (run.Set.ledger_journal) {
-    auto archived = m.files.OpenRandom(run.Set.Data(kTransconDat), kJournalRecordLength);
+  if (run.Set.LedgerJournal) {
+    auto archived = m.Files.OpenRandom(run.Set.Data(kTransconDat), kJournalRecordLength);
     if (archived->RecordCount() >= 1) {
       highest = std::max(highest, ReadJournalHeader(*archived).LastTransaction);
     }
@@ -278,13 +300,13 @@ void SetAsideSavedSlip(Machine& m, RetrievalRun& run) {
   for (const auto& [name, length] : {std::pair{kDepslipSpl, kDepslipRecordLength},
                                      std::pair{kGivsumSpl, kGivsumRecordLength}}) {
     const std::string spool = run.Set.Data(name);
-    if (m.files.Exists(spool)) m.files.OpenRandom(spool, length)->Truncate(0);
+    if (m.Files.Exists(spool)) m.Files.OpenRandom(spool, length)->Truncate(0);
   }
 }
 
 void ShowAborted(Machine& m, RetrievalRun& run) {
-  archive::DrawBox(m, run.common, archive::kRetrievalBox);
-  archive::WriteBoxLine(m, run.common, kPromptRow, kAbortedColumn,
+  archive::DrawBox(m, run.Common, archive::kRetrievalBox);
+  archive::WriteBoxLine(m, run.Common, kPromptRow, kAbortedColumn,
                         {{"**  ARCHIVE RETRIEVAL ABORTED  **"}});
   archive::PauseCounting(m, kAbortPause);
 }
@@ -305,17 +327,17 @@ void RunPewretc(Machine& m, CommonBlock& common) {
   try {
     // The whole retrieval is one unit of work: the installation holds the open year or the
     // archived one, never a mixture, however the run ends.
-    UnitOfWork unit(m.files);
+    UnitOfWork unit(m.Files);
     RetrieveContributions(m, run);
-    if (!run.Set.full_member_file) RetrieveMembers(m, run);
+    if (!run.Set.FullMemberFile) RetrieveMembers(m, run);
     SettleJournalCounters(m, run);
     SetAsideSavedSlip(m, run);
     // The archived year is the open one from here on, for every program and report, until the
     // copy kept before the retrieval is put back.
-    PutContributionYear(m.files, run.common.RetrieveYear);
+    PutContributionYear(m.Files, run.Common.RetrieveYear);
     unit.Commit();
     common.EnvelopeIndexCount = static_cast<float>(*run.EnvelopeIndexCount);
-    common.ContribYear = run.common.RetrieveYear;
+    common.ContribYear = run.Common.RetrieveYear;
     retrieved = true;
   } catch (const Aborted&) {
   } catch (const RunTimeError& error) {

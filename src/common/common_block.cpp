@@ -163,9 +163,9 @@ bool ParseValue(std::string_view text, int16_t& out) { return ParseNumber(text, 
 bool ParseValue(std::string_view text, float& out) { return ParseNumber(text, out); }
 
 struct Line {
-  int number;
-  std::string_view value;
-  bool used = false;
+  int Number;
+  std::string_view Value;
+  bool Used = false;
 };
 
 }  // namespace
@@ -210,7 +210,7 @@ bool DecodeCommonBlock(std::string_view text, CommonBlock& block, std::string* e
     std::string name(line.substr(0, equals));
     if (lines.count(name) != 0) {
       return fail("COMMON.BLK line " + std::to_string(number) + ": " + name +
-                  " appears twice (first on line " + std::to_string(lines[name].number) + ")");
+                  " appears twice (first on line " + std::to_string(lines[name].Number) + ")");
     }
     lines.emplace(std::move(name), Line{number, line.substr(equals + 1)});
   }
@@ -224,22 +224,22 @@ bool DecodeCommonBlock(std::string_view text, CommonBlock& block, std::string* e
       problem = "COMMON.BLK: no line for " + name;
       return;
     }
-    it->second.used = true;
-    if (!ParseValue(it->second.value, field)) {
-      problem = "COMMON.BLK line " + std::to_string(it->second.number) + ": bad value for " + name +
-                ": \"" + EscapeText(it->second.value) + "\"";
+    it->second.Used = true;
+    if (!ParseValue(it->second.Value, field)) {
+      problem = "COMMON.BLK line " + std::to_string(it->second.Number) + ": bad value for " + name +
+                ": \"" + EscapeText(it->second.Value) + "\"";
     }
   });
   if (!problem.empty()) return fail(problem);
   const std::pair<const std::string, Line>* unknown = nullptr;
   for (const auto& entry : lines) {
-    if (!entry.second.used &&
-        (unknown == nullptr || entry.second.number < unknown->second.number)) {
+    if (!entry.second.Used &&
+        (unknown == nullptr || entry.second.Number < unknown->second.Number)) {
       unknown = &entry;
     }
   }
   if (unknown != nullptr) {
-    return fail("COMMON.BLK line " + std::to_string(unknown->second.number) + ": unknown field \"" +
+    return fail("COMMON.BLK line " + std::to_string(unknown->second.Number) + ": unknown field \"" +
                 EscapeText(unknown->first) + "\"");
   }
   block = std::move(decoded);

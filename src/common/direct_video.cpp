@@ -37,7 +37,7 @@ void FillRowPart(TextScreen& screen, int row, int column, uint8_t attribute, int
 }  // namespace
 
 int ScreenSegment(const Machine& m) {
-  return m.monochrome ? kVideoSegmentMono : kVideoSegmentColour;
+  return m.Monochrome ? kVideoSegmentMono : kVideoSegmentColour;
 }
 
 void WriteText(TextScreen& screen, int page, std::string_view text, int row, int column,

@@ -39,10 +39,10 @@ void FillAttribute(TextScreen& screen, int page, int row, int column, uint8_t at
 
 inline void WriteText(Machine& m, int page, std::string_view text, int row, int column,
                       uint8_t attribute) {
-  WriteText(m.screen, page, text, row, column, attribute);
+  WriteText(m.Screen, page, text, row, column, attribute);
 }
 inline void FillAttribute(Machine& m, int page, int row, int column, uint8_t attribute, int count) {
-  FillAttribute(m.screen, page, row, column, attribute, count);
+  FillAttribute(m.Screen, page, row, column, attribute, count);
 }
 
 // A box of the option windows, on page 0.

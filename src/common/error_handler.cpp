@@ -17,7 +17,7 @@ constexpr std::string_view kPrinterFault =  // On screen: keep.
 // other row as it was; the cursor and the colours as they were. The fault goes to the log
 // first. Returns the key.
 Key ShowPrinterFault(Machine& m, int row, const RunTimeError& error) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int fore = screen.Foreground();
   const int back = screen.Background();
   const int cursor_row = screen.CursorRow();
@@ -45,7 +45,7 @@ Key ShowPrinterFault(Machine& m, int row, const RunTimeError& error) {
   return key;
 }
 
-bool IsEscape(Key key) { return !key.IsExtended() && key.code == 27; }
+bool IsEscape(Key key) { return !key.IsExtended() && key.Code == 27; }
 
 }  // namespace
 
@@ -55,10 +55,10 @@ void WithPrinterRetry(Machine& m, int row, const std::function<void()>& statemen
       statement();
       return;
     } catch (const RunTimeError& error) {
-      if (!IsDeviceError(error.number)) throw;
+      if (!IsDeviceError(error.Number)) throw;
       if (IsEscape(ShowPrinterFault(m, row, error))) {
         // Printing is given up: the job in hand must not come back at the next program's start.
-        m.printer.DiscardJob();
+        m.Printer.DiscardJob();
         throw GoHome{};
       }
     }
@@ -66,12 +66,12 @@ void WithPrinterRetry(Machine& m, int row, const std::function<void()>& statemen
 }
 
 void ShowRunTimeError(Machine& m, const RunTimeError& error) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   LogRunTimeError(m, error);
   m.Bell();
   screen.NewLine();
-  screen.Print("ERROR NUMBER" + IntegerToText(error.number) + " IN LINE" +
-               IntegerToText(error.line.line()) + " ");
+  screen.Print("ERROR NUMBER" + IntegerToText(error.Number) + " IN LINE" +
+               IntegerToText(error.Line.line()) + " ");
   // Back one column, so that the points follow the line number.
   if (!screen.WrapPending())
     screen.Locate(screen.CursorRow(), screen.CursorColumn() - 1);
@@ -84,7 +84,7 @@ void ShowRunTimeError(Machine& m, const RunTimeError& error) {
   screen.Print("PRESS [SPACE] TO CONTINUE");
   for (;;) {
     const Key key = m.ReadKey();
-    if (!key.IsExtended() && key.code == ' ') return;
+    if (!key.IsExtended() && key.Code == ' ') return;
   }
 }
 
@@ -95,14 +95,14 @@ void RunWithErrorHandler(Machine& m, int fault_row, const std::function<void()>&
     return;
   } catch (const GoHome&) {
   } catch (const RunTimeError& error) {
-    if (IsDeviceError(error.number)) {
+    if (IsDeviceError(error.Number)) {
       ShowPrinterFault(m, fault_row, error);
     } else {
       ShowRunTimeError(m, error);
     }
   }
   // Whatever was printing stops here; its job must not come back at the next program's start.
-  m.printer.DiscardJob();
+  m.Printer.DiscardJob();
   home();
 }
 

@@ -22,16 +22,16 @@ int InputColour(const CommonBlock& common, const FieldDescriptor& d) {
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-bool IsKey(Key key, float code) { return !key.IsExtended() && key.code == static_cast<int>(code); }
+bool IsKey(Key key, float code) { return !key.IsExtended() && key.Code == static_cast<int>(code); }
 
 // An extended key, a control character or character 127: no character a field shows.
-bool IsControlKey(Key key) { return key.IsExtended() || key.code < 32 || key.code == 127; }
+bool IsControlKey(Key key) { return key.IsExtended() || key.Code < 32 || key.Code == 127; }
 
 // Erases a message left on row 21 by the key before, when one stands there.
 void EraseMessage(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                   FieldInput& field, int column, int count) {
   if (!field.MessageShown) return;
-  BlankRow(m, kMessageRow, column, count, InputColour(common, d), m.screen.Background());
+  BlankRow(m, kMessageRow, column, count, InputColour(common, d), m.Screen.Background());
   field.MessageShown = false;
 }
 
@@ -54,7 +54,7 @@ void RestoreRow(TextScreen& screen, int row, const std::string& cells) {
 // and the cursor (at `row`, `column`) back as they were.
 void RefuseKey(Machine& m, const CommonBlock& common, const FieldDescriptor& d, FieldInput& field,
                int row, int column) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int background = screen.Background();
   field.MessageShown = true;
   m.Bell();
@@ -149,7 +149,7 @@ void ShowInTemplate(TextScreen& screen, const FieldDescriptor& d, const std::str
 // The left-to-right entry shared by EnterField and EnterFieldFrom, from StartPosition.
 void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                       FieldInput& field) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   field.End = FieldEnd::kTyped;
   field.EndingKey = 0;
   screen.Color(InputColour(common, d), screen.Background());
@@ -188,9 +188,9 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       field.End = FieldEnd::kHelp;
       return;
     }
-    if (!key.IsExtended() && key.code != 0 && EndsField(d, key.code)) {
+    if (!key.IsExtended() && key.Code != 0 && EndsField(d, key.Code)) {
       field.End = FieldEnd::kEndingKey;
-      field.EndingKey = static_cast<char>(std::toupper(key.code));
+      field.EndingKey = static_cast<char>(std::toupper(key.Code));
       return;
     }
     if (IsKey(key, common.EnterKeyCode)) {
@@ -204,7 +204,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       refuse();
       continue;
     }
-    if (!key.IsExtended() && key.code == kBackspace) {
+    if (!key.IsExtended() && key.Code == kBackspace) {
       if (p == 1) {
         if (!d.BackspaceStepsBack) continue;
         field.End = FieldEnd::kSteppedBack;
@@ -218,7 +218,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       continue;
     }
     if (d.PassesOverControlKeys && IsControlKey(key)) continue;
-    if (key.IsExtended() || !AcceptsCharacter(d, field, p, key.code)) {
+    if (key.IsExtended() || !AcceptsCharacter(d, field, p, key.Code)) {
       refuse();
       continue;
     }
@@ -230,7 +230,7 @@ void EnterLeftToRight(Machine& m, const CommonBlock& common, const FieldDescript
       screen.Locate(row, PositionColumn(d, p));
     }
     first_key = false;
-    const char c = static_cast<char>(key.code);
+    const char c = static_cast<char>(key.Code);
     field.FieldBuffer += c;
     screen.Print(std::string_view(&c, 1));
     ++p;
@@ -275,7 +275,7 @@ FieldEnd EnterFieldFrom(Machine& m, const CommonBlock& common, const FieldDescri
 
 FieldEnd EnterNumber(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                      FieldInput& field) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   field.End = FieldEnd::kTyped;
   field.FieldBuffer.clear();
   screen.Color(InputColour(common, d), screen.Background());
@@ -301,9 +301,9 @@ FieldEnd EnterNumber(Machine& m, const CommonBlock& common, const FieldDescripto
     }
     // "." moves from the dollars part of an amount on to its cents.
     if (IsKey(key, common.EnterKeyCode) || (d.FieldWidth > 2 && IsKey(key, '.'))) return field.End;
-    const bool minus = !key.IsExtended() && key.code == '-' && d.MinusAllowed &&
+    const bool minus = !key.IsExtended() && key.Code == '-' && d.MinusAllowed &&
                        field.FieldBuffer.empty() && d.FieldWidth > 2;
-    if (key.IsExtended() || (!IsDigit(key.code) && !minus)) {
+    if (key.IsExtended() || (!IsDigit(key.Code) && !minus)) {
       if (d.Refusal == RefusedKey::kMessage) RefuseKey(m, common, d, field, row, after);
       if (d.Refusal == RefusedKey::kBell) m.Bell();
       continue;
@@ -312,7 +312,7 @@ FieldEnd EnterNumber(Machine& m, const CommonBlock& common, const FieldDescripto
       screen.Locate(row, d.TemplateColumn);
       screen.Print(d.FirstKeyTemplate);
     }
-    field.FieldBuffer += static_cast<char>(key.code);
+    field.FieldBuffer += static_cast<char>(key.Code);
     ShowRightAligned(screen, d, field);
   }
   return field.End;
@@ -320,7 +320,7 @@ FieldEnd EnterNumber(Machine& m, const CommonBlock& common, const FieldDescripto
 
 std::optional<int64_t> EnterAmount(Machine& m, const CommonBlock& common, const FieldDescriptor& d,
                                    FieldInput& field) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int dollar_digits = d.FieldWidth > 0 ? d.FieldWidth : 6;
   const std::string amount_template =
       (d.DollarSign ? "$" : "") + std::string(static_cast<size_t>(dollar_digits), '_') + ".__";

@@ -444,9 +444,9 @@ ListingData LoadListing(Machine& m, const CommonBlock& common, std::string_view 
   data.CDateName = ReadCDateName(m, common);
   data.Chosen = SelectionOf(common);
   const FileSet set = FileSetOf(common);
-  data.All = ReadMembership(m.files, set, static_cast<int>(common.EnvelopeIndexCount));
+  data.All = ReadMembership(m.Files, set, static_cast<int>(common.EnvelopeIndexCount));
   data.Selected = SelectMembers(data.Chosen, data.All);
-  const std::vector<std::string> why = CriteriaWithoutData(data.Chosen, set.full_member_file);
+  const std::vector<std::string> why = CriteriaWithoutData(data.Chosen, set.FullMemberFile);
   if (!why.empty()) {
     DrawMenuHeading(m, common, start.ChurchName, title);
     const int fg = common.Colour(kSchemeMenu, kRoleText);
@@ -458,7 +458,7 @@ ListingData LoadListing(Machine& m, const CommonBlock& common, std::string_view 
       PutText(m, row++, 5, line.substr(0, 74), fg, bg);
     }
     PutText(m, 22, 3, "PRESS ANY KEY TO GO ON", common.Colour(kSchemeMenu, kRoleHighlight), bg);
-    m.screen.Locate(22, 26);
+    m.Screen.Locate(22, 26);
     m.ReadKey();
   }
   return data;

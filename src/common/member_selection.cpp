@@ -219,7 +219,7 @@ const std::vector<size_t>& Membership::HouseholdOf(const ListedMember& member) c
 
 Membership ReadMembership(FileSystem& files, const FileSet& set, int envelope_count) {
   Membership all;
-  all.FullMemberFile = set.full_member_file;
+  all.FullMemberFile = set.FullMemberFile;
   MemberFiles member_files = MemberFiles::Open(files, set);
   FileImage mas_ndx(*member_files.MasNdx);
   FileImage member_file(*member_files.MemberFile);
@@ -233,7 +233,7 @@ Membership ReadMembership(FileSystem& files, const FileSet& set, int envelope_co
     if (!entry.Present() || entry.MemberRecord < 1) continue;
     ListedMember m;
     m.Number = k;
-    if (set.full_member_file) {
+    if (set.FullMemberFile) {
       m.Record = MemberRecord::DecodeMasfl(member_file.Get(entry.MemberRecord),
                                            member_file.Get(entry.MemberRecord + 1));
     } else {
@@ -243,7 +243,7 @@ Membership ReadMembership(FileSystem& files, const FileSet& set, int envelope_co
   }
   for (size_t i = 0; i < all.Members.size(); ++i) {
     ListedMember& m = all.Members[i];
-    const int head = set.full_member_file ? m.Record.HouseholdHead() : 0;
+    const int head = set.FullMemberFile ? m.Record.HouseholdHead() : 0;
     m.Household = head > 0 && all.Find(head) != nullptr ? head : m.Number;
   }
   for (size_t i = 0; i < all.Members.size(); ++i) {
@@ -275,7 +275,7 @@ Membership ReadMembership(FileSystem& files, const FileSet& set, int envelope_co
       if (e.EnvelopeNumber != kFreeEnvelope) m.NextYearEnvelope = e.EnvelopeNumber;
     }
   }
-  if (set.full_member_file) all.Attendance = ReadAttendance(files, set);
+  if (set.FullMemberFile) all.Attendance = ReadAttendance(files, set);
   return all;
 }
 

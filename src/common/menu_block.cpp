@@ -29,8 +29,8 @@ std::string YearOfDate(const std::string& mmddyy) {
 
 // The colours of one scheme by role 1..7.
 struct SchemeColours {
-  int scheme;
-  int16_t text, background, highlight, error, input, rule, box;
+  int Scheme;
+  int16_t Text, Background, Highlight, Error, Input, Rule, Box;
 };
 
 // clang-format off
@@ -45,7 +45,7 @@ constexpr SchemeColours kMonochromeColours = {0, 7, 0, 15, 15, 15, 7, 0};
 // clang-format on
 
 std::array<int16_t, 8> RolesOf(const SchemeColours& c) {
-  return {0, c.text, c.background, c.highlight, c.error, c.input, c.rule, c.box};
+  return {0, c.Text, c.Background, c.Highlight, c.Error, c.Input, c.Rule, c.Box};
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::array<std::array<int16_t, 8>, 11> DefaultColourTable(bool monochrome) {
       monochrome ? RolesOf(kMonochromeColours) : RolesOf(kColourSchemes[0]);
   for (auto& scheme : table) scheme = menu;
   if (!monochrome) {
-    for (const SchemeColours& c : kColourSchemes) table[c.scheme] = RolesOf(c);
+    for (const SchemeColours& c : kColourSchemes) table[c.Scheme] = RolesOf(c);
   }
   return table;
 }

@@ -19,7 +19,7 @@ void PutText(Machine& m, int row, int column, std::string_view text, int foregro
              int background) {
   const uint8_t attribute = MakeAttribute(foreground, background);
   for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kScreenColumns; ++i) {
-    m.screen.PutCell(row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]), attribute);
+    m.Screen.PutCell(row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]), attribute);
   }
 }
 
@@ -44,7 +44,7 @@ void DrawMenuHeading(Machine& m, const CommonBlock& common, std::string_view chu
   const int background = common.Colour(kSchemeMenu, kRoleBackground);
   const int rule = common.Colour(kSchemeMenu, kRoleRule);
   const int highlight = common.Colour(kSchemeMenu, kRoleHighlight);
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.ResetPrintArea();
   screen.Color(text, background);
   screen.Cls();

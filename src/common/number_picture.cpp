@@ -10,16 +10,16 @@ namespace {
 
 // The parts of a picture: literal text, the field, literal text.
 struct Field {
-  bool found = false;
-  size_t start = 0;  // first character of the field
-  size_t end = 0;    // one past its last character
-  bool lead_plus = false;
-  bool dollar = false;
-  bool comma = false;
-  bool point = false;
-  int whole_width = 0;  // characters before the point (the "$$", a leading "+" included)
-  int decimals = 0;
-  char trail_sign = 0;  // '+', '-' or 0
+  bool Found = false;
+  size_t Start = 0;  // first character of the field
+  size_t End = 0;    // one past its last character
+  bool LeadPlus = false;
+  bool Dollar = false;
+  bool Comma = false;
+  bool Point = false;
+  int WholeWidth = 0;  // characters before the point (the "$$", a leading "+" included)
+  int Decimals = 0;
+  char TrailSign = 0;  // '+', '-' or 0
 };
 
 bool StartsField(std::string_view p, size_t i) {
@@ -40,34 +40,34 @@ Field ParseField(std::string_view p) {
   size_t i = 0;
   while (i < p.size() && !StartsField(p, i)) ++i;
   if (i == p.size()) return f;
-  f.found = true;
-  f.start = i;
+  f.Found = true;
+  f.Start = i;
   if (p[i] == '+') {
-    f.lead_plus = true;
+    f.LeadPlus = true;
     ++i;
   }
   if (i + 1 < p.size() && p[i] == '$' && p[i + 1] == '$') {
-    f.dollar = true;
+    f.Dollar = true;
     i += 2;
   }
   while (i < p.size() && (p[i] == '#' || p[i] == ',')) {
-    if (p[i] == ',') f.comma = true;
+    if (p[i] == ',') f.Comma = true;
     ++i;
   }
-  f.whole_width = static_cast<int>(i - f.start);
+  f.WholeWidth = static_cast<int>(i - f.Start);
   if (i < p.size() && p[i] == '.') {
-    f.point = true;
+    f.Point = true;
     ++i;
     while (i < p.size() && p[i] == '#') {
-      ++f.decimals;
+      ++f.Decimals;
       ++i;
     }
   }
   if (i < p.size() && (p[i] == '+' || p[i] == '-')) {
-    f.trail_sign = p[i];
+    f.TrailSign = p[i];
     ++i;
   }
-  f.end = i;
+  f.End = i;
   return f;
 }
 
@@ -80,41 +80,41 @@ void Render(std::string& out, std::string_view picture, const Field& f, bool neg
   scaled.remove_prefix(first);
   if (scaled.empty()) negative = false;  // a value that rounds to zero has no sign
 
-  const size_t d = static_cast<size_t>(f.decimals);
+  const size_t d = static_cast<size_t>(f.Decimals);
   std::string_view whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : "";
   std::string_view frac = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
 
   // Left of the point, from the point leftwards: digits, sign, dollar sign.
-  const bool sign_left = f.lead_plus || (negative && f.trail_sign == 0);
-  const int marks = (sign_left ? 1 : 0) + (f.dollar ? 1 : 0);
-  const int groups = f.comma && !whole.empty() ? static_cast<int>((whole.size() - 1) / 3) : 0;
+  const bool sign_left = f.LeadPlus || (negative && f.TrailSign == 0);
+  const int marks = (sign_left ? 1 : 0) + (f.Dollar ? 1 : 0);
+  const int groups = f.Comma && !whole.empty() ? static_cast<int>((whole.size() - 1) / 3) : 0;
   bool zero = false;
   int needed = static_cast<int>(whole.size()) + groups + marks;
-  if (whole.empty() && marks + 1 <= f.whole_width) {
+  if (whole.empty() && marks + 1 <= f.WholeWidth) {
     zero = true;  // "0" before the point when there is room for it
     needed = marks + 1;
   }
-  const bool overflow = needed > f.whole_width;
+  const bool overflow = needed > f.WholeWidth;
 
-  out.append(picture.substr(0, f.start));
+  out.append(picture.substr(0, f.Start));
   if (overflow) out.push_back('%');
-  if (!overflow) out.append(static_cast<size_t>(f.whole_width - needed), ' ');
-  if (f.dollar) out.push_back('$');
+  if (!overflow) out.append(static_cast<size_t>(f.WholeWidth - needed), ' ');
+  if (f.Dollar) out.push_back('$');
   if (sign_left) out.push_back(negative ? '-' : '+');
   if (zero) out.push_back('0');
   for (size_t k = 0; k < whole.size(); ++k) {
     out.push_back(whole[k]);
     const size_t left = whole.size() - 1 - k;
-    if (f.comma && left > 0 && left % 3 == 0) out.push_back(',');
+    if (f.Comma && left > 0 && left % 3 == 0) out.push_back(',');
   }
-  if (f.point) {
+  if (f.Point) {
     out.push_back('.');
     out.append(d - frac.size(), '0');
     out.append(frac);
   }
-  if (f.trail_sign == '+') out.push_back(negative ? '-' : '+');
-  if (f.trail_sign == '-') out.push_back(negative ? '-' : ' ');
-  out.append(picture.substr(f.end));
+  if (f.TrailSign == '+') out.push_back(negative ? '-' : '+');
+  if (f.TrailSign == '-') out.push_back(negative ? '-' : ' ');
+  out.append(picture.substr(f.End));
 }
 
 uint64_t Magnitude(int64_t v) {
@@ -145,44 +145,44 @@ void RenderScaled(std::string& out, std::string_view picture, const Field& f, bo
 
 void AppendPicture(std::string& out, std::string_view picture, int64_t cents) {
   const Field f = ParseField(picture);
-  if (!f.found) {
+  if (!f.Found) {
     out.append(picture);
     return;
   }
   const uint64_t m = Magnitude(cents);
-  if (f.decimals >= 2) {
-    RenderScaled(out, picture, f, cents < 0, m, f.decimals - 2);
+  if (f.Decimals >= 2) {
+    RenderScaled(out, picture, f, cents < 0, m, f.Decimals - 2);
   } else {
-    const uint64_t unit = f.decimals == 1 ? 10 : 100;
+    const uint64_t unit = f.Decimals == 1 ? 10 : 100;
     RenderScaled(out, picture, f, cents < 0, m / unit + (m % unit >= unit / 2 ? 1 : 0), 0);
   }
 }
 
 void AppendWhole(std::string& out, std::string_view picture, int64_t value) {
   const Field f = ParseField(picture);
-  if (!f.found) {
+  if (!f.Found) {
     out.append(picture);
     return;
   }
-  RenderScaled(out, picture, f, value < 0, Magnitude(value), f.decimals);
+  RenderScaled(out, picture, f, value < 0, Magnitude(value), f.Decimals);
 }
 
 void AppendPicture(std::string& out, std::string_view picture, double value) {
   const Field f = ParseField(picture);
-  if (!f.found) {
+  if (!f.Found) {
     out.append(picture);
     return;
   }
   const bool negative = std::signbit(value);
   // Half away from zero; the small allowance keeps a value such as 2.675 (held as
   // 2.67499999...) rounding as it is written.
-  const double scaled = std::fabs(value) * std::pow(10.0, f.decimals);
+  const double scaled = std::fabs(value) * std::pow(10.0, f.Decimals);
   const double rounded = std::floor(scaled + 0.5 + scaled * (8 * DBL_EPSILON));
   if (!std::isfinite(rounded)) {  // no digits to show: the overflow mark over a starred field
-    out.append(picture.substr(0, f.start));
+    out.append(picture.substr(0, f.Start));
     out.push_back('%');
-    out.append(f.end - f.start, '*');
-    out.append(picture.substr(f.end));
+    out.append(f.End - f.Start, '*');
+    out.append(picture.substr(f.End));
     return;
   }
   char buffer[400];

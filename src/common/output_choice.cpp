@@ -25,7 +25,7 @@ std::string DataFileName(const CommonBlock& common, std::string_view typed) {
 
 std::optional<ReportTarget> ChooseOutput(Machine& m, const CommonBlock& common,
                                          const OutputQuestion& q) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int saved_foreground = screen.Foreground();
   const int saved_background = screen.Background();
   auto restore = [&] { screen.Color(saved_foreground, saved_background); };

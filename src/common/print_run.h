@@ -60,8 +60,8 @@ struct PrintRun {
 };
 
 // Prints one run as above. Returns what `report` returned: false when the report was left at a
-// display pause (no end then). `line` is the statement that opens the channel.
+// display pause (no end then). `at` is the statement that opens the channel.
 bool PrintReport(Machine& m, const CommonBlock& common, const PrintRun& run,
-                 const std::function<bool(ReportChannel&)>& report, Here line = Here::current());
+                 const std::function<bool(ReportChannel&)>& report, Here at = Here::current());
 
 }  // namespace pews

@@ -28,7 +28,7 @@ std::string TwoFrom(const std::string& text, size_t start) {
 }  // namespace
 
 void ShowDataFilesProblem(Machine& m, std::string_view name, const std::string& problem) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Color(15, 0);
   screen.Cls();
   screen.Locate(10, 1);
@@ -54,13 +54,13 @@ void ShowDataFilesProblem(Machine& m, std::string_view name, const std::string& 
 bool StoppedByDataFiles(RealMachine& real, std::string_view name, const FileSet& set) {
   std::optional<std::string> problem;
   try {
-    problem = DataFilesProblem(real.machine.files, set);
+    problem = DataFilesProblem(real.Machine.Files, set);
   } catch (const RunTimeError& e) {
-    problem = "A DATA FILE CANNOT BE READ (ERROR " + std::to_string(e.number) + ")";
+    problem = "A DATA FILE CANNOT BE READ (ERROR " + std::to_string(e.Number) + ")";
   }
   if (!problem) return false;
-  ShowDataFilesProblem(real.machine, name, *problem);
-  real.console->Suspend();
+  ShowDataFilesProblem(real.Machine, name, *problem);
+  real.Console->Suspend();
   std::cerr << name << ": " << *problem << "\n";
   return true;
 }
@@ -74,20 +74,20 @@ StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::stri
   return start;
 }
 
-void StartProgram(Machine& m, std::string_view program, const CommonBlock& common, Here line) {
+void StartProgram(Machine& m, std::string_view program, const CommonBlock& common, Here at) {
   // The started program replaces this process, so a print job still in hand is sent now: a
   // printer fault gets the usual line, a key tries again, [ESC] gives the job up.
   try {
-    WithPrinterRetry(m, kScreenRows, [&] { m.printer.EndJob(line); });
+    WithPrinterRetry(m, kScreenRows, [&] { m.Printer.EndJob(at); });
   } catch (const GoHome&) {
   }
-  m.starter.Start(program, EncodeCommonBlock(common), line);
+  m.Starter.Start(program, EncodeCommonBlock(common), at);
   throw ProgramHandOff{std::string(program)};
 }
 
 void ShutDown(Machine& m, const CommonBlock& common, std::string_view menu, int row,
               std::string_view message) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Color(15, screen.Background());
   BlankRow(m, row, 1, 79, 15, screen.Background());
   screen.Locate(row, 25);
@@ -100,7 +100,7 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
   try {
     program(m, common);
   } catch (const ProgramHandOff& hand_off) {
-    return hand_off.program;
+    return hand_off.Program;
   } catch (const SessionEnded&) {
   }
   return "";
@@ -145,7 +145,7 @@ int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunct
   return RunOnRealMachine(real, name, [&](Machine& m) {
     // A sort of the envelope indexes that a cut stopped, or that was due and never made, is made
     // before anything reads them.
-    FinishEnvelopeSort(m.files, FileSetOf(common));
+    FinishEnvelopeSort(m.Files, FileSetOf(common));
     program(m, common);
   });
 }
@@ -164,24 +164,24 @@ int RunOnRealMachine(RealMachine& real, std::string_view name,
                      const std::function<void(Machine&)>& body) {
   int status = 0;
   try {
-    body(real.machine);
+    body(real.Machine);
   } catch (const SessionEnded&) {
   } catch (const ProgramHandOff&) {
   } catch (const GoHome&) {
   } catch (const Interrupted& e) {
-    status = 128 + e.signal;
+    status = 128 + e.Signal;
   } catch (const RunTimeError& e) {
-    real.console->Suspend();
-    LogRunTimeError(real.machine, e);
-    std::cerr << "ERROR NUMBER " << e.number << " IN LINE " << e.line.line() << "\n"
-              << name << ": " << ErrorLogNote(real.machine, e, 1000) << "\n";
+    real.Console->Suspend();
+    LogRunTimeError(real.Machine, e);
+    std::cerr << "ERROR NUMBER " << e.Number << " IN LINE " << e.Line.line() << "\n"
+              << name << ": " << ErrorLogNote(real.Machine, e, 1000) << "\n";
     status = 1;
   } catch (const std::exception& e) {
-    real.console->Suspend();
+    real.Console->Suspend();
     std::cerr << name << ": " << e.what() << "\n";
     status = 1;
   }
-  real.console->Suspend();
+  real.Console->Suspend();
   return status;
 }
 

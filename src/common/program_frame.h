@@ -31,7 +31,7 @@ StartUp StartProgramFrame(Machine& m, const CommonBlock& common, const std::stri
 // ProgramHandOff so that the caller stops (in tests the starter only records). Error 53 when it is
 // missing.
 [[noreturn]] void StartProgram(Machine& m, std::string_view program, const CommonBlock& common,
-                               Here line = Here::current());
+                               Here at = Here::current());
 
 // The normal end: blanks `row` (79 spaces, colour 15 on the current background), shows
 // "-- RETURNING TO MASTER MENU --" (or `message`) at column 25, starts `menu`.

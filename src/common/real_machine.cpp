@@ -42,8 +42,8 @@ bool LoadInstallationSettings(const std::filesystem::path& installation,
                               InstallationSettings& settings, std::string* error) {
   if (!HasSettingsFile(installation)) {
     settings = InstallationSettings{};
-    settings.Drives['A'].directory = installation / "floppy-a";
-    settings.Drives['B'].directory = installation / "floppy-b";
+    settings.Drives['A'].Directory = installation / "floppy-a";
+    settings.Drives['B'].Directory = installation / "floppy-b";
     return true;
   }
   std::optional<InstallationSettings> loaded = LoadSettings(installation, error);
@@ -61,13 +61,13 @@ std::filesystem::path ExecutableDirectory() {
 
 RealMachine::RealMachine(const InstallationSettings& settings,
                          const std::filesystem::path& installation, std::string_view program)
-    : console(MakeConsole(program)),
-      files(MakeDosFiles(installation, settings.Drives, FileOptions{installation / kJournalFile, {}})),
-      printer(MakePrinter(settings.PrinterTarget, installation.string(),
+    : Console(MakeConsole(program)),
+      Files(MakeDosFiles(installation, settings.Drives, FileOptions{installation / kJournalFile, {}})),
+      Printer(MakePrinter(settings.PrinterTarget, installation.string(),
                           ExecutableDirectory().string())),
-      clock(MakeClock(settings.Today)),
-      starter(MakeExecStarter(ExecutableDirectory(), installation, *console)),
-      machine{screen,  *console, *files, *printer, *clock, *starter, settings.Monochrome,
+      Clock(MakeClock(settings.Today)),
+      Starter(MakeExecStarter(ExecutableDirectory(), installation, *Console)),
+      Machine{Screen,  *Console, *Files, *Printer, *Clock, *Starter, settings.Monochrome,
               std::string(program)} {}
 
 }  // namespace pews

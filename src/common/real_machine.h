@@ -28,13 +28,13 @@ struct RealMachine {
   RealMachine(const RealMachine&) = delete;
   RealMachine& operator=(const RealMachine&) = delete;
 
-  TextScreen screen;
-  std::unique_ptr<Console> console;
-  std::unique_ptr<FileSystem> files;
-  std::unique_ptr<Printer> printer;
-  std::unique_ptr<Clock> clock;
-  std::unique_ptr<ProgramStarter> starter;
-  Machine machine;  // over the members above
+  TextScreen Screen;
+  std::unique_ptr<pews::Console> Console;
+  std::unique_ptr<FileSystem> Files;
+  std::unique_ptr<pews::Printer> Printer;
+  std::unique_ptr<pews::Clock> Clock;
+  std::unique_ptr<ProgramStarter> Starter;
+  pews::Machine Machine;  // over the members above
 };
 
 // The directory of the running executable (where the programs it starts are), else the working

@@ -43,7 +43,7 @@ class ScreenPlace {
 }  // namespace
 
 ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget target,
-                             ReportStyle style, Here line)
+                             ReportStyle style, Here at)
     : m_(&m), common_(&common), target_(std::move(target)), style_(style) {
   switch (target_.Device) {
     case OutputDevice::kDisplay: {
@@ -56,7 +56,7 @@ ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget
       sink_ = std::make_unique<PrinterSink>(m, style_.HintRow);
       break;
     case OutputDevice::kFile:
-      sink_ = std::make_unique<DataFileSink>(m.files, target_.FileName, line);
+      sink_ = std::make_unique<DataFileSink>(m.Files, target_.FileName, at);
       break;
   }
   statement_.reserve(256);
@@ -88,24 +88,24 @@ void ReportChannel::BlankHintRow() {
 }
 
 void ReportChannel::ShowHint() {
-  ScreenPlace place(m_->screen);
+  ScreenPlace place(m_->Screen);
   BlankHintRow();
   if (style_.MonochromeHint && common_->Monochrome()) {
     PrintAt(*m_, style_.HintRow, kHintColumn, kHintKey, 0, 7);
-    m_->screen.Print(style_.HintText);
+    m_->Screen.Print(style_.HintText);
     return;
   }
   PrintAt(*m_, style_.HintRow, kHintColumn, kHintKey,
           common_->Colour(style_.HintScheme, kRoleHighlight), 0);
-  m_->screen.Color(common_->Colour(style_.HintScheme, kRoleText), 0);
-  m_->screen.Print(style_.HintText);
+  m_->Screen.Color(common_->Colour(style_.HintScheme, kRoleText), 0);
+  m_->Screen.Print(style_.HintText);
 }
 
 void ReportChannel::StartPrinting() {
   if (m_ == nullptr) return;  // no device, no [F1]
   armed_ = true;
   ShowHint();
-  if (style_.RestrictPrintArea) m_->screen.SetPrintArea(1, kScreenRows - 1);
+  if (style_.RestrictPrintArea) m_->Screen.SetPrintArea(1, kScreenRows - 1);
   ReportColours();
 }
 
@@ -113,7 +113,7 @@ void ReportChannel::EndPrinting() {
   if (!armed_) return;
   armed_ = false;
   BlankHintRow();
-  if (style_.RestrictPrintArea) m_->screen.ResetPrintArea();
+  if (style_.RestrictPrintArea) m_->Screen.ResetPrintArea();
 }
 
 ReportChannel& ReportChannel::Tab(int column) {
@@ -163,26 +163,26 @@ ReportChannel& ReportChannel::Whole(std::string_view picture, int64_t value) {
   return Advanced(before);
 }
 
-void ReportChannel::Line(Here line) {
-  Emit(true, line);
+void ReportChannel::Line(Here at) {
+  Emit(true, at);
   if (pages_) ++LineCount;
 }
 
-void ReportChannel::Send(Here line) { Emit(false, line); }
+void ReportChannel::Send(Here at) { Emit(false, at); }
 
-void ReportChannel::FormFeed(Here line) {
+void ReportChannel::FormFeed(Here at) {
   if (OnDisplay()) return;
   statement_.push_back(kFormFeed);
-  Emit(false, line);
+  Emit(false, at);
 }
 
-void ReportChannel::Raw(std::string_view bytes, Here line) {
+void ReportChannel::Raw(std::string_view bytes, Here at) {
   if (OnDisplay()) return;
   statement_.append(bytes);
-  Emit(false, line);
+  Emit(false, at);
 }
 
-void ReportChannel::Rule(char paper_char, uint8_t display_char, Here line) {
+void ReportChannel::Rule(char paper_char, uint8_t display_char, Here at) {
   switch (target_.Device) {
     case OutputDevice::kDisplay:
       Repeat(static_cast<char>(display_char), style_.DisplayRuleWidth);
@@ -194,11 +194,11 @@ void ReportChannel::Rule(char paper_char, uint8_t display_char, Here line) {
       Repeat(paper_char, style_.FileRuleWidth);
       break;
   }
-  Line(line);
+  Line(at);
 }
 
-void ReportChannel::Emit(bool end_line, Here line) {
-  if (armed_ && m_->TakeKeyIf(kKeyF1)) AbortDialogue(line);
+void ReportChannel::Emit(bool end_line, Here at) {
+  if (armed_ && m_->TakeKeyIf(kKeyF1)) AbortDialogue(at);
   if (end_line) {
     statement_.append(kLineEnd);
     column_ = 1;
@@ -208,12 +208,12 @@ void ReportChannel::Emit(bool end_line, Here line) {
     statement_column_ = column_;
     return;
   }
-  if (sink_->Write(statement_, line) && armed_) ShowHint();
+  if (sink_->Write(statement_, at) && armed_) ShowHint();
   statement_.clear();
   statement_column_ = column_;
 }
 
-bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
+bool ReportChannel::NewPage(const PageHeading& heading, Here at) {
   const bool first = PageNumber == 0;
   if (screen_ != nullptr) {
     if (first) {
@@ -225,76 +225,76 @@ bool ReportChannel::NewPage(const PageHeading& heading, Here line) {
     } else if (armed_) {
       ShowHint();
     }
-    m_->screen.Locate(1, 1);
+    m_->Screen.Locate(1, 1);
     column_ = statement_column_ = 1;
   } else if (!first) {
-    FormFeed(line);
+    FormFeed(at);
   }
-  WriteHeading(heading, line);
+  WriteHeading(heading, at);
   ++PageNumber;
   LineCount = 0;
   return !ReportAbandoned;
 }
 
-bool ReportChannel::BeginReport(ReportPages pages, Here line) {
+bool ReportChannel::BeginReport(ReportPages pages, Here at) {
   pages_ = std::move(pages);
   PageNumber = 0;
   LineCount = 100;
-  return NewPage(pages_->Heading, line);
+  return NewPage(pages_->Heading, at);
 }
 
-bool ReportChannel::NewPageIfFull(Here line) {
+bool ReportChannel::NewPageIfFull(Here at) {
   if (!pages_) return true;
   const int limit =
       OnDisplay() && pages_->DisplayPageLimit > 0 ? pages_->DisplayPageLimit : pages_->PageLimit;
   if (limit <= 0 || LineCount <= limit) return true;
-  return NewPage(pages_->Heading, line);
+  return NewPage(pages_->Heading, at);
 }
 
-void ReportChannel::WriteHeading(const PageHeading& heading, Here line) {
+void ReportChannel::WriteHeading(const PageHeading& heading, Here at) {
   if (heading.ChurchLine && (!OnDisplay() || heading.ChurchOnDisplay)) {
-    Tab(CentredColumn(heading.ChurchName)).Text(heading.ChurchName).Line(line);
-    if (heading.EmptyLineAfterChurch) EmptyLine(line);
+    Tab(CentredColumn(heading.ChurchName)).Text(heading.ChurchName).Line(at);
+    if (heading.EmptyLineAfterChurch) EmptyLine(at);
   }
   if (!heading.TitleLine.empty() || heading.PageColumn > 0) {
     for (const HeadingItem& item : heading.TitleLine) Tab(item.Column).Text(item.Text);
     if (heading.PageColumn > 0) {
       Tab(heading.PageColumn).Text(heading.PageWord).Text(" ").Text(std::to_string(PageNumber + 1));
     }
-    Line(line);
+    Line(at);
   }
-  if (heading.RuleAfterTitle) Rule('-', kSingleLine, line);
+  if (heading.RuleAfterTitle) Rule('-', kSingleLine, at);
   for (const std::vector<HeadingItem>& items : heading.ColumnLines) {
     for (const HeadingItem& item : items) Tab(item.Column).Text(item.Text);
-    Line(line);
+    Line(at);
   }
-  if (heading.RuleAfterColumns) Rule('-', kSingleLine, line);
-  if (heading.EmptyLineAfter) EmptyLine(line);
+  if (heading.RuleAfterColumns) Rule('-', kSingleLine, at);
+  if (heading.EmptyLineAfter) EmptyLine(at);
 }
 
-void ReportChannel::EndReport(Here line) {
-  EndMark(line);
-  Close(line);
+void ReportChannel::EndReport(Here at) {
+  EndMark(at);
+  Close(at);
 }
 
-void ReportChannel::EndMark(Here line) {
+void ReportChannel::EndMark(Here at) {
   if (screen_ != nullptr) {
     screen_->EndMark();
   } else {
-    EmptyLine(line);
-    Tab(kEndMarkColumn).Text(style_.EndMark).Line(line);
-    FormFeed(line);
+    EmptyLine(at);
+    Tab(kEndMarkColumn).Text(style_.EndMark).Line(at);
+    FormFeed(at);
   }
 }
 
-void ReportChannel::Close(Here line) {
+void ReportChannel::Close(Here at) {
   if (!open_) return;
   open_ = false;
-  sink_->Close(line);
+  sink_->Close(at);
 }
 
-void ReportChannel::AbortDialogue(Here line) {
-  TextScreen& screen = m_->screen;
+void ReportChannel::AbortDialogue(Here at) {
+  TextScreen& screen = m_->Screen;
   m_->Bell();
   armed_ = false;
   BlankHintRow();
@@ -328,12 +328,12 @@ void ReportChannel::AbortDialogue(Here line) {
   statement_.clear();
   column_ = statement_column_;
   if (OnPrinter() || style_.AbortedMarkOnAnyChannel) {
-    EmptyLine(line);
-    Tab(kAbortedMarkColumn).Text(kAbortedMark).Line(line);
-    FormFeed(line);
-    if (OnPrinter() && !style_.AfterAbortedMark.empty()) Raw(style_.AfterAbortedMark, line);
+    EmptyLine(at);
+    Tab(kAbortedMarkColumn).Text(kAbortedMark).Line(at);
+    FormFeed(at);
+    if (OnPrinter() && !style_.AfterAbortedMark.empty()) Raw(style_.AfterAbortedMark, at);
   }
-  Close(line);
+  Close(at);
   throw GoHome{};
 }
 
@@ -350,7 +350,7 @@ std::string_view NormalPitch(bool escape_sequences) {
 
 bool AskRestart(Machine& m, const CommonBlock& common, int row, std::string_view question,
                 int scheme) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int foreground = screen.Foreground();
   const int background = screen.Background();
   BlankRow(m, row, 1, 79, foreground, background);

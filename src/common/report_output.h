@@ -116,7 +116,7 @@ class ReportChannel {
   // Opens the channel: "SCRN:" (the screen at the cursor in the report colours), "LPT1:" or the
   // data file (created anew). Throws RunTimeError when the file cannot be created.
   ReportChannel(Machine& m, const CommonBlock& common, ReportTarget target, ReportStyle style,
-                Here line = Here::current());
+                Here at = Here::current());
   // A channel that keeps the statements in `statements`, as the printer would get them: paper's
   // headings, form feeds and end marks; no [F1], no device.
   explicit ReportChannel(ReportStatements& statements, ReportStyle style = {});
@@ -149,11 +149,11 @@ class ReportChannel {
   // Starts a report on the channel (the first, or one more in the same print job): its pages
   // from now on, and its first page (NewPage with its heading, page 1). From here every line
   // sent counts on the page; the heading's lines do not. False when abandoned.
-  bool BeginReport(ReportPages pages, Here line = Here::current());
+  bool BeginReport(ReportPages pages, Here at = Here::current());
   // Before the next entry of a report begun with BeginReport: when more than PageLimit lines
   // stand on the page, the next page (NewPage with the report's heading). False when the report
   // was abandoned at a display pause.
-  bool NewPageIfFull(Here line = Here::current());
+  bool NewPageIfFull(Here at = Here::current());
   // True while no line stands on the page after its heading.
   bool AtPageTop() const { return LineCount == 0; }
   // `lines` more counted on the page than were sent (a block that a report's rules count as
@@ -162,15 +162,15 @@ class ReportChannel {
   // Starts a page: on the display the screen cleared for the first page, the pause before a
   // later one ([ESC] sets ReportAbandoned and returns false); on paper and in files a form feed
   // before every page but the first. Then the heading; PageNumber + 1, LineCount 0.
-  bool NewPage(const PageHeading& heading, Here line = Here::current());
+  bool NewPage(const PageHeading& heading, Here at = Here::current());
   // The end mark alone, the channel left open for what follows it (a printer pitch sent back).
   // Display: at EndRow/EndColumn, waiting for [ENTER]. Paper and files: CR LF, blanks to column
   // 30, the mark, CR LF, then character 12.
-  void EndMark(Here line = Here::current());
+  void EndMark(Here at = Here::current());
   // The end mark, then Close. [F1] stays armed until EndPrinting.
-  void EndReport(Here line = Here::current());
+  void EndReport(Here at = Here::current());
   // Closes the channel without an end mark: the printer job ended, the file closed.
-  void Close(Here line = Here::current());
+  void Close(Here at = Here::current());
   bool IsOpen() const { return open_; }
 
   // Building one statement.
@@ -181,19 +181,19 @@ class ReportChannel {
   ReportChannel& Value(std::string_view picture, double value);
   ReportChannel& Whole(std::string_view picture, int64_t value);
   // Sends the statement, ending the line (CR LF; a new row on the display).
-  void Line(Here line = Here::current());
+  void Line(Here at = Here::current());
   // Sends the statement, leaving the line open.
-  void Send(Here line = Here::current());
+  void Send(Here at = Here::current());
   // PRINT #n, text.
-  void WriteLine(std::string_view text, Here line = Here::current()) { Text(text).Line(line); }
-  void EmptyLine(Here line = Here::current()) { Line(line); }
+  void WriteLine(std::string_view text, Here at = Here::current()) { Text(text).Line(at); }
+  void EmptyLine(Here at = Here::current()) { Line(at); }
   // CHR$(12) as a statement of its own; nothing on the display.
-  void FormFeed(Here line = Here::current());
+  void FormFeed(Here at = Here::current());
   // Bytes as they stand (escape sequences), as a statement of their own; not on the display.
-  void Raw(std::string_view bytes, Here line = Here::current());
+  void Raw(std::string_view bytes, Here at = Here::current());
   // A rule: `display_char` on the display, `paper_char` elsewhere, as wide as the style says
   // for the device; a statement ending its line.
-  void Rule(char paper_char, uint8_t display_char, Here line = Here::current());
+  void Rule(char paper_char, uint8_t display_char, Here at = Here::current());
   // The report foreground on the display (a highlighted total); nothing elsewhere. Role of the
   // report scheme; ReportColours() sets role 1 on role 2 again.
   void Colour(int role);
@@ -206,15 +206,15 @@ class ReportChannel {
   // drops the statement in hand, writes an empty line, "** REPORT ABORTED **" at column 30 and a
   // form feed (on the printer, or on any channel with AbortedMarkOnAnyChannel), closes the
   // channel and throws GoHome.
-  void AbortDialogue(Here line = Here::current());
+  void AbortDialogue(Here at = Here::current());
 
  private:
   // The print position moved on over what was appended to the statement since `before`.
   ReportChannel& Advanced(size_t before);
-  void Emit(bool end_line, Here line);
+  void Emit(bool end_line, Here at);
   void ShowHint();
   void BlankHintRow();
-  void WriteHeading(const PageHeading& heading, Here line);
+  void WriteHeading(const PageHeading& heading, Here at);
 
   Machine* m_ = nullptr;  // none for a channel that keeps its statements
   const CommonBlock* common_ = nullptr;

@@ -14,7 +14,7 @@ constexpr size_t kHeldBackBytes = size_t{1} << 20;
 }  // namespace
 
 bool ScreenSink::Write(std::string_view bytes, Here) {
-  TextScreen& screen = m_.screen;
+  TextScreen& screen = m_.Screen;
   for (;;) {
     const size_t end = bytes.find(kLineEnd);
     screen.Print(bytes.substr(0, end));
@@ -26,17 +26,17 @@ bool ScreenSink::Write(std::string_view bytes, Here) {
 }
 
 void ScreenSink::Colour(int role) {
-  m_.screen.Color(common_.Colour(style_.Scheme, role),
+  m_.Screen.Color(common_.Colour(style_.Scheme, role),
                   common_.Colour(style_.Scheme, kRoleBackground));
 }
 
 void ScreenSink::ClearForFirstPage() {
   Colour(kRoleText);
-  m_.screen.Cls();
+  m_.Screen.Cls();
 }
 
 bool ScreenSink::PausePage() {
-  TextScreen& screen = m_.screen;
+  TextScreen& screen = m_.Screen;
   const int text = common_.Colour(style_.Scheme, kRoleText);
   const int background = common_.Colour(style_.Scheme, kRoleBackground);
   const int highlight = common_.Colour(style_.Scheme, kRoleHighlight);
@@ -62,7 +62,7 @@ bool ScreenSink::PausePage() {
 }
 
 void ScreenSink::EndMark() {
-  TextScreen& screen = m_.screen;
+  TextScreen& screen = m_.Screen;
   const int text = common_.Colour(style_.Scheme, kRoleText);
   const int background = common_.Colour(style_.Scheme, kRoleBackground);
   PrintAt(m_, style_.EndRow, style_.EndColumn, "-- END OF REPORT...", text, background);
@@ -77,30 +77,30 @@ void ScreenSink::EndMark() {
 
 PrinterSink::~PrinterSink() {
   try {
-    if (job_open_) m_.printer.EndJob();
+    if (job_open_) m_.Printer.EndJob();
   } catch (...) {
     // Going home already; the next output tries the printer again.
   }
 }
 
-bool PrinterSink::Write(std::string_view bytes, Here line) {
+bool PrinterSink::Write(std::string_view bytes, Here at) {
   int attempts = 0;
   WithPrinterRetry(m_, fault_row_, [&] {
     ++attempts;
-    m_.printer.Write(bytes, line);
+    m_.Printer.Write(bytes, at);
   });
   job_open_ = true;
   return attempts > 1;  // the fault line took the row
 }
 
-void PrinterSink::Close(Here line) {
+void PrinterSink::Close(Here at) {
   if (!job_open_) return;
-  WithPrinterRetry(m_, fault_row_, [&] { m_.printer.EndJob(line); });
+  WithPrinterRetry(m_, fault_row_, [&] { m_.Printer.EndJob(at); });
   job_open_ = false;
 }
 
-DataFileSink::DataFileSink(FileSystem& files, const std::string& name, Here line)
-    : file_(files.OpenOutput(name, false, line)) {
+DataFileSink::DataFileSink(FileSystem& files, const std::string& name, Here at)
+    : file_(files.OpenOutput(name, false, at)) {
   held_back_.reserve(kHeldBackBytes + 512);
 }
 
@@ -115,16 +115,16 @@ DataFileSink::~DataFileSink() {
   }
 }
 
-bool DataFileSink::Write(std::string_view bytes, Here line) {
+bool DataFileSink::Write(std::string_view bytes, Here at) {
   held_back_.append(bytes);
-  if (held_back_.size() >= kHeldBackBytes) WriteHeldBack(line);
+  if (held_back_.size() >= kHeldBackBytes) WriteHeldBack(at);
   return false;
 }
 
-void DataFileSink::WriteHeldBack(Here line) {
+void DataFileSink::WriteHeldBack(Here at) {
   if (held_back_.empty()) return;
   try {
-    file_->Write(held_back_, line);
+    file_->Write(held_back_, at);
   } catch (...) {
     held_back_.clear();  // never written twice
     throw;
@@ -132,11 +132,11 @@ void DataFileSink::WriteHeldBack(Here line) {
   held_back_.clear();
 }
 
-void DataFileSink::Close(Here line) {
+void DataFileSink::Close(Here at) {
   if (!file_) return;
-  WriteHeldBack(line);
+  WriteHeldBack(at);
   std::unique_ptr<OutputFile> file = std::move(file_);
-  file->Close(line);
+  file->Close(at);
 }
 
 }  // namespace pews

@@ -34,12 +34,12 @@ class ReportSink {
   // printer fault line was shown and taken away), so that the channel shows its [F1] hint again.
   // Throws RunTimeError on a device error the sink does not handle itself, GoHome when the user
   // gives a printer fault up.
-  virtual bool Write(std::string_view statement, Here line) = 0;
+  virtual bool Write(std::string_view statement, Here at) = 0;
   // The end of the output: what is held back written, the printer job ended, the file closed.
   // Called at most once; errors are thrown as by Write. A sink that goes without Close (an error
   // or GoHome ends the report) does the same quietly in its destructor: what was printed stays
   // printed, what was written stays in the file.
-  virtual void Close(Here line) = 0;
+  virtual void Close(Here at) = 0;
 };
 
 // "SCRN:": each statement printed at the cursor in the colours set (CR LF a new row, scrolling in
@@ -48,7 +48,7 @@ class ScreenSink : public ReportSink {
  public:
   ScreenSink(Machine& m, const CommonBlock& common, const ReportStyle& style)
       : m_(m), common_(common), style_(style) {}
-  bool Write(std::string_view statement, Here line) override;
+  bool Write(std::string_view statement, Here at) override;
   void Close(Here) override {}
 
   // Before the first page: the report colours, the screen cleared.
@@ -79,8 +79,8 @@ class PrinterSink : public ReportSink {
   ~PrinterSink() override;
   PrinterSink(const PrinterSink&) = delete;
   PrinterSink& operator=(const PrinterSink&) = delete;
-  bool Write(std::string_view statement, Here line) override;
-  void Close(Here line) override;
+  bool Write(std::string_view statement, Here at) override;
+  void Close(Here at) override;
 
  private:
   Machine& m_;
@@ -94,15 +94,15 @@ class PrinterSink : public ReportSink {
 // the statements' own (CP437, CR LF).
 class DataFileSink : public ReportSink {
  public:
-  DataFileSink(FileSystem& files, const std::string& name, Here line);
+  DataFileSink(FileSystem& files, const std::string& name, Here at);
   ~DataFileSink() override;
   DataFileSink(const DataFileSink&) = delete;
   DataFileSink& operator=(const DataFileSink&) = delete;
-  bool Write(std::string_view statement, Here line) override;
-  void Close(Here line) override;
+  bool Write(std::string_view statement, Here at) override;
+  void Close(Here at) override;
 
  private:
-  void WriteHeldBack(Here line);
+  void WriteHeldBack(Here at);
   std::unique_ptr<OutputFile> file_;
   std::string held_back_;
 };

@@ -29,7 +29,7 @@ std::vector<std::string> RequiredDataFiles(const FileSet& set) {
           set.System(kMasNdx),
           set.System(kNamNdx),
           set.System(kEnvNdx),
-          set.Data(set.full_member_file ? kMasflDat : kMasconDat),
+          set.Data(set.FullMemberFile ? kMasflDat : kMasconDat),
           set.Data(kMemconDat),
           JournalName(set),
           set.Data(kAccountsDat),

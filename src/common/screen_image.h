@@ -15,9 +15,9 @@ inline constexpr int kScreenImageHeader = 7;
 
 // Writes page 0 (characters and attributes, 4000 bytes) to `name`, created anew, behind the
 // header for `segment` (the VideoSegment the program paints). Throws RunTimeError on a file error.
-void SaveScreenImage(Machine& m, std::string_view name, int segment, Here line = Here::current());
+void SaveScreenImage(Machine& m, std::string_view name, int segment, Here at = Here::current());
 // Puts the image of `name` back on page 0; the cursor and colours stay. A file too short to hold
 // a whole image puts back what it holds. Throws RunTimeError 53 when the file is missing.
-void LoadScreenImage(Machine& m, std::string_view name, Here line = Here::current());
+void LoadScreenImage(Machine& m, std::string_view name, Here at = Here::current());
 
 }  // namespace pews

@@ -19,7 +19,7 @@ void CursorBackOne(TextScreen& screen) {
 char PromptAndChoose(Machine& m, const CommonBlock& common, int scheme, std::string_view prompt,
                      std::string_view allowed) {
   ShowPrompt(m, common, scheme, prompt);
-  if (!prompt.empty() && prompt.back() == '_') CursorBackOne(m.screen);
+  if (!prompt.empty() && prompt.back() == '_') CursorBackOne(m.Screen);
   return ReadChoice(m, allowed);
 }
 
@@ -47,7 +47,7 @@ std::string TrimField(std::string_view text) {
 }
 
 void FrameScreen(Machine& m, int foreground, int background, int top_row, int bottom_row) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.ResetPrintArea();
   screen.Color(8, 8);
   screen.Cls();
@@ -63,7 +63,7 @@ void FrameScreen(Machine& m, int foreground, int background, int top_row, int bo
 }
 
 void ShowPrompt(Machine& m, const CommonBlock& common, int scheme, std::string_view text) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int background = screen.Background();
   const int other = common.Colour(scheme, scheme == kSchemeEntry ? kRoleInput : kRoleText);
   for (char c : text) {
@@ -77,16 +77,16 @@ void ShowPrompt(Machine& m, const CommonBlock& common, int scheme, std::string_v
 char ReadChoice(Machine& m, std::string_view allowed) {
   for (;;) {
     const Key key = m.ReadKey();
-    if (key.IsExtended() || key.code == 0) continue;
-    const char c = UpperCase(std::string(1, static_cast<char>(key.code)))[0];
+    if (key.IsExtended() || key.Code == 0) continue;
+    const char c = UpperCase(std::string(1, static_cast<char>(key.Code)))[0];
     if (allowed.find(c) != std::string_view::npos) return c;
   }
 }
 
 bool AskYesNo(Machine& m, const CommonBlock& common, int scheme, std::string_view question,
               std::string_view prompt) {
-  m.screen.Color(common.Colour(scheme, kRoleText), m.screen.Background());
-  m.screen.Print(question);
+  m.Screen.Color(common.Colour(scheme, kRoleText), m.Screen.Background());
+  m.Screen.Print(question);
   return PromptAndChoose(m, common, scheme, prompt, "YN") == 'Y';
 }
 
@@ -101,7 +101,7 @@ char AskCorrectOrReenter(Machine& m, const CommonBlock& common, int scheme) {
 
 void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
                    std::string_view after) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   const int background = screen.Background();
   screen.Color(common.Colour(scheme, kRoleHighlight), background);
   screen.Print(" [ENTER] ");
@@ -110,7 +110,7 @@ void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
   const auto enter = static_cast<uint8_t>(common.EnterKeyCode);
   for (;;) {
     const Key key = m.ReadKey();
-    if (!key.IsExtended() && key.code == enter) break;
+    if (!key.IsExtended() && key.Code == enter) break;
   }
   BlankRow(m, row, 1, 79, screen.Foreground(), background);
   screen.Locate(row, 1);
@@ -118,9 +118,9 @@ void PauseForEnter(Machine& m, const CommonBlock& common, int scheme, int row,
 
 void PrintAt(Machine& m, int row, int column, std::string_view text, int foreground,
              int background) {
-  m.screen.Locate(row, column);
-  m.screen.Color(foreground, background);
-  m.screen.Print(text);
+  m.Screen.Locate(row, column);
+  m.Screen.Color(foreground, background);
+  m.Screen.Print(text);
 }
 
 void PrintAt(Machine& m, const CommonBlock& common, int scheme, int row, int column,
@@ -130,7 +130,7 @@ void PrintAt(Machine& m, const CommonBlock& common, int scheme, int row, int col
 }
 
 void UseColours(Machine& m, const CommonBlock& common, int scheme, int role) {
-  m.screen.Color(common.Colour(scheme, role), common.Colour(scheme, kRoleBackground));
+  m.Screen.Color(common.Colour(scheme, role), common.Colour(scheme, kRoleBackground));
 }
 
 std::string ShownDate(std::string_view mmddyy) {
@@ -145,7 +145,7 @@ std::string ShownDate(std::string_view mmddyy) {
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background) {
   const uint8_t attribute = MakeAttribute(foreground, background);
   const int last = std::min(kScreenColumns, column + count - 1);
-  for (int c = std::max(1, column); c <= last; ++c) m.screen.PutCell(row, c, ' ', attribute);
+  for (int c = std::max(1, column); c <= last; ++c) m.Screen.PutCell(row, c, ' ', attribute);
 }
 
 }  // namespace pews

@@ -30,8 +30,8 @@ std::vector<std::string> ReadSysflRecords(Machine& m, const CommonBlock& common,
   const std::string name = common.SystemPath + kSysflDat;
   std::vector<std::string> records(static_cast<size_t>(last - first + 1),
                                    std::string(kSysflRecordLength, ' '));
-  if (!m.files.Exists(name)) return records;
-  auto file = m.files.OpenRandom(name, kSysflRecordLength);
+  if (!m.Files.Exists(name)) return records;
+  auto file = m.Files.OpenRandom(name, kSysflRecordLength);
   for (int record = first; record <= last; ++record) {
     // A record past the end reads as NUL bytes, which become blanks.
     records[static_cast<size_t>(record - first)] = NulsToBlanks(file->Get(record));
@@ -67,7 +67,7 @@ std::vector<int> PledgeAccountCodes(const std::vector<std::string>& records) {
 }
 
 std::string ReadChurchName(Machine& m, const std::string& name) {
-  return ReadChurchName(m.files, name);
+  return ReadChurchName(m.Files, name);
 }
 
 std::string ReadChurchName(FileSystem& files, const std::string& name) {
@@ -82,7 +82,7 @@ std::string ReadChurchName(FileSystem& files, const std::string& name) {
 }
 
 std::array<std::string, 2> ReadChurchAddress(Machine& m, const std::string& name) {
-  return ReadChurchAddress(m.files, name);
+  return ReadChurchAddress(m.Files, name);
 }
 
 std::array<std::string, 2> ReadChurchAddress(FileSystem& files, const std::string& name) {

@@ -26,9 +26,9 @@ int LineRow(int line) { return kFirstLineRow + line - 1; }
 void DrawLineTemplate(Machine& m, PewconRun& run, int line) {
   const int row = LineRow(line);
   const std::string dollar = line == 1 ? "$" : " ";
-  PrintAt(m, run.common, kSchemeEntry, row, 10, "200.8", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, row, 17,
+  PrintAt(m, run.Common, kSchemeEntry, row, 10, "200.8", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, row, 17,
           std::string(5, ' ') + std::string(20, '_') + std::string(4, ' ') + dollar + "______.__" +
               std::string(4, ' ') + dollar + "______.__",
           kRoleInput);
@@ -42,13 +42,13 @@ void ShowPledges(Machine& m, PewconRun& run, const Contribution& c) {
     const int64_t pledge = c.Entry.PledgeCents(k);
     if (pledge <= 0) continue;
     const int column = 25 * (k - 1) + 5 + (n == 2 ? 12 : 0) + (n == 1 ? 25 : 0);
-    PrintAt(m, run.common, kSchemeEntry, 22, column, run.PledgeAccountNames[k - 1], kRoleText);
-    PrintAt(m, run.common, kSchemeEntry, 23, column + 5, FormatPicture("$$#####,.##", pledge),
+    PrintAt(m, run.Common, kSchemeEntry, 22, column, run.PledgeAccountNames[k - 1], kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, 23, column + 5, FormatPicture("$$#####,.##", pledge),
             kRoleInput);
     pledge_shown = true;
     const int64_t prepaid = c.Entry.PrepaidCents(k);
     if (prepaid > 0) {
-      PrintAt(m, run.common, kSchemeEntry, 24, column + 5, FormatPicture("$$#####,.##", prepaid),
+      PrintAt(m, run.Common, kSchemeEntry, 24, column + 5, FormatPicture("$$#####,.##", prepaid),
               kRoleInput);
       prepaid_shown = true;
     }
@@ -60,39 +60,39 @@ void ShowPledges(Machine& m, PewconRun& run, const Contribution& c) {
                         : f == 'M' ? "Monthly:"
                         : f == 'W' ? "Weekly:"
                                    : "";
-    PrintAt(m, run.common, kSchemeEntry, 23, 1, label, kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, 23, 1, label, kRoleText);
   }
-  if (prepaid_shown) PrintAt(m, run.common, kSchemeEntry, 24, 1, "Prepaid:", kRoleText);
+  if (prepaid_shown) PrintAt(m, run.Common, kSchemeEntry, 24, 1, "Prepaid:", kRoleText);
 }
 
 void DrawBreakdownScreen(Machine& m, PewconRun& run, const Contribution& c) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  PrintAt(m, run.common, kSchemeEntry, 3, 2, ShownDate(run.common.TodayDate), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 3, 60, "Transaction #:", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 3, 74, IntegerToText(run.LastTransaction + 1), kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 4, 20, "Breakdown of $", kRoleText);
-  m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
-  m.screen.Print(FormatPicture("######,.##", c.Total));
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-  m.screen.Print(" ON ");
-  m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
-  m.screen.Print(SlashedDate(c.Date));
+  PrintAt(m, run.Common, kSchemeEntry, 3, 2, ShownDate(run.Common.TodayDate), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 3, 60, "Transaction #:", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 3, 74, IntegerToText(run.LastTransaction + 1), kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 4, 20, "Breakdown of $", kRoleText);
+  m.Screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+  m.Screen.Print(FormatPicture("######,.##", c.Total));
+  m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  m.Screen.Print(" ON ");
+  m.Screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+  m.Screen.Print(SlashedDate(c.Date));
   std::string envelope = "Envelope #: " + ZeroPadded(c.Envelope, 4);
   if (run.NameSearchAllowed()) {
     envelope += "     Name: " + c.LastName + ", " + c.FirstName + " " + c.Initial;
   }
-  PrintAt(m, run.common, kSchemeEntry, 5, 10, envelope, kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 6, 1, std::string(80, kDoubleLine), kRoleRule);
-  PrintAt(m, run.common, kSchemeEntry, 7, 10, "Account", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 7, 27, "Account", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 7, 47, "Breakdown", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 7, 64, "Sub-", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 8, 10, "Number", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 8, 28, "Name", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 8, 49, "Amount", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 8, 63, "Total", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 5, 10, envelope, kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 6, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 10, "Account", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 27, "Account", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 47, "Breakdown", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 64, "Sub-", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 10, "Number", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 28, "Name", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 49, "Amount", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 63, "Total", kRoleText);
   for (int line = 1; line <= kBreakdownLines; ++line) DrawLineTemplate(m, run, line);
-  PrintAt(m, run.common, kSchemeEntry, 20, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.Common, kSchemeEntry, 20, 1, std::string(80, kDoubleLine), kRoleRule);
   ShowPledges(m, run, c);
 }
 
@@ -103,9 +103,9 @@ FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
   FieldInput& f = run.Field;
   const int row = LineRow(line);
   for (;;) {
-    PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
     // [ENTER] on the empty field repeats the code accepted last.
-    EnterField(m, run.common,
+    EnterField(m, run.Common,
                {.Row = row,
                 .Column = kCodeColumn,
                 .FieldWidth = 2,
@@ -115,7 +115,7 @@ FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
     if (!f.Typed()) return f.End;
     const int value =
         f.FieldBuffer.empty() ? run.LastCode : static_cast<int>(FieldValue(f.FieldBuffer));
-    PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, ZeroPadded(value, 2), kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, row, kCodeColumn, ZeroPadded(value, 2), kRoleInput);
     bool used = false;
     for (const BreakdownLine& earlier : c.Lines) used = used || earlier.Code == value;
     const int record = used || value < 1 ? 0 : ContributionAccountRecord(run, value);
@@ -127,7 +127,7 @@ FieldEnd EnterCode(Machine& m, PewconRun& run, int line, const Contribution& c,
     out.AccountRecord = record;
     const std::optional<std::string> name = ContributionAccountName(run, value);
     // The trimmed name over the underscores: those after it stay.
-    PrintAt(m, run.common, kSchemeEntry, row, kNameColumn, TrimField(name.value_or("")),
+    PrintAt(m, run.Common, kSchemeEntry, row, kNameColumn, TrimField(name.value_or("")),
             kRoleInput);
     return FieldEnd::kTyped;
   }
@@ -161,7 +161,7 @@ FieldEnd EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) 
     bool back_to_code = false;
     for (;;) {
       const std::optional<int64_t> amount = EnterAmount(
-          m, run.common,
+          m, run.Common,
           {.Kind = FieldKind::kAmount, .Row = row, .Column = kAmountColumn, .FieldWidth = 6},
           run.Field);
       if (run.Field.SteppedBack()) {
@@ -172,18 +172,18 @@ FieldEnd EnterLines(Machine& m, PewconRun& run, Contribution& c, bool& restart) 
       entry.Amount = *amount;
       subtotal += entry.Amount;
       if (subtotal <= c.Total) {
-        PrintAt(m, run.common, kSchemeEntry, row, kSubtotalColumn,
+        PrintAt(m, run.Common, kSchemeEntry, row, kSubtotalColumn,
                 FormatPicture("######.##", subtotal), kRoleInput);
         run.LastCode = entry.Code;
       }
       if (subtotal == c.Total || (subtotal < c.Total && line < kBreakdownLines)) break;
       ShowMessage(m, run, 11, "Subtotal exceeds total amount...please reenter");
-      PrintAt(m, run.common, kSchemeEntry, row, kAmountColumn, "______.__", kRoleInput);
+      PrintAt(m, run.Common, kSchemeEntry, row, kAmountColumn, "______.__", kRoleInput);
       subtotal -= entry.Amount;
     }
     if (back_to_code) {
-      PrintAt(m, run.common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
-      PrintAt(m, run.common, kSchemeEntry, row, kNameColumn, std::string(20, '_'), kRoleInput);
+      PrintAt(m, run.Common, kSchemeEntry, row, kCodeColumn, "__", kRoleInput);
+      PrintAt(m, run.Common, kSchemeEntry, row, kNameColumn, std::string(20, '_'), kRoleInput);
       continue;
     }
     c.Lines.push_back(entry);
@@ -203,10 +203,10 @@ bool EnterBreakdown(Machine& m, PewconRun& run, Contribution& c) {
       if (restart) return false;
       continue;
     }
-    m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-    m.screen.Locate(kPewconMessageRow, 1);
-    const bool correct = AskYesNo(m, run.common, kSchemeEntry, "Is information correct? ");
-    m.screen.Print(correct ? "Y" : "N");
+    m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+    m.Screen.Locate(kPewconMessageRow, 1);
+    const bool correct = AskYesNo(m, run.Common, kSchemeEntry, "Is information correct? ");
+    m.Screen.Print(correct ? "Y" : "N");
     if (correct) return true;
   }
 }

@@ -18,9 +18,9 @@ namespace {
 std::optional<std::string> AskTransaction(Machine& m, PewconRun& run) {
   FieldInput& f = run.Field;
   for (;;) {
-    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 2,
+    PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 2,
             "Enter transaction number of contribution in error: _____", kRoleText);
-    EnterField(m, run.common,
+    EnterField(m, run.Common,
                {.Row = kPewconMessageRow, .Column = 53, .FieldWidth = 5, .MinimumLength = 1}, f);
     if (f.Abandoned()) return std::nullopt;
     if (f.SteppedBack() || FieldValue(f.FieldBuffer) > run.LastTransaction) continue;
@@ -64,27 +64,27 @@ void CorrectContribution(Machine& m, PewconRun& run, const Contribution& c) {
   const std::optional<std::string> typed = AskTransaction(m, run);
   if (!typed) return;
   const int t = static_cast<int>(FieldValue(*typed));
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 2, std::string(60, ' '), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 2, std::string(60, ' '), kRoleText);
   const std::string correcting = "* CORRECTING CONTRIBUTION ENTRY #" + *typed + " *";
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 21, correcting, kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 21, correcting, kRoleText);
 
   Reversal reversal;
   if (t > 0) {
     reversal = FindReversal(*run.Files.Memcon, *run.Files.Accounts, c.Entry.FirstContribution, t);
   }
   if (reversal.Lines.empty()) {
-    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(80, ' '), kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, std::string(80, ' '), kRoleText);
     m.Bell();
-    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 15,
+    PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 15,
             "Invalid transaction number...[SPACE] to continue", kRoleError);
     WaitForSpace(m);
     return;
   }
   // A number that would not fit refuses the correction before anything is written; the
   // cancelled slots, the postings, the journal and the counters go whole or not at all.
-  UnitOfWork unit(m.files);
+  UnitOfWork unit(m.Files);
   const FilingCounters counters = PostReversal(RunContributionFiles(run), RunCounters(run),
-                                               reversal, run.common.TodayDate, *typed);
+                                               reversal, run.Common.TodayDate, *typed);
   unit.Commit();
   SetRunCounters(run, counters);
   run.Givers.erase(c.EnvelopeRecord);  // its history changed: read again at its next filing

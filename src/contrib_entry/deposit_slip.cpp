@@ -105,15 +105,15 @@ namespace {
 
 void ShowDepositWarning(Machine& m, PewconRun& run) {
   FrameScreen(m, run.Colour(kRoleHighlight), run.Colour(kRoleBackground), 12, 21);
-  m.screen.Locate(14, 11);
-  m.screen.Print("WARNING:  ");
-  m.screen.Color(run.Colour(kRoleError), run.Colour(kRoleBackground));
-  m.screen.Print("If the option of printing or saving a bank deposit slip");
-  m.screen.Locate(15, 21);
-  m.screen.Print("is not chosen, the deposit slip cannot be produced later");
-  m.screen.Locate(16, 21);
-  m.screen.Print("for the contributions just entered!!!");
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  m.Screen.Locate(14, 11);
+  m.Screen.Print("WARNING:  ");
+  m.Screen.Color(run.Colour(kRoleError), run.Colour(kRoleBackground));
+  m.Screen.Print("If the option of printing or saving a bank deposit slip");
+  m.Screen.Locate(15, 21);
+  m.Screen.Print("is not chosen, the deposit slip cannot be produced later");
+  m.Screen.Locate(16, 21);
+  m.Screen.Print("for the contributions just entered!!!");
+  m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
 }
 
 void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
@@ -127,17 +127,17 @@ void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
   run.Files.DepSlip.reset();
   run.Files.GivSum.reset();
   const AccountNameLookup names = [&run](int code) { return ContributionAccountName(run, code); };
-  const std::string today = run.common.TodayDate;
+  const std::string today = run.Common.TodayDate;
   do {
     PrintReports(m, run, [&](ReportChannel& out) {
       DepositSlipReport(out, run.ChurchName, today, run_list);
       GivingSummaryReport(out, run.ChurchName, today, giving_totals, run.PledgeAccounts, names);
     });
-  } while (AskRestart(m, run.common, kPewconMessageRow, "Restart printing of reports? "));
+  } while (AskRestart(m, run.Common, kPewconMessageRow, "Restart printing of reports? "));
   // The slip is confirmed: the saved contributions are on paper now.
   for (const char* name : {kDepslipSpl, kGivsumSpl}) {
-    const std::string path = run.common.DataPath + name;
-    if (m.files.Exists(path)) m.files.Delete(path);
+    const std::string path = run.Common.DataPath + name;
+    if (m.Files.Exists(path)) m.Files.Delete(path);
   }
   run.SlipSettled = true;
 }
@@ -146,18 +146,18 @@ void PrintDepositSlipAndSummary(Machine& m, PewconRun& run) {
 
 void AskDepositSlip(Machine& m, PewconRun& run) {
   ShowDepositWarning(m, run);
-  m.screen.Locate(kPewconMessageRow, 3);
-  m.screen.Print("Bank slip & giving summary report ");
-  const char answer = AskPrintSaveIgnore(m, run.common, kSchemeEntry);
-  m.screen.Print(std::string(1, answer));
+  m.Screen.Locate(kPewconMessageRow, 3);
+  m.Screen.Print("Bank slip & giving summary report ");
+  const char answer = AskPrintSaveIgnore(m, run.Common, kSchemeEntry);
+  m.Screen.Print(std::string(1, answer));
   switch (answer) {
     case 'P':
       PrintDepositSlipAndSummary(m, run);
       break;
     case 'S':
-      m.screen.Locate(kPewconMessageRow, 3);
-      m.screen.Print(std::string(14, ' '));
-      m.screen.Print(">> SAVING DEPOSIT SLIP & GIVING SUMMARY REPORT <<");
+      m.Screen.Locate(kPewconMessageRow, 3);
+      m.Screen.Print(std::string(14, ' '));
+      m.Screen.Print(">> SAVING DEPOSIT SLIP & GIVING SUMMARY REPORT <<");
       SaveSlipEntries(m, run);
       break;
     default:  // Ignore: the clerk's word
@@ -169,7 +169,7 @@ void AskDepositSlip(Machine& m, PewconRun& run) {
 void SaveSlipEntries(Machine& m, PewconRun& run) {
   if (!run.Files.DepSlip) OpenSpoolFiles(m, run);
   // Both spool files, whole or not at all.
-  UnitOfWork unit(m.files);
+  UnitOfWork unit(m.Files);
   SaveDepositEntries(*run.Files.DepSlip, *run.Files.GivSum, run.RunList, run.GivingTotals);
   unit.Commit();
   run.SlipSettled = true;

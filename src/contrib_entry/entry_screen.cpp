@@ -19,22 +19,22 @@ namespace pews::pewcon {
 
 void ShowMessage(Machine& m, PewconRun& run, int column, std::string_view text) {
   m.Bell();
-  const int row = m.screen.CursorRow();
-  const int col = m.screen.CursorColumn();
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, column, text, kRoleError);
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(row, col);
+  const int row = m.Screen.CursorRow();
+  const int col = m.Screen.CursorColumn();
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, column, text, kRoleError);
+  m.Screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.Screen.Locate(row, col);
   run.Field.MessageShown = true;
 }
 
 void EraseMessage(Machine& m, PewconRun& run) {
   if (!run.Field.MessageShown) return;
-  const int row = m.screen.CursorRow();
-  const int col = m.screen.CursorColumn();
-  const int fg = m.screen.Foreground();
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(78, ' '), kRoleText);
-  m.screen.Color(fg, run.Colour(kRoleBackground));
-  m.screen.Locate(row, col);
+  const int row = m.Screen.CursorRow();
+  const int col = m.Screen.CursorColumn();
+  const int fg = m.Screen.Foreground();
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, std::string(78, ' '), kRoleText);
+  m.Screen.Color(fg, run.Colour(kRoleBackground));
+  m.Screen.Locate(row, col);
   run.Field.MessageShown = false;
 }
 
@@ -55,41 +55,41 @@ constexpr int kCheckColumn = 24;
 
 void DrawEntryScreen(Machine& m, PewconRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  PrintAt(m, run.common, kSchemeEntry, 4, 27, "MEMBERSHIP CONTRIBUTION ENTRY", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 5, 27, std::string(29, kSingleLine), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 7, 2, ShownDate(run.common.TodayDate), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 7, 60,
+  PrintAt(m, run.Common, kSchemeEntry, 4, 27, "MEMBERSHIP CONTRIBUTION ENTRY", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 5, 27, std::string(29, kSingleLine), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 2, ShownDate(run.Common.TodayDate), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 7, 60,
           "TRANSACTION #:" + IntegerToText(run.LastTransaction + 1), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 8, 1, std::string(80, kDoubleLine), kRoleRule);
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, 10, "Envelope number: ", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, 10, "Envelope number: ", kRoleText);
   if (run.NameSearchAllowed())
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, 11, "Name> Last: ", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 12, 1, std::string(79, kSingleLine), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kTotalRow, 10, "Total contribution amount: ", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, kDateRow, 10, "Date of contribution: ", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kDateRow, kDateColumn, "__/__/__", kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, kCheckRow, 10, "Check number: ", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kCheckRow, kCheckColumn, "_____", kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, 19, 1, std::string(80, kDoubleLine), kRoleRule);
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, 11, "Name> Last: ", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 12, 1, std::string(79, kSingleLine), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kTotalRow, 10, "Total contribution amount: ", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, kDateRow, 10, "Date of contribution: ", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kDateRow, kDateColumn, "__/__/__", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, kCheckRow, 10, "Check number: ", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kCheckRow, kCheckColumn, "_____", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, 19, 1, std::string(80, kDoubleLine), kRoleRule);
 }
 
 void DrawEnvelopeTemplates(Machine& m, PewconRun& run) {
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kEnvelopeColumn, "____ ", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, kEnvelopeColumn, "____ ", kRoleInput);
   if (run.NameSearchAllowed()) {
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, kLastNameColumn, std::string(30, '_'),
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, kLastNameColumn, std::string(30, '_'),
             kRoleInput);
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, 53, "  First: ", kRoleText);
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, kFirstNameColumn, std::string(12, '_'),
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, 53, "  First: ", kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, kFirstNameColumn, std::string(12, '_'),
             kRoleInput);
   }
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
+  m.Screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.Screen.Locate(kEnvelopeRow, kEnvelopeColumn);
 }
 
 void BlankRows23And24(Machine& m, PewconRun& run) {
-  PrintAt(m, run.common, kSchemeEntry, 23, 1, std::string(80, ' '), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 24, 1, std::string(80, ' '), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 23, 1, std::string(80, ' '), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 24, 1, std::string(80, ' '), kRoleText);
 }
 
 bool IsDigit(uint8_t code) { return code >= '0' && code <= '9'; }
@@ -98,12 +98,12 @@ bool IsDigit(uint8_t code) { return code >= '0' && code <= '9'; }
 // EnterFieldFrom from the second position.
 void ContinueField(Machine& m, PewconRun& run, const FieldDescriptor& d, char first) {
   FieldInput& f = run.Field;
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(d.Row, d.Column);
-  m.screen.Print(std::string(1, first));
+  m.Screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.Screen.Locate(d.Row, d.Column);
+  m.Screen.Print(std::string(1, first));
   f.StartPosition = 2;
   f.FieldBuffer = std::string(1, first);
-  EnterFieldFrom(m, run.common, d, f);
+  EnterFieldFrom(m, run.Common, d, f);
 }
 
 // Step 3: the rest of the envelope number after its first key. Returns the typed text, or
@@ -142,13 +142,13 @@ std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
   if (f.Abandoned() || f.SteppedBack()) return std::nullopt;
   const std::string last = f.FieldBuffer;
   EnterField(
-      m, run.common,
+      m, run.Common,
       {.Kind = FieldKind::kText, .Row = kNameRow, .Column = kFirstNameColumn, .FieldWidth = 12}, f);
   if (f.Abandoned() || f.SteppedBack()) return std::nullopt;
   const std::string first = f.FieldBuffer;
 
   const std::vector<NameMatch> matches = FindMembersByName(
-      run.Files.Members, static_cast<int>(run.common.NameIndexCount), NameSearchKey(last, first));
+      run.Files.Members, static_cast<int>(run.Common.NameIndexCount), NameSearchKey(last, first));
   const std::string typed_last = Fit(last, 30);
   const std::string typed_first = Fit(first, 12);
   for (const NameMatch& match : matches) {
@@ -161,15 +161,15 @@ std::optional<int> SearchByName(Machine& m, PewconRun& run, char letter) {
         member_first.compare(0, first.size(), first) != 0) {
       continue;
     }
-    PrintAt(m, run.common, kSchemeEntry, 23, 1,
+    PrintAt(m, run.Common, kSchemeEntry, 23, 1,
             Fit(member.MemberNumber, 5) + " " + member_last + member_first +
                 Fit(member.MiddleInitial, 1) + "  ENV #:" + member.EnvelopeNumber,
             kRoleHighlight);
-    m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-    m.screen.Locate(20, 1);
-    const bool yes = AskYesNo(m, run.common, kSchemeEntry, "Correct person? ");
-    PrintAt(m, run.common, kSchemeEntry, 23, 1, std::string(80, ' '), kRoleText);
-    PrintAt(m, run.common, kSchemeEntry, 20, 1, std::string(80, ' '), kRoleText);
+    m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+    m.Screen.Locate(20, 1);
+    const bool yes = AskYesNo(m, run.Common, kSchemeEntry, "Correct person? ");
+    PrintAt(m, run.Common, kSchemeEntry, 23, 1, std::string(80, ' '), kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, 20, 1, std::string(80, ' '), kRoleText);
     if (yes) return member.EnvelopeValue();
   }
   return 0;
@@ -199,10 +199,10 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
   c.Initial = Fit(member.MiddleInitial, 1);
   c.Entry = found.Entry;
   // Over the whole template "____ ": a fifth typed character must not stay beside the number.
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kEnvelopeColumn, envelope + " ", kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, kEnvelopeColumn, envelope + " ", kRoleInput);
   if (run.NameSearchAllowed()) {
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
-    PrintAt(m, run.common, kSchemeEntry, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, kLastNameColumn, c.LastName, kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, kNameRow, kFirstNameColumn, c.FirstName, kRoleInput);
   }
 }
 
@@ -211,7 +211,7 @@ void ShowMember(Machine& m, PewconRun& run, const EnvelopeSearch& found, Contrib
 EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
   DrawEntryScreen(m, run);
   if (!run.NextScreenLine.empty()) {
-    PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, run.NextScreenLine, kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, run.NextScreenLine, kRoleText);
     run.NextScreenLine.clear();
     run.Field.MessageShown = true;
   }
@@ -221,19 +221,19 @@ EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
     EraseMessage(m, run);
     if (key == kKeyEscape) return EnvelopeAnswer::kEndRun;
     BlankRows23And24(m, run);
-    m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-    m.screen.Locate(kEnvelopeRow, kEnvelopeColumn);
+    m.Screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+    m.Screen.Locate(kEnvelopeRow, kEnvelopeColumn);
 
     std::string typed;
-    if (!key.IsExtended() && (IsDigit(key.code) || (key.code == '-' && run.LastTransaction > 0))) {
+    if (!key.IsExtended() && (IsDigit(key.Code) || (key.Code == '-' && run.LastTransaction > 0))) {
       bool restart = false;
       std::optional<std::string> number =
-          EnterEnvelopeNumber(m, run, static_cast<char>(key.code), restart);
+          EnterEnvelopeNumber(m, run, static_cast<char>(key.Code), restart);
       if (restart) return EnvelopeAnswer::kRestart;
       if (!number) continue;
       typed = *number;
-    } else if (!key.IsExtended() && run.NameSearchAllowed() && key.code >= 'A' && key.code <= 'Z') {
-      std::optional<int> envelope = SearchByName(m, run, static_cast<char>(key.code));
+    } else if (!key.IsExtended() && run.NameSearchAllowed() && key.Code >= 'A' && key.Code <= 'Z') {
+      std::optional<int> envelope = SearchByName(m, run, static_cast<char>(key.Code));
       if (!envelope) continue;
       typed = std::to_string(*envelope);
     } else {
@@ -247,11 +247,11 @@ EnvelopeAnswer AskEnvelope(Machine& m, PewconRun& run, Contribution& c) {
     const EnvelopeSearch found =
         text == " 0" ? EnvelopeSearch{}
                      : FindEnvelope(*run.Files.EnvIndex, run.Files.Members,
-                                    static_cast<int>(run.common.EnvelopeIndexCount), text);
+                                    static_cast<int>(run.Common.EnvelopeIndexCount), text);
     if (found.Duplicate()) {
       ShowMessage(m, run, 15, "Duplicate envelope number assigned for envelope #" + text);
-      PrintAt(m, run.common, kSchemeEntry, 23, 1, DuplicateLine(found.Member), kRoleHighlight);
-      PrintAt(m, run.common, kSchemeEntry, 24, 1, DuplicateLine(found.OtherMember), kRoleHighlight);
+      PrintAt(m, run.Common, kSchemeEntry, 23, 1, DuplicateLine(found.Member), kRoleHighlight);
+      PrintAt(m, run.Common, kSchemeEntry, 24, 1, DuplicateLine(found.OtherMember), kRoleHighlight);
       continue;
     }
     if (!found.Found()) {
@@ -281,8 +281,8 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
   while (step != Step::kDone) {
     switch (step) {
       case Step::kTotal: {
-        PrintAt(m, run.common, kSchemeEntry, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
-        const std::optional<int64_t> amount = EnterAmount(m, run.common,
+        PrintAt(m, run.Common, kSchemeEntry, kTotalRow, kTotalColumn, "$______.__", kRoleInput);
+        const std::optional<int64_t> amount = EnterAmount(m, run.Common,
                                                           {.Kind = FieldKind::kAmount,
                                                            .Row = kTotalRow,
                                                            .Column = kTotalColumn,
@@ -290,7 +290,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                                                            .DollarSign = true},
                                                           f);
         if (f.SteppedBack()) {
-          PrintAt(m, run.common, kSchemeEntry, 20, 16, std::string(30, ' '), kRoleText);
+          PrintAt(m, run.Common, kSchemeEntry, 20, 16, std::string(30, ' '), kRoleText);
           return false;
         }
         if (!amount) return false;
@@ -299,9 +299,9 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         break;
       }
       case Step::kDate: {
-        PrintAt(m, run.common, kSchemeEntry, kDateRow, kDateColumn, "__/__/__", kRoleInput);
+        PrintAt(m, run.Common, kSchemeEntry, kDateRow, kDateColumn, "__/__/__", kRoleInput);
         // [ENTER] on the empty template keeps the date of the contribution before.
-        EnterField(m, run.common,
+        EnterField(m, run.Common,
                    {.Kind = FieldKind::kDate,
                     .Row = kDateRow,
                     .Column = kDateColumn,
@@ -309,7 +309,7 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                     .MinimumLength = 6,
                     .EnterAllowedEmpty = !run.LastDate.empty(),
                     // A day of the contribution year only: the amounts are posted to its months.
-                    .DateYear = ContributionYearDigits(run.common)},
+                    .DateYear = ContributionYearDigits(run.Common)},
                    f);
         if (f.Abandoned()) return false;
         if (f.SteppedBack()) {
@@ -318,15 +318,15 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         }
         c.Date = f.FieldBuffer.empty() ? run.LastDate : f.FieldBuffer;
         run.LastDate = c.Date;
-        PrintAt(m, run.common, kSchemeEntry, kDateRow, kDateColumn, SlashedDate(c.Date),
+        PrintAt(m, run.Common, kSchemeEntry, kDateRow, kDateColumn, SlashedDate(c.Date),
                 kRoleInput);
         step = Step::kCheck;
         break;
       }
       case Step::kCheck: {
-        PrintAt(m, run.common, kSchemeEntry, kCheckRow, kCheckColumn, "_____", kRoleInput);
+        PrintAt(m, run.Common, kSchemeEntry, kCheckRow, kCheckColumn, "_____", kRoleInput);
         // An empty check number means cash.
-        EnterField(m, run.common,
+        EnterField(m, run.Common,
                    {.Row = kCheckRow,
                     .Column = kCheckColumn,
                     .FieldWidth = 5,
@@ -340,16 +340,16 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
         }
         c.Check = static_cast<int>(FieldValue(f.FieldBuffer));
         if (f.FieldBuffer.size() == 5) {
-          PrintAt(m, run.common, kSchemeEntry, 20, 21, " [ENTER] ", kRoleHighlight);
-          m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-          m.screen.Print("to confirm or ");
-          m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
-          m.screen.Print("[ESC] ");
-          m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-          m.screen.Print("to reenter");
-          m.screen.Locate(kCheckRow, 29);
+          PrintAt(m, run.Common, kSchemeEntry, 20, 21, " [ENTER] ", kRoleHighlight);
+          m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+          m.Screen.Print("to confirm or ");
+          m.Screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+          m.Screen.Print("[ESC] ");
+          m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+          m.Screen.Print("to reenter");
+          m.Screen.Locate(kCheckRow, 29);
           const Key key = m.ReadKey();
-          PrintAt(m, run.common, kSchemeEntry, 20, 20, std::string(50, ' '), kRoleText);
+          PrintAt(m, run.Common, kSchemeEntry, 20, 20, std::string(50, ' '), kRoleText);
           if (key == kKeyEscape) {
             c.Check = 0;
             break;  // asks the check number again

@@ -78,18 +78,18 @@ namespace pews::pewcon {
 void AskExceptionReport(Machine& m, PewconRun& run) {
   if (run.ExceptionList.empty()) return;
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 20, 20);
-  m.screen.Locate(20, 2);
-  if (!AskYesNo(m, run.common, kSchemeEntry, "Print contribution exception report? ")) {
-    m.screen.Print("N");
+  m.Screen.Locate(20, 2);
+  if (!AskYesNo(m, run.Common, kSchemeEntry, "Print contribution exception report? ")) {
+    m.Screen.Print("N");
     return;
   }
-  m.screen.Print("Y");
-  const std::string today = run.common.TodayDate;
+  m.Screen.Print("Y");
+  const std::string today = run.Common.TodayDate;
   do {
     PrintReports(m, run, [&](ReportChannel& out) {
       ExceptionReport(out, run.ChurchName, today, run.ExceptionList);
     });
-  } while (AskRestart(m, run.common, 20, "Restart printing of report? "));
+  } while (AskRestart(m, run.Common, 20, "Restart printing of report? "));
 }
 
 }  // namespace pews::pewcon

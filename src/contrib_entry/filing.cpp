@@ -58,15 +58,15 @@ bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
   }
 
   m.Bell();
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 4,
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 4,
           "AMOUNT DEVIATES BY MORE THAN +-15% OF AVERAGE CONTRIBUTION OF ", kRoleError);
-  m.screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
-  m.screen.Print(FormatPicture("$$######,.##", average));
+  m.Screen.Color(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
+  m.Screen.Print(FormatPicture("$$######,.##", average));
   // Row 22 holds the pledge names: blanked, so the prompt does not stand in a half name.
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
-  m.screen.Locate(kPewconMessageRow + 1, 15);
-  const char answer = AskCorrectOrReenter(m, run.common, kSchemeEntry);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow + 1, 1, std::string(80, ' '), kRoleText);
+  m.Screen.Locate(kPewconMessageRow + 1, 15);
+  const char answer = AskCorrectOrReenter(m, run.Common, kSchemeEntry);
   if (answer == 'R') return false;
 
   ExceptionEntry entry;
@@ -88,7 +88,7 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   filing.Envelope = c.Envelope;
   filing.Date = c.Date;
   filing.Check = ZeroPadded(c.Check, 5);
-  filing.FiledOn = run.common.TodayDate;
+  filing.FiledOn = run.Common.TodayDate;
   for (const BreakdownLine& line : c.Lines) {
     filing.Lines.push_back(FilingLine{line.Code, line.AccountRecord, line.Amount});
   }
@@ -97,7 +97,7 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   int last_block = giver.LastBlock;
   try {
     // The chain, the postings, the journal and the counters, whole or not at all.
-    UnitOfWork unit(m.files);
+    UnitOfWork unit(m.Files);
     const FilingCounters counters =
         PostContribution(RunContributionFiles(run), RunCounters(run), entry, filing, &last_block);
     unit.Commit();
@@ -134,11 +134,11 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
 // [ENTER]; nothing of the contribution has been written.
 void ShowRefusal(Machine& m, PewconRun& run, const Refusal& refusal) {
   // The row may still hold a question: blanked, and the pause put after the message.
-  PrintAt(m, run.common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
-  ShowMessage(m, run, 2, refusal.message);
-  m.screen.Locate(kPewconMessageRow, 2 + static_cast<int>(refusal.message.size()));
-  m.screen.Print(" ");
-  PauseForEnter(m, run.common, kSchemeEntry, kPewconMessageRow);
+  PrintAt(m, run.Common, kSchemeEntry, kPewconMessageRow, 1, std::string(79, ' '), kRoleText);
+  ShowMessage(m, run, 2, refusal.Message);
+  m.Screen.Locate(kPewconMessageRow, 2 + static_cast<int>(refusal.Message.size()));
+  m.Screen.Print(" ");
+  PauseForEnter(m, run.Common, kSchemeEntry, kPewconMessageRow);
   run.Field.MessageShown = false;
 }
 
@@ -150,7 +150,7 @@ GiverChain& KnownChain(PewconRun& run, int record, int first_block) {
 
 ContributionFiles RunContributionFiles(PewconRun& run) {
   return ContributionFiles{*run.Files.Memcon, *run.Files.EnvIndex, *run.Files.Accounts,
-                           *run.Files.Journal, run.common.UsesLedgerJournal()};
+                           *run.Files.Journal, run.Common.UsesLedgerJournal()};
 }
 
 FilingCounters RunCounters(const PewconRun& run) {

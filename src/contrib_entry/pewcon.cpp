@@ -21,13 +21,13 @@ namespace {
 // Start: the date split, the church name, SYSFL.DAT's pledge accounts and option letters, the
 // files, the pledge account names and the counters.
 void StartPewcon(Machine& m, PewconRun& run) {
-  const StartUp start = StartProgramFrame(m, run.common, kChurchDatBare);
+  const StartUp start = StartProgramFrame(m, run.Common, kChurchDatBare);
   run.ChurchName = start.ChurchName;
   for (int record = kSysflPledgeAccount1; record < kSysflPledgeAccount1 + 3; ++record) {
-    const int64_t account = FieldValue(ReadSysflRecord(m, run.common, record));
+    const int64_t account = FieldValue(ReadSysflRecord(m, run.Common, record));
     if (account > 0) run.PledgeAccounts.push_back(static_cast<int>(account));
   }
-  run.OptionLetters = UpperCase(ReadSysflRecord(m, run.common, kSysflEntryOptions));
+  run.OptionLetters = UpperCase(ReadSysflRecord(m, run.Common, kSysflEntryOptions));
   OpenPewconFiles(m, run);
   for (int account : run.PledgeAccounts) {
     const int code = account - 200800;
@@ -68,23 +68,23 @@ void EnterContributions(Machine& m, PewconRun& run) {
 }  // namespace
 
 void OpenPewconFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.common);
+  const FileSet set = FileSetOf(run.Common);
   PewconFiles& f = run.Files;
-  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-  f.Journal = m.files.OpenRandom(JournalName(set), kJournalRecordLength);
-  f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  f.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  f.Members = MemberFiles::Open(m.files, set);
+  f.Accounts = m.Files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  f.Journal = m.Files.OpenRandom(JournalName(set), kJournalRecordLength);
+  f.Memcon = m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  f.EnvIndex = m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  f.Members = MemberFiles::Open(m.Files, set);
   // The spool files exist only from a Save to a confirmed print: opening must not make them.
-  if (m.files.Exists(set.Data(kDepslipSpl)) || m.files.Exists(set.Data(kGivsumSpl))) {
+  if (m.Files.Exists(set.Data(kDepslipSpl)) || m.Files.Exists(set.Data(kGivsumSpl))) {
     OpenSpoolFiles(m, run);
   }
 }
 
 void OpenSpoolFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.common);
-  run.Files.DepSlip = m.files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
-  run.Files.GivSum = m.files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
+  const FileSet set = FileSetOf(run.Common);
+  run.Files.DepSlip = m.Files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
+  run.Files.GivSum = m.Files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
 }
 
 void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }

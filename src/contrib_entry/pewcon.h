@@ -84,8 +84,8 @@ struct GiverChain {
 };
 
 struct PewconRun {
-  explicit PewconRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewconRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string ChurchName;
   int LastTransaction = 0;                      // journal header
   int LastJournalRecord = 0;                    // journal header
@@ -111,7 +111,7 @@ struct PewconRun {
 
   bool DeviationCheckOn() const { return OptionLetters.empty() || OptionLetters[0] != 'N'; }
   bool NameSearchAllowed() const { return OptionLetters.size() >= 2 && OptionLetters[1] == 'Y'; }
-  int Colour(int role) const { return common.Colour(kSchemeEntry, role); }
+  int Colour(int role) const { return Common.Colour(kSchemeEntry, role); }
 };
 
 // The whole program: start, one contribution after another until [ESC] (or 300 of them), the

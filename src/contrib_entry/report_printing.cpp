@@ -17,7 +17,7 @@ ReportStyle PewconReportStyle() {
 }
 
 void PrintReports(Machine& m, PewconRun& run, const std::function<void(ReportChannel&)>& reports) {
-  PrintReport(m, run.common,
+  PrintReport(m, run.Common,
               {.Target = {OutputDevice::kPrinter, ""},
                .Style = PewconReportStyle(),
                .Ending = ReportEnding::kNone},

@@ -82,7 +82,7 @@ std::string YearDigits(const CommonBlock& common) {
 }
 
 void ShowRangeQuestions(Machine& m, const Givlog2Run& run) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   for (const RangeRow& range : kRanges) {
     screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
     screen.Locate(range.Row, kPromptColumn);
@@ -111,11 +111,11 @@ std::optional<std::string> AskRangeEnd(Machine& m, const Givlog2Run& run, const 
   d.Default = std::string(thru ? range.ThruDefault : range.FromDefault);
   d.Refusal = RefusedKey::kBell;  // row 21, the message row, lies inside the window
   d.Scheme = kSchemeWindow;
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
   screen.Locate(d.Row, d.Column);
   screen.Print(Template(range));
-  EnterField(m, run.common, d, field);
+  EnterField(m, run.Common, d, field);
   if (field.Abandoned() || field.SteppedBack()) return std::nullopt;
   std::string value = field.FieldBuffer;
   if (value.size() < static_cast<size_t>(range.Width)) {
@@ -124,7 +124,7 @@ std::optional<std::string> AskRangeEnd(Machine& m, const Givlog2Run& run, const 
   screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
   screen.Locate(d.Row, d.Column);
   if (range.Kind == FieldKind::kDate) {
-    screen.Print(value.substr(0, 2) + "/" + value.substr(2, 2) + "/" + YearDigits(run.common));
+    screen.Print(value.substr(0, 2) + "/" + value.substr(2, 2) + "/" + YearDigits(run.Common));
   } else {
     screen.Print(value);
   }
@@ -174,7 +174,7 @@ class LogReport {
                                {29, "occurred"},
                                {42, "number"},
                                {57, "Amount"}}});
-    const std::string year = YearDigits(run_.common);
+    const std::string year = YearDigits(run_.Common);
     date_from_ = year + options_.From[kDateRange];
     date_thru_ = year + options_.Thru[kDateRange];
     envelope_from_ = FieldValue(options_.From[kEnvelopeRange]);
@@ -184,7 +184,7 @@ class LogReport {
   // The whole report; false when it was abandoned at a page pause.
   bool Print() {
     if (!out_.BeginReport({heading_, page_length_})) return false;
-    const int envelopes = static_cast<int>(run_.common.EnvelopeIndexCount);
+    const int envelopes = static_cast<int>(run_.Common.EnvelopeIndexCount);
     for (int r = 1; r <= envelopes; ++r) {
       const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env_ndx_.Get(r));
       if (entry.FirstContribution <= 0) continue;
@@ -248,7 +248,7 @@ class LogReport {
   }
 
   void Summary() {
-    const std::string year = YearDigits(run_.common);
+    const std::string year = YearDigits(run_.Common);
     auto date = [&year](const std::string& mmdd) {
       return mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2) + "/" + year;
     };
@@ -300,13 +300,13 @@ class LogReport {
 void RunContributionLog(Machine& m, Givlog2Run& run) {
   const std::optional<LogOptions> options = AskLogOptions(m, run);
   if (!options) return;
-  const FileSet set = FileSetOf(run.common);
-  auto env_ndx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  const FileSet set = FileSetOf(run.Common);
+  auto env_ndx = m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto memcon = m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
   // The envelopes and their chains read once, not a block at a time.
   FileImage env_image(*env_ndx);
   FileImage memcon_image(*memcon);
-  PrintReport(m, run.common, {.Target = options->Target, .Style = Givlog2Style()},
+  PrintReport(m, run.Common, {.Target = options->Target, .Style = Givlog2Style()},
               [&](ReportChannel& out) {
                 return LogReport(out, run, *options, env_image, memcon_image).Print();
               });

@@ -81,8 +81,8 @@ HistoryYear ReadYear(Machine& m, const FileSet& set, int year) {
   HistoryYear y;
   y.Year = year;
   const std::string name = GivingHistoryName(set, std::to_string(year));
-  if (!m.files.Exists(name)) return y;
-  auto file = m.files.OpenRandom(name, kGivingHistoryRecordLength);
+  if (!m.Files.Exists(name)) return y;
+  auto file = m.Files.OpenRandom(name, kGivingHistoryRecordLength);
   y.File = ReadGivingHistory(*file);
   y.Accounts = AccountsOf(y.File.Header);
   for (size_t i = 0; i < y.File.Members.size(); ++i) {
@@ -195,16 +195,16 @@ class HistoryReport {
 void RunGivingHistory(Machine& m, Givlog2Run& run) {
   const std::optional<HistoryOptions> options = AskHistoryOptions(m, run);
   if (!options) return;
-  const FileSet set = FileSetOf(run.common);
+  const FileSet set = FileSetOf(run.Common);
   std::vector<HistoryYear> years;
-  const int open_year = static_cast<int>(FieldValue(run.common.ContribYear));
+  const int open_year = static_cast<int>(FieldValue(run.Common.ContribYear));
   bool narrow = false;
   for (int k = 1; k <= options->Years; ++k) {
     years.push_back(ReadYear(m, set, open_year - k));
     narrow = narrow || years.back().Accounts == 3;
   }
   // The member of every history record is read: the member files once, not a record at a time.
-  MemberFiles members = MemberFiles::Open(m.files, set).Images();
+  MemberFiles members = MemberFiles::Open(m.Files, set).Images();
 
   PrintRun print{.Target = options->Target, .Style = Givlog2Style()};
   // Three pledge accounts and the giving to the others need the narrow pitch on paper. The pitch
@@ -212,7 +212,7 @@ void RunGivingHistory(Machine& m, Givlog2Run& run) {
   if (narrow) print.PrinterPrologue = NarrowPitch(run.PrinterEscapes);
   print.PrinterEpilogue = NormalPitch(run.PrinterEscapes);
   print.Style.AfterAbortedMark = NormalPitch(run.PrinterEscapes);
-  PrintReport(m, run.common, print,
+  PrintReport(m, run.Common, print,
               [&](ReportChannel& out) { return HistoryReport(out, run, years, members).Print(); });
 }
 

@@ -20,14 +20,14 @@ constexpr int kGivingHistoryChoice = 8;
 // The start-up of all three reports: the date split, the church name, the printer option of
 // SYSFL.DAT record 29, the pledge accounts of records 17-19 and their names in ACCOUNTS.DAT.
 void StartGivlog2(Machine& m, Givlog2Run& run) {
-  const StartUp start = StartProgramFrame(m, run.common, run.common.DataPath + kChurchDat);
+  const StartUp start = StartProgramFrame(m, run.Common, run.Common.DataPath + kChurchDat);
   run.ChurchName = start.ChurchName;
-  const std::string printer = UpperCase(ReadSysflRecord(m, run.common, kSysflPrinterOption));
+  const std::string printer = UpperCase(ReadSysflRecord(m, run.Common, kSysflPrinterOption));
   run.PrinterEscapes = printer[2] == 'Y';
-  run.PledgeCodes = ReadPledgeAccountCodes(m, run.common);
+  run.PledgeCodes = ReadPledgeAccountCodes(m, run.Common);
   if (run.PledgeCodes.empty()) return;
   auto accounts =
-      m.files.OpenRandom(run.common.DataPath + kAccountsDat, kAccountsRecordLength);
+      m.Files.OpenRandom(run.Common.DataPath + kAccountsDat, kAccountsRecordLength);
   ContributionAccountNames names(*accounts);
   for (int code : run.PledgeCodes) {
     const std::string& name = names.Name(code);

@@ -23,8 +23,8 @@ inline constexpr int kPaperPageLength = 50;
 
 // The state of one run, from the start-up.
 struct Givlog2Run {
-  explicit Givlog2Run(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit Givlog2Run(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string ChurchName;
   // SYSFL.DAT record 29, third character "Y": the printer takes the escape sequences of the
   // narrow pitch.
@@ -36,7 +36,7 @@ struct Givlog2Run {
 
   int PledgeAccounts() const { return static_cast<int>(PledgeCodes.size()); }
   // Colours of the options windows (scheme 3).
-  int Colour(int role) const { return common.Colour(kSchemeWindow, role); }
+  int Colour(int role) const { return Common.Colour(kSchemeWindow, role); }
 };
 
 // The options box: a double frame from (top, left) to (bottom, right) with a single line under

@@ -19,14 +19,14 @@ void DrawOptionsBox(Machine& m, const Givlog2Run& run, int top, int bottom, int 
   box.Right = right;
   box.Attribute = attribute;
   box.Separator = true;
-  box.ShadowAttribute = run.common.Monochrome() ? kMonoBlack : kMonoNormal;
+  box.ShadowAttribute = run.Common.Monochrome() ? kMonoBlack : kMonoNormal;
   box.ShadeRight = false;  // the characters already there, read back from the screen
   box.ShadeBelow = true;
-  DrawShadowBox(m.screen, box);
+  DrawShadowBox(m.Screen, box);
 }
 
 void OpenOptionsWindow(Machine& m, const Givlog2Run& run, const OptionsWindow& window) {
-  const CommonBlock& common = run.common;
+  const CommonBlock& common = run.Common;
   FrameScreen(m, common.Colour(kSchemeReport, kRoleText),
               common.Colour(kSchemeReport, kRoleBackground), 1, kScreenRows - 1);
   const bool mono = common.Monochrome();
@@ -39,15 +39,15 @@ void OpenOptionsWindow(Machine& m, const Givlog2Run& run, const OptionsWindow& w
   const uint8_t title = mono ? kMonoReverse
                              : VideoAttribute(run.Colour(kRoleHighlight), run.Colour(kRoleBackground));
   WriteText(m, 0, window.Title, window.Top, title_column, title);
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
 }
 
 void ShowAnswer(Machine& m, const Givlog2Run& run, int row, int column, std::string_view text) {
-  const uint8_t attribute = run.common.Monochrome()
+  const uint8_t attribute = run.Common.Monochrome()
                                 ? kMonoReverse
                                 : VideoAttribute(run.Colour(kRoleInput), run.Colour(kRoleBackground));
   WriteText(m, 0, text, row, column, attribute);
-  m.screen.Locate(row, column);
+  m.Screen.Locate(row, column);
 }
 
 std::optional<ReportTarget> AskOutput(Machine& m, const Givlog2Run& run, int row, int file_row,
@@ -61,24 +61,24 @@ std::optional<ReportTarget> AskOutput(Machine& m, const Givlog2Run& run, int row
   q.FileColumn = kPromptColumn;
   q.DefaultFile = default_file;
   q.BackspaceReturnsToDevice = true;
-  return ChooseOutput(m, run.common, q);
+  return ChooseOutput(m, run.Common, q);
 }
 
 FieldEnd AskLetter(Machine& m, const Givlog2Run& run, int row, std::string_view question,
                    std::string_view prompt, std::string_view allowed, char& answer) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
   screen.Locate(row, kPromptColumn);
   screen.Print(question);
-  ShowPrompt(m, run.common, kSchemeWindow, prompt);
+  ShowPrompt(m, run.Common, kSchemeWindow, prompt);
   ShowAnswer(m, run, row, kDefaultColumn, std::string_view(&answer, 1));
   for (;;) {
     const Key key = m.ReadKey();
     if (key == kKeyEscape) return FieldEnd::kAbandoned;
     if (key == kKeyBackspace) return FieldEnd::kSteppedBack;
     if (key == kKeyEnter) return FieldEnd::kTyped;
-    if (key.IsExtended() || key.code == 0) continue;
-    const char c = UpperCase(std::string(1, static_cast<char>(key.code)))[0];
+    if (key.IsExtended() || key.Code == 0) continue;
+    const char c = UpperCase(std::string(1, static_cast<char>(key.Code)))[0];
     if (allowed.find(c) == std::string_view::npos) continue;
     answer = c;
     ShowAnswer(m, run, row, kDefaultColumn, std::string_view(&answer, 1));
@@ -96,7 +96,7 @@ PageHeading ReportHeading(const Givlog2Run& run, std::string_view title, int tit
                           std::vector<std::vector<HeadingItem>> columns) {
   PageHeading heading;
   heading.ChurchName = run.ChurchName;
-  heading.TitleLine = {{2, SlashedDate(run.common.TodayDate)},
+  heading.TitleLine = {{2, SlashedDate(run.Common.TodayDate)},
                        {title_column, std::string(title)}};
   heading.PageColumn = 72;
   heading.ColumnLines = std::move(columns);

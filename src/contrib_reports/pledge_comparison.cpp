@@ -58,16 +58,16 @@ struct ComparisonOptions {
 // The account question: two digits that must be the code of a pledge account, or [ENTER] for
 // all. Sets `options.Account`; false on [ESC] or backspace (`*back`).
 bool AskAccount(Machine& m, const Givlog2Run& run, ComparisonOptions& options, bool* back) {
-  TextScreen& screen = m.screen;
+  TextScreen& screen = m.Screen;
   screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
   screen.Locate(kAccountRow, kPromptColumn);
   screen.Print(kAccountQuestion);
-  ShowPrompt(m, run.common, kSchemeWindow, kAccountPrompt);
+  ShowPrompt(m, run.Common, kSchemeWindow, kAccountPrompt);
   for (;;) {
     ShowAnswer(m, run, kAccountRow, kAccountFieldColumn, "__");
     FieldInput field;
     if (EnterField(
-            m, run.common,
+            m, run.Common,
             AnswerField(FieldKind::kDigits, kAccountRow, kAccountFieldColumn, 2, kSchemeWindow),
             field) != FieldEnd::kTyped) {
       *back = field.SteppedBack();
@@ -157,7 +157,7 @@ class ComparisonReport {
                                {12, "Name"},
                                {29, "type"},
                                {40, "Account"},
-                               {58, run_.common.ContribYear},
+                               {58, run_.Common.ContribYear},
                                {68, NextYear()},
                                {77, "%"}}});
   }
@@ -165,7 +165,7 @@ class ComparisonReport {
   // The whole report; false when it was abandoned at a page pause.
   bool Print() {
     if (!out_.BeginReport({heading_, page_length_})) return false;
-    const int envelopes = static_cast<int>(run_.common.EnvelopeIndexCount);
+    const int envelopes = static_cast<int>(run_.Common.EnvelopeIndexCount);
     if (options_.Sequence == 'N') {
       // The first ENV.NDX entry of each member number, found once instead of a search from
       // record 1 for every name.
@@ -173,7 +173,7 @@ class ComparisonReport {
       for (int r = 1; r <= envelopes; ++r) {
         first_entry.emplace(EnvelopeIndexEntry::Decode(files_.EnvNdx->Get(r)).MemberNumber, r);
       }
-      const int names = static_cast<int>(run_.common.NameIndexCount);
+      const int names = static_cast<int>(run_.Common.NameIndexCount);
       for (int i = 1; i <= names; ++i) {
         const NameIndexEntry name = NameIndexEntry::Decode(files_.Members.NamNdx->Get(i));
         const auto found = first_entry.find(name.MemberNumber);
@@ -190,13 +190,13 @@ class ComparisonReport {
   }
 
  private:
-  std::string NextYear() const { return std::to_string(FieldValue(run_.common.ContribYear) + 1); }
+  std::string NextYear() const { return std::to_string(FieldValue(run_.Common.ContribYear) + 1); }
 
   bool Envelope(int record) {
     const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(files_.EnvNdx->Get(record));
     if (entry.EnvelopeNumber == kFreeEnvelope) return true;
     const int member_number = entry.MemberNumber;
-    if (member_number < 1 || member_number > static_cast<int>(run_.common.NameIndexCount)) {
+    if (member_number < 1 || member_number > static_cast<int>(run_.Common.NameIndexCount)) {
       return true;
     }
     const std::optional<MemberRecord> member = FindMember(files_.Members, member_number);
@@ -277,28 +277,28 @@ class ComparisonReport {
 void RunPledgeComparison(Machine& m, Givlog2Run& run) {
   if (run.PledgeAccounts() == 0) {
     // Nothing to compare: said on the screen, then back to the menu.
-    FrameScreen(m, run.common.Colour(kSchemeReport, kRoleText),
-                run.common.Colour(kSchemeReport, kRoleBackground), 1, kScreenRows - 1);
+    FrameScreen(m, run.Common.Colour(kSchemeReport, kRoleText),
+                run.Common.Colour(kSchemeReport, kRoleBackground), 1, kScreenRows - 1);
     m.Bell();
-    m.screen.Locate(12, 14);
-    m.screen.Print("No pledge accounts are set up: no pledge comparison.");
-    m.screen.Locate(14, 30);
-    PauseForEnter(m, run.common, kSchemeReport, 14);
+    m.Screen.Locate(12, 14);
+    m.Screen.Print("No pledge accounts are set up: no pledge comparison.");
+    m.Screen.Locate(14, 30);
+    PauseForEnter(m, run.Common, kSchemeReport, 14);
     return;
   }
   const std::optional<ComparisonOptions> options = AskComparisonOptions(m, run);
   if (!options) return;
 
-  const FileSet set = FileSetOf(run.common);
+  const FileSet set = FileSetOf(run.Common);
   ComparisonFiles files;
   // Every envelope and member is read: each file once, not a record at a time.
   files.EnvNdx = std::make_unique<FileImage>(
-      *m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength));
+      *m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength));
   files.EnvnyNdx = std::make_unique<FileImage>(
-      *m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength));
-  files.Members = MemberFiles::Open(m.files, set).Images();
+      *m.Files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength));
+  files.Members = MemberFiles::Open(m.Files, set).Images();
 
-  PrintReport(m, run.common, {.Target = options->Target, .Style = Givlog2Style()},
+  PrintReport(m, run.Common, {.Target = options->Target, .Style = Givlog2Style()},
               [&](ReportChannel& out) { return ComparisonReport(out, run, *options, files).Print(); });
 }
 

@@ -40,48 +40,48 @@ void BlankLine(Machine& m, const PewenvRun& run, int row) {
 // --- start ---
 
 void OpenPewenvFiles(Machine& m, PewenvRun& run) {
-  const FileSet set = FileSetOf(run.common);
-  run.Files.Members = MemberFiles::Open(m.files, set);
-  run.Files.EnvIndex = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  run.Files.NextYear = m.files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
+  const FileSet set = FileSetOf(run.Common);
+  run.Files.Members = MemberFiles::Open(m.Files, set);
+  run.Files.EnvIndex = m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  run.Files.NextYear = m.Files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
 }
 
 void ClosePewenvFiles(PewenvRun& run) { run.Files = PewenvFiles{}; }
 
 // The templates of the screen, the hint among them (role 1).
 void DrawTemplates(Machine& m, const PewenvRun& run) {
-  PrintAt(m, run.common, kSchemeEntry, kRecordRow, kShownColumn, "_____", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kNameRow, kShownColumn, std::string(kNameWidth, '_'),
+  PrintAt(m, run.Common, kSchemeEntry, kRecordRow, kShownColumn, "_____", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kNameRow, kShownColumn, std::string(kNameWidth, '_'),
           kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kShownColumn, "____", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kChangeColumn, "____", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, kShownColumn, "____", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, kChangeColumn, "____", kRoleText);
   if (run.TransferAllowed()) {
-    m.screen.Locate(kHintRow, 15);
-    ShowPrompt(m, run.common, kSchemeEntry, "('D' to delete envelope number or 'T' to transfer)");
+    m.Screen.Locate(kHintRow, 15);
+    ShowPrompt(m, run.Common, kSchemeEntry, "('D' to delete envelope number or 'T' to transfer)");
   } else {
-    m.screen.Locate(kHintRow, 25);
-    ShowPrompt(m, run.common, kSchemeEntry, "('D' to delete envelope number)");
+    m.Screen.Locate(kHintRow, 25);
+    ShowPrompt(m, run.Common, kSchemeEntry, "('D' to delete envelope number)");
   }
 }
 
 void DrawScreen(Machine& m, const PewenvRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  PrintAt(m, run.common, kSchemeEntry, kTitleRow, 29, "ENVELOPE CHANGE ROUTINE", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kTitleRow, 67, ShownDate(run.common.TodayDate), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kTitleRow + 1, 29, std::string(23, kSingleLine), kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 8, 1, std::string(80, kDoubleLine), kRoleRule);
-  PrintAt(m, run.common, kSchemeEntry, kRecordRow, 10, "RECORD NUMBER:", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kNameRow, 10, "NAME:", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, 10, "Envelope number:", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, 35, "Change to:", kRoleText);
-  PrintAt(m, run.common, kSchemeEntry, 16, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.Common, kSchemeEntry, kTitleRow, 29, "ENVELOPE CHANGE ROUTINE", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kTitleRow, 67, ShownDate(run.Common.TodayDate), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kTitleRow + 1, 29, std::string(23, kSingleLine), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 8, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.Common, kSchemeEntry, kRecordRow, 10, "RECORD NUMBER:", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kNameRow, 10, "NAME:", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, 10, "Envelope number:", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, 35, "Change to:", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 16, 1, std::string(80, kDoubleLine), kRoleRule);
   DrawTemplates(m, run);
 }
 
 void StartPewenv(Machine& m, PewenvRun& run) {
-  const StartUp start = StartProgramFrame(m, run.common, "");
-  run.common.ReturnProgram.clear();
-  run.common.SortRequest = {0, 0, 0};
+  const StartUp start = StartProgramFrame(m, run.Common, "");
+  run.Common.ReturnProgram.clear();
+  run.Common.SortRequest = {0, 0, 0};
   OpenPewenvFiles(m, run);
   DrawScreen(m, run);
 }
@@ -96,7 +96,7 @@ struct EnvelopeAnswer {
 
   bool Abandoned() const { return End == FieldEnd::kAbandoned; }
   bool Delete() const {
-    return End == FieldEnd::kEndingKey && (Key == 'D' || Key == kKeyCtrlD.code);
+    return End == FieldEnd::kEndingKey && (Key == 'D' || Key == kKeyCtrlD.Code);
   }
   bool Transfer() const { return End == FieldEnd::kEndingKey && Key == 'T'; }
 };
@@ -109,10 +109,10 @@ struct EnvelopeAnswer {
 EnvelopeAnswer EnterEnvelope(Machine& m, const PewenvRun& run, int row, int column, int width,
                              std::string_view default_text) {
   std::string ending_keys = "D";
-  ending_keys += static_cast<char>(kKeyCtrlD.code);
+  ending_keys += static_cast<char>(kKeyCtrlD.Code);
   if (run.TransferAllowed()) ending_keys += 'T';
   FieldInput field;
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits,
               .Row = row,
               .Column = column + 1,
@@ -137,9 +137,9 @@ EnvelopeAnswer EnterEnvelope(Machine& m, const PewenvRun& run, int row, int colu
 // The ENV.NDX record the walk starts at: the first whose envelope is at least the number typed,
 // record 1 when there is none. Nothing when [ESC] ends the run at once.
 std::optional<int> AskStartingPoint(Machine& m, PewenvRun& run) {
-  const int count = static_cast<int>(run.common.EnvelopeIndexCount);
+  const int count = static_cast<int>(run.Common.EnvelopeIndexCount);
   for (;;) {
-    PrintAt(m, run.common, kSchemeEntry, kStartRow, 1, "Enter beginning envelope number: ____",
+    PrintAt(m, run.Common, kSchemeEntry, kStartRow, 1, "Enter beginning envelope number: ____",
             kRoleText);
     const EnvelopeAnswer answer = EnterEnvelope(m, run, kStartRow, 33, 4, "0001");
     if (answer.Abandoned()) return std::nullopt;
@@ -174,36 +174,36 @@ std::optional<ShownEntry> ReadShownEntry(PewenvRun& run, int record) {
   if (!member) return std::nullopt;
   shown.MemberRecordNumber = member->MemberRecord;
   shown.Member = ReadMemberRecord(run.Files.Members, member->MemberRecord);
-  run.common.NumberText = IntegerToText(shown.Entry.MemberNumber);
-  run.common.MemberRecordNumber = static_cast<float>(member->MemberRecord);
+  run.Common.NumberText = IntegerToText(shown.Entry.MemberNumber);
+  run.Common.MemberRecordNumber = static_cast<float>(member->MemberRecord);
   return shown;
 }
 
 void ShowEntry(Machine& m, const PewenvRun& run, const ShownEntry& shown) {
   const MemberRecord& member = shown.Member;
-  PrintAt(m, run.common, kSchemeEntry, kRecordRow, kShownColumn, Fit(member.MemberNumber, 5),
+  PrintAt(m, run.Common, kSchemeEntry, kRecordRow, kShownColumn, Fit(member.MemberNumber, 5),
           kRoleInput);
   PrintAt(
-      m, run.common, kSchemeEntry, kNameRow, kShownColumn,
+      m, run.Common, kSchemeEntry, kNameRow, kShownColumn,
       TrimField(member.LastName) + ", " + TrimField(member.FirstName) + " " + member.MiddleInitial,
       kRoleInput);
-  PrintAt(m, run.common, kSchemeEntry, kEnvelopeRow, kShownColumn, member.EnvelopeNumber,
+  PrintAt(m, run.Common, kSchemeEntry, kEnvelopeRow, kShownColumn, member.EnvelopeNumber,
           kRoleInput);
 }
 
 // Bell, `text` on row 21 from column 3 (role 4), " [ENTER] to continue", blanked after [ENTER].
 void RefuseOnMessageRow(Machine& m, const PewenvRun& run, std::string_view text) {
   m.Bell();
-  PrintAt(m, run.common, kSchemeEntry, kMessageRow, 3, text, kRoleError);
-  PauseForEnter(m, run.common, kSchemeEntry, kMessageRow);
+  PrintAt(m, run.Common, kSchemeEntry, kMessageRow, 3, text, kRoleError);
+  PauseForEnter(m, run.Common, kSchemeEntry, kMessageRow);
 }
 
 // Bell, `text` on row 19 from `column` (role 4), " [ENTER] to continue *", blanked after
 // [ENTER].
 void RefuseOnRow19(Machine& m, const PewenvRun& run, int column, std::string_view text) {
   m.Bell();
-  PrintAt(m, run.common, kSchemeEntry, kRefusalRow, column, text, kRoleError);
-  PauseForEnter(m, run.common, kSchemeEntry, kRefusalRow, "to continue *");
+  PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, column, text, kRoleError);
+  PauseForEnter(m, run.Common, kSchemeEntry, kRefusalRow, "to continue *");
 }
 
 // Apply a change: ENV.NDX, ENVNY.NDX and the member record (and with a transfer the former
@@ -212,24 +212,24 @@ void ApplyChange(Machine& m, PewenvRun& run, const ShownEntry& shown, EnvelopeIn
                  int envelope, int member_record, int former_record = 0) {
   entry.EnvelopeNumber = envelope;
   // The sort is due from before the change until SORT has done it, whatever comes between.
-  MarkEnvelopeSortDue(m.files, FileSetOf(run.common));
-  UnitOfWork unit(m.files);
+  MarkEnvelopeSortDue(m.Files, FileSetOf(run.Common));
+  UnitOfWork unit(m.Files);
   ChangeEnvelope(*run.Files.EnvIndex, *run.Files.NextYear, run.Files.Members, shown.Record, entry,
                  member_record);
   if (former_record > 0) WriteMemberEnvelope(run.Files.Members, former_record, 0);
   unit.Commit();
-  run.common.SortRequest[0] = 1;
+  run.Common.SortRequest[0] = 1;
 }
 
 // The transfer dialogue. False when it was abandoned ([ESC]).
 bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
-  const int name_count = static_cast<int>(run.common.NameIndexCount);
+  const int name_count = static_cast<int>(run.Common.NameIndexCount);
   for (;;) {
     m.Bell();
     BlankLine(m, run, kHintRow);
-    PrintAt(m, run.common, kSchemeEntry, kHintRow, 2,
+    PrintAt(m, run.Common, kSchemeEntry, kHintRow, 2,
             "Transfer envelope number to record number...", kRoleText);
-    PrintAt(m, run.common, kSchemeEntry, kHintRow, 46, "_____", kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kHintRow, 46, "_____", kRoleText);
     const EnvelopeAnswer answer = EnterEnvelope(m, run, kHintRow, 45, 5, "");
     if (answer.Abandoned()) {
       BlankLine(m, run, kHintRow);
@@ -246,7 +246,7 @@ bool TransferEnvelope(Machine& m, PewenvRun& run, const ShownEntry& shown) {
     }
     const MemberRecord target_member =
         ReadMemberRecord(run.Files.Members, target_entry->MemberRecord);
-    run.common.MemberRecordNumber = static_cast<float>(target_entry->MemberRecord);
+    run.Common.MemberRecordNumber = static_cast<float>(target_entry->MemberRecord);
     if (target_member.EnvelopeValue() > 0) {
       RefuseOnRow19(m, run, 4, "* Record number has envelope number established...");
       continue;
@@ -299,7 +299,7 @@ bool MaintainEntry(Machine& m, PewenvRun& run, const ShownEntry& shown) {
 }
 
 void WalkEnvelopes(Machine& m, PewenvRun& run, int first) {
-  const int count = static_cast<int>(run.common.EnvelopeIndexCount);
+  const int count = static_cast<int>(run.Common.EnvelopeIndexCount);
   for (int record = first; record <= count; ++record) {
     const std::optional<ShownEntry> shown = ReadShownEntry(run, record);
     if (!shown) continue;
@@ -314,8 +314,8 @@ void WalkEnvelopes(Machine& m, PewenvRun& run, int first) {
   ClosePewenvFiles(run);
   BlankLine(m, run, kStartRow);
   BlankLine(m, run, kHintRow);
-  run.common.ReturnProgram = "CONTRIB";
-  ShutDown(m, run.common, "SORT", kEndRow);
+  run.Common.ReturnProgram = "CONTRIB";
+  ShutDown(m, run.Common, "SORT", kEndRow);
 }
 
 }  // namespace
@@ -338,9 +338,9 @@ void RunPewenv(Machine& m, CommonBlock& common) {
     // (its journal still there) is the next start's to put back first: sorted copies would
     // stand where its records are to go back.
     pewenv::ClosePewenvFiles(run);
-    if (common.SortRequest[0] != 0 && !m.files.Exists(kJournalFile)) {
+    if (common.SortRequest[0] != 0 && !m.Files.Exists(kJournalFile)) {
       try {
-        SortEnvelopeIndexes(m.files, FileSetOf(common),
+        SortEnvelopeIndexes(m.Files, FileSetOf(common),
                             static_cast<int>(common.EnvelopeIndexCount));
       } catch (...) {
       }

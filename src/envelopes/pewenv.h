@@ -35,12 +35,12 @@ struct ShownEntry {
 
 // The state of one run of PEWENV.
 struct PewenvRun {
-  explicit PewenvRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewenvRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   PewenvFiles Files;
 
-  bool TransferAllowed() const { return common.UsesFullMemberFile(); }
-  int Colour(int role) const { return common.Colour(kSchemeEntry, role); }
+  bool TransferAllowed() const { return Common.UsesFullMemberFile(); }
+  int Colour(int role) const { return Common.Colour(kSchemeEntry, role); }
 };
 
 }  // namespace pewenv

@@ -12,23 +12,15 @@
 namespace pews {
 namespace {
 
-// Offsets from 0 of the account record. On disk: keep.
-constexpr size_t kNumberAt = 0;
-constexpr size_t kNameAt = 6;
-constexpr size_t kNextByNumberAt = 26;
-constexpr size_t kNextByNameAt = 31;
-constexpr size_t kBeginningAt = 36;
-constexpr size_t kCurrentAt = 44;
-constexpr size_t kMonthsAt = 52;
-constexpr size_t kReserved1At = 148;
-constexpr size_t kReserved2At = 153;
-constexpr size_t kBudgetsAt = 158;
-constexpr size_t kReserved3At = 254;
-constexpr size_t kReserved4At = 259;
-constexpr size_t kBudgetTypeAt = 264;
-constexpr size_t kFundAt = 265;
-constexpr size_t kLinkWidth = 5;
-constexpr size_t kReservedWidth = 5;
+// Places of the account record, from its field table.
+constexpr size_t kNextByNumberAt = kAccountFields[2].Offset;
+constexpr size_t kNextByNameAt = kAccountFields[3].Offset;
+constexpr size_t kBeginningAt = kAccountFields[4].Offset;
+constexpr size_t kMonthsAt = kMonthAmountSlots.Offset;
+constexpr size_t kBudgetsAt = kBudgetAmountSlots.Offset;
+constexpr size_t kFundAt = kAccountFields[11].Offset;
+constexpr size_t kLinkWidth = kAccountFields[2].Width;
+constexpr size_t kReservedWidth = kAccountFields[6].Width;
 
 // BASIC's "Illegal function call": a month or budget position that names no slot, as a date
 // read from a damaged file gives.
@@ -36,8 +28,8 @@ constexpr int kErrIllegalFunctionCall = 5;
 
 // The index of slot `position` (1..12) of MonthAmounts or BudgetAmounts. Throws RunTimeError 5
 // for any other position, so that a bad month never reads or writes beside the twelve slots.
-size_t SlotIndex(int position, std::source_location line = std::source_location::current()) {
-  if (position < 1 || position > kAmountSlots) throw RunTimeError{kErrIllegalFunctionCall, line};
+size_t SlotIndex(int position, std::source_location at = std::source_location::current()) {
+  if (position < 1 || position > kAmountSlots) throw RunTimeError{kErrIllegalFunctionCall, at};
   return static_cast<size_t>(position - 1);
 }
 
@@ -174,42 +166,17 @@ AccountRecord AccountRecord::NewAccount(std::string_view number, std::string_vie
 AccountRecord AccountRecord::Decode(std::string_view record) {
   const std::string r = FitRecord(record, kAccountsRecordLength);
   AccountRecord a;
-  a.AccountNumber = r.substr(kNumberAt, kAccountNumberWidth);
-  a.AccountName = r.substr(kNameAt, kAccountNameWidth);
-  a.NextByNumber = r.substr(kNextByNumberAt, kLinkWidth);
-  a.NextByName = r.substr(kNextByNameAt, kLinkWidth);
-  a.BeginningBalance = r.substr(kBeginningAt, kAccountAmountWidth);
-  a.CurrentBalance = r.substr(kCurrentAt, kAccountAmountWidth);
-  for (size_t i = 0; i < kAmountSlots; ++i) {
-    a.MonthAmounts[i] = r.substr(kMonthsAt + kAccountAmountWidth * i, kAccountAmountWidth);
-    a.BudgetAmounts[i] = r.substr(kBudgetsAt + kAccountAmountWidth * i, kAccountAmountWidth);
-  }
-  a.Reserved1 = r.substr(kReserved1At, kReservedWidth);
-  a.Reserved2 = r.substr(kReserved2At, kReservedWidth);
-  a.Reserved3 = r.substr(kReserved3At, kReservedWidth);
-  a.Reserved4 = r.substr(kReserved4At, kReservedWidth);
-  a.BudgetType = r.substr(kBudgetTypeAt, 1);
-  a.FundNumber = r.substr(kFundAt, 2);
+  DecodeFields(r, kAccountFields, a);
+  DecodeSlots(r, kMonthAmountSlots, a);
+  DecodeSlots(r, kBudgetAmountSlots, a);
   return a;
 }
 
 std::string AccountRecord::Encode() const {
-  std::string out;
-  out.reserve(kAccountsRecordLength);
-  out += Fit(AccountNumber, kAccountNumberWidth);
-  out += Fit(AccountName, kAccountNameWidth);
-  out += Fit(NextByNumber, kLinkWidth);
-  out += Fit(NextByName, kLinkWidth);
-  out += Fit(BeginningBalance, kAccountAmountWidth);
-  out += Fit(CurrentBalance, kAccountAmountWidth);
-  for (const std::string& slot : MonthAmounts) out += Fit(slot, kAccountAmountWidth);
-  out += Fit(Reserved1, kReservedWidth);
-  out += Fit(Reserved2, kReservedWidth);
-  for (const std::string& slot : BudgetAmounts) out += Fit(slot, kAccountAmountWidth);
-  out += Fit(Reserved3, kReservedWidth);
-  out += Fit(Reserved4, kReservedWidth);
-  out += Fit(BudgetType, 1);
-  out += Fit(FundNumber, 2);
+  std::string out(kAccountsRecordLength, ' ');
+  EncodeFields(*this, kAccountFields, out);
+  EncodeSlots(*this, kMonthAmountSlots, out);
+  EncodeSlots(*this, kBudgetAmountSlots, out);
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/field_text.h"
+#include "formats/record_layout.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -102,6 +103,28 @@ struct AccountRecord {
   int64_t BudgetCents(int position) const;
   int FundValue() const;
 };
+
+// The fields of records 2 and up, in record order (offsets from 0). On disk: keep.
+// clang-format off
+inline constexpr RecordField<AccountRecord> kAccountFields[] = {
+    {"AccountNumber", 0, 6, &AccountRecord::AccountNumber},
+    {"AccountName", 6, 20, &AccountRecord::AccountName},
+    {"NextByNumber", 26, 5, &AccountRecord::NextByNumber},
+    {"NextByName", 31, 5, &AccountRecord::NextByName},
+    {"BeginningBalance", 36, 8, &AccountRecord::BeginningBalance},
+    {"CurrentBalance", 44, 8, &AccountRecord::CurrentBalance},
+    {"Reserved1", 148, 5, &AccountRecord::Reserved1},
+    {"Reserved2", 153, 5, &AccountRecord::Reserved2},
+    {"Reserved3", 254, 5, &AccountRecord::Reserved3},
+    {"Reserved4", 259, 5, &AccountRecord::Reserved4},
+    {"BudgetType", 264, 1, &AccountRecord::BudgetType},
+    {"FundNumber", 265, 2, &AccountRecord::FundNumber},
+};
+inline constexpr RecordSlots<AccountRecord, kAmountSlots> kMonthAmountSlots{
+    "MonthAmounts", 52, 8, &AccountRecord::MonthAmounts};
+inline constexpr RecordSlots<AccountRecord, kAmountSlots> kBudgetAmountSlots{
+    "BudgetAmounts", 158, 8, &AccountRecord::BudgetAmounts};
+// clang-format on
 
 // An amount as CurrentBalance is written: the number as text, its rightmost 8 characters,
 // left-aligned (" 1250   ", "12345678" for 12345678). Throws FieldOverflow when the digits or the

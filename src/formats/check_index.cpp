@@ -3,8 +3,8 @@
 namespace pews {
 
 std::unique_ptr<RandomFile> OpenCheckIndex(FileSystem& files, const std::string& data_path,
-                                           Here line) {
-  return files.OpenRandom(data_path + kCheckNdx, kCheckNdxRecordLength, line);
+                                           Here at) {
+  return files.OpenRandom(data_path + kCheckNdx, kCheckNdxRecordLength, at);
 }
 
 }  // namespace pews

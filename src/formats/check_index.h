@@ -5,16 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "formats/field_text.h"
 #include "platform/files.h"
 
 namespace pews {
 
 // On disk: keep.
 inline constexpr const char* kCheckNdx = "CHECK.NDX";
-inline constexpr int kCheckNdxRecordLength = 23;  // fields of 6, 5, 6 and 5 characters, 1 over
+inline constexpr int kCheckNdxRecordLength = 23;
+// The record: four fields of 6, 5, 6 and 5 characters, then one byte more.
+inline constexpr TextField kCheckNdxFields[] = {{0, 6}, {6, 5}, {11, 6}, {17, 5}};
+inline constexpr TextField kCheckNdxLastByte{22, 1};
 
 // Opens `data_path` + "CHECK.NDX" (created empty when missing, as OPEN does). Throws RunTimeError.
 std::unique_ptr<RandomFile> OpenCheckIndex(FileSystem& files, const std::string& data_path,
-                                           Here line = Here::current());
+                                           Here at = Here::current());
 
 }  // namespace pews

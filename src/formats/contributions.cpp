@@ -12,8 +12,8 @@ namespace {
 
 constexpr size_t kSlotsLength = kSlotsPerBlock * kSlotLength;  // 126
 
-[[noreturn]] void BadChain(Here line = Here::current()) {
-  throw RunTimeError{kErrBadRecordNumber, line};
+[[noreturn]] void BadChain(Here at = Here::current()) {
+  throw RunTimeError{kErrBadRecordNumber, at};
 }
 
 // Whether record `record` lies wholly past the end of the file: a link there is damage (the
@@ -29,36 +29,20 @@ bool HoldsEntries(RandomFile& memcon, int record) {
 }  // namespace
 
 ContributionSlot ContributionSlot::Decode(std::string_view slot) {
+  ContributionSlot s;
+  // A whole slot is read where it stands, without a copy (a pass over MEMCON.DAT reads many).
   if (slot.size() < static_cast<size_t>(kSlotLength)) {
-    const std::string s = FitRecord(slot, kSlotLength);
-    return Decode(s);
+    DecodeFields(FitRecord(slot, kSlotLength), kSlotFields, s);
+  } else {
+    DecodeFields(slot, kSlotFields, s);
   }
-  return {std::string(slot.substr(0, 5)), std::string(slot.substr(5, 2)),
-          std::string(slot.substr(7, 8)), std::string(slot.substr(15, 6))};
+  return s;
 }
-
-namespace {
-
-// `text` at `at` of `out` in a field of `width`: cut, or padded with blanks, as Fit makes it.
-void PutField(std::string& out, size_t at, std::string_view text, size_t width) {
-  const size_t n = std::min(text.size(), width);
-  out.replace(at, n, text.substr(0, n));
-}
-
-// The slot's 21 bytes from `at` of `out`, which holds blanks there.
-void PutSlot(std::string& out, size_t at, const ContributionSlot& s) {
-  PutField(out, at, s.TransactionNumber, 5);
-  PutField(out, at + 5, s.AccountCode, 2);
-  PutField(out, at + 7, s.Amount, 8);
-  PutField(out, at + 15, s.Date, 6);
-}
-
-}  // namespace
 
 std::string ContributionSlot::Encode() const {
-  std::string out(kSlotLength, ' ');
-  PutSlot(out, 0, *this);
-  return out;
+  std::string s(kSlotLength, ' ');
+  EncodeFields(*this, kSlotFields, s);
+  return s;
 }
 
 int ContributionSlot::Transaction() const {
@@ -81,9 +65,10 @@ MemconBlock MemconBlock::Decode(std::string_view record) {
 }
 
 std::string MemconBlock::Encode() const {
-  std::string r(kMemconRecordLength, ' ');
-  for (size_t i = 0; i < Slots.size(); ++i) PutSlot(r, i * kSlotLength, Slots[i]);
-  PutField(r, kSlotsLength, NextBlock, 5);
+  std::string r;
+  r.reserve(kMemconRecordLength);
+  for (const ContributionSlot& s : Slots) r += s.Encode();
+  r += Fit(NextBlock, 5);
   return r;
 }
 

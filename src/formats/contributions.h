@@ -12,6 +12,7 @@
 
 #include "formats/env_index.h"
 #include "formats/journal.h"
+#include "formats/record_layout.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -42,6 +43,16 @@ struct ContributionSlot {
   bool InUse() const { return Transaction() != 0; }
   bool Cancelled() const { return Amount == kCancelledAmount; }
 };
+
+// The fields of a slot, in slot order (offsets from the slot's first byte). On disk: keep.
+// clang-format off
+inline constexpr RecordField<ContributionSlot> kSlotFields[] = {
+    {"TransactionNumber", 0, 5, &ContributionSlot::TransactionNumber},
+    {"AccountCode", 5, 2, &ContributionSlot::AccountCode},
+    {"Amount", 7, 8, &ContributionSlot::Amount},
+    {"Date", 15, 6, &ContributionSlot::Date},
+};
+// clang-format on
 
 // A block, records 2 and up: 131 bytes.
 //   1-126 Slots(1..6), slot i at byte 21i-20  127-131 NextBlock ("00000" = last block)

@@ -16,9 +16,9 @@ constexpr size_t kPrepaidOffset = 28;
 constexpr size_t kPledgeAmountWidth = 7;
 
 struct Looked {
-  int record = 0;
-  EnvelopeIndexEntry entry;
-  std::optional<MemberIndexEntry> member;  // empty when the member is not present
+  int Record = 0;
+  EnvelopeIndexEntry Entry;
+  std::optional<MemberIndexEntry> Member;  // empty when the member is not present
 };
 
 class Search {
@@ -29,10 +29,10 @@ class Search {
   EnvelopeIndexEntry Entry(int record) { return EnvelopeIndexEntry::Decode(env_ndx_.Get(record)); }
   Looked Look(int record) {
     Looked l{record, Entry(record), std::nullopt};
-    l.member = ReadMemberEntry(*members_.MasNdx, l.entry.MemberNumber);
+    l.Member = ReadMemberEntry(*members_.MasNdx, l.Entry.MemberNumber);
     return l;
   }
-  bool Same(const Looked& l) const { return l.entry.EnvelopeNumber == target_; }
+  bool Same(const Looked& l) const { return l.Entry.EnvelopeNumber == target_; }
 
   EnvelopeSearch Found(const Looked& l) {
     EnvelopeSearch s;
@@ -46,10 +46,10 @@ class Search {
     EnvelopeSearch s;
     s.Status = status;
     Fill(s, at);
-    s.OtherRecord = other.record;
-    s.OtherEntry = other.entry;
-    s.OtherMemberEntry = *other.member;
-    s.OtherMember = ReadMemberRecord(members_, other.member->MemberRecord);
+    s.OtherRecord = other.Record;
+    s.OtherEntry = other.Entry;
+    s.OtherMemberEntry = *other.Member;
+    s.OtherMember = ReadMemberRecord(members_, other.Member->MemberRecord);
     return s;
   }
 
@@ -62,7 +62,7 @@ class Search {
     for (int record = first; record <= high; ++record) {
       Looked l = Look(record);
       if (!Same(l)) break;
-      if (l.member) present.push_back(l);
+      if (l.Member) present.push_back(l);
       if (present.size() == 2) break;
     }
     if (present.empty()) return {};
@@ -72,10 +72,10 @@ class Search {
 
  private:
   void Fill(EnvelopeSearch& s, const Looked& l) {
-    s.Record = l.record;
-    s.Entry = l.entry;
-    s.MemberEntry = *l.member;
-    s.Member = ReadMemberRecord(members_, l.member->MemberRecord);
+    s.Record = l.Record;
+    s.Entry = l.Entry;
+    s.MemberEntry = *l.Member;
+    s.Member = ReadMemberRecord(members_, l.Member->MemberRecord);
   }
 
   RandomFile& env_ndx_;
@@ -158,19 +158,19 @@ EnvelopeSearch FindEnvelope(RandomFile& env_ndx, const MemberFiles& members,
     int move = 0;
     if (middle < high) {
       const Looked next = search.Look(middle + 1);
-      if (search.Same(next) && next.member && at.member) {
+      if (search.Same(next) && next.Member && at.Member) {
         return search.Duplicate(at, next, EnvelopeStatus::kDuplicateNext);
       }
-      if (search.Same(next) && !at.member) move = 1;
+      if (search.Same(next) && !at.Member) move = 1;
     }
     if (move == 0 && middle > 1) {
       const Looked previous = search.Look(middle - 1);
-      if (search.Same(previous) && previous.member && at.member) {
+      if (search.Same(previous) && previous.Member && at.Member) {
         return search.Duplicate(at, previous, EnvelopeStatus::kDuplicatePrevious);
       }
-      if (search.Same(previous) && !at.member) move = -1;
+      if (search.Same(previous) && !at.Member) move = -1;
     }
-    if (move == 0) return at.member ? search.Found(at) : EnvelopeSearch{};
+    if (move == 0) return at.Member ? search.Found(at) : EnvelopeSearch{};
     if (visited.count(middle + move) > 0) return search.ScanRun(middle, high);
     middle += move;
   }

@@ -2,10 +2,11 @@
 // Numbers and texts as the fields of the shared data files hold them, and the two refusals that
 // a writer raises instead of writing a field or a record that the file cannot hold.
 //
-// The record layouts of formats/ are known in three more places, which a new layout (or a new
-// field) must be taught as well: the installation check (tools/pewsetup/check_*.cpp, a group per
-// set of files), the dump (tools/pewsetup/dump_command.cpp) and a new installation
-// (tools/pewsetup/init_command.cpp, which writes each file's first records).
+// A record's text fields are said once, in its field table (formats/record_layout.h) beside its
+// struct: Decode and Encode read it, and so do the dump (tools/pewsetup/dump_command.cpp) and the
+// installation check (tools/pewsetup/check_*.cpp) where they look at a field's bytes. What a
+// check holds true of a file (its chains, counters and links) is the check's own, and a new
+// installation's first records (tools/pewsetup/init_command.cpp) are made by the encoders.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace pews {
 
 // A write that was refused before anything reached the disk; `message` is fit for the message row.
 struct Refusal {
-  std::string message;
+  std::string Message;
 };
 // The file can take no more records (MEMCON.DAT's block numbers, a chain start beyond what
 // ENV.NDX can point to).

@@ -9,20 +9,20 @@
 namespace pews {
 
 struct FileSet {
-  std::string data_path;          // DataPath: prefix of the member, contribution and spool files
-  std::string system_path;        // SystemPath: prefix of MAS.NDX, NAM.NDX, ENV.NDX, ENVNY.NDX
-  bool full_member_file = false;  // first character of InstallOptions "1": MASFL.DAT
-  bool ledger_journal = false;    // last character of InstallOptions "1": TRANSDAT.DAT
+  std::string DataPath;          // DataPath: prefix of the member, contribution and spool files
+  std::string SystemPath;        // SystemPath: prefix of MAS.NDX, NAM.NDX, ENV.NDX, ENVNY.NDX
+  bool FullMemberFile = false;  // first character of InstallOptions "1": MASFL.DAT
+  bool LedgerJournal = false;    // last character of InstallOptions "1": TRANSDAT.DAT
 
   static FileSet From(std::string data_path, std::string system_path,
                       std::string_view install_options) {
     FileSet set{std::move(data_path), std::move(system_path), false, false};
-    set.full_member_file = !install_options.empty() && install_options.front() == '1';
-    set.ledger_journal = !install_options.empty() && install_options.back() == '1';
+    set.FullMemberFile = !install_options.empty() && install_options.front() == '1';
+    set.LedgerJournal = !install_options.empty() && install_options.back() == '1';
     return set;
   }
-  std::string Data(std::string_view name) const { return data_path + std::string(name); }
-  std::string System(std::string_view name) const { return system_path + std::string(name); }
+  std::string Data(std::string_view name) const { return DataPath + std::string(name); }
+  std::string System(std::string_view name) const { return SystemPath + std::string(name); }
 };
 
 }  // namespace pews

@@ -73,9 +73,10 @@ GivingHistory ReadGivingHistory(RandomFile& file) {
 }
 
 void WriteGivingHistory(RandomFile& file, const GivingHistory& history) {
-  file.Put(1, history.Header.Encode());
-  int record = 2;
-  for (const GivingHistoryRecord& g : history.Members) file.Put(record++, g.Encode());
+  std::string records = history.Header.Encode();
+  records.reserve((history.Members.size() + 1) * kGivingHistoryRecordLength);
+  for (const GivingHistoryRecord& g : history.Members) records += g.Encode();
+  file.PutRecords(1, records);
 }
 
 GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,

@@ -6,29 +6,9 @@
 #include "platform/coding.h"
 
 namespace pews {
-namespace {
-
-struct Place {
-  std::string JournalRecord::*field;
-  size_t offset;
-  size_t width;
-};
-
-// clang-format off
-const Place kPlaces[] = {
-    {&JournalRecord::PostingDate, 0, 6},    {&JournalRecord::ContributionDate, 6, 6},
-    {&JournalRecord::Reference, 12, 6},     {&JournalRecord::Amount, 18, 8},
-    {&JournalRecord::DebitAccount, 26, 6},  {&JournalRecord::CreditAccount, 32, 6},
-    {&JournalRecord::CheckNumber, 38, 5},   {&JournalRecord::Description, 43, 20},
-    {&JournalRecord::TransactionNumber, 63, 5}, {&JournalRecord::Kind, 68, 1},
-    {&JournalRecord::Rest, 69, 4},
-};
-// clang-format on
-
-}  // namespace
 
 std::string JournalName(const FileSet& set) {
-  return set.Data(set.ledger_journal ? kTransdatDat : kTransconDat);
+  return set.Data(set.LedgerJournal ? kTransdatDat : kTransconDat);
 }
 
 JournalHeader JournalHeader::Decode(std::string_view record) {
@@ -64,13 +44,13 @@ std::string JournalHeader::Encode() const {
 JournalRecord JournalRecord::Decode(std::string_view record) {
   const std::string r = FitRecord(record, kJournalRecordLength);
   JournalRecord j;
-  for (const Place& p : kPlaces) j.*p.field = r.substr(p.offset, p.width);
+  DecodeFields(r, kJournalFields, j);
   return j;
 }
 
 std::string JournalRecord::Encode() const {
   std::string r(kJournalRecordLength, ' ');
-  for (const Place& p : kPlaces) r.replace(p.offset, p.width, Fit(this->*p.field, p.width));
+  EncodeFields(*this, kJournalFields, r);
   return r;
 }
 

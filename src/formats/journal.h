@@ -10,6 +10,7 @@
 
 #include "formats/field_text.h"
 #include "formats/file_set.h"
+#include "formats/record_layout.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -62,6 +63,23 @@ struct JournalRecord {
   std::string Encode() const;  // exactly 73 bytes
   int64_t AmountCents() const;
 };
+
+// The fields of records 2 and up, in record order. On disk: keep.
+// clang-format off
+inline constexpr RecordField<JournalRecord> kJournalFields[] = {
+    {"PostingDate", 0, 6, &JournalRecord::PostingDate},
+    {"ContributionDate", 6, 6, &JournalRecord::ContributionDate},
+    {"Reference", 12, 6, &JournalRecord::Reference},
+    {"Amount", 18, 8, &JournalRecord::Amount},
+    {"DebitAccount", 26, 6, &JournalRecord::DebitAccount},
+    {"CreditAccount", 32, 6, &JournalRecord::CreditAccount},
+    {"CheckNumber", 38, 5, &JournalRecord::CheckNumber},
+    {"Description", 43, 20, &JournalRecord::Description},
+    {"TransactionNumber", 63, 5, &JournalRecord::TransactionNumber},
+    {"Kind", 68, 1, &JournalRecord::Kind},
+    {"Rest", 69, 4, &JournalRecord::Rest},
+};
+// clang-format on
 
 // A contribution line's journal record: posting date `today`, the contribution date, "000000",
 // the amount (zero-padded; a negative one as "-" and seven digits), debit "100000", credit

@@ -7,7 +7,7 @@ namespace pews {
 std::string KeptName(const std::string& folder, const FileSet& set, const KeptFile& file) {
   if (file.Where == KeptFile::Place::kInstallation) return folder + "/" + file.Installed;
   const bool system = file.Where == KeptFile::Place::kSystem;
-  const std::string& prefix = system ? set.system_path : set.data_path;
+  const std::string& prefix = system ? set.SystemPath : set.DataPath;
   const std::string own = file.Installed.substr(std::min(prefix.size(), file.Installed.size()));
   const bool plain = prefix.find("..") == std::string::npos &&
                      prefix.find(':') == std::string::npos &&
@@ -22,7 +22,7 @@ void MakeFoldersFor(FileSystem& files, const std::string& name) {
     try {
       files.MakeDirectory(name.substr(0, at));
     } catch (const RunTimeError& error) {
-      if (error.number != kErrPathFileAccess) throw;
+      if (error.Number != kErrPathFileAccess) throw;
     }
   }
 }
@@ -30,6 +30,8 @@ void MakeFoldersFor(FileSystem& files, const std::string& name) {
 void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
                 const std::vector<KeptFile>& kept) {
   MakeFoldersFor(files, folder + "/");
+  // Every copy written before the first is made safe: the disk then takes them in one go.
+  std::vector<std::unique_ptr<OutputFile>> copies;
   for (const KeptFile& file : kept) {
     if (!files.Exists(file.Installed)) continue;
     // The file's own spelling, as the copy puts it back.
@@ -40,12 +42,11 @@ void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder
                         own;
     const std::string name = KeptName(folder, set, spelled);
     MakeFoldersFor(files, name);
-    const std::string bytes = files.ReadAll(file.Installed);
-    auto out = files.OpenOutput(name, false);
-    out->Write(bytes);
-    out->Flush();
-    out->Close();
+    copies.push_back(files.OpenOutput(name, false));
+    copies.back()->Write(files.ReadAll(file.Installed));
   }
+  for (const std::unique_ptr<OutputFile>& copy : copies) copy->Flush();
+  for (const std::unique_ptr<OutputFile>& copy : copies) copy->Close();
 }
 
 }  // namespace pews

@@ -616,7 +616,7 @@ FieldRules RulesFor(const FileSet& set, const ExistingMembers& existing,
                     std::string_view code_counts, std::string_view contrib_year,
                     int attendance_kinds) {
   FieldRules rules;
-  rules.FullMemberFile = set.full_member_file;
+  rules.FullMemberFile = set.FullMemberFile;
   rules.HighestMember = existing.Highest;
   rules.FirstNew = existing.Highest + 1;
   rules.CodeCounts = std::string(code_counts);

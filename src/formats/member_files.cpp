@@ -10,61 +10,6 @@
 namespace pews {
 namespace {
 
-// A named field: its offset from 0 and its width. On disk: keep.
-struct Place {
-  std::string MemberRecord::*field;
-  size_t offset;
-  size_t width;
-};
-
-// clang-format off
-const Place kMasconPlaces[] = {
-    {&MemberRecord::MemberNumber, 0, 5},     {&MemberRecord::Title, 5, 15},
-    {&MemberRecord::LastName, 20, 30},       {&MemberRecord::FirstName, 50, 12},
-    {&MemberRecord::MiddleInitial, 62, 1},   {&MemberRecord::AddressLine1, 63, 25},
-    {&MemberRecord::AddressLine2, 88, 25},   {&MemberRecord::City, 113, 15},
-    {&MemberRecord::State, 128, 2},          {&MemberRecord::Zip, 130, 9},
-    {&MemberRecord::EnvelopeNumber, 139, 4},
-};
-const Place kMasflMainPlaces[] = {
-    {&MemberRecord::MemberNumber, 0, 5},     {&MemberRecord::Title, 9, 4},
-    {&MemberRecord::LastName, 13, 30},       {&MemberRecord::FirstName, 43, 12},
-    {&MemberRecord::MiddleInitial, 55, 1},   {&MemberRecord::AddressLine1, 56, 25},
-    {&MemberRecord::AddressLine2, 81, 25},   {&MemberRecord::City, 106, 15},
-    {&MemberRecord::State, 121, 2},          {&MemberRecord::Zip, 123, 9},
-    {&MemberRecord::EnvelopeNumber, 150, 4}, {&MemberRecord::SeasonalStreet, 300, 25},
-    {&MemberRecord::SeasonalCity, 325, 15},  {&MemberRecord::SeasonalFrom, 340, 4},
-    {&MemberRecord::Status, 5, 1},           {&MemberRecord::MaritalStatus, 6, 1},
-    {&MemberRecord::MembershipType, 7, 1},   {&MemberRecord::TerminationType, 8, 1},
-    {&MemberRecord::Telephone, 132, 10},     {&MemberRecord::CarrierRoute, 142, 4},
-    {&MemberRecord::SchoolGrade, 148, 2},    {&MemberRecord::Email, 158, 64},
-};
-const Place kMasflContinuationPlaces[] = {
-    {&MemberRecord::HouseholdLinks, 159, 65}, {&MemberRecord::RelationCode, 224, 2},
-    {&MemberRecord::Sex, 228, 1},             {&MemberRecord::SeasonalState, 303, 2},
-    {&MemberRecord::SeasonalZip, 305, 9},     {&MemberRecord::SeasonalTo, 314, 4},
-    {&MemberRecord::PreferredName, 333, 10},
-    {&MemberRecord::PresentGroups, 15, 12},   {&MemberRecord::PastGroups, 27, 12},
-    {&MemberRecord::BirthDate, 39, 8},        {&MemberRecord::MembershipDate, 47, 8},
-    {&MemberRecord::CDate, 55, 8},            {&MemberRecord::BaptismDate, 63, 8},
-    {&MemberRecord::MarriageDate, 71, 8},     {&MemberRecord::TerminationDate, 79, 8},
-    {&MemberRecord::PastoralDate, 87, 8},     {&MemberRecord::LastVisitDate, 95, 8},
-    {&MemberRecord::Occupation, 111, 2},      {&MemberRecord::GeographicArea, 113, 2},
-    {&MemberRecord::ShutIn, 115, 2},          {&MemberRecord::Talents, 117, 12},
-    {&MemberRecord::Interests, 129, 12},
-};
-// clang-format on
-
-template <size_t N>
-void Read(MemberRecord& m, const std::string& bytes, const Place (&places)[N]) {
-  for (const Place& p : places) m.*p.field = bytes.substr(p.offset, p.width);
-}
-
-template <size_t N>
-void Write(const MemberRecord& m, std::string& bytes, const Place (&places)[N]) {
-  for (const Place& p : places) bytes.replace(p.offset, p.width, Fit(m.*p.field, p.width));
-}
-
 int Int16At(const std::string& bytes, size_t offset) { return DecodeInt16(bytes.data() + offset); }
 
 void PutInt16At(std::string& bytes, size_t offset, int value) {
@@ -107,7 +52,7 @@ std::string NameIndexEntry::Encode() const {
 MemberRecord MemberRecord::DecodeMascon(std::string_view record) {
   MemberRecord m;
   m.Main = FitRecord(record, kMasconRecordLength);
-  Read(m, m.Main, kMasconPlaces);
+  DecodeFields(m.Main, kMasconFields, m);
   return m;
 }
 
@@ -116,8 +61,8 @@ MemberRecord MemberRecord::DecodeMasfl(std::string_view main, std::string_view c
   m.FullMemberFile = true;
   m.Main = FitRecord(main, kMasflRecordLength);
   m.Continuation = FitRecord(continuation, kMasflRecordLength);
-  Read(m, m.Main, kMasflMainPlaces);
-  Read(m, m.Continuation, kMasflContinuationPlaces);
+  DecodeFields(m.Main, kMasflMainFields, m);
+  DecodeFields(m.Continuation, kMasflContinuationFields, m);
   return m;
 }
 
@@ -130,20 +75,20 @@ MemberRecord MemberRecord::Blank(bool full_member_file) {
 
 std::string MemberRecord::EncodeMascon() const {
   std::string r = Main.size() == kMasconRecordLength ? Main : Fit(Main, kMasconRecordLength);
-  Write(*this, r, kMasconPlaces);
+  EncodeFields(*this, kMasconFields, r);
   return r;
 }
 
 std::string MemberRecord::EncodeMasflMain() const {
   std::string r = Main.size() == kMasflRecordLength ? Main : Fit(Main, kMasflRecordLength);
-  Write(*this, r, kMasflMainPlaces);
+  EncodeFields(*this, kMasflMainFields, r);
   return r;
 }
 
 std::string MemberRecord::EncodeMasflContinuation() const {
   std::string r = Continuation.size() == kMasflRecordLength ? Continuation
                                                             : Fit(Continuation, kMasflRecordLength);
-  Write(*this, r, kMasflContinuationPlaces);
+  EncodeFields(*this, kMasflContinuationFields, r);
   return r;
 }
 
@@ -234,10 +179,10 @@ std::string PrintedZip(std::string_view zip) {
 
 MemberFiles MemberFiles::Open(FileSystem& files, const FileSet& set) {
   MemberFiles m;
-  m.FullMemberFile = set.full_member_file;
+  m.FullMemberFile = set.FullMemberFile;
   m.MasNdx = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
   m.NamNdx = files.OpenRandom(set.System(kNamNdx), kNamNdxRecordLength);
-  m.MemberFile = set.full_member_file ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
+  m.MemberFile = set.FullMemberFile ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
                                       : files.OpenRandom(set.Data(kMasconDat), kMasconRecordLength);
   return m;
 }

@@ -11,6 +11,7 @@
 
 #include "formats/field_text.h"
 #include "formats/file_set.h"
+#include "formats/record_layout.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -145,6 +146,74 @@ struct MemberRecord {
   // ShutIn not blank.
   bool IsShutIn() const;
 };
+
+// The fields of the member files, in record order (offsets from 0). On disk: keep.
+// clang-format off
+// MASCON.DAT.
+inline constexpr RecordField<MemberRecord> kMasconFields[] = {
+    {"MemberNumber", 0, 5, &MemberRecord::MemberNumber},
+    {"Title", 5, 15, &MemberRecord::Title},
+    {"LastName", 20, 30, &MemberRecord::LastName},
+    {"FirstName", 50, 12, &MemberRecord::FirstName},
+    {"MiddleInitial", 62, 1, &MemberRecord::MiddleInitial},
+    {"AddressLine1", 63, 25, &MemberRecord::AddressLine1},
+    {"AddressLine2", 88, 25, &MemberRecord::AddressLine2},
+    {"City", 113, 15, &MemberRecord::City},
+    {"State", 128, 2, &MemberRecord::State},
+    {"Zip", 130, 9, &MemberRecord::Zip},
+    {"EnvelopeNumber", 139, 4, &MemberRecord::EnvelopeNumber},
+};
+// MASFL.DAT, the member's first record.
+inline constexpr RecordField<MemberRecord> kMasflMainFields[] = {
+    {"MemberNumber", 0, 5, &MemberRecord::MemberNumber},
+    {"Status", 5, 1, &MemberRecord::Status},
+    {"MaritalStatus", 6, 1, &MemberRecord::MaritalStatus},
+    {"MembershipType", 7, 1, &MemberRecord::MembershipType},
+    {"TerminationType", 8, 1, &MemberRecord::TerminationType},
+    {"Title", 9, 4, &MemberRecord::Title},
+    {"LastName", 13, 30, &MemberRecord::LastName},
+    {"FirstName", 43, 12, &MemberRecord::FirstName},
+    {"MiddleInitial", 55, 1, &MemberRecord::MiddleInitial},
+    {"AddressLine1", 56, 25, &MemberRecord::AddressLine1},
+    {"AddressLine2", 81, 25, &MemberRecord::AddressLine2},
+    {"City", 106, 15, &MemberRecord::City},
+    {"State", 121, 2, &MemberRecord::State},
+    {"Zip", 123, 9, &MemberRecord::Zip},
+    {"Telephone", 132, 10, &MemberRecord::Telephone},
+    {"CarrierRoute", 142, 4, &MemberRecord::CarrierRoute},
+    {"SchoolGrade", 148, 2, &MemberRecord::SchoolGrade},
+    {"EnvelopeNumber", 150, 4, &MemberRecord::EnvelopeNumber},
+    {"Email", 158, 64, &MemberRecord::Email},
+    {"SeasonalStreet", 300, 25, &MemberRecord::SeasonalStreet},
+    {"SeasonalCity", 325, 15, &MemberRecord::SeasonalCity},
+    {"SeasonalFrom", 340, 4, &MemberRecord::SeasonalFrom},
+};
+// MASFL.DAT, the member's second record.
+inline constexpr RecordField<MemberRecord> kMasflContinuationFields[] = {
+    {"PresentGroups", 15, 12, &MemberRecord::PresentGroups},
+    {"PastGroups", 27, 12, &MemberRecord::PastGroups},
+    {"BirthDate", 39, 8, &MemberRecord::BirthDate},
+    {"MembershipDate", 47, 8, &MemberRecord::MembershipDate},
+    {"CDate", 55, 8, &MemberRecord::CDate},
+    {"BaptismDate", 63, 8, &MemberRecord::BaptismDate},
+    {"MarriageDate", 71, 8, &MemberRecord::MarriageDate},
+    {"TerminationDate", 79, 8, &MemberRecord::TerminationDate},
+    {"PastoralDate", 87, 8, &MemberRecord::PastoralDate},
+    {"LastVisitDate", 95, 8, &MemberRecord::LastVisitDate},
+    {"Occupation", 111, 2, &MemberRecord::Occupation},
+    {"GeographicArea", 113, 2, &MemberRecord::GeographicArea},
+    {"ShutIn", 115, 2, &MemberRecord::ShutIn},
+    {"Talents", 117, 12, &MemberRecord::Talents},
+    {"Interests", 129, 12, &MemberRecord::Interests},
+    {"HouseholdLinks", 159, 65, &MemberRecord::HouseholdLinks},
+    {"RelationCode", 224, 2, &MemberRecord::RelationCode},
+    {"Sex", 228, 1, &MemberRecord::Sex},
+    {"SeasonalState", 303, 2, &MemberRecord::SeasonalState},
+    {"SeasonalZip", 305, 9, &MemberRecord::SeasonalZip},
+    {"SeasonalTo", 314, 4, &MemberRecord::SeasonalTo},
+    {"PreferredName", 333, 10, &MemberRecord::PreferredName},
+};
+// clang-format on
 
 // The number of codes a code list (Talents, Interests, PresentGroups, PastGroups) holds.
 inline constexpr int kCodesPerList = 6;

@@ -186,7 +186,7 @@ MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
   std::vector<NewMember> members;
   bool with_envelopes = false;
   for (const MemberEntry& s : entries) {
-    members.push_back(NewMemberOf(s, set.full_member_file));
+    members.push_back(NewMemberOf(s, set.FullMemberFile));
     with_envelopes = with_envelopes || s.Envelope > 0;
   }
   MembersWritten written;
@@ -196,7 +196,7 @@ MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
     auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
     const int first = m.MasNdx->RecordCount() + 1;
-    if (m.MemberFile->RecordCount() > MemberRecordOf(first, set.full_member_file) - 1) {
+    if (m.MemberFile->RecordCount() > MemberRecordOf(first, set.FullMemberFile) - 1) {
       throw Refusal{m.MemberFile->Name() + " holds records beyond member " +
                     std::to_string(first - 1) + " of MAS.NDX; run pewsetup check"};
     }
@@ -210,7 +210,7 @@ MembersWritten AddMemberEntries(FileSystem& files, const FileSet& set,
     if (with_envelopes) MarkEnvelopeSortDue(files, set);
     UnitOfWork unit(files);
     written = AddMembers(m, *env, *envny, members);
-    if (set.full_member_file && !attended.empty()) {
+    if (set.FullMemberFile && !attended.empty()) {
       MarkAttendance(*files.OpenRandom(set.Data(kAttendDat), kAttendRecordLength), attended);
     }
     unit.Commit();
@@ -302,7 +302,7 @@ void ChangeMemberFields(FileSystem& files, const FileSet& set, int number, const
     WriteEnvelopeEntries(*env, *envny, env->RecordCount() + 1, n.ThisYear, n.NextYear);
     WriteMemberEnvelope(members, index->MemberRecord, new_envelope);
   }
-  if (set.full_member_file && Given(names, "attendance") && !s.Attended.empty()) {
+  if (set.FullMemberFile && Given(names, "attendance") && !s.Attended.empty()) {
     MarkAttendance(*files.OpenRandom(set.Data(kAttendDat), kAttendRecordLength),
                    AttendanceOf(s, number));
   }

@@ -8,20 +8,6 @@
 namespace pews {
 namespace {
 
-struct Field {
-  std::string VendorRecord::*member;
-  size_t width;
-};
-// In record order. On disk: keep.
-constexpr Field kFields[] = {
-    {&VendorRecord::VendorAccountName, 20}, {&VendorRecord::PayableTo, 20},
-    {&VendorRecord::VendorAddress, 20},     {&VendorRecord::VendorCity, 15},
-    {&VendorRecord::VendorState, 2},        {&VendorRecord::VendorZip, 9},
-    {&VendorRecord::VendorPhone, 10},       {&VendorRecord::StandardPayment, 8},
-    {&VendorRecord::VendorNumber, 16},      {&VendorRecord::VendorAccount, 6},
-    {&VendorRecord::ExpiresDate, 6},        {&VendorRecord::EstablishedDate, 6},
-};
-
 // The last vendor record to read: VendorCount + 1, never past the end of the file.
 int LastVendorRecord(RandomFile& vendors, const VendorHeader& header) {
   return std::min(header.Count() + 1, vendors.RecordCount());
@@ -40,19 +26,13 @@ int VendorHeader::Count() const {
 void VendorHeader::SetCount(int count) { VendorCount = RightAligned(count, 6); }
 
 VendorRecord VendorRecord::Decode(std::string_view record) {
-  const std::string r = FitRecord(record, kVendorRecordLength);
   VendorRecord v;
-  size_t at = 0;
-  for (const Field& f : kFields) {
-    v.*f.member = r.substr(at, f.width);
-    at += f.width;
-  }
+  DecodeFields(FitRecord(record, kVendorRecordLength), kVendorFields, v);
   return v;
 }
 std::string VendorRecord::Encode() const {
-  std::string out;
-  out.reserve(kVendorRecordLength);
-  for (const Field& f : kFields) out += Fit(this->*f.member, f.width);
+  std::string out(kVendorRecordLength, ' ');
+  EncodeFields(*this, kVendorFields, out);
   return out;
 }
 int64_t VendorRecord::PaymentCents() const { return FieldValue(StandardPayment); }

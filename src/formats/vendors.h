@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/record_layout.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -51,6 +52,24 @@ struct VendorRecord {
   int64_t PaymentCents() const;
   int64_t AccountValue() const;  // "XXXXXX" and blank read 0
 };
+
+// The fields of records 2 and up, in record order. On disk: keep.
+// clang-format off
+inline constexpr RecordField<VendorRecord> kVendorFields[] = {
+    {"VendorAccountName", 0, 20, &VendorRecord::VendorAccountName},
+    {"PayableTo", 20, 20, &VendorRecord::PayableTo},
+    {"VendorAddress", 40, 20, &VendorRecord::VendorAddress},
+    {"VendorCity", 60, 15, &VendorRecord::VendorCity},
+    {"VendorState", 75, 2, &VendorRecord::VendorState},
+    {"VendorZip", 77, 9, &VendorRecord::VendorZip},
+    {"VendorPhone", 86, 10, &VendorRecord::VendorPhone},
+    {"StandardPayment", 96, 8, &VendorRecord::StandardPayment},
+    {"VendorNumber", 104, 16, &VendorRecord::VendorNumber},
+    {"VendorAccount", 120, 6, &VendorRecord::VendorAccount},
+    {"ExpiresDate", 126, 6, &VendorRecord::ExpiresDate},
+    {"EstablishedDate", 132, 6, &VendorRecord::EstablishedDate},
+};
+// clang-format on
 
 // Writes the header of a new, empty VENDOR.DAT (count 0) into record 1.
 void CreateVendorFile(RandomFile& vendors);

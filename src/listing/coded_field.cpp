@@ -90,20 +90,20 @@ CodedAnswer EnterCoded(Machine& m, PewlstRun& run, std::string_view layout_text)
     d.Kind = FieldKind::kDate;
   } else {
     d.Kind = FieldKind::kDigits;
-    if (layout.K == 7) d.HighestValue = CodeCount(run.common, layout.Tag);
+    if (layout.K == 7) d.HighestValue = CodeCount(run.Common, layout.Tag);
   }
-  d.HelpKeyEnds = layout.T == 0 && IsCategory(layout.Tag) && CodeCount(run.common, layout.Tag) > 0;
+  d.HelpKeyEnds = layout.T == 0 && IsCategory(layout.Tag) && CodeCount(run.Common, layout.Tag) > 0;
 
   FieldInput field;
   for (;;) {
-    const FieldEnd end = EnterField(m, run.common, d, field);
+    const FieldEnd end = EnterField(m, run.Common, d, field);
     if (end == FieldEnd::kAbandoned || end == FieldEnd::kHelp) return {end, ""};
     std::string text = field.FieldBuffer;
     // A period's date is month and day, or month, day and year: not half a year.
     if (d.Kind == FieldKind::kDate && d.FieldWidth == 6 && text.size() == 5) {
       m.Bell();
-      m.screen.Locate(d.Row, d.Column);
-      m.screen.Print("__/__/__");
+      m.Screen.Locate(d.Row, d.Column);
+      m.Screen.Print("__/__/__");
       continue;
     }
     if (d.Kind == FieldKind::kLetters) {

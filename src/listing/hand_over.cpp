@@ -21,9 +21,9 @@ std::string ListingProgramName(const CommonBlock& common, std::string_view name)
 
 void DeleteImages(Machine& m, PewlstRun& run) {
   for (int n = 0; n <= kWindows; ++n) {
-    const std::string name = ImageFileName(run.common, n);
+    const std::string name = ImageFileName(run.Common, n);
     try {
-      if (m.files.Exists(name)) m.files.Delete(name);
+      if (m.Files.Exists(name)) m.Files.Delete(name);
     } catch (const RunTimeError&) {
       // Already on the way out: a file that will not go is left, and is never loaded, since
       // a run loads only the images it wrote itself.
@@ -36,26 +36,26 @@ void DeleteImages(Machine& m, PewlstRun& run) {
 void LeaveSelection(Machine& m, PewlstRun& run) {
   ClearPromptRows(m, run, kOperatorRow, kHintRow);
   DeleteImages(m, run);
-  if (run.common.MenuChoice != 0) StartProgram(m, "CONTRIB", run.common);
-  ShutDown(m, run.common, "PEWS", kHintRow);
+  if (run.Common.MenuChoice != 0) StartProgram(m, "CONTRIB", run.Common);
+  ShutDown(m, run.Common, "PEWS", kHintRow);
 }
 
 void StartContributionReport(Machine& m, PewlstRun& run) {
   DeleteImages(m, run);
-  run.common.MenuChoice += 0.1f;
-  StartProgram(m, ListingProgramName(run.common, "GIVLOG"), run.common);
+  run.Common.MenuChoice += 0.1f;
+  StartProgram(m, ListingProgramName(run.Common, "GIVLOG"), run.Common);
 }
 
 void StartListing(Machine& m, PewlstRun& run) {
   DeleteImages(m, run);
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   const bool second = std::floor(c.OutputTarget) == 2 || c.DirectoryFlag != 0;
   StartProgram(m, ListingProgramName(c, second ? "PEWLST2" : "PEWLST3"), c);
 }
 
 void StartHelp(Machine& m, PewlstRun& run, int i, std::string_view category) {
   DeleteImages(m, run);
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   c.HelpCriterion = static_cast<float>(i);
   c.HelpResume = static_cast<float>(run.Colour(kRoleText)) +
                  static_cast<float>(run.Colour(kRoleBackground)) / 100.0f;

@@ -57,31 +57,31 @@ int OptionColumn(int option) {
 
 void PutCells(Machine& m, int row, int column, uint8_t character, int count, uint8_t attribute) {
   for (int i = 0; i < count && column + i <= kScreenColumns; ++i) {
-    m.screen.PutCell(row, column + i, character, attribute);
+    m.Screen.PutCell(row, column + i, character, attribute);
   }
 }
 
 // The menu itself, on a cleared screen.
 void PaintMenu(Machine& m, const PewlstRun& run) {
-  TextScreen& screen = m.screen;
-  const CommonBlock& common = run.common;
+  TextScreen& screen = m.Screen;
+  const CommonBlock& common = run.Common;
   screen.ResetPrintArea();
   screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
   screen.Cls();
-  PrintAt(m, run.common, kScheme, kTitleRow, 31, "LISTING OPTIONS");
+  PrintAt(m, run.Common, kScheme, kTitleRow, 31, "LISTING OPTIONS");
   const uint8_t rule = MakeAttribute(run.Colour(kRoleRule), run.Colour(kRoleBackground));
   PutCells(m, kTopRule, 1, kDoubleLine, kScreenColumns, rule);
   PutCells(m, kBottomRule, 1, kDoubleLine, kScreenColumns, rule);
-  m.screen.PutCell(kTopRule, kDivider, kDoubleTeeDown, rule);
-  m.screen.PutCell(kBottomRule, kDivider, kDoubleTeeUp, rule);
+  m.Screen.PutCell(kTopRule, kDivider, kDoubleTeeDown, rule);
+  m.Screen.PutCell(kBottomRule, kDivider, kDoubleTeeUp, rule);
   for (int row = kTopRule + 1; row < kBottomRule; ++row) {
-    m.screen.PutCell(row, kDivider, kDoubleVertical, rule);
+    m.Screen.PutCell(row, kDivider, kDoubleVertical, rule);
   }
 
   screen.Locate(OptionRow(1), OptionColumn(1) - 1);
   ShowPrompt(m, common, kScheme, "[1]");
-  PrintAt(m, run.common, kScheme, OptionRow(1), 8, "CHURCH DIRECTORY", kRoleHighlight);
-  UseColours(m, run.common, kScheme);
+  PrintAt(m, run.Common, kScheme, OptionRow(1), 8, "CHURCH DIRECTORY", kRoleHighlight);
+  UseColours(m, run.Common, kScheme);
   for (const MenuLine& line : kMenuLines) {
     if (line.Option == kLastOption && !DataFilesAllowed(common)) continue;
     const int column = line.Option <= 13 ? OptionColumn(line.Option) - 1 : kRightColumn;
@@ -91,20 +91,20 @@ void PaintMenu(Machine& m, const PewlstRun& run) {
     screen.Print(line.Text);
   }
   const std::string dates = run.CDateName + ", Marriage, Termination";
-  PrintAt(m, run.common, kScheme, 13, 46,
+  PrintAt(m, run.Common, kScheme, 13, 46,
           std::string_view(dates).substr(0, kScreenColumns - 46 + 1));
-  PrintAt(m, run.common, kScheme, 14, 47, "in specific time period");
+  PrintAt(m, run.Common, kScheme, 14, 47, "in specific time period");
 }
 
 }  // namespace
 
 void ClearPromptRows(Machine& m, const PewlstRun& run, int first, int last) {
   for (int row = first; row <= last; ++row)
-    PrintAt(m, run.common, kScheme, row, 1, std::string(79, ' '));
+    PrintAt(m, run.Common, kScheme, row, 1, std::string(79, ' '));
 }
 
 void DrawOptionMenu(Machine& m, PewlstRun& run) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   c.DirectoryFlag = 0;
   c.EnvelopeUsed = c.AgeUsed = c.SchoolGradeUsed = c.BirthDateUsed = c.MembershipDateUsed = 0;
   c.CDateUsed = c.BaptismDateUsed = c.MarriageDateUsed = c.TerminationDateUsed = 0;
@@ -114,14 +114,14 @@ void DrawOptionMenu(Machine& m, PewlstRun& run) {
 }
 
 void RepaintOptionMenu(Machine& m, PewlstRun& run, int before) {
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   PaintMenu(m, run);
   if (c.StatusLimit == kStatusLimitActive) {
-    PrintAt(m, run.common, kScheme, kTitleRow, 17,
+    PrintAt(m, run.Common, kScheme, kTitleRow, 17,
             "List all with status of active or inactive which...", kRoleRule);
-    UseColours(m, run.common, kScheme);
+    UseColours(m, run.Common, kScheme);
   } else {
-    PrintAt(m, run.common, kScheme, kTitleRow, 31, "List all persons which...");
+    PrintAt(m, run.Common, kScheme, kTitleRow, 31, "List all persons which...");
   }
   for (int i = 2; i < before && i <= kMaxCriterion; ++i) {
     const int option = static_cast<int>(c.SelectionCode[i]);
@@ -133,10 +133,10 @@ void MarkOption(Machine& m, const PewlstRun& run, int option, OptionMark mark) {
   const int role = mark == OptionMark::kNormal ? kRoleHighlight : kRoleRule;
   int foreground = run.Colour(role);
   if (mark == OptionMark::kBlinking) foreground += 16;
-  m.screen.Color(foreground, run.Colour(kRoleBackground));
-  m.screen.Locate(OptionRow(option), OptionColumn(option));
-  m.screen.Print(std::to_string(option));
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  m.Screen.Color(foreground, run.Colour(kRoleBackground));
+  m.Screen.Locate(OptionRow(option), OptionColumn(option));
+  m.Screen.Print(std::to_string(option));
+  m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
 }
 
 }  // namespace pews::pewlst

@@ -79,7 +79,7 @@ std::string Str(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 // Starts a question: rows 22-24 blank, `prompt` at (row, column).
 void Ask(Machine& m, PewlstRun& run, int row, int column, std::string_view prompt) {
   ClearPromptRows(m, run, kAnswerRow, kLegendRow);
-  PrintAt(m, run.common, kScheme, row, column, prompt);
+  PrintAt(m, run.Common, kScheme, row, column, prompt);
 }
 
 // A field that may end in the help key: PEWHLP for `category`.
@@ -96,50 +96,50 @@ void Store(CommonBlock& c, int i, std::string value, std::string text) {
 
 Outcome AskStatus(Machine& m, PewlstRun& run, int i) {
   Ask(m, run, kPromptRow, 2, "Enter desired status code: _");
-  PrintAt(m, run.common, kScheme, kLegendRow, 6,
+  PrintAt(m, run.Common, kScheme, kLegendRow, 6,
           "( Active / Inactive / Potential / Child / aSsociate / Other / Hold )");
   const CodedAnswer answer = EnterCoded(m, run, "22281.30010001");
   if (answer.End != FieldEnd::kTyped || answer.Text.empty()) return Outcome::kBack;
   const char key = answer.Text[0];
-  Store(run.common, i, answer.Text, TextOf(kStatusTexts, std::size(kStatusTexts), key));
-  if (key == 'H') run.common.TerminationDateUsed = 1;
+  Store(run.Common, i, answer.Text, TextOf(kStatusTexts, std::size(kStatusTexts), key));
+  if (key == 'H') run.Common.TerminationDateUsed = 1;
   return Outcome::kDone;
 }
 
 Outcome AskMarital(Machine& m, PewlstRun& run, int i) {
   Ask(m, run, kPromptRow, 2, "Enter desired marital status: _");
-  PrintAt(m, run.common, kScheme, kLegendRow, 10,
+  PrintAt(m, run.Common, kScheme, kLegendRow, 10,
           "( Single / Married / Divorced / Widowed / seParated / Unknown)");
-  m.screen.Locate(kPromptRow, 32);
+  m.Screen.Locate(kPromptRow, 32);
   const char key = ReadChoice(m, "SMDWPU\x1b");
   if (key == '\x1b') return Outcome::kBack;
-  PrintAt(m, run.common, kScheme, kPromptRow, 32, std::string(1, key), kRoleInput);
-  UseColours(m, run.common, kScheme);
-  Store(run.common, i, std::string(1, key), TextOf(kMaritalTexts, std::size(kMaritalTexts), key));
+  PrintAt(m, run.Common, kScheme, kPromptRow, 32, std::string(1, key), kRoleInput);
+  UseColours(m, run.Common, kScheme);
+  Store(run.Common, i, std::string(1, key), TextOf(kMaritalTexts, std::size(kMaritalTexts), key));
   return Outcome::kDone;
 }
 
 Outcome AskShutIn(Machine& m, PewlstRun& run, int i) {
-  if (CodeCount(run.common, "TYPE") == 0) {
-    Store(run.common, i, "", "are shut-in");
+  if (CodeCount(run.Common, "TYPE") == 0) {
+    Store(run.Common, i, "", "are shut-in");
     return Outcome::kDone;
   }
   Ask(m, run, kPromptRow, 2, "Enter desired shut-in types: __ thru __   ( [ENTER] for all)");
   const CodedAnswer low = EnterCoded(m, run, "22300.700201.1TYPE");
   if (!Typed(m, run, i, low, "TYPE")) return Outcome::kBack;
   if (low.Text.empty()) {
-    Store(run.common, i, "00", "are shut-in");
+    Store(run.Common, i, "00", "are shut-in");
     return Outcome::kDone;
   }
   const CodedAnswer high = EnterCoded(m, run, "22380.70020001TYPE");
   if (!Typed(m, run, i, high, "TYPE")) return Outcome::kBack;
   const std::string from = TwoDigits(low.Text), to = TwoDigits(high.Text);
-  Store(run.common, i, from + to, "have shut-in types of: " + from + " thru " + to);
+  Store(run.Common, i, from + to, "have shut-in types of: " + from + " thru " + to);
   return Outcome::kDone;
 }
 
 Outcome AskCodeRange(Machine& m, PewlstRun& run, int i, const CodeRange& range) {
-  const int count = CodeCount(run.common, range.Category);
+  const int count = CodeCount(run.Common, range.Category);
   if (count == 0) return Outcome::kBack;
   Ask(m, run, kPromptRow, 2, range.Prompt);
   const CodedAnswer low = EnterCoded(m, run, range.LowField);
@@ -153,7 +153,7 @@ Outcome AskCodeRange(Machine& m, PewlstRun& run, int i, const CodeRange& range) 
     from = TwoDigits(low.Text);
     to = TwoDigits(high.Text);
   }
-  Store(run.common, i, from + to, range.Text + from + " thru " + to);
+  Store(run.Common, i, from + to, range.Text + from + " thru " + to);
   return Outcome::kDone;
 }
 
@@ -167,7 +167,7 @@ Outcome AskRange(Machine& m, PewlstRun& run, int i, bool ages) {
     const CodedAnswer high = EnterCoded(m, run, ages ? "22260000020001AGE" : "22350020020001");
     if (high.End != FieldEnd::kTyped) return Outcome::kBack;
     if (TextValue(high.Text) < TextValue(low.Text)) continue;
-    CommonBlock& c = run.common;
+    CommonBlock& c = run.Common;
     if (ages) {
       const int from = static_cast<int>(TextValue(low.Text));
       const int to = static_cast<int>(TextValue(high.Text));
@@ -195,36 +195,36 @@ std::string PeriodDate(const std::string& typed) {
 std::optional<std::string> AskPeriod(Machine& m, PewlstRun& run, char kind) {
   const bool typed_kind = kind == 'R' || kind == 'T';
   ClearPromptRows(m, run, kAnswerRow, kLegendRow);
-  PrintAt(m, run.common, kScheme, kPromptRow, 1, "ENTER TIME PERIOD:  from: ");
-  PrintAt(m, run.common, kScheme, kPromptRow, 27, "__/__/__  thru: __/__/__", kRoleInput);
-  UseColours(m, run.common, kScheme);
-  if (typed_kind) PrintAt(m, run.common, kScheme, kPromptRow, 51, "  and type: _");
+  PrintAt(m, run.Common, kScheme, kPromptRow, 1, "ENTER TIME PERIOD:  from: ");
+  PrintAt(m, run.Common, kScheme, kPromptRow, 27, "__/__/__  thru: __/__/__", kRoleInput);
+  UseColours(m, run.Common, kScheme);
+  if (typed_kind) PrintAt(m, run.Common, kScheme, kPromptRow, 51, "  and type: _");
   const CodedAnswer from = EnterCoded(m, run, "22260.21060004");
   if (from.End != FieldEnd::kTyped) return std::nullopt;
   const CodedAnswer to = EnterCoded(m, run, "22420.21060004");
   if (to.End != FieldEnd::kTyped) return std::nullopt;
   std::string value = PeriodDate(from.Text) + PeriodDate(to.Text);
   if (!typed_kind) return value;
-  const int types = kind == 'R' ? CodeCount(run.common, "MEMB") : 9;
-  m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  m.screen.Locate(kPromptRow, 63);
+  const int types = kind == 'R' ? CodeCount(run.Common, "MEMB") : 9;
+  m.Screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+  m.Screen.Locate(kPromptRow, 63);
   for (;;) {
     const Key key = m.ReadKey();
     if (key.IsExtended()) continue;
-    if (key.code == static_cast<int>(run.common.EscapeKeyCode)) return std::nullopt;
-    if (key.code == static_cast<int>(run.common.EnterKeyCode)) {
+    if (key.Code == static_cast<int>(run.Common.EscapeKeyCode)) return std::nullopt;
+    if (key.Code == static_cast<int>(run.Common.EnterKeyCode)) {
       value.push_back('\r');
       return value;
     }
-    if (key.code >= '1' && key.code <= '9') {
-      if (key.code - '0' > types) {
+    if (key.Code >= '1' && key.Code <= '9') {
+      if (key.Code - '0' > types) {
         m.Bell();
         continue;
       }
-      PrintAt(m, run.common, kScheme, kPromptRow, 63, std::string(1, static_cast<char>(key.code)),
+      PrintAt(m, run.Common, kScheme, kPromptRow, 63, std::string(1, static_cast<char>(key.Code)),
               kRoleInput);
-      UseColours(m, run.common, kScheme);
-      value.push_back(static_cast<char>(key.code));
+      UseColours(m, run.Common, kScheme);
+      value.push_back(static_cast<char>(key.Code));
       return value;
     }
   }
@@ -237,16 +237,16 @@ std::string PeriodText(std::string_view date_name, const std::string& from_to) {
 }
 
 Outcome AskDateKind(Machine& m, PewlstRun& run, int i) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   ClearPromptRows(m, run, kAnswerRow, kLegendRow);
   std::string cdate = run.CDateName;
   if (!cdate.empty() && cdate[0] >= 'A' && cdate[0] <= 'Z')
     cdate[0] = static_cast<char>(cdate[0] - 'A' + 'a');
-  m.screen.Locate(kPromptRow, 3);
+  m.Screen.Locate(kPromptRow, 3);
   ShowPrompt(m, c, kScheme,
              "( Birth / membeRship / " + cdate + "(C) / baPtism / Marriage / Termination )");
-  PrintAt(m, run.common, kScheme, kAnswerRow, 2, "ENTER LETTER OF DESIRED DATE: _");
-  m.screen.Locate(kAnswerRow, 32);
+  PrintAt(m, run.Common, kScheme, kAnswerRow, 2, "ENTER LETTER OF DESIRED DATE: _");
+  m.Screen.Locate(kAnswerRow, 32);
   const char key = ReadChoice(m, "BRCPMT\x1b");
   if (key == '\x1b') return Outcome::kBack;
   std::string name;
@@ -287,7 +287,7 @@ Outcome AskDateKind(Machine& m, PewlstRun& run, int i) {
 Outcome AskPlainPeriod(Machine& m, PewlstRun& run, int i, std::string_view date_name) {
   const std::optional<std::string> period = AskPeriod(m, run, ' ');
   if (!period) return Outcome::kBack;
-  Store(run.common, i, " " + *period, PeriodText(date_name, *period));
+  Store(run.Common, i, " " + *period, PeriodText(date_name, *period));
   return Outcome::kDone;
 }
 
@@ -307,7 +307,7 @@ std::string LayoutAt(int row, int column, std::string_view rest) {
 }
 
 Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   const int kinds = std::clamp(static_cast<int>(c.AttendanceCount), 0, kAttendanceKinds);
   PickList list;
   list.Title = op >= 2 ? " Have not attended... " : " Have attended... ";
@@ -319,15 +319,15 @@ Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
   list.Left = 20;
   list.Width = 40;
   std::array<uint8_t, kPageImageBytes> under;
-  m.screen.SaveImage(under);
+  m.Screen.SaveImage(under);
   const PickAnswer answer = PickFromList(m, run, list);
   Outcome outcome = Outcome::kBack;
   if (!answer.Escaped) {
     const int row = ItemRow(list, answer.Item);
     const int column = ItemColumn(list) + kPeriodOffset;
-    m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleMenuBox));
-    m.screen.Locate(row, column);
-    m.screen.Print("__/__ thru __/__");
+    m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleMenuBox));
+    m.Screen.Locate(row, column);
+    m.Screen.Print("__/__ thru __/__");
     const CodedAnswer from = EnterCoded(m, run, LayoutAt(row - 1, column - 1, "0.21040004"));
     const CodedAnswer to = from.End == FieldEnd::kTyped
                                ? EnterCoded(m, run, LayoutAt(row - 1, column + 10, "0.21040004"))
@@ -342,7 +342,7 @@ Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
       outcome = Outcome::kDone;
     }
   }
-  m.screen.LoadImage(under);
+  m.Screen.LoadImage(under);
   return outcome;
 }
 
@@ -356,7 +356,7 @@ std::string ShownPeriodDate(std::string_view mmddyy) {
 }
 
 Outcome AskOptionQuestions(Machine& m, PewlstRun& run, int i, int option, int op) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   for (const CodeRange& range : kCodeRanges) {
     if (range.Option == option) return AskCodeRange(m, run, i, range);
   }

@@ -114,9 +114,9 @@ std::optional<int> Pick(Machine& m, PewlstRun& run, Cascade& cascade, int n, std
 // A question of row 22 with "[Y/N]: Y": 'Y' (also [ENTER]), 'N' or '\x1b'.
 char AskRowYesNo(Machine& m, PewlstRun& run, std::string_view question) {
   ClearPromptRows(m, run, kAnswerRow, kAnswerRow);
-  PrintAt(m, run.common, kScheme, kAnswerRow, 2, question);
-  ShowPrompt(m, run.common, kScheme, "[Y/N]: Y");
-  m.screen.Locate(kAnswerRow, m.screen.CursorColumn() - 1);
+  PrintAt(m, run.Common, kScheme, kAnswerRow, 2, question);
+  ShowPrompt(m, run.Common, kScheme, "[Y/N]: Y");
+  m.Screen.Locate(kAnswerRow, m.Screen.CursorColumn() - 1);
   const char key = ReadChoice(m, "YN\r\x1b");
   return key == '\r' ? 'Y' : key;
 }
@@ -124,18 +124,18 @@ char AskRowYesNo(Machine& m, PewlstRun& run, std::string_view question) {
 // "Enter file name: REPORT.TXT____________________": OutputFile set, false on [ESC].
 bool AskFileName(Machine& m, PewlstRun& run) {
   ClearPromptRows(m, run, kAnswerRow, kAnswerRow);
-  PrintAt(m, run.common, kScheme, kAnswerRow, 2, "Enter file name: ");
-  const int column = m.screen.CursorColumn();
-  PrintAt(m, run.common, kScheme, kAnswerRow, column,
+  PrintAt(m, run.Common, kScheme, kAnswerRow, 2, "Enter file name: ");
+  const int column = m.Screen.CursorColumn();
+  PrintAt(m, run.Common, kScheme, kAnswerRow, column,
           std::string(kDefaultFile) + std::string(20, '_'), kRoleInput);
-  UseColours(m, run.common, kScheme);
+  UseColours(m, run.Common, kScheme);
   FieldInput name;
   const FieldEnd end = EnterField(
-      m, run.common, AnswerField(FieldKind::kText, kAnswerRow, column, kFileWidth, kScheme), name);
+      m, run.Common, AnswerField(FieldKind::kText, kAnswerRow, column, kFileWidth, kScheme), name);
   ClearPromptRows(m, run, kAnswerRow, kAnswerRow);
   if (end != FieldEnd::kTyped) return false;
   const std::string& typed = name.FieldBuffer;
-  run.common.OutputFile = DataFileName(run.common, typed.empty() ? kDefaultFile : typed);
+  run.Common.OutputFile = DataFileName(run.Common, typed.empty() ? kDefaultFile : typed);
   return true;
 }
 
@@ -154,7 +154,7 @@ enum class Step {
 
 // Window 2, " Print information to ".
 Step AskPrintTo(Machine& m, PewlstRun& run, Cascade& cascade) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   const bool directory = c.DirectoryFlag != 0;
   const bool files = DataFilesAllowed(c);
   std::vector<std::string> items;
@@ -199,7 +199,7 @@ Step AskPrintTo(Machine& m, PewlstRun& run, Cascade& cascade) {
 
 // The two record numbers typed into the item's templates: false on [ESC].
 bool AskRecordRange(Machine& m, PewlstRun& run, const WindowImage& window, int item) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   PickList shown;
   shown.Top = window.Top;
   shown.Left = window.Left;
@@ -213,9 +213,9 @@ bool AskRecordRange(Machine& m, PewlstRun& run, const WindowImage& window, int i
   };
   auto ask = [&](int column) -> std::optional<int> {
     for (;;) {
-      m.screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-      m.screen.Locate(row, column);
-      m.screen.Print("_____");
+      m.Screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
+      m.Screen.Locate(row, column);
+      m.Screen.Print("_____");
       const CodedAnswer answer = EnterCoded(m, run, layout(column));
       if (answer.End != FieldEnd::kTyped) return std::nullopt;
       const int number = static_cast<int>(TextValue(answer.Text));
@@ -234,7 +234,7 @@ bool AskRecordRange(Machine& m, PewlstRun& run, const WindowImage& window, int i
 
 // Window 1, " Sequence by ".
 Step AskSequence(Machine& m, PewlstRun& run, Cascade& cascade) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   std::vector<std::string> items = {"0 Zip code", "0 Name", "0 Record number _____ thru _____ "};
   std::vector<float> codes = {1, 2, kSequenceRecordNumber};
   auto add = [&](bool offered, std::string text, float code) {
@@ -265,10 +265,10 @@ Step AskSequence(Machine& m, PewlstRun& run, Cascade& cascade) {
       shown_list.Items = items;
       shown_list.Top = window.Top;
       shown_list.Left = window.Left;
-      PrintAt(m, run.common, kScheme, ItemRow(shown_list, *item), PickRight(shown_list) + 3,
+      PrintAt(m, run.Common, kScheme, ItemRow(shown_list, *item), PickRight(shown_list) + 3,
               "  [ENTER] ", kRoleHighlight);
-      UseColours(m, run.common, kScheme);
-      m.screen.Print("for all ");
+      UseColours(m, run.Common, kScheme);
+      m.Screen.Print("for all ");
       if (!AskRecordRange(m, run, window, *item)) continue;
     }
     if (code == 5.11f) c.AgeUsed = 1;
@@ -290,7 +290,7 @@ Step AskSequence(Machine& m, PewlstRun& run, Cascade& cascade) {
 // Window 3, " Print mailing labels to ".
 Step AskLabelsTo(Machine& m, PewlstRun& run, Cascade& cascade) {
   std::vector<std::string> items = {"0 Display", "0 Printer"};
-  if (DataFilesAllowed(run.common)) {
+  if (DataFilesAllowed(run.Common)) {
     items.push_back("1 Mail-merge file");
     items.push_back("1 Data file (REPORT FORMAT) ");
   }
@@ -298,7 +298,7 @@ Step AskLabelsTo(Machine& m, PewlstRun& run, Cascade& cascade) {
     const std::optional<int> item =
         Pick(m, run, cascade, kLabelsToWindow, " Print mailing labels to ", items);
     if (!item) return Step::kBack;
-    run.common.OutputTarget = 1 + static_cast<float>(*item + 1) / 10.0f;
+    run.Common.OutputTarget = 1 + static_cast<float>(*item + 1) / 10.0f;
     if (*item >= 3 && !AskFileName(m, run)) continue;
     return Step::kAddress;
   }
@@ -306,7 +306,7 @@ Step AskLabelsTo(Machine& m, PewlstRun& run, Cascade& cascade) {
 
 // Window 4, " Address configuration ".
 Step AskAddress(Machine& m, PewlstRun& run, Cascade& cascade) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   const std::optional<int> item =
       Pick(m, run, cascade, kAddressWindow, " Address configuration ",
            {"0 Use address configuration", "0 By-pass address configuration"});
@@ -329,15 +329,15 @@ Step AskStock(Machine& m, PewlstRun& run, Cascade& cascade) {
       Pick(m, run, cascade, kStockWindow, " Mailing label selection ", items);
   if (!item) return Step::kBack;
   const Stock& stock = kStocks[*item - 1];
-  run.common.LabelGap = stock.Gap;
-  run.common.LabelColumn2 = stock.Column2;
-  run.common.LabelColumn3 = stock.Column3;
+  run.Common.LabelGap = stock.Gap;
+  run.Common.LabelColumn2 = stock.Column2;
+  run.Common.LabelColumn3 = stock.Column3;
   return Step::kAcross;
 }
 
 // Window 6, " # of labels across ".
 Step AskAcross(Machine& m, PewlstRun& run, Cascade& cascade) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   const std::optional<int> item =
       Pick(m, run, cascade, kAcrossWindow, " # of labels across ", {"0 ONE", "0 TWO", "0 THREE"});
   if (!item) return Step::kBack;
@@ -358,13 +358,13 @@ Step AskFields(Machine& m, PewlstRun& run, Cascade& cascade) {
            {"0 Phone number", "0 Current envelope number ", "0 New envelope number     ",
             "0 'To the parents of:'    ", "0 NONE"});
   if (!item) return Step::kBack;
-  run.common.LabelsAcross += static_cast<float>(*item) / 10.0f;
+  run.Common.LabelsAcross += static_cast<float>(*item) / 10.0f;
   return Step::kFinish;
 }
 
 // Window 8, " PRINT... ".
 Step AskPrintLevel(Machine& m, PewlstRun& run, Cascade& cascade) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   for (;;) {
     const std::optional<int> item = Pick(
         m, run, cascade, kPrintLevelWindow, " PRINT... ",
@@ -422,7 +422,7 @@ Outcome AskOutputOptions(Machine& m, PewlstRun& run) {
     asked.push_back(step);
     step = next;
   }
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   if (c.PrintLevel == 3) {
     c.EnvelopeUsed = c.SchoolGradeUsed = c.BirthDateUsed = c.MembershipDateUsed = 0;
     c.CDateUsed = c.BaptismDateUsed = c.MarriageDateUsed = 0;

@@ -15,7 +15,7 @@ namespace {
 // Start: ReturnProgram, today's date in its three parts, the C-date name (SYSFL.DAT records 36
 // and 37 joined, the first letter a capital, trailing blanks cut).
 void StartPewlst(Machine& m, PewlstRun& run) {
-  CommonBlock& common = run.common;
+  CommonBlock& common = run.Common;
   const StartUp start = StartProgramFrame(m, common, "");
   common.ReturnProgram = "PEWLST";
   common.YearPart = start.Year;
@@ -26,14 +26,14 @@ void StartPewlst(Machine& m, PewlstRun& run) {
 
 // The selection, confirmed, and the output options, until a program is started.
 void RunDialogue(Machine& m, PewlstRun& run) {
-  Outcome selection = run.common.HelpResume != 0 ? ResumeSelection(m, run) : SelectCriteria(m, run);
+  Outcome selection = run.Common.HelpResume != 0 ? ResumeSelection(m, run) : SelectCriteria(m, run);
   for (;;) {
     if (selection == Outcome::kLeave) LeaveSelection(m, run);
-    if (run.common.MenuChoice != 0) StartContributionReport(m, run);
+    if (run.Common.MenuChoice != 0) StartContributionReport(m, run);
     if (AskOutputOptions(m, run) == Outcome::kDone) StartListing(m, run);
     // [ESC] in the first window: the summary again, or for the church directory the selection
     // from the start.
-    if (run.common.DirectoryFlag == 0 && ConfirmSummaryAgain(m, run)) continue;
+    if (run.Common.DirectoryFlag == 0 && ConfirmSummaryAgain(m, run)) continue;
     selection = SelectCriteria(m, run);
   }
 }

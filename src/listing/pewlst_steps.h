@@ -38,12 +38,12 @@ struct WindowImage {
 
 // The state of one run.
 struct PewlstRun {
-  explicit PewlstRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewlstRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string CDateName;           // the church's own kind of date, SYSFL.DAT records 36-37
   bool SummaryImageSaved = false;  // list0.bin written
   std::array<WindowImage, kWindows + 1> Windows;  // 1..8
-  int Colour(int role) const { return common.Colour(kScheme, role); }
+  int Colour(int role) const { return Common.Colour(kScheme, role); }
 };
 
 // How a part of the dialogue ended.

@@ -18,7 +18,7 @@ struct PickColours {
 };
 
 PickColours ColoursOf(const PewlstRun& run) {
-  if (run.common.Monochrome()) return {kMonoNormal, kMonoReverse, kMonoBright, kMonoBlack};
+  if (run.Common.Monochrome()) return {kMonoNormal, kMonoReverse, kMonoBright, kMonoBlack};
   const int box = run.Colour(kRoleMenuBox);
   return {MakeAttribute(run.Colour(kRoleText), box),
           MakeAttribute(run.Colour(kRoleHighlight), run.Colour(kRoleBackground)),
@@ -48,7 +48,7 @@ void DrawWindow(Machine& m, const PewlstRun& run, const PickList& list) {
   box.Separator = false;
   box.ShadowAttribute = colours.Shadow;
   box.ShadeBelow = false;
-  DrawShadowBox(m.screen, box);
+  DrawShadowBox(m.Screen, box);
   const int width = PickWidth(list);
   WriteText(m, 0, list.Title.substr(0, static_cast<size_t>(width)), list.Top, list.Left + 1,
             colours.Window);
@@ -79,15 +79,15 @@ PickAnswer PickFromList(Machine& m, const PewlstRun& run, const PickList& list) 
   int at = std::clamp(list.Selected, 1, std::max(count, 1));
   for (;;) {
     PaintItem(m, list, at, colours.Bar);
-    m.screen.Locate(ItemRow(list, at), ItemColumn(list));
+    m.Screen.Locate(ItemRow(list, at), ItemColumn(list));
     const Key key = m.ReadKey();
     int next = at;
     if (key == kKeyUp) next = std::max(1, at - 1);
     if (key == kKeyDown) next = std::min(count, at + 1);
-    if (key.code == static_cast<int>(run.common.EscapeKeyCode) && !key.IsExtended()) {
+    if (key.Code == static_cast<int>(run.Common.EscapeKeyCode) && !key.IsExtended()) {
       return PickAnswer{at, true};
     }
-    if (key.code == static_cast<int>(run.common.EnterKeyCode) && !key.IsExtended()) {
+    if (key.Code == static_cast<int>(run.Common.EnterKeyCode) && !key.IsExtended()) {
       if (list.Items.at(static_cast<size_t>(at - 1)).front() == '1') {
         PaintItem(m, list, at, colours.Alternate);
       }
@@ -102,7 +102,7 @@ PickAnswer PickFromList(Machine& m, const PewlstRun& run, const PickList& list) 
 
 PickAnswer PickInWindow(Machine& m, PewlstRun& run, int n, PickList list) {
   WindowImage& window = run.Windows.at(static_cast<size_t>(n));
-  const std::string file = ImageFileName(run.common, n);
+  const std::string file = ImageFileName(run.Common, n);
   if (window.Saved) {
     LoadScreenImage(m, file);
     list.Top = window.Top;
@@ -114,7 +114,7 @@ PickAnswer PickInWindow(Machine& m, PewlstRun& run, int n, PickList list) {
   }
   const PickAnswer answer = PickFromList(m, run, list);
   if (answer.Escaped) return answer;
-  SaveScreenImage(m, file, run.common.VideoSegment);
+  SaveScreenImage(m, file, run.Common.VideoSegment);
   window.Saved = true;
   window.Top = list.Top;
   window.Left = list.Left;

@@ -31,25 +31,25 @@ void ClearCriteria(CommonBlock& c) {
 
 // Step 1: "Limit search to persons with status of active or inactive? [Y/N]: _".
 Base AskBase(Machine& m, PewlstRun& run) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   ClearPromptRows(m, run, kOperatorRow, kHintRow);
-  PrintAt(m, run.common, kScheme, kPromptRow, 2,
+  PrintAt(m, run.Common, kScheme, kPromptRow, 2,
           "Limit search to persons with status of active or inactive? ");
   ShowPrompt(m, c, kScheme, "[Y/N]: _");
-  m.screen.Locate(kPromptRow, m.screen.CursorColumn() - 1);
+  m.Screen.Locate(kPromptRow, m.Screen.CursorColumn() - 1);
   std::string keys = "YN\x1b";
   if (c.MenuChoice == 0) keys += '1';
   const char key = ReadChoice(m, keys);
   if (key == '\x1b') return Base::kLeave;
   if (key == '1') return Base::kDirectory;
   if (key == 'Y') {
-    PrintAt(m, run.common, kScheme, 4, 17, "List all with status of active or inactive which...",
+    PrintAt(m, run.Common, kScheme, 4, 17, "List all with status of active or inactive which...",
             kRoleRule);
-    UseColours(m, run.common, kScheme);
+    UseColours(m, run.Common, kScheme);
     c.StatusLimit = kStatusLimitActive;
     return Base::kActive;
   }
-  PrintAt(m, run.common, kScheme, 4, 31, "List all persons which...");
+  PrintAt(m, run.Common, kScheme, 4, 31, "List all persons which...");
   c.SelectionCode[1] = kBaseAllPersons;
   c.StatusLimit = 0;
   return Base::kAll;
@@ -62,20 +62,20 @@ std::string Printed(int n) { return " " + std::to_string(n) + " "; }
 // [ENTER] (end of the chain), -2 for [ESC] (the selection again).
 int AskOperator(Machine& m, PewlstRun& run, int i) {
   ClearPromptRows(m, run, kOperatorRow, kHintRow);
-  PrintAt(m, run.common, kScheme, kHintRow, 23, "...");
-  PrintAt(m, run.common, kScheme, kHintRow, 26, " [ENTER] ", kRoleHighlight);
-  UseColours(m, run.common, kScheme);
-  PrintAt(m, run.common, kScheme, kHintRow, 35, "at end of selection...");
-  m.screen.Locate(kOperatorRow, 2);
+  PrintAt(m, run.Common, kScheme, kHintRow, 23, "...");
+  PrintAt(m, run.Common, kScheme, kHintRow, 26, " [ENTER] ", kRoleHighlight);
+  UseColours(m, run.Common, kScheme);
+  PrintAt(m, run.Common, kScheme, kHintRow, 35, "at end of selection...");
+  m.Screen.Locate(kOperatorRow, 2);
   const char* pieces[] = {"...'",         "A",  "nd', '",           "O", "r', 'a", "N",
                           "d not' or 'o", "R ", "not' FOR OPTION #"};
   for (int p = 0; p < 9; ++p) {
-    m.screen.Color(run.Colour(p % 2 == 1 ? kRoleHighlight : kRoleText),
+    m.Screen.Color(run.Colour(p % 2 == 1 ? kRoleHighlight : kRoleText),
                    run.Colour(kRoleBackground));
-    m.screen.Print(pieces[p]);
+    m.Screen.Print(pieces[p]);
   }
-  m.screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-  m.screen.Print(" " + std::to_string(i - 1) + "? ");
+  m.Screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
+  m.Screen.Print(" " + std::to_string(i - 1) + "? ");
   const char key = ReadChoice(m, "AONR\r\x1b");
   switch (key) {
     case 'A':
@@ -105,12 +105,12 @@ bool OptionAllowed(const CommonBlock& c, int option) {
 int AskOptionNumber(Machine& m, PewlstRun& run, int i) {
   for (;;) {
     ClearPromptRows(m, run, kAnswerRow, kLegendRow);
-    PrintAt(m, run.common, kScheme, kPromptRow, 2, "ENTER OPTION" + Printed(i - 1) + ": [__]");
+    PrintAt(m, run.Common, kScheme, kPromptRow, 2, "ENTER OPTION" + Printed(i - 1) + ": [__]");
     const CodedAnswer answer = EnterCoded(m, run, kOptionField);
     if (answer.End != FieldEnd::kTyped) return -1;
     if (answer.Text.empty()) return 0;
     const int option = std::stoi(answer.Text);
-    if (OptionAllowed(run.common, option)) return option;
+    if (OptionAllowed(run.Common, option)) return option;
   }
 }
 
@@ -118,7 +118,7 @@ enum class Stage { kOperator, kOptionNumber, kQuestions };
 
 // Steps 2-7 from criterion `i` at `stage`: kDone with SelectionLast set, or kRestart.
 Outcome RunChain(Machine& m, PewlstRun& run, int i, Stage stage) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   int op = 0;
   int option = 0;
   if (stage == Stage::kQuestions) {
@@ -165,7 +165,7 @@ Outcome RunChain(Machine& m, PewlstRun& run, int i, Stage stage) {
 
 // The chain from the base question on, until it is confirmed or the program is left.
 Outcome SelectFromBase(Machine& m, PewlstRun& run) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   for (;;) {
     DrawOptionMenu(m, run);
     ClearCriteria(c);
@@ -191,7 +191,7 @@ Outcome SelectFromBase(Machine& m, PewlstRun& run) {
 Outcome SelectCriteria(Machine& m, PewlstRun& run) { return SelectFromBase(m, run); }
 
 Outcome ResumeSelection(Machine& m, PewlstRun& run) {
-  CommonBlock& c = run.common;
+  CommonBlock& c = run.Common;
   const int i = static_cast<int>(c.HelpCriterion);
   c.HelpResume = 0;
   const int option = i >= 2 && i <= kMaxCriterion ? static_cast<int>(c.SelectionCode[i]) : 0;

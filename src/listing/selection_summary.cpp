@@ -28,16 +28,16 @@ int BottomRow(const CommonBlock& c) { return TopRow(c) + static_cast<int>(c.Sele
 
 // The attribute of the box and of the question's key letters.
 uint8_t BoxAttribute(const PewlstRun& run) {
-  if (run.common.Monochrome()) return kMonoNormal;
+  if (run.Common.Monochrome()) return kMonoNormal;
   return MakeAttribute(run.Colour(kRoleText), run.Colour(kRoleMenuBox));
 }
 
 // " Correct criterion? [Y/N]: Y " on the bottom row: Y, [ENTER] true; N, [ESC] false.
 bool AskCorrect(Machine& m, PewlstRun& run) {
-  const int row = BottomRow(run.common);
+  const int row = BottomRow(run.Common);
   const uint8_t box = BoxAttribute(run);
   WriteText(m, 0, kQuestion, row, kQuestionColumn, box);
-  const uint8_t keys = run.common.Monochrome()
+  const uint8_t keys = run.Common.Monochrome()
                            ? kMonoBright
                            : MakeAttribute(run.Colour(kRoleHighlight), run.Colour(kRoleMenuBox));
   const int answer_column = kQuestionColumn + static_cast<int>(kQuestion.size());
@@ -47,7 +47,7 @@ bool AskCorrect(Machine& m, PewlstRun& run) {
     WriteText(m, 0, std::string_view(&kAnswer[k], 1), row, answer_column + static_cast<int>(k),
               key ? keys : box);
   }
-  m.screen.Locate(row, answer_column + 7);  // on the default Y
+  m.Screen.Locate(row, answer_column + 7);  // on the default Y
   const char key = ReadChoice(m, "YN\r\x1b");
   return key == 'Y' || key == '\r';
 }
@@ -55,13 +55,13 @@ bool AskCorrect(Machine& m, PewlstRun& run) {
 }  // namespace
 
 bool ConfirmSummary(Machine& m, PewlstRun& run) {
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   const uint8_t shade = c.Monochrome()
                             ? kMonoNormal
                             : MakeAttribute(run.Colour(kRoleRule), run.Colour(kRoleBackground));
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      m.screen.PutCell(row, column, kLightShade, shade);
+      m.Screen.PutCell(row, column, kLightShade, shade);
     }
   }
   ShadowBox box;
@@ -73,7 +73,7 @@ bool ConfirmSummary(Machine& m, PewlstRun& run) {
   box.Separator = false;
   box.ShadowAttribute = c.Monochrome() ? 0 : 7;
   box.ShadeBelow = false;
-  DrawShadowBox(m.screen, box);
+  DrawShadowBox(m.Screen, box);
   const std::string title = SelectionTitle(c);
   WriteText(m, 0, title, box.Top, (kBoxLeft + kBoxRight) / 2 - static_cast<int>(title.size()) / 2,
             box.Attribute);
@@ -90,7 +90,7 @@ bool ConfirmSummary(Machine& m, PewlstRun& run) {
 
 bool ConfirmSummaryAgain(Machine& m, PewlstRun& run) {
   if (!run.SummaryImageSaved) return false;
-  LoadScreenImage(m, ImageFileName(run.common, 0));
+  LoadScreenImage(m, ImageFileName(run.Common, 0));
   return AskCorrect(m, run);
 }
 

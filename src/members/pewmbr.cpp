@@ -125,8 +125,8 @@ void ShowRefusal(Machine& m, PewmbrRun& run, std::string_view message) {
   m.Bell();
   BlankLine(m, run, kRefusalRow);
   Put(m, run, kRefusalRow, 2, message.substr(0, 78), kRoleError);
-  m.screen.Locate(kPauseRow, 25);
-  PauseForEnter(m, run.common, kSchemeEntry, kPauseRow);
+  m.Screen.Locate(kPauseRow, 25);
+  PauseForEnter(m, run.Common, kSchemeEntry, kPauseRow);
   BlankLine(m, run, kRefusalRow);
 }
 
@@ -185,17 +185,17 @@ void DrawPage(Machine& m, const PewmbrRun& run, int page, const ShownMember& sho
   if (page == 2 && shown.Number > 0) {
     // What ATTEND.DAT holds of the open year, kind by kind.
     std::string line;
-    const int year = static_cast<int>(FieldValue(run.common.ContribYear));
-    for (const AttendanceRecord& a : ReadAttendance(m.files, run.Set)) {
+    const int year = static_cast<int>(FieldValue(run.Common.ContribYear));
+    for (const AttendanceRecord& a : ReadAttendance(m.Files, run.Set)) {
       if (a.MemberValue() != shown.Number || a.YearValue() != year) continue;
       const int kind = a.KindValue();
-      std::string name = kind >= 1 && kind <= 20 ? TrimField(run.common.AttendanceNames[kind])
+      std::string name = kind >= 1 && kind <= 20 ? TrimField(run.Common.AttendanceNames[kind])
                                                  : std::string();
       if (name.empty()) name = "KIND " + std::to_string(kind);
       line += (line.empty() ? "" : ", ") + UpperCase(name) + " " +
               std::to_string(a.DaysAttended());
     }
-    Put(m, run, 15, 3, "ATTENDED IN " + run.common.ContribYear + ": ", kRoleText);
+    Put(m, run, 15, 3, "ATTENDED IN " + run.Common.ContribYear + ": ", kRoleText);
     Put(m, run, 15, 21, (line.empty() ? std::string("NOTHING RECORDED") : line).substr(0, 58),
         kRoleInput);
   }
@@ -211,21 +211,21 @@ void DrawScreen(Machine& m, const PewmbrRun& run) {
 
 // The index counts of the block as the files stand after a save.
 void CountIndexes(Machine& m, PewmbrRun& run) {
-  auto nam = m.files.OpenRandom(run.Set.System(kNamNdx), kNamNdxRecordLength);
-  auto env = m.files.OpenRandom(run.Set.System(kEnvNdx), kEnvNdxRecordLength);
-  run.common.NameIndexCount = static_cast<float>(nam->RecordCount());
-  run.common.EnvelopeIndexCount = static_cast<float>(env->RecordCount());
+  auto nam = m.Files.OpenRandom(run.Set.System(kNamNdx), kNamNdxRecordLength);
+  auto env = m.Files.OpenRandom(run.Set.System(kEnvNdx), kEnvNdxRecordLength);
+  run.Common.NameIndexCount = static_cast<float>(nam->RecordCount());
+  run.Common.EnvelopeIndexCount = static_cast<float>(env->RecordCount());
 }
 
 FieldRules Rules(Machine& m, const PewmbrRun& run) {
   FieldRules rules;
   rules.FullMemberFile = run.Full();
-  auto mas = m.files.OpenRandom(run.Set.System(kMasNdx), kMasNdxRecordLength);
+  auto mas = m.Files.OpenRandom(run.Set.System(kMasNdx), kMasNdxRecordLength);
   rules.HighestMember = mas->RecordCount();
   rules.FirstNew = rules.HighestMember + 1;
-  rules.CodeCounts = run.common.CodeCounts;
-  rules.ContribYear = static_cast<int>(FieldValue(run.common.ContribYear));
-  rules.AttendanceKinds = static_cast<int>(run.common.AttendanceCount);
+  rules.CodeCounts = run.Common.CodeCounts;
+  rules.ContribYear = static_cast<int>(FieldValue(run.Common.ContribYear));
+  rules.AttendanceKinds = static_cast<int>(run.Common.AttendanceCount);
   return rules;
 }
 
@@ -237,14 +237,14 @@ std::string Dollars(int64_t cents) {
 
 // Member `number` as the form shows it: the record and the pledges of its envelope's entries.
 std::optional<ShownMember> ReadShown(Machine& m, const PewmbrRun& run, int number) {
-  const MemberFiles files = MemberFiles::Open(m.files, run.Set);
+  const MemberFiles files = MemberFiles::Open(m.Files, run.Set);
   std::optional<MemberRecord> record = FindMember(files, number);
   if (!record) return std::nullopt;
   ShownMember shown{number, *record, {}};
   const int envelope = record->EnvelopeValue();
   if (envelope == 0) return shown;
-  auto env = m.files.OpenRandom(run.Set.System(kEnvNdx), kEnvNdxRecordLength);
-  auto envny = m.files.OpenRandom(run.Set.System(kEnvnyNdx), kEnvNdxRecordLength);
+  auto env = m.Files.OpenRandom(run.Set.System(kEnvNdx), kEnvNdxRecordLength);
+  auto envny = m.Files.OpenRandom(run.Set.System(kEnvnyNdx), kEnvNdxRecordLength);
   const int count = env->RecordCount();
   const std::string all = count > 0 ? env->GetRecords(1, count) : "";
   for (int r = 1; r <= count; ++r) {
@@ -277,8 +277,8 @@ bool WalkForm(Machine& m, PewmbrRun& run, const ShownMember& shown,
   const std::vector<const FormField*> fields = FormFields(run);
   const FieldRules rules = Rules(m, run);
   BlankPrompts(m, run);
-  m.screen.Locate(kHintRow, 3);
-  ShowPrompt(m, run.common, kSchemeEntry,
+  m.Screen.Locate(kHintRow, 3);
+  ShowPrompt(m, run.Common, kSchemeEntry,
              "[ENTER] keeps a field, a blank clears it, [BACKSPACE] goes back, [ESC] leaves");
   int page = 0;
   size_t i = 0;
@@ -289,7 +289,7 @@ bool WalkForm(Machine& m, PewmbrRun& run, const ShownMember& shown,
       DrawPage(m, run, page, shown, typed);
     }
     FieldInput& input = run.Field;
-    EnterField(m, run.common,
+    EnterField(m, run.Common,
                {.Kind = FieldKind::kText,
                 .Row = f.Row,
                 .Column = f.Column,
@@ -336,7 +336,7 @@ bool WalkForm(Machine& m, PewmbrRun& run, const ShownMember& shown,
 std::optional<std::string> RefuseNewPerson(Machine& m, const PewmbrRun& run,
                                            const MemberEntry& entry) {
   if (TrimField(entry.LastName).empty()) return "A last name is needed for a new person";
-  const ExistingMembers existing = ReadExistingMembers(m.files, run.Set);
+  const ExistingMembers existing = ReadExistingMembers(m.Files, run.Set);
   if (entry.Envelope > 0 && existing.Envelopes.count(entry.Envelope) != 0) {
     return "Envelope " + std::to_string(entry.Envelope) + " is member " +
            std::to_string(existing.Envelopes.at(entry.Envelope)) + "'s";
@@ -362,8 +362,8 @@ int EditAndSave(Machine& m, PewmbrRun& run, const ShownMember& shown) {
     }
     BlankPrompts(m, run);
     if (names.empty() && shown.Number > 0) return 0;
-    m.screen.Locate(kAskRow, 3);
-    if (!AskYesNo(m, run.common, kSchemeEntry,
+    m.Screen.Locate(kAskRow, 3);
+    if (!AskYesNo(m, run.Common, kSchemeEntry,
                   shown.Number == 0 ? "Add this person? " : "Save the changes? ")) {
       BlankPrompts(m, run);
       return 0;
@@ -375,18 +375,18 @@ int EditAndSave(Machine& m, PewmbrRun& run, const ShownMember& shown) {
           ShowRefusal(m, run, *refused);
           continue;
         }
-        auto mas = m.files.OpenRandom(run.Set.System(kMasNdx), kMasNdxRecordLength);
+        auto mas = m.Files.OpenRandom(run.Set.System(kMasNdx), kMasNdxRecordLength);
         const int number = mas->RecordCount() + 1;
         mas.reset();
-        AddMemberEntries(m.files, run.Set, {entry});
+        AddMemberEntries(m.Files, run.Set, {entry});
         CountIndexes(m, run);
         return number;
       }
-      ChangeMemberFields(m.files, run.Set, shown.Number, entry, names);
+      ChangeMemberFields(m.Files, run.Set, shown.Number, entry, names);
       CountIndexes(m, run);
       return shown.Number;
     } catch (const Refusal& r) {
-      ShowRefusal(m, run, r.message);
+      ShowRefusal(m, run, r.Message);
     }
   }
 }
@@ -411,9 +411,9 @@ bool SaveFields(Machine& m, PewmbrRun& run, int number,
     names.push_back(name);
   }
   try {
-    ChangeMemberFields(m.files, run.Set, number, entry, names);
+    ChangeMemberFields(m.Files, run.Set, number, entry, names);
   } catch (const Refusal& r) {
-    ShowRefusal(m, run, r.message);
+    ShowRefusal(m, run, r.Message);
     return false;
   }
   CountIndexes(m, run);
@@ -426,7 +426,7 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   BlankPrompts(m, run);
   Put(m, run, kAskRow, 3, "Move to the household of member number: _____", kRoleText);
   FieldInput& f = run.Field;
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 43, .FieldWidth = 5,
               .MinimumLength = 1, .Refusal = RefusedKey::kBell, .BackspaceStepsBack = false},
              f);
@@ -439,7 +439,7 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   }
   Put(m, run, kAskRow, 50, NameLine(household->Record).substr(0, 29), kRoleHighlight);
   Put(m, run, kSecondAskRow, 3, "Relation in the household (two digits): __", kRoleText);
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kSecondAskRow, .Column = 43, .FieldWidth = 2,
               .MinimumLength = 1, .EnterAllowedEmpty = true, .Default = "03",
               .Refusal = RefusedKey::kBell, .BackspaceStepsBack = false},
@@ -448,8 +448,8 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   std::vector<std::pair<std::string, std::string>> fields = {
       {"household_head", std::to_string(head)}, {"relation", f.FieldBuffer}};
   BlankLine(m, run, kHintRow);
-  m.screen.Locate(kHintRow, 3);
-  if (AskYesNo(m, run.common, kSchemeEntry, "Take the household's address and telephone? ")) {
+  m.Screen.Locate(kHintRow, 3);
+  if (AskYesNo(m, run.Common, kSchemeEntry, "Take the household's address and telephone? ")) {
     for (const char* name : {"address1", "address2", "city", "state", "zip", "telephone",
                              "carrier_route"}) {
       // A blank clears the field, as on the form.
@@ -474,7 +474,7 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   Put(m, run, kAskRow, 3, "Termination date (MM/DD/YYYY): __________", kRoleText);
   FieldInput& f = run.Field;
   while (true) {
-    EnterField(m, run.common,
+    EnterField(m, run.Common,
                {.Kind = FieldKind::kText, .Row = kAskRow, .Column = 34, .FieldWidth = 10,
                 .EnterAllowedEmpty = true, .Default = today, .BackspaceStepsBack = false},
                f);
@@ -489,7 +489,7 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   }
   const std::string date = f.FieldBuffer;
   Put(m, run, kSecondAskRow, 3, "Termination type (1-9, [ENTER] for none): _", kRoleText);
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kSecondAskRow, .Column = 45, .FieldWidth = 1,
               .EnterAllowedEmpty = true, .Refusal = RefusedKey::kBell,
               .BackspaceStepsBack = false},
@@ -497,8 +497,8 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   if (f.Abandoned()) return BlankPrompts(m, run);
   const std::string type = f.FieldBuffer.empty() ? " " : f.FieldBuffer;
   BlankLine(m, run, kHintRow);
-  m.screen.Locate(kHintRow, 3);
-  if (!AskYesNo(m, run.common, kSchemeEntry,
+  m.Screen.Locate(kHintRow, 3);
+  if (!AskYesNo(m, run.Common, kSchemeEntry,
                 "Mark " + NameLine(shown.Record).substr(0, 40) + " gone? ")) {
     return BlankPrompts(m, run);
   }
@@ -526,9 +526,9 @@ void ShowPerson(Machine& m, PewmbrRun& run, int number) {
                                     ? "Change, Move to a household, mark Gone, Next page, "
                                       "[ESC] another person: _"
                                     : "Change, Next page, [ESC] another person: _";
-    m.screen.Locate(kAskRow, 3);
-    ShowPrompt(m, run.common, kSchemeEntry, actions);
-    m.screen.Locate(kAskRow, 3 + static_cast<int>(actions.size()) - 1);
+    m.Screen.Locate(kAskRow, 3);
+    ShowPrompt(m, run.Common, kSchemeEntry, actions);
+    m.Screen.Locate(kAskRow, 3 + static_cast<int>(actions.size()) - 1);
     const std::string keys = run.Full() ? "CMGN\x1b\r" : "CN\x1b\r";
     const char key = ReadChoice(m, keys);
     BlankLine(m, run, kRefusalRow);
@@ -566,27 +566,27 @@ int FindByName(Machine& m, PewmbrRun& run) {
   BlankPrompts(m, run);
   Put(m, run, kAskRow, 3, "LAST NAME: " + std::string(30, '_'), kRoleText);
   Put(m, run, kAskRow, 46, "FIRST NAME: " + std::string(12, '_'), kRoleText);
-  m.screen.Locate(kHintRow, 3);
-  ShowPrompt(m, run.common, kSchemeEntry, "(the first letters of the names are enough)");
+  m.Screen.Locate(kHintRow, 3);
+  ShowPrompt(m, run.Common, kSchemeEntry, "(the first letters of the names are enough)");
   FieldInput& f = run.Field;
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = FieldKind::kText, .Row = kAskRow, .Column = 14, .FieldWidth = 30,
               .MinimumLength = 1, .BackspaceStepsBack = false},
              f);
   if (f.Abandoned()) return 0;
   const std::string last = UpperCase(f.FieldBuffer);
-  EnterField(m, run.common,
+  EnterField(m, run.Common,
              {.Kind = FieldKind::kText, .Row = kAskRow, .Column = 58, .FieldWidth = 12,
               .EnterAllowedEmpty = true, .BackspaceStepsBack = false},
              f);
   if (f.Abandoned()) return 0;
   const std::string first = UpperCase(f.FieldBuffer);
-  const MemberFiles files = MemberFiles::Open(m.files, run.Set);
+  const MemberFiles files = MemberFiles::Open(m.Files, run.Set);
   std::vector<NameMatch> matches;
   // A last name typed shorter than the key's four letters is looked for as the start of one.
   const std::string key = last.size() < 4 ? last : NameSearchKey(last, first);
   for (NameMatch& match :
-       FindMembersByName(files, static_cast<int>(run.common.NameIndexCount), key)) {
+       FindMembersByName(files, static_cast<int>(run.Common.NameIndexCount), key)) {
     // The key holds four letters of the last name and two of the first: the rest must agree.
     if (Fit(match.Member.LastName, 30).compare(0, last.size(), last) != 0 ||
         Fit(match.Member.FirstName, 12).compare(0, first.size(), first) != 0) {
@@ -612,11 +612,11 @@ int FindByName(Machine& m, PewmbrRun& run) {
     }
     BlankPrompts(m, run);
     Put(m, run, kAskRow, 3, "Line number: __", kRoleText);
-    m.screen.Locate(kHintRow, 3);
-    ShowPrompt(m, run.common, kSchemeEntry,
+    m.Screen.Locate(kHintRow, 3);
+    ShowPrompt(m, run.Common, kSchemeEntry,
                to < matches.size() ? "([ENTER] for more names, [ESC] to search again)"
                                    : "([ESC] to search again)");
-    EnterField(m, run.common,
+    EnterField(m, run.Common,
                {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 16, .FieldWidth = 2,
                 .MinimumLength = 1, .EnterAllowedEmpty = to < matches.size(),
                 .HighestValue = static_cast<int>(to - from), .Refusal = RefusedKey::kBell,
@@ -641,11 +641,11 @@ Found FindPerson(Machine& m, PewmbrRun& run) {
   while (true) {
     BlankPrompts(m, run);
     Put(m, run, kAskRow, 3, "MEMBER NUMBER: _____", kRoleText);
-    m.screen.Locate(kHintRow, 3);
-    ShowPrompt(m, run.common, kSchemeEntry,
+    m.Screen.Locate(kHintRow, 3);
+    ShowPrompt(m, run.Common, kSchemeEntry,
                "([ENTER] to find by name, 'A' to add a person, [ESC] to end)");
     FieldInput& f = run.Field;
-    EnterField(m, run.common,
+    EnterField(m, run.Common,
                {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 18, .FieldWidth = 5,
                 .MinimumLength = 1, .EnterAllowedEmpty = true, .Refusal = RefusedKey::kBell,
                 .EndingKeys = "A", .BackspaceStepsBack = false},

@@ -31,15 +31,15 @@ struct ShownMember {
 
 // The state of one run of PEWMBR.
 struct PewmbrRun {
-  explicit PewmbrRun(CommonBlock& block) : common(block) {}
-  CommonBlock& common;
+  explicit PewmbrRun(CommonBlock& block) : Common(block) {}
+  CommonBlock& Common;
   std::string Month, Day, Year;  // TodayDate split
   std::string CDateName;         // the church's own kind of date
   FileSet Set;
   FieldInput Field;
 
-  bool Full() const { return Set.full_member_file; }
-  int Colour(int role) const { return common.Colour(kSchemeEntry, role); }
+  bool Full() const { return Set.FullMemberFile; }
+  int Colour(int role) const { return Common.Colour(kSchemeEntry, role); }
 };
 
 }  // namespace pewmbr

@@ -19,11 +19,11 @@ namespace {
 void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& error,
                          bool in_use) {
   CommonBlock common;
-  common.TodayDate = m.clock.TodayMmddyy();
-  common.ColourTable = DefaultColourTable(m.monochrome);
+  common.TodayDate = m.Clock.TodayMmddyy();
+  common.ColourTable = DefaultColourTable(m.Monochrome);
   DrawMenuHeading(m, common, "", std::string(name));
   const int next = ShowMenuMessageWrapped(m, common, 10, error) + 1;
-  const bool settings_there = m.files.Exists(kPewsIni);
+  const bool settings_there = m.Files.Exists(kPewsIni);
   if (!in_use) {
     PutText(m, next, 11,
             settings_there ? "CORRECT PEWS.INI, OR MAKE A NEW INSTALLATION WITH"
@@ -35,7 +35,7 @@ void ShowSettingsProblem(Machine& m, std::string_view name, const std::string& e
   const int last = in_use ? next : next + 3;
   PutText(m, last, 11, "PRESS ANY KEY TO LEAVE", common.Colour(kSchemeMenu, kRoleText),
           common.Colour(kSchemeMenu, kRoleBackground));
-  m.screen.Locate(last, 33);
+  m.Screen.Locate(last, 33);
   m.ReadKey();
 }
 
@@ -60,10 +60,10 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
     InstallationSettings defaults;
     RealMachine real(in_use ? *settings : defaults, *installation, name);
     try {
-      ShowSettingsProblem(real.machine, name, error, in_use.has_value());
+      ShowSettingsProblem(real.Machine, name, error, in_use.has_value());
     } catch (const SessionEnded&) {
     }
-    real.console->Suspend();
+    real.Console->Suspend();
     std::cerr << name << ": " << error << "\n";
     return 2;
   }
@@ -73,7 +73,7 @@ int MenuMain(std::string_view name, const ProgramFunction& menu) {
                                     settings->InstallOptions);
   if (StoppedByDataFiles(real, name, set)) return 2;
   return RunOnRealMachine(real, name, [&](Machine& m) {
-    CommonBlock common = FillMenuBlock(*real.files, *real.clock, *settings);
+    CommonBlock common = FillMenuBlock(*real.Files, *real.Clock, *settings);
     menu(m, common);
   });
 }

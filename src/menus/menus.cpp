@@ -74,7 +74,7 @@ void DrawPrompt(Machine& m, const CommonBlock& common) {
   const int column = ShowPrompt(m, common, kPromptText);
   PutText(m, kMenuPromptRow, column, "_", common.Colour(kSchemeMenu, kRoleInput),
           common.Colour(kSchemeMenu, kRoleBackground));
-  m.screen.Locate(kMenuPromptRow, column);
+  m.Screen.Locate(kMenuPromptRow, column);
 }
 
 void DrawMenu(Machine& m, const CommonBlock& common, const Menu& menu) {
@@ -94,7 +94,7 @@ void DrawMenu(Machine& m, const CommonBlock& common, const Menu& menu) {
 
 const MenuItem* FindItem(const Menu& menu, Key key) {
   for (const MenuItem& item : menu.Items) {
-    if (key.code == static_cast<uint8_t>(item.Key)) return &item;
+    if (key.Code == static_cast<uint8_t>(item.Key)) return &item;
   }
   return nullptr;
 }
@@ -104,18 +104,18 @@ const MenuItem* FindItem(const Menu& menu, Key key) {
 bool StartFromMenu(Machine& m, CommonBlock& common, std::string_view program) {
   const std::string name(program);
   const std::string not_installed = name + " IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM";
-  if (!m.starter.Exists(program)) {
+  if (!m.Starter.Exists(program)) {
     ShowMenuMessage(m, common, kMenuMessageRow, not_installed);
     return false;
   }
   try {
     StartProgram(m, program, common);
   } catch (const RunTimeError& e) {
-    if (e.number != kErrFileNotFound) LogRunTimeError(m, e);
+    if (e.Number != kErrFileNotFound) LogRunTimeError(m, e);
     ShowMenuMessage(m, common, kMenuMessageRow,
-                    e.number == kErrFileNotFound ? not_installed
+                    e.Number == kErrFileNotFound ? not_installed
                                                  : "CANNOT START " + name + " (ERROR NUMBER " +
-                                                       std::to_string(e.number) + ")");
+                                                       std::to_string(e.Number) + ")");
   }
   return false;
 }
@@ -129,15 +129,15 @@ std::string AskRetrieveYear(Machine& m, const CommonBlock& common) {
   std::string year;
   for (;;) {
     PutText(m, kMenuPromptRow, column, year + std::string(4 - year.size(), '_'), input, background);
-    m.screen.Locate(kMenuPromptRow, column + static_cast<int>(std::min<size_t>(year.size(), 3)));
+    m.Screen.Locate(kMenuPromptRow, column + static_cast<int>(std::min<size_t>(year.size(), 3)));
     const Key key = m.ReadKey();
     ClearMenuRow(m, common, kMenuMessageRow);
     if (key == kKeyEscape) return "";
     if (key == kKeyEnter && year.size() == 4) return year;
     if (key == kKeyBackspace && !year.empty()) {
       year.pop_back();
-    } else if (key.code >= '0' && key.code <= '9' && year.size() < 4) {
-      year += static_cast<char>(key.code);
+    } else if (key.Code >= '0' && key.Code <= '9' && year.size() < 4) {
+      year += static_cast<char>(key.Code);
     } else {
       ShowMenuMessage(m, common, kMenuMessageRow, "PLEASE TYPE THE YEAR AS FOUR DIGITS");
     }
@@ -169,10 +169,10 @@ bool ConfirmCloseYear(Machine& m, const CommonBlock& common) {
     column += static_cast<int>(part.size());
   }
   PutText(m, kMenuPromptRow, column, "_", common.Colour(kSchemeMenu, kRoleInput), background);
-  m.screen.Locate(kMenuPromptRow, column);
+  m.Screen.Locate(kMenuPromptRow, column);
   for (;;) {
     const Key key = m.ReadKey();
-    const int letter = std::toupper(key.code);
+    const int letter = std::toupper(key.Code);
     if (letter == 'Y' || letter == 'N' || key == kKeyEscape) {
       for (int row = kMenuMessageRow; row < kMenuPromptRow; ++row) ClearMenuRow(m, common, row);
       return letter == 'Y';
@@ -200,13 +200,13 @@ void RunMenu(Machine& m, CommonBlock& common, const Menu& menu) {
       continue;
     }
     const std::string program = item->Program;
-    if (program == kRetrieveItemProgram && m.starter.Exists(program)) {
+    if (program == kRetrieveItemProgram && m.Starter.Exists(program)) {
       const std::string year = AskRetrieveYear(m, common);
       DrawPrompt(m, common);
       if (year.empty()) continue;
       common.RetrieveYear = year;
     }
-    if (program == kCloseYearItemProgram && m.starter.Exists(program)) {
+    if (program == kCloseYearItemProgram && m.Starter.Exists(program)) {
       const bool close = ConfirmCloseYear(m, common);
       DrawPrompt(m, common);
       if (!close) continue;

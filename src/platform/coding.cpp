@@ -64,8 +64,8 @@ double DecodeMbf(const char* p, int mantissa_bits) {
 // Digits and decimal exponent of `v` rounded to `digits` significant digits: v = 0.DDD * 10^point,
 // trailing zeros dropped. `v` is finite and not zero.
 struct Decimal {
-  std::string digits;
-  int point = 0;
+  std::string Digits;
+  int Point = 0;
 };
 
 Decimal ToDecimal(double v, int digits) {
@@ -75,10 +75,10 @@ Decimal ToDecimal(double v, int digits) {
   Decimal d;
   const char* c = buffer;
   for (; *c != 'e'; ++c) {
-    if (*c != '.') d.digits.push_back(*c);
+    if (*c != '.') d.Digits.push_back(*c);
   }
-  d.point = std::atoi(c + 1) + 1;
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  d.Point = std::atoi(c + 1) + 1;
+  while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
   return d;
 }
 
@@ -90,29 +90,29 @@ std::string NumberToText(double v, int digits, char exponent_letter) {
   std::string text = (v < 0.0) ? "-" : " ";
   if (v == 0.0) return " 0";
   const Decimal d = ToDecimal(v, digits);
-  const int count = static_cast<int>(d.digits.size());
-  const bool fixed = d.point > 0 ? d.point <= digits : count - d.point <= digits;
+  const int count = static_cast<int>(d.Digits.size());
+  const bool fixed = d.Point > 0 ? d.Point <= digits : count - d.Point <= digits;
   if (fixed) {
-    if (d.point <= 0) {
+    if (d.Point <= 0) {
       text += '.';
-      text.append(-d.point, '0');
-      text += d.digits;
-    } else if (count <= d.point) {
-      text += d.digits;
-      text.append(d.point - count, '0');
+      text.append(-d.Point, '0');
+      text += d.Digits;
+    } else if (count <= d.Point) {
+      text += d.Digits;
+      text.append(d.Point - count, '0');
     } else {
-      text += d.digits.substr(0, d.point);
+      text += d.Digits.substr(0, d.Point);
       text += '.';
-      text += d.digits.substr(d.point);
+      text += d.Digits.substr(d.Point);
     }
     return text;
   }
-  text += d.digits[0];
+  text += d.Digits[0];
   if (count > 1) {
     text += '.';
-    text += d.digits.substr(1);
+    text += d.Digits.substr(1);
   }
-  const int exponent = d.point - 1;
+  const int exponent = d.Point - 1;
   char tail[16];
   std::snprintf(tail, sizeof tail, "%c%c%02d", exponent_letter, exponent < 0 ? '-' : '+',
                 exponent < 0 ? -exponent : exponent);

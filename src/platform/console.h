@@ -47,8 +47,8 @@ class Console {
 // The key script: every character one key, line ends ignored, {NAME} one special key, {{ a "{",
 // {SNAP} a snapshot. Pure function over the text, for the script console and its tests.
 struct ScriptItem {
-  enum Kind { kKey, kSnap } kind = kKey;
-  Key key;
+  enum Kind { kKey, kSnap } Kind = kKey;
+  pews::Key Key;
 };
 // Parses `script`. An unknown {NAME} is taken as its characters, "{" first.
 std::vector<ScriptItem> ParseKeyScript(std::string_view script);

@@ -13,8 +13,8 @@ namespace pews {
 namespace {
 
 struct NamedKey {
-  std::string_view name;
-  Key key;
+  std::string_view Name;
+  pews::Key Key;
 };
 
 // The named keys of a key script. On the keyboard: keep the codes.
@@ -34,14 +34,14 @@ constexpr size_t kLongestName = 6;
 
 std::optional<Key> KeyOfName(std::string_view name) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.name == name) return named.key;
+    if (named.Name == name) return named.Key;
   }
   return std::nullopt;
 }
 
 std::optional<std::string_view> NameOfKey(Key key) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.key == key) return named.name;
+    if (named.Key == key) return named.Name;
   }
   return std::nullopt;
 }
@@ -111,18 +111,18 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view script) {
 std::string FormatKeyScript(const std::vector<ScriptItem>& items) {
   std::string text;
   for (const ScriptItem& item : items) {
-    if (item.kind == ScriptItem::kSnap) {
+    if (item.Kind == ScriptItem::kSnap) {
       text += "{SNAP}";
-    } else if (const auto name = NameOfKey(item.key)) {
+    } else if (const auto name = NameOfKey(item.Key)) {
       text += '{';
       text += *name;
       text += '}';
-    } else if (item.key.code == '{') {
+    } else if (item.Key.Code == '{') {
       text += "{{";
-    } else if (item.key.code >= 0x80) {
-      text += Cp437ToUtf8(item.key.code);
+    } else if (item.Key.Code >= 0x80) {
+      text += Cp437ToUtf8(item.Key.Code);
     } else {
-      text += static_cast<char>(item.key.code);
+      text += static_cast<char>(item.Key.Code);
     }
   }
   return text;
@@ -144,7 +144,7 @@ ScriptConsole::ScriptConsole(std::string_view script, std::string program, std::
     : items_(ParseKeyScript(script)), program_(std::move(program)), out_(out) {}
 
 void ScriptConsole::PrintSnapshots(const TextScreen& screen) {
-  while (next_ < items_.size() && items_[next_].kind == ScriptItem::kSnap) {
+  while (next_ < items_.size() && items_[next_].Kind == ScriptItem::kSnap) {
     out_ << Snapshot(screen, program_);
     ++next_;
   }
@@ -156,13 +156,13 @@ Key ScriptConsole::ReadKey(const TextScreen& screen) {
   PrintSnapshots(screen);
   if (next_ >= items_.size()) throw SessionEnded{};
   idle_polls_ = 0;
-  return items_[next_++].key;
+  return items_[next_++].Key;
 }
 
 bool ScriptConsole::TakeKeyIf(const TextScreen&, Key key) {
   if (next_ >= items_.size()) return false;
   const ScriptItem& item = items_[next_];
-  if (item.kind != ScriptItem::kKey || !(item.key == key)) return false;
+  if (item.Kind != ScriptItem::kKey || !(item.Key == key)) return false;
   ++next_;
   return true;
 }
@@ -175,7 +175,7 @@ std::optional<Key> ScriptConsole::PollKey(const TextScreen& screen) {
     return std::nullopt;
   }
   idle_polls_ = 0;
-  return items_[next_++].key;
+  return items_[next_++].Key;
 }
 
 void ScriptConsole::Suspend() { out_.flush(); }

@@ -40,69 +40,69 @@ class DosFiles : public FileSystem {
     }
     for (const auto& [letter, drive] : drives) {
       auto state = std::make_shared<DriveState>();
-      state->directory =
-          drive.directory.is_absolute() ? drive.directory : working_directory_ / drive.directory;
-      state->capacity = drive.capacity;
+      state->Directory =
+          drive.Directory.is_absolute() ? drive.Directory : working_directory_ / drive.Directory;
+      state->Capacity = drive.Capacity;
       drives_[FoldCase(letter)] = std::move(state);
     }
   }
 
   std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                         Here line) override {
+                                         Here at) override {
     assert(record_length > 0);
-    if (record_length <= 0) Fail(kErrPathFileAccess, line);
-    const Place place = Locate(name, line);
-    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
-    if (place.drive) place.drive->Recount();
+    if (record_length <= 0) Fail(kErrPathFileAccess, at);
+    const Place place = Locate(name, at);
+    if (HasWildcards(place.Last)) Fail(kErrBadFileName, at);
+    if (place.Drive) place.Drive->Recount();
     bool writable = true;
-    int fd = ::open(place.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(place.Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
       // A write-protected diskette or file still reads; a PUT then gives error 70.
-      fd = ::open(place.path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
       writable = false;
     }
-    if (fd < 0) FailOpen(errno, place, line);
-    if (IsDirectory(place.path)) {
+    if (fd < 0) FailOpen(errno, place, at);
+    if (IsDirectory(place.Path)) {
       ::close(fd);
-      Fail(kErrPathFileAccess, line);
+      Fail(kErrPathFileAccess, at);
     }
-    return MakePosixRandomFile(fd, writable, record_length, std::string(name), place.drive, unit_,
-                               place.path.string());
+    return MakePosixRandomFile(fd, writable, record_length, std::string(name), place.Drive, unit_,
+                               place.Path.string());
   }
 
   void BeginUnit() override {
-    if (unit_) ++unit_->depth;
+    if (unit_) ++unit_->Depth;
   }
 
   void AbandonUnit() override {
-    if (!unit_ || unit_->depth == 0) return;
-    if (--unit_->depth == 0) unit_->Clear();
+    if (!unit_ || unit_->Depth == 0) return;
+    if (--unit_->Depth == 0) unit_->Clear();
   }
 
-  void CommitUnit(Here line) override {
-    if (!unit_ || unit_->depth == 0) return;
-    if (--unit_->depth > 0) return;
+  void CommitUnit(Here at) override {
+    if (!unit_ || unit_->Depth == 0) return;
+    if (--unit_->Depth > 0) return;
     UnitState unit = std::move(*unit_);
     unit_->Clear();
-    unit_->depth = 0;
-    if (!unit.writes.empty()) CommitWrites(unit, options_, line);
+    unit_->Depth = 0;
+    if (!unit.Writes.empty()) CommitWrites(unit, options_, at);
   }
 
-  std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here line) override {
-    const Place place = Locate(name, line);
-    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
-    if (place.drive) place.drive->Recount();
-    const int fd = ::open(place.path.c_str(),
+  std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here at) override {
+    const Place place = Locate(name, at);
+    if (HasWildcards(place.Last)) Fail(kErrBadFileName, at);
+    if (place.Drive) place.Drive->Recount();
+    const int fd = ::open(place.Path.c_str(),
                           O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
-    if (fd < 0) FailOpen(errno, place, line);
-    if (place.drive) place.drive->Recount();
-    return MakePosixOutputFile(fd, place.drive, place.path.string());
+    if (fd < 0) FailOpen(errno, place, at);
+    if (place.Drive) place.Drive->Recount();
+    return MakePosixOutputFile(fd, place.Drive, place.Path.string());
   }
 
-  std::string ReadAll(std::string_view name, Here line) override {
-    const Place place = Locate(name, line);
-    const int fd = ::open(place.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) FailOpen(errno, place, line);
+  std::string ReadAll(std::string_view name, Here at) override {
+    const Place place = Locate(name, at);
+    const int fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FailOpen(errno, place, at);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -111,7 +111,7 @@ class DosFiles : public FileSystem {
         if (errno == EINTR) continue;
         const int os_error = errno;
         ::close(fd);
-        FailFromErrno(os_error, line, place.path.string());  // a folder is 75
+        FailFromErrno(os_error, at, place.Path.string());  // a folder is 75
       }
       if (got == 0) break;
       bytes.append(buffer, static_cast<size_t>(got));
@@ -120,92 +120,92 @@ class DosFiles : public FileSystem {
     return bytes;
   }
 
-  void Delete(std::string_view pattern, Here line) override {
-    const Place place = Locate(pattern, line);
+  void Delete(std::string_view pattern, Here at) override {
+    const Place place = Locate(pattern, at);
     std::vector<fs::path> doomed;
-    if (HasWildcards(place.last)) {
-      for (const std::string& entry : Matching(place)) doomed.push_back(place.directory / entry);
-    } else if (IsRegularFile(place.path)) {
-      doomed.push_back(place.path);
+    if (HasWildcards(place.Last)) {
+      for (const std::string& entry : Matching(place)) doomed.push_back(place.Directory / entry);
+    } else if (IsRegularFile(place.Path)) {
+      doomed.push_back(place.Path);
     }
     if (doomed.empty()) {
-      if (!IsDirectory(place.directory)) {
-        Fail(kErrPathNotFound, line, place.path.string(), "its folder is not there");
+      if (!IsDirectory(place.Directory)) {
+        Fail(kErrPathNotFound, at, place.Path.string(), "its folder is not there");
       }
-      Fail(kErrFileNotFound, line, place.path.string(), "no file to delete");
+      Fail(kErrFileNotFound, at, place.Path.string(), "no file to delete");
     }
     for (const fs::path& path : doomed) {
-      if (::unlink(path.c_str()) != 0) FailFromErrno(errno, line, path.string());
+      if (::unlink(path.c_str()) != 0) FailFromErrno(errno, at, path.string());
     }
-    if (place.drive) place.drive->Recount();
+    if (place.Drive) place.Drive->Recount();
   }
 
-  void Rename(std::string_view from, std::string_view to, Here line) override {
-    const Place source = Locate(from, line);
-    const Place target = Locate(to, line);
-    if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
-    if (!IsRegularFile(source.path)) {
-      Fail(kErrFileNotFound, line, source.path.string(), "no file to rename");
+  void Rename(std::string_view from, std::string_view to, Here at) override {
+    const Place source = Locate(from, at);
+    const Place target = Locate(to, at);
+    if (HasWildcards(source.Last) || HasWildcards(target.Last)) Fail(kErrBadFileName, at);
+    if (!IsRegularFile(source.Path)) {
+      Fail(kErrFileNotFound, at, source.Path.string(), "no file to rename");
     }
     struct stat info;
-    if (::lstat(target.path.c_str(), &info) == 0) {
+    if (::lstat(target.Path.c_str(), &info) == 0) {
       // The same file under another spelling is a change of case, not a clash.
       struct stat own;
-      if (::lstat(source.path.c_str(), &own) != 0 || own.st_ino != info.st_ino ||
+      if (::lstat(source.Path.c_str(), &own) != 0 || own.st_ino != info.st_ino ||
           own.st_dev != info.st_dev) {
-        Fail(kErrFileAlreadyExists, line, target.path.string(), "a file of that name is there");
+        Fail(kErrFileAlreadyExists, at, target.Path.string(), "a file of that name is there");
       }
     }
-    if (::rename(source.path.c_str(), target.path.c_str()) != 0) {
-      FailFromErrno(errno, line, source.path.string() + " -> " + target.path.string());
+    if (::rename(source.Path.c_str(), target.Path.c_str()) != 0) {
+      FailFromErrno(errno, at, source.Path.string() + " -> " + target.Path.string());
     }
-    if (source.drive) source.drive->Recount();
-    if (target.drive) target.drive->Recount();
+    if (source.Drive) source.Drive->Recount();
+    if (target.Drive) target.Drive->Recount();
   }
 
-  void MakeDirectory(std::string_view name, Here line) override {
-    const Place place = Locate(name, line);
-    if (HasWildcards(place.last)) Fail(kErrBadFileName, line);
-    if (::mkdir(place.path.c_str(), 0777) != 0) {
-      const std::string subject = place.path.string();
+  void MakeDirectory(std::string_view name, Here at) override {
+    const Place place = Locate(name, at);
+    if (HasWildcards(place.Last)) Fail(kErrBadFileName, at);
+    if (::mkdir(place.Path.c_str(), 0777) != 0) {
+      const std::string subject = place.Path.string();
       if (errno == EEXIST)
-        Fail(kErrPathFileAccess, line, subject, "something of that name is there");
+        Fail(kErrPathFileAccess, at, subject, "something of that name is there");
       if (errno == ENOENT)
-        Fail(kErrPathNotFound, line, subject, "the folder it goes into is not there");
-      FailFromErrno(errno, line, subject);
+        Fail(kErrPathNotFound, at, subject, "the folder it goes into is not there");
+      FailFromErrno(errno, at, subject);
     }
   }
 
-  void Replace(std::string_view from, std::string_view to, Here line) override {
-    const Place source = Locate(from, line);
-    const Place target = Locate(to, line);
-    if (HasWildcards(source.last) || HasWildcards(target.last)) Fail(kErrBadFileName, line);
-    if (!IsRegularFile(source.path)) {
-      Fail(kErrFileNotFound, line, source.path.string(), "no file to put in place");
+  void Replace(std::string_view from, std::string_view to, Here at) override {
+    const Place source = Locate(from, at);
+    const Place target = Locate(to, at);
+    if (HasWildcards(source.Last) || HasWildcards(target.Last)) Fail(kErrBadFileName, at);
+    if (!IsRegularFile(source.Path)) {
+      Fail(kErrFileNotFound, at, source.Path.string(), "no file to put in place");
     }
-    if (IsDirectory(target.path)) {
-      Fail(kErrPathFileAccess, line, target.path.string(), "a folder is in its place");
+    if (IsDirectory(target.Path)) {
+      Fail(kErrPathFileAccess, at, target.Path.string(), "a folder is in its place");
     }
-    if (::rename(source.path.c_str(), target.path.c_str()) != 0) {
-      FailFromErrno(errno, line, source.path.string() + " -> " + target.path.string());
+    if (::rename(source.Path.c_str(), target.Path.c_str()) != 0) {
+      FailFromErrno(errno, at, source.Path.string() + " -> " + target.Path.string());
     }
     // The new name is in the folder only once the folder itself is on the disk.
     const int folder =
-        ::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::open(target.Path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
       const bool synced = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
       const int os_error = errno;
       ::close(folder);
-      if (!synced) FailFromErrno(os_error, line, target.path.parent_path().string());
+      if (!synced) FailFromErrno(os_error, at, target.Path.parent_path().string());
     }
-    if (source.drive) source.drive->Recount();
-    if (target.drive) target.drive->Recount();
+    if (source.Drive) source.Drive->Recount();
+    if (target.Drive) target.Drive->Recount();
   }
 
   bool Exists(std::string_view name) override {
     try {
       const Place place = Locate(name, Here::current());
-      return !HasWildcards(place.last) && IsRegularFile(place.path);
+      return !HasWildcards(place.Last) && IsRegularFile(place.Path);
     } catch (const RunTimeError&) {
       return false;
     }
@@ -215,7 +215,7 @@ class DosFiles : public FileSystem {
     try {
       const Place place = Locate(name, Here::current());
       struct stat info;
-      if (HasWildcards(place.last) || ::stat(place.path.c_str(), &info) != 0 ||
+      if (HasWildcards(place.Last) || ::stat(place.Path.c_str(), &info) != 0 ||
           !S_ISREG(info.st_mode)) {
         return std::nullopt;
       }
@@ -225,73 +225,73 @@ class DosFiles : public FileSystem {
     }
   }
 
-  std::vector<std::string> List(std::string_view pattern, Here line) override {
-    const Place place = Locate(pattern, line);
+  std::vector<std::string> List(std::string_view pattern, Here at) override {
+    const Place place = Locate(pattern, at);
     std::vector<std::string> names;
-    if (HasWildcards(place.last)) {
+    if (HasWildcards(place.Last)) {
       names = Matching(place);
-    } else if (IsRegularFile(place.path)) {
-      names.push_back(place.last);
+    } else if (IsRegularFile(place.Path)) {
+      names.push_back(place.Last);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  void FlushDrive(std::string_view name, Here line) override {
-    const auto drive = DriveOf(name, line);
+  void FlushDrive(std::string_view name, Here at) override {
+    const auto drive = DriveOf(name, at);
     if (!drive) return;
-    drive->CheckPresent(line);
-    const int folder = ::open(drive->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) FailFromErrno(errno, line, drive->directory.string());
+    drive->CheckPresent(at);
+    const int folder = ::open(drive->Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) FailFromErrno(errno, at, drive->Directory.string());
     const bool synced = ::syncfs(folder) == 0;
     const int os_error = errno;
     ::close(folder);
-    if (!synced) FailFromErrno(os_error, line, drive->directory.string());
+    if (!synced) FailFromErrno(os_error, at, drive->Directory.string());
   }
 
-  int64_t FreeSpace(std::string_view name, Here line) override {
-    if (name.find('\0') != std::string_view::npos) Fail(kErrBadFileName, line);
-    if (const auto drive = DriveOf(name, line)) {
-      drive->CheckPresent(line);
+  int64_t FreeSpace(std::string_view name, Here at) override {
+    if (name.find('\0') != std::string_view::npos) Fail(kErrBadFileName, at);
+    if (const auto drive = DriveOf(name, at)) {
+      drive->CheckPresent(at);
       drive->Recount();
-      return std::max<int64_t>(0, drive->capacity - drive->used);
+      return std::max<int64_t>(0, drive->Capacity - drive->Used);
     }
     struct statvfs info;
-    if (::statvfs(working_directory_.c_str(), &info) != 0) FailFromErrno(errno, line);
+    if (::statvfs(working_directory_.c_str(), &info) != 0) FailFromErrno(errno, at);
     return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
   }
 
-  fs::path Resolve(std::string_view name, Here line) override { return Locate(name, line).path; }
+  fs::path Resolve(std::string_view name, Here at) override { return Locate(name, at).Path; }
 
  private:
   // The regular files of the place's folder whose names match its last part.
   static std::vector<std::string> Matching(const Place& place) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(place.directory, error), end; !error && it != end;
+    for (fs::directory_iterator it(place.Directory, error), end; !error && it != end;
          it.increment(error)) {
       const std::string entry = it->path().filename().string();
-      if (MatchesPattern(place.last, entry) && IsRegularFile(it->path())) names.push_back(entry);
+      if (MatchesPattern(place.Last, entry) && IsRegularFile(it->path())) names.push_back(entry);
     }
     return names;
   }
 
   // An open that failed: a missing folder on the way is 76, a missing file 53.
-  [[noreturn]] static void FailOpen(int os_error, const Place& place, const Here& line) {
-    if (os_error == ENOENT && !IsDirectory(place.directory)) {
-      Fail(kErrPathNotFound, line, place.path.string(),
-           "no folder " + place.directory.string() + ": " + std::strerror(os_error));
+  [[noreturn]] static void FailOpen(int os_error, const Place& place, const Here& at) {
+    if (os_error == ENOENT && !IsDirectory(place.Directory)) {
+      Fail(kErrPathNotFound, at, place.Path.string(),
+           "no folder " + place.Directory.string() + ": " + std::strerror(os_error));
     }
     if (os_error == EISDIR)
-      Fail(kErrPathFileAccess, line, place.path.string(), std::strerror(os_error));
-    FailFromErrno(os_error, line, place.path.string());
+      Fail(kErrPathFileAccess, at, place.Path.string(), std::strerror(os_error));
+    FailFromErrno(os_error, at, place.Path.string());
   }
 
-  Place Locate(std::string_view name, const Here& line) const {
-    return dos::Locate(name, working_directory_, drives_, line);
+  Place Locate(std::string_view name, const Here& at) const {
+    return dos::Locate(name, working_directory_, drives_, at);
   }
-  std::shared_ptr<DriveState> DriveOf(std::string_view name, const Here& line) const {
-    return dos::DriveOf(name, drives_, line);
+  std::shared_ptr<DriveState> DriveOf(std::string_view name, const Here& at) const {
+    return dos::DriveOf(name, drives_, at);
   }
 
   fs::path working_directory_;

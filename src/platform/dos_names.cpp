@@ -61,40 +61,40 @@ std::optional<std::string> MatchEntry(const fs::path& directory, const std::stri
 }
 
 std::shared_ptr<DriveState> DriveOf(std::string_view name, const DriveMap& drives,
-                                    const Here& line) {
+                                    const Here& at) {
   if (name.size() < 2 || name[1] != ':') return nullptr;
   const char letter = FoldCase(name[0]);
-  if (letter < 'A' || letter > 'Z') Fail(kErrBadFileName, line);
+  if (letter < 'A' || letter > 'Z') Fail(kErrBadFileName, at);
   const auto found = drives.find(letter);
-  if (found == drives.end()) Fail(kErrDeviceUnavailable, line);
+  if (found == drives.end()) Fail(kErrDeviceUnavailable, at);
   return found->second;
 }
 
 Place Locate(std::string_view name, const fs::path& working_directory, const DriveMap& drives,
-             const Here& line) {
-  if (name.empty() || name.find('\0') != std::string_view::npos) Fail(kErrBadFileName, line);
+             const Here& at) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) Fail(kErrBadFileName, at);
   Place place;
   fs::path base = working_directory;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    place.drive = DriveOf(name, drives, line);
-    place.drive->CheckPresent(line);
-    base = place.drive->directory;
+    place.Drive = DriveOf(name, drives, at);
+    place.Drive->CheckPresent(at);
+    base = place.Drive->Directory;
     rest = name.substr(2);
   }
-  if (rest.find(':') != std::string_view::npos) Fail(kErrBadFileName, line);
+  if (rest.find(':') != std::string_view::npos) Fail(kErrBadFileName, at);
 
   std::vector<std::string> parts;
-  size_t at = 0;
+  size_t from = 0;
   const bool rooted = !rest.empty() && (rest[0] == '/' || rest[0] == '\\');
-  while (at <= rest.size()) {
-    const size_t end = std::min(rest.find_first_of("/\\", at), rest.size());
-    const std::string_view part = rest.substr(at, end - at);
+  while (from <= rest.size()) {
+    const size_t end = std::min(rest.find_first_of("/\\", from), rest.size());
+    const std::string_view part = rest.substr(from, end - from);
     if (part == "..") {
       if (parts.empty()) {
         // Above the drive's folder there is nothing; above the installation lie the host's
         // own folders, which a name without a drive may reach.
-        if (place.drive) Fail(kErrBadFileName, line);
+        if (place.Drive) Fail(kErrBadFileName, at);
         parts.emplace_back(part);
       } else if (parts.back() == "..") {
         parts.emplace_back(part);
@@ -104,11 +104,11 @@ Place Locate(std::string_view name, const fs::path& working_directory, const Dri
     } else if (!part.empty() && part != ".") {
       parts.emplace_back(part);
     }
-    at = end + 1;
+    from = end + 1;
   }
-  if (parts.empty()) Fail(kErrBadFileName, line);
+  if (parts.empty()) Fail(kErrBadFileName, at);
   // A rooted name without a drive is a path of the host ("/srv/church/data/").
-  fs::path directory = (rooted && !place.drive) ? fs::path("/") : base;
+  fs::path directory = (rooted && !place.Drive) ? fs::path("/") : base;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i] == "..") {
       directory /= "..";
@@ -117,16 +117,16 @@ Place Locate(std::string_view name, const fs::path& working_directory, const Dri
     const auto entry = MatchEntry(directory, parts[i]);
     directory /= entry ? *entry : parts[i];
   }
-  place.directory = directory;
+  place.Directory = directory;
   const std::string& last = parts.back();
-  if (last == "..") Fail(kErrBadFileName, line);
+  if (last == "..") Fail(kErrBadFileName, at);
   if (HasWildcards(last)) {
-    place.last = last;
+    place.Last = last;
   } else {
     const auto entry = MatchEntry(directory, last);
-    place.last = entry ? *entry : last;
+    place.Last = entry ? *entry : last;
   }
-  place.path = directory / place.last;
+  place.Path = directory / place.Last;
   return place;
 }
 

@@ -31,16 +31,16 @@ std::optional<std::string> MatchEntry(const std::filesystem::path& directory,
 
 // A resolved DOS name: the path and, for a name on a drive, that drive.
 struct Place {
-  std::filesystem::path path;
-  std::filesystem::path directory;  // the folder the last part lives in
-  std::string last;                 // the last part as matched (or as written)
-  std::shared_ptr<DriveState> drive;
+  std::filesystem::path Path;
+  std::filesystem::path Directory;  // the folder the last part lives in
+  std::string Last;                 // the last part as matched (or as written)
+  std::shared_ptr<DriveState> Drive;
 };
 
 // The drive a name starts with ("A:..."), or null for a name without a drive letter. Error 68
 // for a letter that no drive has, 64 for a colon after something else than a letter.
 std::shared_ptr<DriveState> DriveOf(std::string_view name, const DriveMap& drives,
-                                    const Here& line);
+                                    const Here& at);
 
 // The one way from a DOS name to a path. "A:" and the other configured letters are their
 // drives' folders (71 when the folder is missing, 68 for a letter no drive has); "\" and "/"
@@ -49,6 +49,6 @@ std::shared_ptr<DriveState> DriveOf(std::string_view name, const DriveMap& drive
 // (64); a name without a drive counts from `working_directory`, or, starting with a separator,
 // is a path of the host. Error 64 for an empty name or one with a NUL byte.
 Place Locate(std::string_view name, const std::filesystem::path& working_directory,
-             const DriveMap& drives, const Here& line);
+             const DriveMap& drives, const Here& at);
 
 }  // namespace pews::dos

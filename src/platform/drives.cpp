@@ -32,22 +32,22 @@ int64_t BytesUsed(const fs::path& directory) {
   return used;
 }
 
-void DriveState::CheckPresent(const Here& line) const {
-  if (!IsDirectory(directory)) {
-    Fail(kErrDiskNotReady, line, directory.string(), "the drive's folder is not there");
+void DriveState::CheckPresent(const Here& at) const {
+  if (!IsDirectory(Directory)) {
+    Fail(kErrDiskNotReady, at, Directory.string(), "the drive's folder is not there");
   }
 }
 
-void DriveState::Reserve(int64_t growth, const Here& line) {
+void DriveState::Reserve(int64_t growth, const Here& at) {
   if (growth <= 0) return;
-  if (used + growth > capacity) {
+  if (Used + growth > Capacity) {
     Recount();  // files may have gone since the count
-    if (used + growth > capacity) {
-      Fail(kErrDiskFull, line, directory.string(),
-           "the drive is full (" + std::to_string(capacity) + " bytes)");
+    if (Used + growth > Capacity) {
+      Fail(kErrDiskFull, at, Directory.string(),
+           "the drive is full (" + std::to_string(Capacity) + " bytes)");
     }
   }
-  used += growth;
+  Used += growth;
 }
 
 }  // namespace pews::dos

@@ -21,15 +21,15 @@ int64_t BytesUsed(const std::filesystem::path& directory);
 // A drive as the open files see it: its directory, capacity and the bytes its files take, kept
 // up to date by every write through this layer and counted afresh whenever a file is opened.
 struct DriveState {
-  std::filesystem::path directory;
-  int64_t capacity = 0;
-  int64_t used = 0;
+  std::filesystem::path Directory;
+  int64_t Capacity = 0;
+  int64_t Used = 0;
 
   // Error 71 when the drive's folder is not there.
-  void CheckPresent(const Here& line) const;
-  void Recount() { used = BytesUsed(directory); }
+  void CheckPresent(const Here& at) const;
+  void Recount() { Used = BytesUsed(Directory); }
   // Makes room for `growth` more bytes, or throws 61 as a full diskette does.
-  void Reserve(int64_t growth, const Here& line);
+  void Reserve(int64_t growth, const Here& at);
 };
 
 // The drives by their letter in capitals.

@@ -8,18 +8,18 @@ namespace pews {
 
 using dos::Fail;
 
-FileImage::FileImage(RandomFile& file, Here line)
+FileImage::FileImage(RandomFile& file, Here at)
     : name_(file.Name()), record_length_(file.RecordLength()), length_(file.Length()) {
   const int64_t length = static_cast<int64_t>(record_length_);
   // A part-record at the end is read as GET gives it: its bytes, then NUL.
   const int records = record_length_ > 0 ? static_cast<int>((length_ + length - 1) / length) : 0;
-  if (records > 0) bytes_ = file.GetRecords(1, records, line);
+  if (records > 0) bytes_ = file.GetRecords(1, records, at);
 }
 
-std::string FileImage::Get(int record, Here line) { return GetRecords(record, 1, line); }
+std::string FileImage::Get(int record, Here at) { return GetRecords(record, 1, at); }
 
-std::string FileImage::GetRecords(int first, int count, Here line) {
-  if (first < 1) Fail(kErrBadRecordNumber, line, name_, "record " + std::to_string(first));
+std::string FileImage::GetRecords(int first, int count, Here at) {
+  if (first < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(first));
   const size_t length = static_cast<size_t>(record_length_);
   std::string bytes(static_cast<size_t>(std::max(count, 0)) * length, '\0');
   const size_t from = static_cast<size_t>(first - 1) * length;
@@ -29,30 +29,30 @@ std::string FileImage::GetRecords(int first, int count, Here line) {
   return bytes;
 }
 
-void FileImage::Put(int record, std::string_view bytes, Here line) {
+void FileImage::Put(int record, std::string_view bytes, Here at) {
   (void)record;
   (void)bytes;
-  Fail(kErrPermissionDenied, line, name_, "an image of the file is not written");
+  Fail(kErrPermissionDenied, at, name_, "an image of the file is not written");
 }
 
-void FileImage::PutRecords(int first, std::string_view bytes, Here line) {
-  Put(first, bytes, line);
+void FileImage::PutRecords(int first, std::string_view bytes, Here at) {
+  Put(first, bytes, at);
 }
 
-void FileImage::Truncate(int records, Here line) { Put(records, "", line); }
+void FileImage::Truncate(int records, Here at) { Put(records, "", at); }
 
-FileBuffer::FileBuffer(RandomFile& file, Here line) : file_(file) {
+FileBuffer::FileBuffer(RandomFile& file, Here at) : file_(file) {
   const int64_t length = file.Length();
   const int64_t record = file.RecordLength();
   const int records = static_cast<int>((length + record - 1) / record);
-  if (records > 0) bytes_ = file.GetRecords(1, records, line);
+  if (records > 0) bytes_ = file.GetRecords(1, records, at);
   bytes_.resize(static_cast<size_t>(length));
 }
 
-std::string FileBuffer::Get(int record, Here line) { return GetRecords(record, 1, line); }
+std::string FileBuffer::Get(int record, Here at) { return GetRecords(record, 1, at); }
 
-std::string FileBuffer::GetRecords(int first, int count, Here line) {
-  if (first < 1) Fail(kErrBadRecordNumber, line, Name(), "record " + std::to_string(first));
+std::string FileBuffer::GetRecords(int first, int count, Here at) {
+  if (first < 1) Fail(kErrBadRecordNumber, at, Name(), "record " + std::to_string(first));
   const size_t length = static_cast<size_t>(RecordLength());
   std::string bytes(static_cast<size_t>(std::max(count, 0)) * length, '\0');
   const size_t from = static_cast<size_t>(first - 1) * length;
@@ -62,33 +62,33 @@ std::string FileBuffer::GetRecords(int first, int count, Here line) {
   return bytes;
 }
 
-void FileBuffer::Put(int record, std::string_view bytes, Here line) {
-  if (record < 1) Fail(kErrBadRecordNumber, line, Name(), "record " + std::to_string(record));
+void FileBuffer::Put(int record, std::string_view bytes, Here at) {
+  if (record < 1) Fail(kErrBadRecordNumber, at, Name(), "record " + std::to_string(record));
   const size_t length = static_cast<size_t>(RecordLength());
   std::string padded(bytes.substr(0, length));
   padded.resize(length, ' ');
-  PutRecords(record, padded, line);
+  PutRecords(record, padded, at);
 }
 
-void FileBuffer::PutRecords(int first, std::string_view bytes, Here line) {
-  if (first < 1) Fail(kErrBadRecordNumber, line, Name(), "record " + std::to_string(first));
+void FileBuffer::PutRecords(int first, std::string_view bytes, Here at) {
+  if (first < 1) Fail(kErrBadRecordNumber, at, Name(), "record " + std::to_string(first));
   const size_t from = static_cast<size_t>(first - 1) * static_cast<size_t>(RecordLength());
   if (bytes_.size() < from + bytes.size()) bytes_.resize(from + bytes.size(), '\0');
   bytes_.replace(from, bytes.size(), bytes);
 }
 
-void FileBuffer::Truncate(int records, Here line) {
-  if (records < 0) Fail(kErrBadRecordNumber, line, Name(), "record " + std::to_string(records));
+void FileBuffer::Truncate(int records, Here at) {
+  if (records < 0) Fail(kErrBadRecordNumber, at, Name(), "record " + std::to_string(records));
   const size_t length = static_cast<size_t>(records) * static_cast<size_t>(RecordLength());
   if (length < bytes_.size()) bytes_.resize(length);
 }
 
-void FileBuffer::Save(Here line) {
+void FileBuffer::Save(Here at) {
   const size_t record = static_cast<size_t>(RecordLength());
   const size_t whole = bytes_.size() / record * record;
-  if (whole > 0) file_.PutRecords(1, std::string_view(bytes_).substr(0, whole), line);
+  if (whole > 0) file_.PutRecords(1, std::string_view(bytes_).substr(0, whole), at);
   // A part-record at the end stays as the file had it: a PUT would pad it to a whole record.
-  file_.Truncate(static_cast<int>((bytes_.size() + record - 1) / record), line);
+  file_.Truncate(static_cast<int>((bytes_.size() + record - 1) / record), at);
 }
 
 }  // namespace pews

@@ -16,15 +16,15 @@ namespace pews {
 // for each record. An image is never written: Put, PutRecords and Truncate throw error 70.
 class FileImage : public RandomFile {
  public:
-  explicit FileImage(RandomFile& file, Here line = Here::current());
-  std::string Get(int record, Here line = Here::current()) override;
-  void Put(int record, std::string_view bytes, Here line = Here::current()) override;
-  std::string GetRecords(int first, int count, Here line = Here::current()) override;
-  void PutRecords(int first, std::string_view bytes, Here line = Here::current()) override;
-  void Truncate(int records, Here line = Here::current()) override;
+  explicit FileImage(RandomFile& file, Here at = Here::current());
+  std::string Get(int record, Here at = Here::current()) override;
+  void Put(int record, std::string_view bytes, Here at = Here::current()) override;
+  std::string GetRecords(int first, int count, Here at = Here::current()) override;
+  void PutRecords(int first, std::string_view bytes, Here at = Here::current()) override;
+  void Truncate(int records, Here at = Here::current()) override;
   int64_t Length() const override { return length_; }
   int RecordLength() const override { return record_length_; }
-  void Flush(Here line = Here::current()) override { (void)line; }
+  void Flush(Here at = Here::current()) override { (void)at; }
   const std::string& Name() const override { return name_; }
 
  private:
@@ -42,20 +42,20 @@ class FileImage : public RandomFile {
 // the file to their length). `file` outlives the buffer.
 class FileBuffer : public RandomFile {
  public:
-  explicit FileBuffer(RandomFile& file, Here line = Here::current());
-  std::string Get(int record, Here line = Here::current()) override;
-  void Put(int record, std::string_view bytes, Here line = Here::current()) override;
-  std::string GetRecords(int first, int count, Here line = Here::current()) override;
-  void PutRecords(int first, std::string_view bytes, Here line = Here::current()) override;
-  void Truncate(int records, Here line = Here::current()) override;
+  explicit FileBuffer(RandomFile& file, Here at = Here::current());
+  std::string Get(int record, Here at = Here::current()) override;
+  void Put(int record, std::string_view bytes, Here at = Here::current()) override;
+  std::string GetRecords(int first, int count, Here at = Here::current()) override;
+  void PutRecords(int first, std::string_view bytes, Here at = Here::current()) override;
+  void Truncate(int records, Here at = Here::current()) override;
   int64_t Length() const override { return static_cast<int64_t>(bytes_.size()); }
   int RecordLength() const override { return file_.RecordLength(); }
-  void Flush(Here line = Here::current()) override { (void)line; }
+  void Flush(Here at = Here::current()) override { (void)at; }
   const std::string& Name() const override { return file_.Name(); }
   // Writes the bytes to the file: its whole records in one PUT of them all, a part-record at the
   // end as the file's own bytes; the file then cut to their length. Throws RunTimeError as the
   // file's PutRecords and Truncate.
-  void Save(Here line = Here::current());
+  void Save(Here at = Here::current());
 
  private:
   RandomFile& file_;

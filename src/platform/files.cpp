@@ -9,25 +9,25 @@ namespace pews {
 
 using dos::Fail;
 
-std::string RandomFile::GetRecords(int first, int count, Here line) {
-  if (first < 1) Fail(kErrBadRecordNumber, line);
+std::string RandomFile::GetRecords(int first, int count, Here at) {
+  if (first < 1) Fail(kErrBadRecordNumber, at);
   std::string bytes;
   bytes.reserve(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(RecordLength()));
-  for (int k = 0; k < count; ++k) bytes += Get(first + k, line);
+  for (int k = 0; k < count; ++k) bytes += Get(first + k, at);
   return bytes;
 }
 
-void RandomFile::PutRecords(int first, std::string_view bytes, Here line) {
-  if (first < 1) Fail(kErrBadRecordNumber, line);
+void RandomFile::PutRecords(int first, std::string_view bytes, Here at) {
+  if (first < 1) Fail(kErrBadRecordNumber, at);
   const size_t length = static_cast<size_t>(RecordLength());
   assert(bytes.size() % length == 0);
-  for (size_t at = 0, record = static_cast<size_t>(first); at < bytes.size();
-       at += length, ++record) {
-    Put(static_cast<int>(record), bytes.substr(at, length), line);
+  for (size_t offset = 0, record = static_cast<size_t>(first); offset < bytes.size();
+       offset += length, ++record) {
+    Put(static_cast<int>(record), bytes.substr(offset, length), at);
   }
 }
 
-void FileSystem::MakeDirectory(std::string_view, Here line) { Fail(kErrPathFileAccess, line); }
+void FileSystem::MakeDirectory(std::string_view, Here at) { Fail(kErrPathFileAccess, at); }
 
 void FileSystem::FlushDrive(std::string_view, Here) {}
 

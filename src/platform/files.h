@@ -20,8 +20,8 @@ using Here = std::source_location;
 
 // A diskette drive: a directory and how many bytes its files may take.
 struct Drive {
-  std::filesystem::path directory;
-  int64_t capacity = 1457664;
+  std::filesystem::path Directory;
+  int64_t Capacity = 1457664;
 };
 
 // OPEN name FOR RANDOM AS #n LEN = record_length.
@@ -30,30 +30,30 @@ class RandomFile {
   virtual ~RandomFile() = default;
   // GET #n, record: exactly RecordLength() bytes; a record beyond the end is all NUL bytes.
   // REQUIRES: record >= 1 (0 or less throws error 63).
-  virtual std::string Get(int record, Here line = Here::current()) = 0;
+  virtual std::string Get(int record, Here at = Here::current()) = 0;
   // PUT #n, record: `bytes` padded with blanks or cut to RecordLength(); writing beyond the end
   // extends the file (the gap NUL bytes). Written through to the file at once.
-  virtual void Put(int record, std::string_view bytes, Here line = Here::current()) = 0;
+  virtual void Put(int record, std::string_view bytes, Here at = Here::current()) = 0;
   // GET of `count` consecutive records from `first`, in one read where the file allows it:
   // count * RecordLength() bytes, records beyond the end all NUL bytes. REQUIRES: count >= 0;
   // first >= 1 (else error 63).
-  virtual std::string GetRecords(int first, int count, Here line = Here::current());
+  virtual std::string GetRecords(int first, int count, Here at = Here::current());
   // PUT of the whole records in `bytes` from record `first` on, in order, in one write where the
   // file allows it. On a drive that cannot take all of them, error 61; the records before the
   // first that did not fit may then be written or not. REQUIRES: bytes.size() a multiple of
   // RecordLength(); first >= 1 (else error 63).
-  virtual void PutRecords(int first, std::string_view bytes, Here line = Here::current());
+  virtual void PutRecords(int first, std::string_view bytes, Here at = Here::current());
   // Cuts the file after its first `records` records (0 empties it); a file no longer than that
   // is left as it is. Inside a unit it is kept in hand like a PUT (GET and LOF see the file cut).
   // Error 70 for a read-only file. REQUIRES: records >= 0 (else error 63).
-  virtual void Truncate(int records, Here line = Here::current()) = 0;
+  virtual void Truncate(int records, Here at = Here::current()) = 0;
   // LOF(n): the file's length in bytes.
   virtual int64_t Length() const = 0;
   // Whole records in the file: Length() / RecordLength().
   int RecordCount() const { return static_cast<int>(Length() / RecordLength()); }
   virtual int RecordLength() const = 0;
   // Makes what was written safe on the disk (fsync).
-  virtual void Flush(Here line = Here::current()) = 0;
+  virtual void Flush(Here at = Here::current()) = 0;
   // The name as the program opened it.
   virtual const std::string& Name() const = 0;
 };
@@ -62,10 +62,10 @@ class RandomFile {
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  virtual void Write(std::string_view bytes, Here line = Here::current()) = 0;
+  virtual void Write(std::string_view bytes, Here at = Here::current()) = 0;
   // Makes what was written safe on the disk (fsync).
-  virtual void Flush(Here line = Here::current()) = 0;
-  virtual void Close(Here line = Here::current()) = 0;
+  virtual void Flush(Here at = Here::current()) = 0;
+  virtual void Close(Here at = Here::current()) = 0;
 };
 
 class FileSystem {
@@ -74,41 +74,41 @@ class FileSystem {
   // Opens `name` for random access; a file that does not exist is created empty. Error 64 for a
   // bad name, 71 for a drive whose directory is missing, 76 for a missing directory.
   virtual std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                                 Here line = Here::current()) = 0;
+                                                 Here at = Here::current()) = 0;
   // Opens `name` for sequential output, created anew (append = false) or added to.
   virtual std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append,
-                                                 Here line = Here::current()) = 0;
+                                                 Here at = Here::current()) = 0;
   // OPEN FOR INPUT, read whole: the bytes of an existing file; error 53 when it is missing.
-  virtual std::string ReadAll(std::string_view name, Here line = Here::current()) = 0;
+  virtual std::string ReadAll(std::string_view name, Here at = Here::current()) = 0;
   // KILL pattern: deletes every file matching the pattern ("*" and "?" in the last part);
   // error 53 when nothing matches.
-  virtual void Delete(std::string_view pattern, Here line = Here::current()) = 0;
+  virtual void Delete(std::string_view pattern, Here at = Here::current()) = 0;
   // NAME old AS new. Error 53 when `from` is missing, 58 when `to` exists.
-  virtual void Rename(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
+  virtual void Rename(std::string_view from, std::string_view to, Here at = Here::current()) = 0;
   // MKDIR name: a new folder. Error 75 when something of that name is there, 76 when the folder
   // it goes into is missing.
-  virtual void MakeDirectory(std::string_view name, Here line = Here::current());
+  virtual void MakeDirectory(std::string_view name, Here at = Here::current());
   // NAME old AS new over an existing `to`: `to` is replaced at once, in one step, so a reader
   // finds either the old or the new file; the move is made safe on the disk before it returns.
   // Error 53 when `from` is missing.
-  virtual void Replace(std::string_view from, std::string_view to, Here line = Here::current()) = 0;
+  virtual void Replace(std::string_view from, std::string_view to, Here at = Here::current()) = 0;
   // Whether a file of that name exists (case-insensitive).
   virtual bool Exists(std::string_view name) = 0;
   // LOF without an OPEN: the length in bytes of the file `name`, or nothing when there is no
   // such file (or the name cannot be a file's). Creates nothing; one look at the folder.
   virtual std::optional<int64_t> FileSize(std::string_view name);
   // FILES pattern: the names (as stored) of the matching files, sorted.
-  virtual std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) = 0;
+  virtual std::vector<std::string> List(std::string_view pattern, Here at = Here::current()) = 0;
   // Bytes still free on the drive of `name` (capacity less what its files take); for a name
   // without a drive letter, what the file system reports.
-  virtual int64_t FreeSpace(std::string_view name, Here line = Here::current()) = 0;
+  virtual int64_t FreeSpace(std::string_view name, Here at = Here::current()) = 0;
   // Makes everything written to the drive of `name` ("A:") safe on it, in one step for all its
   // files, as before a diskette is taken out. Error 71 when its folder is missing. Nothing for a
   // name without a drive letter.
-  virtual void FlushDrive(std::string_view name, Here line = Here::current());
+  virtual void FlushDrive(std::string_view name, Here at = Here::current());
   // The path a DOS name stands for: drive letter mapped, an existing file matched without regard
   // to case, otherwise the name as written. Throws 64 for a name that cannot be a file's.
-  virtual std::filesystem::path Resolve(std::string_view name, Here line = Here::current()) = 0;
+  virtual std::filesystem::path Resolve(std::string_view name, Here at = Here::current()) = 0;
 
   // A unit of work: the PUTs between BeginUnit and CommitUnit reach the files whole or not at
   // all. Files with a journal keep them in hand (GET and LOF see them) until CommitUnit, which
@@ -121,7 +121,7 @@ class FileSystem {
   // Files without a journal write through at once, as outside a unit. REQUIRES: no file with writes
   // in hand is deleted or renamed inside the unit.
   virtual void BeginUnit() {}
-  virtual void CommitUnit(Here line = Here::current()) { (void)line; }
+  virtual void CommitUnit(Here at = Here::current()) { (void)at; }
   virtual void AbandonUnit() {}
 };
 
@@ -134,9 +134,9 @@ class UnitOfWork {
   }
   UnitOfWork(const UnitOfWork&) = delete;
   UnitOfWork& operator=(const UnitOfWork&) = delete;
-  void Commit(Here line = Here::current()) {
+  void Commit(Here at = Here::current()) {
     done_ = true;
-    files_.CommitUnit(line);
+    files_.CommitUnit(at);
   }
 
  private:

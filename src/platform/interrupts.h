@@ -8,7 +8,7 @@ namespace pews {
 // Thrown by a console at the read or poll of a key once SIGINT, SIGHUP or SIGTERM has come:
 // the program ends after its way out, and the executable with 128 + `signal`.
 struct Interrupted {
-  int signal = 0;
+  int Signal = 0;
 };
 
 // Installs the handlers for SIGINT, SIGHUP and SIGTERM (once per process; the executables call

@@ -24,6 +24,6 @@ std::vector<std::string> DescribeJournal(const std::filesystem::path& journal);
 // RunTimeError when a file cannot be put back (the journal stays).
 std::optional<std::string> RollBackInterruptedUnit(
     const std::filesystem::path& journal,
-    std::source_location line = std::source_location::current());
+    std::source_location at = std::source_location::current());
 
 }  // namespace pews

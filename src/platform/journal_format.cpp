@@ -77,20 +77,20 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text) {
     }
     if (kind != 'L' && kind != 'R') return std::nullopt;
     JournalEntry entry;
-    entry.kind = kind;
+    entry.Kind = kind;
     const std::optional<uint64_t> path_length = number(4);
     if (!path_length) return std::nullopt;
     const std::optional<std::string> path = piece(*path_length);
     const std::optional<uint64_t> value = number(8);
     if (!path || !value) return std::nullopt;
-    entry.path = *path;
-    entry.number = static_cast<int64_t>(*value);
+    entry.Path = *path;
+    entry.Number = static_cast<int64_t>(*value);
     if (kind == 'R') {
       const std::optional<uint64_t> count = number(4);
       if (!count) return std::nullopt;
       const std::optional<std::string> bytes = piece(*count);
       if (!bytes) return std::nullopt;
-      entry.bytes = *bytes;
+      entry.Bytes = *bytes;
     }
     entries.push_back(std::move(entry));
   }
@@ -124,8 +124,8 @@ std::vector<std::string> DescribeJournal(const std::filesystem::path& journal) {
   }
   std::map<std::string, std::pair<int64_t, int>> files;  // length, ranges
   for (const dos::JournalEntry& e : *entries) {
-    if (e.kind == 'L') files[e.path].first = e.number;
-    if (e.kind == 'R') ++files[e.path].second;
+    if (e.Kind == 'L') files[e.Path].first = e.Number;
+    if (e.Kind == 'R') ++files[e.Path].second;
   }
   std::vector<std::string> lines;
   for (const auto& [path, what] : files) {

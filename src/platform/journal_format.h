@@ -24,10 +24,10 @@ inline constexpr std::string_view kSpentJournalMark{"\0\0\0\0\0\0\0\0", 8};
 inline bool IsSpentJournal(std::string_view text) { return text.starts_with(kSpentJournalMark); }
 
 struct JournalEntry {
-  char kind = 'L';
-  std::string path;
-  int64_t number = 0;  // the length for 'L', the offset for 'R'
-  std::string bytes;   // 'R'
+  char Kind = 'L';
+  std::string Path;
+  int64_t Number = 0;  // the length for 'L', the offset for 'R'
+  std::string Bytes;   // 'R'
 };
 
 // A journal being written: the magic, then entries, then Seal.

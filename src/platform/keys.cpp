@@ -3,8 +3,8 @@
 namespace pews {
 
 std::string KeyText(Key key) {
-  if (key.IsExtended()) return std::string{'\0', static_cast<char>(key.scan)};
-  return std::string(1, static_cast<char>(key.code));
+  if (key.IsExtended()) return std::string{'\0', static_cast<char>(key.Scan)};
+  return std::string(1, static_cast<char>(key.Code));
 }
 
 }  // namespace pews

@@ -8,9 +8,9 @@
 namespace pews {
 
 struct Key {
-  uint8_t code = 0;  // character code; 0 for an extended key
-  uint8_t scan = 0;  // scan code of an extended key; 0 otherwise
-  bool IsExtended() const { return code == 0 && scan != 0; }
+  uint8_t Code = 0;  // character code; 0 for an extended key
+  uint8_t Scan = 0;  // scan code of an extended key; 0 otherwise
+  bool IsExtended() const { return Code == 0 && Scan != 0; }
   bool operator==(const Key&) const = default;
 };
 

@@ -14,20 +14,20 @@
 namespace pews {
 
 struct Machine {
-  TextScreen& screen;
-  Console& console;
-  FileSystem& files;
-  Printer& printer;
-  Clock& clock;
-  ProgramStarter& starter;
-  bool monochrome = false;  // the `monochrome` setting: the adapter at segment B000
-  std::string program = {};  // the running program's name, for the error log
+  TextScreen& Screen;
+  pews::Console& Console;
+  FileSystem& Files;
+  pews::Printer& Printer;
+  pews::Clock& Clock;
+  ProgramStarter& Starter;
+  bool Monochrome = false;  // the `monochrome` setting: the adapter at segment B000
+  std::string Program = {};  // the running program's name, for the error log
 
   // Shows the screen and waits for a key (the program's INPUT$(1)).
-  Key ReadKey() { return console.ReadKey(screen); }
-  bool TakeKeyIf(Key key) { return console.TakeKeyIf(screen, key); }
-  std::optional<Key> PollKey() { return console.PollKey(screen); }
-  void Bell() { console.Bell(); }
+  Key ReadKey() { return Console.ReadKey(Screen); }
+  bool TakeKeyIf(Key key) { return Console.TakeKeyIf(Screen, key); }
+  std::optional<Key> PollKey() { return Console.PollKey(Screen); }
+  void Bell() { Console.Bell(); }
 };
 
 }  // namespace pews

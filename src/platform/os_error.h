@@ -12,14 +12,14 @@ namespace pews::dos {
 
 using Here = std::source_location;
 
-[[noreturn]] inline void Fail(int number, const Here& line, std::string subject = {},
+[[noreturn]] inline void Fail(int number, const Here& at, std::string subject = {},
                               std::string reason = {}) {
-  throw RunTimeError{number, line, std::move(subject), std::move(reason)};
+  throw RunTimeError{number, at, std::move(subject), std::move(reason)};
 }
 
 // The error the operating system reported (`os_error`, an errno) as its BASIC number.
-[[noreturn]] inline void FailFromErrno(int os_error, const Here& line, std::string subject = {}) {
-  Fail(ErrorNumberFromErrno(os_error), line, std::move(subject), std::strerror(os_error));
+[[noreturn]] inline void FailFromErrno(int os_error, const Here& at, std::string subject = {}) {
+  Fail(ErrorNumberFromErrno(os_error), at, std::move(subject), std::strerror(os_error));
 }
 
 }  // namespace pews::dos

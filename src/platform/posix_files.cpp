@@ -30,109 +30,109 @@ class PosixRandomFile : public RandomFile {
         path_(std::move(path)) {}
   ~PosixRandomFile() override { ::close(fd_); }
 
-  std::string Get(int record, Here line) override {
-    if (record < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(record));
-    if (drive_) drive_->CheckPresent(line);
+  std::string Get(int record, Here at) override {
+    if (record < 1) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(record));
+    if (drive_) drive_->CheckPresent(at);
     std::string bytes(static_cast<size_t>(record_length_), '\0');
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
-    ReadAt(bytes, offset, line);
+    ReadAt(bytes, offset, at);
     if (InUnit()) unit_->Overlay(path_, offset, bytes);
     return bytes;
   }
 
-  void Put(int record, std::string_view bytes, Here line) override {
-    if (record < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(record));
-    if (drive_) drive_->CheckPresent(line);
-    if (!writable_) Fail(kErrPermissionDenied, line, path_, "the file is read-only");
+  void Put(int record, std::string_view bytes, Here at) override {
+    if (record < 1) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(record));
+    if (drive_) drive_->CheckPresent(at);
+    if (!writable_) Fail(kErrPermissionDenied, at, path_, "the file is read-only");
     std::string padded(bytes.substr(0, static_cast<size_t>(record_length_)));
     padded.resize(static_cast<size_t>(record_length_), ' ');
     const off_t offset = static_cast<off_t>(record - 1) * record_length_;
     const int64_t end = static_cast<int64_t>(offset) + record_length_;
-    if (drive_) drive_->Reserve(end - Length(), line);
+    if (drive_) drive_->Reserve(end - Length(), at);
     if (InUnit()) {
       Pend(std::move(padded), offset, end);
       return;
     }
-    WriteAt(padded, offset, line);
+    WriteAt(padded, offset, at);
   }
 
-  std::string GetRecords(int first, int count, Here line) override {
-    if (first < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(first));
-    if (drive_) drive_->CheckPresent(line);
+  std::string GetRecords(int first, int count, Here at) override {
+    if (first < 1) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(first));
+    if (drive_) drive_->CheckPresent(at);
     std::string bytes(static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(record_length_),
                       '\0');
     const off_t offset = static_cast<off_t>(first - 1) * record_length_;
-    ReadAt(bytes, offset, line);
+    ReadAt(bytes, offset, at);
     if (InUnit()) unit_->Overlay(path_, offset, bytes);
     return bytes;
   }
 
-  void PutRecords(int first, std::string_view bytes, Here line) override {
-    if (first < 1) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(first));
+  void PutRecords(int first, std::string_view bytes, Here at) override {
+    if (first < 1) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(first));
     assert(bytes.size() % static_cast<size_t>(record_length_) == 0);
     if (bytes.empty()) return;
-    if (drive_) drive_->CheckPresent(line);
-    if (!writable_) Fail(kErrPermissionDenied, line, path_, "the file is read-only");
+    if (drive_) drive_->CheckPresent(at);
+    if (!writable_) Fail(kErrPermissionDenied, at, path_, "the file is read-only");
     const off_t offset = static_cast<off_t>(first - 1) * record_length_;
     const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(bytes.size());
-    if (drive_) drive_->Reserve(end - Length(), line);
+    if (drive_) drive_->Reserve(end - Length(), at);
     if (InUnit()) {
       Pend(std::string(bytes), offset, end);
       return;
     }
-    WriteAt(bytes, offset, line);
+    WriteAt(bytes, offset, at);
   }
 
-  void Truncate(int records, Here line) override {
-    if (records < 0) Fail(kErrBadRecordNumber, line, path_, "record " + std::to_string(records));
-    if (drive_) drive_->CheckPresent(line);
-    if (!writable_) Fail(kErrPermissionDenied, line, path_, "the file is read-only");
+  void Truncate(int records, Here at) override {
+    if (records < 0) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(records));
+    if (drive_) drive_->CheckPresent(at);
+    if (!writable_) Fail(kErrPermissionDenied, at, path_, "the file is read-only");
     const int64_t length = static_cast<int64_t>(records) * record_length_;
     if (length >= Length()) return;
     if (InUnit()) {
-      unit_->original_length.try_emplace(path_, FileLength(fd_));
-      unit_->writes.push_back(PendingWrite{path_, length, {}, true});
-      unit_->length[path_] = length;
+      unit_->OriginalLength.try_emplace(path_, FileLength(fd_));
+      unit_->Writes.push_back(PendingWrite{path_, length, {}, true});
+      unit_->Length[path_] = length;
       return;
     }
-    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) FailFromErrno(errno, line, path_);
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) FailFromErrno(errno, at, path_);
     if (drive_) drive_->Recount();
   }
 
   int64_t Length() const override {
     if (InUnit()) {
-      const auto found = unit_->length.find(path_);
-      if (found != unit_->length.end()) return found->second;
+      const auto found = unit_->Length.find(path_);
+      if (found != unit_->Length.end()) return found->second;
     }
     return FileLength(fd_);
   }
   int RecordLength() const override { return record_length_; }
 
-  void Flush(Here line) override {
-    if (drive_) drive_->CheckPresent(line);
+  void Flush(Here at) override {
+    if (drive_) drive_->CheckPresent(at);
     if (InUnit()) return;  // the commit syncs
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line, path_);
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, at, path_);
   }
 
   const std::string& Name() const override { return name_; }
 
  private:
   // Fills `bytes` from `offset`; what lies past the end stays NUL.
-  void ReadAt(std::string& bytes, off_t offset, const Here& line) const {
+  void ReadAt(std::string& bytes, off_t offset, const Here& at) const {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t got =
           ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
       if (got < 0) {
         if (errno == EINTR) continue;
-        FailFromErrno(errno, line, path_);
+        FailFromErrno(errno, at, path_);
       }
       if (got == 0) break;  // past the end: the rest stays NUL
       done += static_cast<size_t>(got);
     }
   }
 
-  void WriteAt(std::string_view bytes, off_t offset, const Here& line) {
+  void WriteAt(std::string_view bytes, off_t offset, const Here& at) {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
@@ -141,7 +141,7 @@ class PosixRandomFile : public RandomFile {
         if (errno == EINTR) continue;
         const int os_error = errno;
         if (drive_) drive_->Recount();
-        FailFromErrno(os_error, line, path_);
+        FailFromErrno(os_error, at, path_);
       }
       done += static_cast<size_t>(put);
     }
@@ -153,10 +153,10 @@ class PosixRandomFile : public RandomFile {
   bool InUnit() const { return unit_ && unit_->Active(); }
   // Keeps a write in hand until the unit commits.
   void Pend(std::string bytes, int64_t offset, int64_t end) {
-    unit_->original_length.try_emplace(path_, FileLength(fd_));
+    unit_->OriginalLength.try_emplace(path_, FileLength(fd_));
     const int64_t length = Length();
-    unit_->writes.push_back(PendingWrite{path_, offset, std::move(bytes)});
-    unit_->length[path_] = std::max(length, end);
+    unit_->Writes.push_back(PendingWrite{path_, offset, std::move(bytes)});
+    unit_->Length[path_] = std::max(length, end);
   }
 
   std::string name_;
@@ -173,11 +173,11 @@ class PosixOutputFile : public OutputFile {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  void Write(std::string_view bytes, Here line) override {
-    if (fd_ < 0) Fail(kErrPathFileAccess, line, path_, "written after it was closed");
+  void Write(std::string_view bytes, Here at) override {
+    if (fd_ < 0) Fail(kErrPathFileAccess, at, path_, "written after it was closed");
     if (drive_) {
-      drive_->CheckPresent(line);
-      drive_->Reserve(static_cast<int64_t>(bytes.size()), line);
+      drive_->CheckPresent(at);
+      drive_->Reserve(static_cast<int64_t>(bytes.size()), at);
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -186,22 +186,22 @@ class PosixOutputFile : public OutputFile {
         if (errno == EINTR) continue;
         const int os_error = errno;
         if (drive_) drive_->Recount();
-        FailFromErrno(os_error, line, path_);
+        FailFromErrno(os_error, at, path_);
       }
       done += static_cast<size_t>(put);
     }
   }
 
-  void Flush(Here line) override {
-    if (fd_ < 0) Fail(kErrPathFileAccess, line, path_, "flushed after it was closed");
-    if (drive_) drive_->CheckPresent(line);
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, line, path_);
+  void Flush(Here at) override {
+    if (fd_ < 0) Fail(kErrPathFileAccess, at, path_, "flushed after it was closed");
+    if (drive_) drive_->CheckPresent(at);
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) FailFromErrno(errno, at, path_);
   }
 
-  void Close(Here line) override {
+  void Close(Here at) override {
     if (fd_ < 0) return;
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) FailFromErrno(errno, line, path_);
+    if (::close(fd) != 0 && errno != EINTR) FailFromErrno(errno, at, path_);
   }
 
  private:

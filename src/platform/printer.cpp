@@ -20,9 +20,9 @@ namespace pews {
 
 namespace {
 
-[[noreturn]] void DeviceFault(const std::source_location& line, std::string subject,
+[[noreturn]] void DeviceFault(const std::source_location& at, std::string subject,
                               std::string reason) {
-  throw RunTimeError{kErrDeviceFault, line, std::move(subject), std::move(reason)};
+  throw RunTimeError{kErrDeviceFault, at, std::move(subject), std::move(reason)};
 }
 
 std::string OsReason(int os_error) { return std::strerror(os_error); }
@@ -37,19 +37,19 @@ class FilePrinter : public Printer {
     Close();
   }
 
-  void Write(std::string_view bytes, std::source_location line) override {
+  void Write(std::string_view bytes, std::source_location at) override {
     // Opening at the first write of a job finds an unwritable target before the report runs.
-    if (fd_ < 0 && !Open()) DeviceFault(line, path_.string(), OsReason(errno));
+    if (fd_ < 0 && !Open()) DeviceFault(at, path_.string(), OsReason(errno));
     job_.append(bytes);
   }
 
-  void EndJob(std::source_location line) override {
+  void EndJob(std::source_location at) override {
     if (job_.empty()) return;
-    if (fd_ < 0 && !Open()) DeviceFault(line, path_.string(), OsReason(errno));
+    if (fd_ < 0 && !Open()) DeviceFault(at, path_.string(), OsReason(errno));
     const bool written = WriteAll(fd_, job_);
     const int os_error = errno;
     Close();
-    if (!written) DeviceFault(line, path_.string(), OsReason(os_error));  // the job stays
+    if (!written) DeviceFault(at, path_.string(), OsReason(os_error));  // the job stays
     job_.clear();
   }
 
@@ -87,10 +87,10 @@ class CommandPrinter : public Printer {
 
   void Write(std::string_view bytes, std::source_location) override { job_.append(bytes); }
 
-  void EndJob(std::source_location line) override {
+  void EndJob(std::source_location at) override {
     if (job_.empty()) return;
     if (const std::optional<std::string> failed = Run()) {
-      DeviceFault(line, "|" + command_, *failed);  // the job stays for the next try
+      DeviceFault(at, "|" + command_, *failed);  // the job stays for the next try
     }
     job_.clear();
   }

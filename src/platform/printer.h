@@ -15,10 +15,10 @@ class Printer {
   virtual ~Printer() = default;
   // Adds bytes to the job in hand (a job begins with the first write after EndJob).
   virtual void Write(std::string_view bytes,
-                     std::source_location line = std::source_location::current()) = 0;
+                     std::source_location at = std::source_location::current()) = 0;
   // Ends the job: a file target gets the job appended whole; a |command target gets it on its
   // standard input. A failure keeps the job, so EndJob can be tried again.
-  virtual void EndJob(std::source_location line = std::source_location::current()) = 0;
+  virtual void EndJob(std::source_location at = std::source_location::current()) = 0;
   // Drops the job in hand unsent: the user gave it up at a printer fault.
   virtual void DiscardJob() {}
 };

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 
-[[noreturn]] void FailFromErrno(int os_error, const Here& line) {
-  throw RunTimeError{ErrorNumberFromErrno(os_error), line};
+[[noreturn]] void FailFromErrno(int os_error, const Here& at) {
+  throw RunTimeError{ErrorNumberFromErrno(os_error), at};
 }
 
 // A program's name is a plain file name: never a path into another folder.
@@ -77,13 +77,13 @@ class ExecStarter : public ProgramStarter {
         working_directory_(std::move(working_directory)),
         console_(console) {}
 
-  void Start(std::string_view program, const std::string& common_blk, Here line) override {
+  void Start(std::string_view program, const std::string& common_blk, Here at) override {
     const std::string_view name = ProgramPart(program);
-    if (name.empty()) throw RunTimeError{kErrBadFileName, line};
+    if (name.empty()) throw RunTimeError{kErrBadFileName, at};
     const fs::path executable = bin_directory_ / std::string(name);
-    if (!IsExecutable(executable)) throw RunTimeError{kErrFileNotFound, line};
+    if (!IsExecutable(executable)) throw RunTimeError{kErrFileNotFound, at};
     const fs::path block = fs::absolute(working_directory_ / kCommonBlockFile);
-    WriteBlock(block, common_blk, line);
+    WriteBlock(block, common_blk, at);
     // A session started for one program (pewsetup run) ends where it would go back to a menu.
     if (EndsSessionAt(name)) throw SessionEnded{};
     // Keys the script has not used yet go on to the next program as its stdin.
@@ -91,13 +91,13 @@ class ExecStarter : public ProgramStarter {
     console_.Suspend();
     std::cout.flush();
     std::fflush(nullptr);
-    if (keys) HandOnKeys(*keys, line);
+    if (keys) HandOnKeys(*keys, at);
     const std::string program_name(name);
     const std::string block_path = block.string();
     char* const argv[] = {const_cast<char*>(program_name.c_str()),
                           const_cast<char*>(block_path.c_str()), nullptr};
     ::execv(executable.c_str(), argv);
-    FailFromErrno(errno, line);
+    FailFromErrno(errno, at);
   }
 
   bool Exists(std::string_view program) const override {
@@ -107,33 +107,33 @@ class ExecStarter : public ProgramStarter {
 
  private:
   // Written beside and renamed into place, so the next program never reads half a block.
-  static void WriteBlock(const fs::path& block, const std::string& text, const Here& line) {
+  static void WriteBlock(const fs::path& block, const std::string& text, const Here& at) {
     // A name of this process's own, so that nothing else can write into the block half made.
     const fs::path temporary = block.string() + "." + std::to_string(::getpid()) + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) FailFromErrno(errno, line);
+    if (fd < 0) FailFromErrno(errno, at);
     if (!WriteAll(fd, text)) {
       const int os_error = errno;
       ::close(fd);
       ::unlink(temporary.c_str());
-      FailFromErrno(os_error, line);
+      FailFromErrno(os_error, at);
     }
     ::close(fd);
     if (::rename(temporary.c_str(), block.c_str()) != 0) {
       const int os_error = errno;
       ::unlink(temporary.c_str());
-      FailFromErrno(os_error, line);
+      FailFromErrno(os_error, at);
     }
   }
 
   // Replaces stdin with an in-memory file holding `keys`.
-  static void HandOnKeys(const std::string& keys, const Here& line) {
+  static void HandOnKeys(const std::string& keys, const Here& at) {
     const int fd = ::memfd_create("keys", 0);
-    if (fd < 0) FailFromErrno(errno, line);
+    if (fd < 0) FailFromErrno(errno, at);
     if (!WriteAll(fd, keys) || ::lseek(fd, 0, SEEK_SET) != 0 || ::dup2(fd, STDIN_FILENO) < 0) {
       const int os_error = errno;
       ::close(fd);
-      FailFromErrno(os_error, line);
+      FailFromErrno(os_error, at);
     }
     ::close(fd);
   }

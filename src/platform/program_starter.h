@@ -25,7 +25,7 @@ class ProgramStarter {
   // the executable `program` beside the running one. Returns only in tests. Error 53 when the
   // program does not exist.
   virtual void Start(std::string_view program, const std::string& common_blk,
-                     Here line = Here::current()) = 0;
+                     Here at = Here::current()) = 0;
   // Whether an executable of that name is there to be started.
   virtual bool Exists(std::string_view program) const = 0;
 };

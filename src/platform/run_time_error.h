@@ -7,15 +7,15 @@
 
 namespace pews {
 
-// `number`: the BASIC error number the handlers test; `line`: the statement, shown as "IN LINE".
+// `Number`: the BASIC error number the handlers test; `Line`: the statement, shown as "IN LINE".
 // On screen: keep the numbers.
-// `subject` and `reason`, where the failing statement knows them: the file or command it worked
+// `Subject` and `Reason`, where the failing statement knows them: the file or command it worked
 // on and the operating system's own words on why it failed (for the error log; empty otherwise).
 struct RunTimeError {
-  int number;
-  std::source_location line;
-  std::string subject = {};
-  std::string reason = {};
+  int Number;
+  std::source_location Line;
+  std::string Subject = {};
+  std::string Reason = {};
 };
 
 // Error numbers the programs and handlers test. On screen: keep.
@@ -47,9 +47,9 @@ int ErrorNumberFromErrno(int os_error);
 struct SessionEnded {};
 
 // Thrown after a program has handed over to the next one (in tests the starter only records the
-// hand-off, so the running program must still stop). `program` is the name that was started.
+// hand-off, so the running program must still stop). `Program` is the name that was started.
 struct ProgramHandOff {
-  std::string program;
+  std::string Program;
 };
 
 }  // namespace pews

@@ -131,7 +131,7 @@ std::optional<std::string> OpenSession(const std::filesystem::path& installation
       if (notes != nullptr) *notes = *done;
     }
   } catch (const RunTimeError& e) {
-    return "a unit of work cut off cannot be undone (error " + std::to_string(e.number) +
+    return "a unit of work cut off cannot be undone (error " + std::to_string(e.Number) +
            "): the journal " + (installation / kJournalFile).string() +
            " is kept; make the files writable and start again";
   }

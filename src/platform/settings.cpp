@@ -157,14 +157,14 @@ bool Apply(InstallationSettings& s, const std::string& section, const std::strin
   } else if (section == "drives") {
     const bool is_letter = !key.empty() && key[0] >= 'a' && key[0] <= 'z';
     if (is_letter && key.size() == 1) {
-      s.Drives[static_cast<char>(std::toupper(key[0]))].directory = value;
+      s.Drives[static_cast<char>(std::toupper(key[0]))].Directory = value;
     } else if (is_letter && key.substr(1) == "_capacity") {
       // A capacity in bytes; anything beyond 18 digits is no diskette anyone has.
       if (!AllDigits(value) || value.size() > 18) {
         *problem = key + " must be a number of bytes";
         return false;
       }
-      s.Drives[static_cast<char>(std::toupper(key[0]))].capacity = std::stoll(value);
+      s.Drives[static_cast<char>(std::toupper(key[0]))].Capacity = std::stoll(value);
     }
   }
   return true;
@@ -271,7 +271,7 @@ InstallationSettings ParseSettings(const std::string& text, std::string* error) 
     if (!Apply(settings, section, key, *value, &problem)) note(number, problem);
   }
   for (const auto& [letter, drive] : settings.Drives) {
-    if (drive.directory.empty()) {
+    if (drive.Directory.empty()) {
       if (first_problem.empty()) {
         first_problem = std::string(kPewsIni) + ": drive " + letter + " has no directory";
       }
@@ -284,7 +284,7 @@ InstallationSettings ParseSettings(const std::string& text, std::string* error) 
 void ResolveDriveDirectories(InstallationSettings& settings,
                              const std::filesystem::path& installation) {
   for (auto& [letter, drive] : settings.Drives) {
-    if (drive.directory.is_relative()) drive.directory = installation / drive.directory;
+    if (drive.Directory.is_relative()) drive.Directory = installation / drive.Directory;
   }
 }
 
@@ -344,8 +344,8 @@ std::string FormatSettings(const InstallationSettings& s) {
   out += "[drives]\n";
   for (const auto& [letter, drive] : s.Drives) {
     const std::string key(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
-    out += Entry(key, drive.directory.string(), nullptr);
-    out += Entry(key + "_capacity", std::to_string(drive.capacity), nullptr);
+    out += Entry(key, drive.Directory.string(), nullptr);
+    out += Entry(key + "_capacity", std::to_string(drive.Capacity), nullptr);
   }
   return out;
 }
@@ -412,13 +412,13 @@ std::string WithSetting(std::string_view text, std::string_view section, std::st
   return out + "[" + std::string(section) + "]\n" + added;
 }
 
-void PutContributionYear(FileSystem& files, std::string_view year, Here line) {
+void PutContributionYear(FileSystem& files, std::string_view year, Here at) {
   if (!files.Exists(kPewsIni)) return;
   const std::string text =
-      WithSetting(files.ReadAll(kPewsIni, line), "installation", "contribution_year", year);
-  auto ini = files.OpenRandom(kPewsIni, static_cast<int>(text.size()), line);
-  ini->Put(1, text, line);
-  ini->Truncate(1, line);
+      WithSetting(files.ReadAll(kPewsIni, at), "installation", "contribution_year", year);
+  auto ini = files.OpenRandom(kPewsIni, static_cast<int>(text.size()), at);
+  ini->Put(1, text, at);
+  ini->Truncate(1, at);
 }
 
 }  // namespace pews

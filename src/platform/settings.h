@@ -79,6 +79,6 @@ std::string WithSetting(std::string_view text, std::string_view section, std::st
 // WithSetting, as one write of the unit of work in progress: the file is written as one record of
 // its new length, so a cut puts it back with the other files of the unit. Nothing when there is
 // no PEWS.INI. Throws RunTimeError on a file error.
-void PutContributionYear(FileSystem& files, std::string_view year, Here line = Here::current());
+void PutContributionYear(FileSystem& files, std::string_view year, Here at = Here::current());
 
 }  // namespace pews

@@ -40,8 +40,8 @@ namespace pews {
 namespace {
 
 struct TerminalKey {
-  int curses;
-  Key key;
+  int Curses;
+  pews::Key Key;
 };
 
 // Curses' key codes and the PC's extended keys. On the keyboard: keep the scan codes.
@@ -62,7 +62,7 @@ const TerminalKey kTerminalKeys[] = {
 // The colour pair of a look: background, then foreground. Pair 0 is black on black, as the
 // console sets curses' default colours.
 short PairOf(const Look& look, bool sixteen_colours) {
-  return static_cast<short>(look.background * (sixteen_colours ? 16 : 8) + look.foreground);
+  return static_cast<short>(look.Background * (sixteen_colours ? 16 : 8) + look.Foreground);
 }
 
 // Puts the terminal back to normal and lets the signal do what it would have done.
@@ -225,8 +225,8 @@ class TerminalConsole : public Console {
   // description says (tmux, screen, the Linux console, rxvt), taken when nothing else is bound.
   static void DefineCommonKeys() {
     struct Sequence {
-      const char* bytes;
-      int key;
+      const char* Bytes;
+      int Key;
     };
     static constexpr Sequence kSequences[] = {
         {"\x1b[1~", KEY_HOME},  {"\x1b[7~", KEY_HOME},  {"\x1b[H", KEY_HOME},
@@ -244,7 +244,7 @@ class TerminalConsole : public Console {
         {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
     };
     for (const Sequence& sequence : kSequences) {
-      if (key_defined(sequence.bytes) == 0) define_key(sequence.bytes, sequence.key);
+      if (key_defined(sequence.Bytes) == 0) define_key(sequence.Bytes, sequence.Key);
     }
   }
 
@@ -270,10 +270,10 @@ class TerminalConsole : public Console {
   attr_t AttributesOf(uint8_t attribute, short* pair) const {
     const Look look = LookOf(attribute, sixteen_);
     attr_t attributes = A_NORMAL;
-    if (look.blink) attributes |= A_BLINK;
+    if (look.Blink) attributes |= A_BLINK;
     if (colours_) {
       *pair = PairOf(look, sixteen_);
-      if (look.bold) attributes |= A_BOLD;
+      if (look.Bold) attributes |= A_BOLD;
     } else {
       // No colours: a coloured background is reverse video, a bright foreground bold.
       *pair = 0;
@@ -399,7 +399,7 @@ class TerminalConsole : public Console {
 std::optional<Key> KeyOfTerminal(int code, bool function_key) {
   if (function_key) {
     for (const TerminalKey& entry : kTerminalKeys) {
-      if (entry.curses == code) return entry.key;
+      if (entry.Curses == code) return entry.Key;
     }
     return std::nullopt;
   }

@@ -12,13 +12,13 @@ int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colo
 Look LookOf(uint8_t attribute, bool sixteen_colours) {
   Look look;
   const int foreground = attribute & 15;
-  look.background = SwapRedBlue((attribute >> 4) & 7);
-  look.blink = (attribute & 0x80) != 0;
+  look.Background = SwapRedBlue((attribute >> 4) & 7);
+  look.Blink = (attribute & 0x80) != 0;
   if (sixteen_colours) {
-    look.foreground = SwapRedBlue(foreground & 7) | (foreground & 8);
+    look.Foreground = SwapRedBlue(foreground & 7) | (foreground & 8);
   } else {
-    look.foreground = SwapRedBlue(foreground & 7);
-    look.bold = (foreground & 8) != 0;
+    look.Foreground = SwapRedBlue(foreground & 7);
+    look.Bold = (foreground & 8) != 0;
   }
   return look;
 }

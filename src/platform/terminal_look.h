@@ -12,10 +12,10 @@ namespace pews {
 // The terminal's colours for one PC attribute. Colour numbers count red-green-blue as curses
 // does (1 red, 4 blue), 8-15 the bright ones.
 struct Look {
-  int foreground = 7;  // 0-15 with sixteen colours, else 0-7
-  int background = 0;  // 0-7
-  bool bold = false;   // a bright foreground on a terminal of eight colours
-  bool blink = false;
+  int Foreground = 7;  // 0-15 with sixteen colours, else 0-7
+  int Background = 0;  // 0-7
+  bool Bold = false;   // a bright foreground on a terminal of eight colours
+  bool Blink = false;
   bool operator==(const Look&) const = default;
 };
 

@@ -32,13 +32,13 @@ int PutBack(const std::vector<JournalEntry>& entries) {
     return fd;
   };
   for (const JournalEntry& e : entries) {
-    const int fd = fd_of(e.path);
+    const int fd = fd_of(e.Path);
     if (fd < 0) continue;
-    if (e.kind == 'R' && !WriteAllAt(fd, e.bytes, e.number) && failure == 0) failure = errno;
+    if (e.Kind == 'R' && !WriteAllAt(fd, e.Bytes, e.Number) && failure == 0) failure = errno;
   }
   for (const JournalEntry& e : entries) {
-    const int fd = fd_of(e.path);
-    if (fd >= 0 && e.kind == 'L' && ::ftruncate(fd, static_cast<off_t>(e.number)) != 0 &&
+    const int fd = fd_of(e.Path);
+    if (fd >= 0 && e.Kind == 'L' && ::ftruncate(fd, static_cast<off_t>(e.Number)) != 0 &&
         failure == 0) {
       failure = errno;
     }
@@ -55,19 +55,19 @@ int PutBack(const std::vector<JournalEntry>& entries) {
 
 void UnitState::Overlay(const std::string& path, int64_t offset, std::string& bytes) const {
   const int64_t end = offset + static_cast<int64_t>(bytes.size());
-  for (const PendingWrite& w : writes) {
-    if (w.path != path) continue;
-    if (w.truncate) {  // what lay beyond the cut reads as past the end
-      if (w.offset < end) {
-        std::fill(bytes.begin() + (std::max(offset, w.offset) - offset), bytes.end(), '\0');
+  for (const PendingWrite& w : Writes) {
+    if (w.Path != path) continue;
+    if (w.Truncate) {  // what lay beyond the cut reads as past the end
+      if (w.Offset < end) {
+        std::fill(bytes.begin() + (std::max(offset, w.Offset) - offset), bytes.end(), '\0');
       }
       continue;
     }
-    const int64_t w_end = w.offset + static_cast<int64_t>(w.bytes.size());
-    const int64_t from = std::max(offset, w.offset);
+    const int64_t w_end = w.Offset + static_cast<int64_t>(w.Bytes.size());
+    const int64_t from = std::max(offset, w.Offset);
     const int64_t to = std::min(end, w_end);
     if (from >= to) continue;
-    std::copy(w.bytes.begin() + (from - w.offset), w.bytes.begin() + (to - w.offset),
+    std::copy(w.Bytes.begin() + (from - w.Offset), w.Bytes.begin() + (to - w.Offset),
               bytes.begin() + (from - offset));
   }
 }
@@ -82,7 +82,7 @@ class CommitFiles {
   // Opens every file of `unit` for reading and writing; an errno when one cannot be (nothing
   // written yet), with its path in `failed`.
   int Open(const UnitState& unit, std::string& failed) {
-    for (const auto& [path, length] : unit.original_length) {
+    for (const auto& [path, length] : unit.OriginalLength) {
       const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0) {
         failed = path;
@@ -111,22 +111,22 @@ int SyncData(int fd) {
 }
 
 void CommitWrites(const UnitState& unit, const FileOptions& options,
-                  const std::source_location& line) {
+                  const std::source_location& at) {
   // What the test's double says of the next write of a commit: 0 to make it, an errno to fail
   // it with; it may also throw to cut the power there.
   auto fault = [&] { return options.BeforeCommitWrite ? options.BeforeCommitWrite() : 0; };
 
   CommitFiles files;
   std::string unopened;
-  if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, line, unopened);
+  if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, at, unopened);
 
   JournalText journal;
-  for (const auto& [path, length] : unit.original_length) journal.AddLength(path, length);
+  for (const auto& [path, length] : unit.OriginalLength) journal.AddLength(path, length);
   // Each file's original bytes from its lowest cut on are kept once, in one range; a write
   // keeps those before it.
-  std::map<std::string, int64_t> kept_from = unit.original_length;
-  for (const PendingWrite& w : unit.writes) {
-    if (w.truncate) kept_from[w.path] = std::min(kept_from[w.path], w.offset);
+  std::map<std::string, int64_t> kept_from = unit.OriginalLength;
+  for (const PendingWrite& w : unit.Writes) {
+    if (w.Truncate) kept_from[w.Path] = std::min(kept_from[w.Path], w.Offset);
   }
   auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
     std::string bytes(static_cast<size_t>(count), '\0');
@@ -136,35 +136,35 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
       const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) FailFromErrno(got < 0 ? errno : EIO, line, path);
+      if (got <= 0) FailFromErrno(got < 0 ? errno : EIO, at, path);
       done += static_cast<size_t>(got);
     }
     journal.AddRange(path, offset, bytes);
   };
   for (const auto& [path, from] : kept_from) {
-    const int64_t original = unit.original_length.at(path);
+    const int64_t original = unit.OriginalLength.at(path);
     if (from < original) keep(path, from, original - from);
   }
-  for (const PendingWrite& w : unit.writes) {
-    if (w.truncate) continue;
+  for (const PendingWrite& w : unit.Writes) {
+    if (w.Truncate) continue;
     // Beyond the old end (or the lowest cut): the length or the cut's range puts it back.
-    const int64_t limit = kept_from.at(w.path);
-    if (w.offset >= limit) continue;
-    keep(w.path, w.offset,
-         std::min<int64_t>(static_cast<int64_t>(w.bytes.size()), limit - w.offset));
+    const int64_t limit = kept_from.at(w.Path);
+    if (w.Offset >= limit) continue;
+    keep(w.Path, w.Offset,
+         std::min<int64_t>(static_cast<int64_t>(w.Bytes.size()), limit - w.Offset));
   }
   const std::string& journal_bytes = journal.Seal();
 
   // The journal, and its name in the folder, on the disk before the first data write.
   const std::string journal_name = options.Journal.string();
-  if (const int failure = fault()) FailFromErrno(failure, line, journal_name);
+  if (const int failure = fault()) FailFromErrno(failure, at, journal_name);
   const int jfd = ::open(options.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (jfd < 0) FailFromErrno(errno, line, journal_name);
+  if (jfd < 0) FailFromErrno(errno, at, journal_name);
   if (!WriteAll(jfd, journal_bytes) || SyncData(jfd) != 0) {
     const int os_error = errno;
     ::close(jfd);
     ::unlink(options.Journal.c_str());
-    FailFromErrno(os_error, line, journal_name);
+    FailFromErrno(os_error, at, journal_name);
   }
   SyncDirectory(options.Journal.parent_path());
 
@@ -172,14 +172,14 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   auto undo = [&](int os_error, const std::string& path) {
     ::close(jfd);
     files.CloseAll();
-    RollBackInterruptedUnit(options.Journal, line);
-    FailFromErrno(os_error, line, path + " (every file of the unit put back as it was)");
+    RollBackInterruptedUnit(options.Journal, at);
+    FailFromErrno(os_error, at, path + " (every file of the unit put back as it was)");
   };
-  for (const PendingWrite& w : unit.writes) {
-    if (const int failure = fault()) undo(failure, w.path);
-    if (w.truncate ? ::ftruncate(files[w.path], static_cast<off_t>(w.offset)) != 0
-                   : !WriteAllAt(files[w.path], w.bytes, w.offset)) {
-      undo(errno, w.path);
+  for (const PendingWrite& w : unit.Writes) {
+    if (const int failure = fault()) undo(failure, w.Path);
+    if (w.Truncate ? ::ftruncate(files[w.Path], static_cast<off_t>(w.Offset)) != 0
+                   : !WriteAllAt(files[w.Path], w.Bytes, w.Offset)) {
+      undo(errno, w.Path);
     }
   }
   for (const auto& [path, fd] : files.All()) {
@@ -199,13 +199,13 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
 }  // namespace dos
 
 std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
-                                                   std::source_location line) {
+                                                   std::source_location at) {
   const std::optional<std::string> text = dos::ReadJournal(journal);
   if (!text) return std::nullopt;
   if (dos::IsSpentJournal(*text)) {
     // Its unit was made whole before the cut: the files stand as the unit left them.
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
-      dos::FailFromErrno(errno, line, journal.string());
+      dos::FailFromErrno(errno, at, journal.string());
     }
     return std::nullopt;
   }
@@ -213,15 +213,15 @@ std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
   std::string done = "a unit of work cut off before its first data write was dropped";
   if (entries) {
     if (const int failure = dos::PutBack(*entries)) {
-      dos::FailFromErrno(failure, line, journal.string());
+      dos::FailFromErrno(failure, at, journal.string());
     }
     std::map<std::string, int> files;
-    for (const dos::JournalEntry& e : *entries) files[fs::path(e.path).filename().string()];
+    for (const dos::JournalEntry& e : *entries) files[fs::path(e.Path).filename().string()];
     done = "a unit of work cut off was undone; put back as before it:";
     for (const auto& [name, unused] : files) done += " " + name;
   }
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
-    dos::FailFromErrno(errno, line, journal.string());
+    dos::FailFromErrno(errno, at, journal.string());
   }
   SyncDirectory(journal.parent_path());
   return done;

@@ -15,24 +15,24 @@ namespace pews::dos {
 
 // One PUT of a unit, in hand until the commit; or a cut of the file at `offset` (Truncate).
 struct PendingWrite {
-  std::string path;
-  int64_t offset = 0;
-  std::string bytes;
-  bool truncate = false;
+  std::string Path;
+  int64_t Offset = 0;
+  std::string Bytes;
+  bool Truncate = false;
 };
 
 // The unit of work in hand, shared by the files and every random file they opened.
 struct UnitState {
-  int depth = 0;
-  std::vector<PendingWrite> writes;                // in the order they were made
-  std::map<std::string, int64_t> original_length;  // each file at its first PUT
-  std::map<std::string, int64_t> length;           // each file as the unit sees it
+  int Depth = 0;
+  std::vector<PendingWrite> Writes;                // in the order they were made
+  std::map<std::string, int64_t> OriginalLength;  // each file at its first PUT
+  std::map<std::string, int64_t> Length;           // each file as the unit sees it
 
-  bool Active() const { return depth > 0; }
+  bool Active() const { return Depth > 0; }
   void Clear() {
-    writes.clear();
-    original_length.clear();
-    length.clear();
+    Writes.clear();
+    OriginalLength.clear();
+    Length.clear();
   }
   // Lays the writes in hand over `bytes`, read from `path` at `offset`.
   void Overlay(const std::string& path, int64_t offset, std::string& bytes) const;
@@ -43,6 +43,6 @@ struct UnitState {
 // options.BeforeCommitWrite. A failure before the first data write leaves the files alone; one
 // after puts them back from the journal. Throws RunTimeError with the failure's number.
 void CommitWrites(const UnitState& unit, const FileOptions& options,
-                  const std::source_location& line);
+                  const std::source_location& at);
 
 }  // namespace pews::dos

@@ -146,8 +146,8 @@ void ReportGiving(Machine& m, const CommonBlock& common) {
   const std::optional<ReportTarget> target = AskTarget(m, common, data.ChurchName);
   if (!target) return;
   const FileSet set = FileSetOf(common);
-  auto memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  auto accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  auto memcon = m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  auto accounts = m.Files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
   ContributionAccountNames names(*accounts);
   PrintReport(m, common, {.Target = *target, .Style = ListingStyle()},
               [&](ReportChannel& out) { return PrintGiving(out, common, data, *memcon, names); });

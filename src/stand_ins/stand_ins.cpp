@@ -33,7 +33,7 @@ void ShowAndWait(Machine& m, const CommonBlock& common, std::string_view title,
   }
   const std::string prompt = "PRESS ANY KEY TO GO ON TO " + std::string(going_to);
   PutLine(m, common, 23, prompt, kRoleHighlight);
-  m.screen.Locate(23, kTextColumn + static_cast<int>(prompt.size()));
+  m.Screen.Locate(23, kTextColumn + static_cast<int>(prompt.size()));
   m.ReadKey();
 }
 
@@ -54,9 +54,9 @@ void RunSort(Machine& m, CommonBlock& common) {
   DrawMenuHeading(m, common, MenuChurchName(m, common), "S O R T I N G   E N V E L O P E S");
   const FileSet set = FileSetOf(common);
   if (common.SortRequest[0] != 0) {
-    SortEnvelopeIndexes(m.files, set, static_cast<int>(common.EnvelopeIndexCount));
+    SortEnvelopeIndexes(m.Files, set, static_cast<int>(common.EnvelopeIndexCount));
   } else {
-    FinishEnvelopeSort(m.files, set);
+    FinishEnvelopeSort(m.Files, set);
   }
   StartProgram(m, common.ReturnProgram.empty() ? "CONTRIB" : common.ReturnProgram, common);
 }

@@ -14,15 +14,15 @@ namespace {
 using givstmt::GivstmtRun;
 
 void OpenGivstmtFiles(Machine& m, GivstmtRun& run) {
-  const FileSet set = FileSetOf(run.common);
-  givstmt::GivstmtFiles& f = run.files;
-  f.Accounts = m.files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-  f.Memcon = m.files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  f.EnvNdx = m.files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  f.Members = MemberFiles::Open(m.files, set);
+  const FileSet set = FileSetOf(run.Common);
+  givstmt::GivstmtFiles& f = run.Files;
+  f.Accounts = m.Files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
+  f.Memcon = m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+  f.EnvNdx = m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+  f.Members = MemberFiles::Open(m.Files, set);
 }
 
-void CloseGivstmtFiles(GivstmtRun& run) { run.files = givstmt::GivstmtFiles{}; }
+void CloseGivstmtFiles(GivstmtRun& run) { run.Files = givstmt::GivstmtFiles{}; }
 
 }  // namespace
 
@@ -32,10 +32,10 @@ void RunGivstmt(Machine& m, CommonBlock& common) {
       m, givstmt::kHintRow,
       [&] {
         common.MonthNames = givstmt::kMonthNames;
-        givstmt::ReadStartUpValues(m, common, run.settings);
+        givstmt::ReadStartUpValues(m, common, run.Settings);
         OpenGivstmtFiles(m, run);
         if (givstmt::RunOptionBox(m, run)) {
-          if (run.settings.Target.Device == OutputDevice::kDisplay) {
+          if (run.Settings.Target.Device == OutputDevice::kDisplay) {
             givstmt::RunScreenDisplay(m, run);
           } else {
             givstmt::PrintStatements(m, run);

@@ -24,9 +24,9 @@ struct GivstmtFiles {
 };
 
 struct GivstmtRun {
-  CommonBlock& common;
-  StatementSettings settings;
-  GivstmtFiles files;
+  CommonBlock& Common;
+  StatementSettings Settings;
+  GivstmtFiles Files;
 };
 
 // Paints the option box and runs its dialogue into run.settings (StatementOptions, the target,

@@ -17,23 +17,23 @@ constexpr size_t kNonPledge = 3;  // column 4: the other giving
 constexpr size_t kTotal = 4;      // column 5: the total
 
 struct Table {
-  ReportChannel& out;
-  const StatementSettings& settings;
-  const Statement& statement;
-  std::array<bool, 3> has_pledge{};
-  int pledge_columns = 0;
-  std::array<int64_t, 5> quarter{};
-  std::array<int64_t, 5> year{};
-  std::array<bool, 5> used{};
-  int month_index = 0;
+  ReportChannel& Out;
+  const StatementSettings& Settings;
+  const pews::givstmt::Statement& Statement;
+  std::array<bool, 3> HasPledge{};
+  int PledgeColumns = 0;
+  std::array<int64_t, 5> Quarter{};
+  std::array<int64_t, 5> Year{};
+  std::array<bool, 5> Used{};
+  int MonthIndex = 0;
 };
 
 void PrintHeading(Table& t) {
-  ReportChannel& out = t.out;
+  ReportChannel& out = t.Out;
   PrintSummaryRules(out, "MONTH");
   int n = 0;
   for (int k = 1; k <= 3; ++k) {
-    if (!t.has_pledge[static_cast<size_t>(k - 1)]) continue;
+    if (!t.HasPledge[static_cast<size_t>(k - 1)]) continue;
     out.Tab(12 * n + 22).Text("PLEDGE " + std::to_string((n + 1) % 10) + "*");
     ++n;
   }
@@ -48,9 +48,9 @@ void PrintHeading(Table& t) {
 }
 
 void PageRoom(Table& t) {
-  if (t.out.LineCount > kPageLimit) {
-    t.out.FormFeed();
-    t.out.LineCount = 0;
+  if (t.Out.LineCount > kPageLimit) {
+    t.Out.FormFeed();
+    t.Out.LineCount = 0;
     PrintHeading(t);
   }
 }
@@ -59,34 +59,34 @@ void PageRoom(Table& t) {
 void PrintTotalsRow(Table& t, const std::array<int64_t, 5>& totals) {
   int column = 17;
   for (size_t k = 0; k < 5; ++k) {
-    if (!t.used[k]) continue;
-    t.out.Tab(column).Cents(kTotalAmount, totals[k]);
+    if (!t.Used[k]) continue;
+    t.Out.Tab(column).Cents(kTotalAmount, totals[k]);
     column += 12;
   }
-  t.quarter = {};
-  t.out.Line();
-  ++t.out.LineCount;
+  t.Quarter = {};
+  t.Out.Line();
+  ++t.Out.LineCount;
 }
 
 void PrintQuarterSubtotal(Table& t) {
   PageRoom(t);
   int column = 19;
   for (size_t k = 0; k < 5; ++k) {
-    if (!t.used[k]) continue;
-    t.out.Tab(column).Text("----------");
+    if (!t.Used[k]) continue;
+    t.Out.Tab(column).Text("----------");
     column += 12;
   }
-  t.out.Line();
-  t.out.Tab(5).Text("QUARTER " + std::to_string(t.month_index / 3 % 10) + ":");
-  PrintTotalsRow(t, t.quarter);
-  t.out.EmptyLine();
-  t.out.LineCount += 2;
+  t.Out.Line();
+  t.Out.Tab(5).Text("QUARTER " + std::to_string(t.MonthIndex / 3 % 10) + ":");
+  PrintTotalsRow(t, t.Quarter);
+  t.Out.EmptyLine();
+  t.Out.LineCount += 2;
 }
 
 // The prepaid amounts stand where their columns stand in the closing row.
 void PrintPrepaidRow(Table& t) {
-  const Statement& st = t.statement;
-  const StatementSettings& s = t.settings;
+  const Statement& st = t.Statement;
+  const StatementSettings& s = t.Settings;
   std::array<bool, 3> prepaid{};
   bool any = false;
   for (int k = 1; k <= 3; ++k) {
@@ -94,22 +94,22 @@ void PrintPrepaidRow(Table& t) {
     any |= prepaid[static_cast<size_t>(k - 1)];
   }
   if (!any) return;
-  ReportChannel& out = t.out;
+  ReportChannel& out = t.Out;
   out.Tab(7).Text("PREPAID:");
   int64_t total = 0;
   int position = 0;
   for (size_t k = 0; k < 3; ++k) {
-    if (!prepaid[k] && !t.has_pledge[k]) continue;
+    if (!prepaid[k] && !t.HasPledge[k]) continue;
     ++position;
     if (!prepaid[k]) continue;
     const int64_t amount = st.Prepaid(static_cast<int>(k) + 1);
     out.Tab(12 * position + 6).Cents(kMonthAmount, amount);
     total += amount;
-    t.year[k] += amount;
-    t.year[kTotal] += amount;
-    t.used[k] = true;
+    t.Year[k] += amount;
+    t.Year[kTotal] += amount;
+    t.Used[k] = true;
   }
-  out.Tab(12 * t.pledge_columns + 29).Cents(kTotalAmount, total).Line();
+  out.Tab(12 * t.PledgeColumns + 29).Cents(kTotalAmount, total).Line();
   if (s.Period == 'Q') {
     out.EmptyLine();
     ++out.LineCount;
@@ -119,32 +119,32 @@ void PrintPrepaidRow(Table& t) {
 
 void PrintMonthRow(Table& t, int month) {
   PageRoom(t);
-  ReportChannel& out = t.out;
-  const Statement& st = t.statement;
-  out.Tab(11).Text(t.settings.MonthName(month) + ":");
+  ReportChannel& out = t.Out;
+  const Statement& st = t.Statement;
+  out.Tab(11).Text(t.Settings.MonthName(month) + ":");
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
     out.Tab(column).Cents(kMonthAmount, cents);
-    t.quarter[k] += cents;
-    t.year[k] += cents;
-    t.used[k] = true;
+    t.Quarter[k] += cents;
+    t.Year[k] += cents;
+    t.Used[k] = true;
     column += 12;
   };
   int64_t sum = 0;
   for (size_t k = 0; k < 4; ++k) sum += st.MonthTotals[k][static_cast<size_t>(month)];
   for (size_t k = 0; k < 3; ++k) {
-    if (t.has_pledge[k]) value(k, st.MonthTotals[k][static_cast<size_t>(month)]);
+    if (t.HasPledge[k]) value(k, st.MonthTotals[k][static_cast<size_t>(month)]);
   }
   value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
   if (column > 40) {
     out.Tab(column - 1).Cents(kTotalAmount, sum);
-    t.quarter[kTotal] += sum;
-    t.year[kTotal] += sum;
-    t.used[kTotal] = true;
+    t.Quarter[kTotal] += sum;
+    t.Year[kTotal] += sum;
+    t.Used[kTotal] = true;
   }
   out.Line();
   ++out.LineCount;
-  ++t.month_index;
+  ++t.MonthIndex;
 }
 
 }  // namespace
@@ -154,8 +154,8 @@ void PrintMonthTable(ReportChannel& out, const StatementSettings& s,
   Table t{out, s, st};
   for (int k = 1; k <= 3; ++k) {
     const bool pledge = st.Pledge(k) > 0 && s.CategoryCode(k) > 0;
-    t.has_pledge[static_cast<size_t>(k - 1)] = pledge;
-    t.pledge_columns += pledge ? 1 : 0;
+    t.HasPledge[static_cast<size_t>(k - 1)] = pledge;
+    t.PledgeColumns += pledge ? 1 : 0;
   }
   PrintHeading(t);
   const YearMonth end = s.Period == 'D' ? st.LatestMonth : s.PeriodEnd;
@@ -163,7 +163,7 @@ void PrintMonthTable(ReportChannel& out, const StatementSettings& s,
   for (YearMonth month{s.ContribYear, s.FiscalStartMonth}; month.Value() <= end.Value();
        month = month.Next()) {
     PrintMonthRow(t, month.Month);
-    if (s.Period == 'Q' && t.month_index % 3 == 0) PrintQuarterSubtotal(t);
+    if (s.Period == 'Q' && t.MonthIndex % 3 == 0) PrintQuarterSubtotal(t);
   }
   if (s.Period != 'Q') {
     out.EmptyLine();
@@ -176,12 +176,12 @@ void PrintMonthTable(ReportChannel& out, const StatementSettings& s,
     out.Tab(1).Text("THRU " + s.MonthName(end.Month) + " " + std::to_string(s.FullYear(end.Year)) +
                     ":");
   }
-  PrintTotalsRow(t, t.year);
+  PrintTotalsRow(t, t.Year);
   out.EmptyLine();
   ++out.LineCount;
   int j = 0;
   for (int k = 1; k <= 3; ++k) {
-    if (!t.used[static_cast<size_t>(k - 1)]) continue;
+    if (!t.Used[static_cast<size_t>(k - 1)]) continue;
     ++j;
     const std::string& name = names.Name(s.CategoryCode(k));
     if (out.LineCount > kPageLimit) {

@@ -39,72 +39,72 @@ enum class Step {
 };
 
 struct Box {
-  Machine& m;
-  GivstmtRun& run;
-  int text, background, highlight, input;
+  Machine& M;
+  GivstmtRun& Run;
+  int Text, Background, Highlight, Input;
 };
 
 void Blank(Box& b, int row, int column, int count) {
-  BlankRow(b.m, row, column, count, b.text, b.background);
+  BlankRow(b.M, row, column, count, b.Text, b.Background);
 }
 
 // A question at column 15 with its key hints, and its default at `answer_column`.
 void ShowQuestion(Box& b, int row, std::string_view question, std::string_view prompt,
                   int answer_column, std::string_view shown) {
-  PrintAt(b.m, row, kPromptColumn, question, b.text, b.background);
-  ShowPrompt(b.m, b.run.common, kSchemeWindow, prompt);
-  PrintAt(b.m, row, answer_column, shown, b.input, b.background);
+  PrintAt(b.M, row, kPromptColumn, question, b.Text, b.Background);
+  ShowPrompt(b.M, b.Run.Common, kSchemeWindow, prompt);
+  PrintAt(b.M, row, answer_column, shown, b.Input, b.Background);
 }
 
 void PaintBox(Box& b) {
-  const CommonBlock& common = b.run.common;
+  const CommonBlock& common = b.Run.Common;
   const bool mono = common.Monochrome();
   ShadowBox box;
   box.Top = kBoxTop;
   box.Bottom = kBoxBottom;
   box.Left = kBoxLeft;
   box.Right = kBoxRight;
-  box.Attribute = VideoAttribute(common.Colour(kSchemeWindow, kRoleError), b.background);
+  box.Attribute = VideoAttribute(common.Colour(kSchemeWindow, kRoleError), b.Background);
   box.Separator = false;
   box.ShadowAttribute = mono ? 0 : 7;
   box.ShadeRight = true;
   box.ShadeBelow = true;
-  DrawShadowBox(b.m.screen, box);
+  DrawShadowBox(b.M.Screen, box);
   const uint8_t title =
-      mono ? kMonoReverse : VideoAttribute(common.Colour(kSchemeWindow, kRoleRule), b.background);
-  WriteText(b.m, 0, kTitle, kBoxTop, kTitleColumn, title);
+      mono ? kMonoReverse : VideoAttribute(common.Colour(kSchemeWindow, kRoleRule), b.Background);
+  WriteText(b.M, 0, kTitle, kBoxTop, kTitleColumn, title);
 
   ShowQuestion(b, kOutputRow, "Display, Printer, or data File ", "[D/P/F]: _", 55, "P");
-  PrintAt(b.m, kRangeRow, kPromptColumn, "Range of envelope numbers:", b.text, b.background);
-  PrintAt(b.m, kRangeRow, kFirstColumn, "0001", b.input, b.background);
-  PrintAt(b.m, kRangeRow, kFirstColumn + 4, " thru ", b.text, b.background);
-  PrintAt(b.m, kRangeRow, kLastColumn, "9999", b.input, b.background);
+  PrintAt(b.M, kRangeRow, kPromptColumn, "Range of envelope numbers:", b.Text, b.Background);
+  PrintAt(b.M, kRangeRow, kFirstColumn, "0001", b.Input, b.Background);
+  PrintAt(b.M, kRangeRow, kFirstColumn + 4, " thru ", b.Text, b.Background);
+  PrintAt(b.M, kRangeRow, kLastColumn, "9999", b.Input, b.Background);
   ShowQuestion(b, kPeriodRow, "Detail (YTD), Monthly or Quarterly ", "[D/M/Q]: _", 59, "D");
   ShowQuestion(b, kAddressRow, "Use or Bypass address configuration ", "[U/B]: _", 58, "U");
   ShowQuestion(b, kNotGivenRow, "Print for persons whom have not given ", "[Y/N]: _", 60, "Y");
   ShowQuestion(b, kNotPledgedRow, "Print for persons whom have not pledged ", "[Y/N]: _", 62, "Y");
-  PrintAt(b.m, kMessageTitleRow, 36, "MESSAGE", 15, b.background);
+  PrintAt(b.M, kMessageTitleRow, 36, "MESSAGE", 15, b.Background);
   for (int row = kFirstMessageRow; row < kFirstMessageRow + kMessageLineCount; ++row) {
-    PrintAt(b.m, row, kMessageColumn, std::string(kMessageWidth, '_'), b.text, b.background);
+    PrintAt(b.M, row, kMessageColumn, std::string(kMessageWidth, '_'), b.Text, b.Background);
   }
 }
 
 // A single-key answer at (row, column): the default shown and the cursor on it; keys upper-cased
 // until one of `keys`, [ENTER] (the default), [ESC] or backspace. The answer is echoed.
 char AskKey(Box& b, int row, int column, std::string_view keys, char default_key) {
-  PrintAt(b.m, row, column, std::string(1, default_key), b.input, b.background);
-  b.m.screen.Locate(row, column);
+  PrintAt(b.M, row, column, std::string(1, default_key), b.Input, b.Background);
+  b.M.Screen.Locate(row, column);
   std::string allowed(keys);
   allowed += "\r\x1b\b";
-  char key = ReadChoice(b.m, allowed);
+  char key = ReadChoice(b.M, allowed);
   if (key == '\x1b' || key == '\b') return key;
   if (key == '\r') key = default_key;
-  PrintAt(b.m, row, column, std::string(1, key), b.input, b.background);
+  PrintAt(b.M, row, column, std::string(1, key), b.Input, b.Background);
   return key;
 }
 
 void SetOption(GivstmtRun& run, size_t position, std::string_view text) {
-  run.settings.StatementOptions.replace(position - 1, text.size(), text);
+  run.Settings.StatementOptions.replace(position - 1, text.size(), text);
 }
 
 // EditStatementField: `width` characters at (row, column), digits only unless `any`; how it
@@ -114,10 +114,10 @@ struct FieldAnswer {
   std::string Text;
 };
 FieldAnswer EditStatementField(Box& b, int row, int column, int width, bool any) {
-  b.m.screen.Color(b.input, b.background);
+  b.M.Screen.Color(b.Input, b.Background);
   FieldInput field;
   const FieldEnd end = EnterField(
-      b.m, b.run.common,
+      b.M, b.Run.Common,
       AnswerField(any ? FieldKind::kText : FieldKind::kDigits, row, column, width, kSchemeWindow),
       field);
   return {end, field.FieldBuffer};
@@ -136,13 +136,13 @@ Step AskOutput(Box& b) {
   q.DefaultFile = kDefaultOutputFile;
   q.FileWidth = 30;
   q.BackspaceReturnsToDevice = true;
-  const std::optional<ReportTarget> target = ChooseOutput(b.m, b.run.common, q);
+  const std::optional<ReportTarget> target = ChooseOutput(b.M, b.Run.Common, q);
   if (!target) return Step::kAbandoned;
-  b.run.settings.Target = *target;
+  b.Run.Settings.Target = *target;
   const char letter = target->Device == OutputDevice::kDisplay   ? 'D'
                       : target->Device == OutputDevice::kPrinter ? 'P'
                                                                  : 'F';
-  SetOption(b.run, 1, std::string(1, letter));
+  SetOption(b.Run, 1, std::string(1, letter));
   return letter == 'D' ? Step::kDone : Step::kFirst;
 }
 
@@ -153,8 +153,8 @@ Step AskEnvelope(Box& b, int column, size_t position, const char* zero, Step bac
   if (a.End == FieldEnd::kSteppedBack) return back;
   const int64_t value = FieldValue(a.Text);
   const std::string shown = value == 0 ? std::string(zero) : ZeroPadded(value, 4);
-  PrintAt(b.m, kRangeRow, column, shown, b.input, b.background);
-  SetOption(b.run, position, shown);
+  PrintAt(b.M, kRangeRow, column, shown, b.Input, b.Background);
+  SetOption(b.Run, position, shown);
   return next;
 }
 
@@ -163,32 +163,32 @@ Step AskPeriod(Box& b) {
   const char period = AskKey(b, kPeriodRow, 59, "DMQ", 'D');
   if (period == '\x1b') return Step::kAbandoned;
   if (period == '\b') return Step::kFirst;
-  SetOption(b.run, 10, std::string(1, period));
-  SetOption(b.run, 11, "  ");
+  SetOption(b.Run, 10, std::string(1, period));
+  SetOption(b.Run, 11, "  ");
   if (period == 'M') {
     for (;;) {
-      PrintAt(b.m, kMonthRow, kPromptColumn, "Enter month: ", b.text, b.background);
-      PrintAt(b.m, kMonthRow, kMonthColumn, "__", b.input, b.background);
+      PrintAt(b.M, kMonthRow, kPromptColumn, "Enter month: ", b.Text, b.Background);
+      PrintAt(b.M, kMonthRow, kMonthColumn, "__", b.Input, b.Background);
       const FieldAnswer a = EditStatementField(b, kMonthRow, kMonthColumn, 2, false);
       if (a.End == FieldEnd::kAbandoned) return Step::kAbandoned;
       if (a.End == FieldEnd::kSteppedBack) return Step::kPeriod;
       const int64_t month = FieldValue(a.Text);
       if (month < 1 || month > 12) continue;
       const std::string shown = ZeroPadded(month, 2);
-      PrintAt(b.m, kMonthRow, kMonthColumn, shown, b.input, b.background);
-      SetOption(b.run, 11, shown);
+      PrintAt(b.M, kMonthRow, kMonthColumn, shown, b.Input, b.Background);
+      SetOption(b.Run, 11, shown);
       return Step::kAddress;
     }
   }
   if (period == 'Q') {
-    PrintAt(b.m, kMonthRow, kPromptColumn, "Enter quarter: ", b.text, b.background);
-    ShowPrompt(b.m, b.run.common, kSchemeWindow, "_");
-    b.m.screen.Locate(kMonthRow, kQuarterColumn);
-    const char quarter = ReadChoice(b.m, "1234\x1b\b");
+    PrintAt(b.M, kMonthRow, kPromptColumn, "Enter quarter: ", b.Text, b.Background);
+    ShowPrompt(b.M, b.Run.Common, kSchemeWindow, "_");
+    b.M.Screen.Locate(kMonthRow, kQuarterColumn);
+    const char quarter = ReadChoice(b.M, "1234\x1b\b");
     if (quarter == '\x1b') return Step::kAbandoned;
     if (quarter == '\b') return Step::kPeriod;
-    PrintAt(b.m, kMonthRow, kQuarterColumn, std::string(1, quarter), b.input, b.background);
-    SetOption(b.run, 11, std::string(1, quarter));
+    PrintAt(b.M, kMonthRow, kQuarterColumn, std::string(1, quarter), b.Input, b.Background);
+    SetOption(b.Run, 11, std::string(1, quarter));
   }
   return Step::kAddress;
 }
@@ -200,16 +200,16 @@ Step AskLetter(Box& b, int row, int column, std::string_view keys, char default_
   if (key == '\x1b') return Step::kAbandoned;
   if (key == '\b') return back;
   if (position == 0) {
-    b.run.settings.BypassAddress = key == 'B';
-    b.run.common.AddressConfiguration = key == 'B' ? 2 : 1;
+    b.Run.Settings.BypassAddress = key == 'B';
+    b.Run.Common.AddressConfiguration = key == 'B' ? 2 : 1;
   } else {
-    SetOption(b.run, position, std::string(1, key));
+    SetOption(b.Run, position, std::string(1, key));
   }
   return next;
 }
 
 Step AskMessage(Box& b) {
-  std::vector<std::string>& lines = b.run.settings.MessageLines;
+  std::vector<std::string>& lines = b.Run.Settings.MessageLines;
   lines.clear();
   int line = 0;
   while (line < kMessageLineCount) {
@@ -220,7 +220,7 @@ Step AskMessage(Box& b) {
       if (line == 0) return Step::kNotPledged;
       --line;
       lines.pop_back();
-      PrintAt(b.m, row - 1, kMessageColumn, std::string(kMessageWidth, '_'), b.text, b.background);
+      PrintAt(b.M, row - 1, kMessageColumn, std::string(kMessageWidth, '_'), b.Text, b.Background);
       continue;
     }
     if (a.Text.empty()) break;
@@ -233,18 +233,18 @@ Step AskMessage(Box& b) {
 }  // namespace
 
 bool RunOptionBox(Machine& m, GivstmtRun& run) {
-  const CommonBlock& c = run.common;
+  const CommonBlock& c = run.Common;
   Box b{m,
         run,
         c.Colour(kSchemeWindow, kRoleText),
         c.Colour(kSchemeWindow, kRoleBackground),
         c.Colour(kSchemeWindow, kRoleHighlight),
         c.Colour(kSchemeWindow, kRoleInput)};
-  run.settings.StatementOptions = std::string(20, ' ');
+  run.Settings.StatementOptions = std::string(20, ' ');
   SetOption(run, 2, "00019999");
   SetOption(run, 10, "D");
   SetOption(run, 14, "YY");
-  run.common.AddressConfiguration = 1;
+  run.Common.AddressConfiguration = 1;
   PaintBox(b);
   Step step = Step::kOutput;
   for (;;) {

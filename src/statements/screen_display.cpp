@@ -29,10 +29,10 @@ constexpr int kEntriesPerColumn = 14;
 constexpr const char* kGridMask = "######.##";
 
 struct Display {
-  Machine& m;
-  GivstmtRun& run;
-  ContributionAccountNames& names;
-  int text, background, label, frame;
+  Machine& M;
+  GivstmtRun& Run;
+  ContributionAccountNames& Names;
+  int Text, Background, Label, Frame;
 };
 
 // An entry of the display: date YYMMDD, amount, code; with its account name.
@@ -44,64 +44,64 @@ struct ShownEntry {
 void ClearGrid(Display& d) {
   const std::string blank(39, ' ');
   for (int row = kFirstGridRow; row <= kLastGridRow; ++row) {
-    PrintAt(d.m, row, 1, blank, d.frame, d.background);
-    PrintAt(d.m, row, 40, std::string(1, kSingleVertical), d.frame, d.background);
-    PrintAt(d.m, row, 41, blank, d.frame, d.background);
+    PrintAt(d.M, row, 1, blank, d.Frame, d.Background);
+    PrintAt(d.M, row, 40, std::string(1, kSingleVertical), d.Frame, d.Background);
+    PrintAt(d.M, row, 41, blank, d.Frame, d.Background);
   }
 }
 
 void PaintFrame(Display& d) {
-  const CommonBlock& c = d.run.common;
-  FrameScreen(d.m, c.Colour(kSchemeReport, kRoleError), d.background, 1, 23);
+  const CommonBlock& c = d.Run.Common;
+  FrameScreen(d.M, c.Colour(kSchemeReport, kRoleError), d.Background, 1, 23);
   const std::string rule(80, kSingleLine);
-  PrintAt(d.m, 1, 1, rule, d.frame, d.background);
-  PrintAt(d.m, 2, 3, "Envelope number:", d.label, d.background);
-  PrintAt(d.m, 2, 30, "Name:", d.label, d.background);
-  PrintAt(d.m, 3, 3, "Contribution YTD:", d.label, d.background);
-  PrintAt(d.m, 3, 66, "Page", d.label, d.background);
+  PrintAt(d.M, 1, 1, rule, d.Frame, d.Background);
+  PrintAt(d.M, 2, 3, "Envelope number:", d.Label, d.Background);
+  PrintAt(d.M, 2, 30, "Name:", d.Label, d.Background);
+  PrintAt(d.M, 3, 3, "Contribution YTD:", d.Label, d.Background);
+  PrintAt(d.M, 3, 66, "Page", d.Label, d.Background);
   for (int k = 1; k <= 3; ++k) {
-    const int code = d.run.settings.CategoryCode(k);
+    const int code = d.Run.Settings.CategoryCode(k);
     if (code <= 0) continue;
-    PrintAt(d.m, 4, 26 * k - 24, d.names.Name(code).substr(0, 13) + ":", d.label, d.background);
+    PrintAt(d.M, 4, 26 * k - 24, d.Names.Name(code).substr(0, 13) + ":", d.Label, d.Background);
   }
-  PrintAt(d.m, 5, 1, "Prepaid amount:", d.label, d.background);
-  PrintAt(d.m, 6, 1, rule, d.frame, d.background);
-  PrintAt(d.m, 7, 4, "DATE", d.label, d.background);
-  PrintAt(d.m, 7, 15, "ACCOUNT NAME", d.label, d.background);
-  PrintAt(d.m, 7, 33, "AMOUNT", d.label, d.background);
-  PrintAt(d.m, 7, 40, std::string(1, kSingleVertical), d.frame, d.background);
-  PrintAt(d.m, 7, 44, "DATE", d.label, d.background);
-  PrintAt(d.m, 7, 55, "ACCOUNT NAME", d.label, d.background);
-  PrintAt(d.m, 7, 73, "AMOUNT", d.label, d.background);
-  PrintAt(d.m, 8, 1, std::string(39, kSingleLine) + kSingleVertical + std::string(40, kSingleLine),
-          d.frame, d.background);
+  PrintAt(d.M, 5, 1, "Prepaid amount:", d.Label, d.Background);
+  PrintAt(d.M, 6, 1, rule, d.Frame, d.Background);
+  PrintAt(d.M, 7, 4, "DATE", d.Label, d.Background);
+  PrintAt(d.M, 7, 15, "ACCOUNT NAME", d.Label, d.Background);
+  PrintAt(d.M, 7, 33, "AMOUNT", d.Label, d.Background);
+  PrintAt(d.M, 7, 40, std::string(1, kSingleVertical), d.Frame, d.Background);
+  PrintAt(d.M, 7, 44, "DATE", d.Label, d.Background);
+  PrintAt(d.M, 7, 55, "ACCOUNT NAME", d.Label, d.Background);
+  PrintAt(d.M, 7, 73, "AMOUNT", d.Label, d.Background);
+  PrintAt(d.M, 8, 1, std::string(39, kSingleLine) + kSingleVertical + std::string(40, kSingleLine),
+          d.Frame, d.Background);
   ClearGrid(d);
-  PrintAt(d.m, 23, 1, rule, d.frame, d.background);
+  PrintAt(d.M, 23, 1, rule, d.Frame, d.Background);
 }
 
 void BlankPromptRows(Display& d) {
-  BlankRow(d.m, kPromptRow, 1, 80, d.text, d.background);
-  BlankRow(d.m, kKeysRow, 1, 80, d.text, d.background);
+  BlankRow(d.M, kPromptRow, 1, 80, d.Text, d.Background);
+  BlankRow(d.M, kKeysRow, 1, 80, d.Text, d.Background);
 }
 
 // A message on row 24 at `column` after the bell, " [ENTER] to continue", then the row blank.
 void Refuse(Display& d, int column, const std::string& message) {
-  d.m.Bell();
-  BlankRow(d.m, kPromptRow, 1, 80, d.text, d.background);
-  PrintAt(d.m, kPromptRow, column, message, d.text, d.background);
-  PauseForEnter(d.m, d.run.common, kSchemeReport, kPromptRow);
+  d.M.Bell();
+  BlankRow(d.M, kPromptRow, 1, 80, d.Text, d.Background);
+  PrintAt(d.M, kPromptRow, column, message, d.Text, d.Background);
+  PauseForEnter(d.M, d.Run.Common, kSchemeReport, kPromptRow);
 }
 
 // The envelope number typed at row 2; nothing on [ESC].
 std::optional<int> AskEnvelopeNumber(Display& d) {
   for (;;) {
-    BlankRow(d.m, kPromptRow, 1, 80, d.text, d.background);
-    PrintAt(d.m, kPromptRow, 25, "enter desired envelope number", d.text, d.background);
-    PrintAt(d.m, 2, 20, "____", d.text, d.background);
+    BlankRow(d.M, kPromptRow, 1, 80, d.Text, d.Background);
+    PrintAt(d.M, kPromptRow, 25, "enter desired envelope number", d.Text, d.Background);
+    PrintAt(d.M, 2, 20, "____", d.Text, d.Background);
     FieldDescriptor number = AnswerField(FieldKind::kDigits, 2, 20, 4, kSchemeReport);
     number.InputRole = kRoleText;  // typed in the display's text colour
     FieldInput field;
-    const FieldEnd end = EnterField(d.m, d.run.common, number, field);
+    const FieldEnd end = EnterField(d.M, d.Run.Common, number, field);
     if (end == FieldEnd::kSteppedBack) continue;
     if (end != FieldEnd::kTyped) return std::nullopt;
     const int64_t value = FieldValue(field.FieldBuffer);
@@ -116,9 +116,9 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
   ClearGrid(d);
   const int page = static_cast<int>(first / kEntriesPerPage) + 1;
   const int pages = static_cast<int>((entries.size() + kEntriesPerPage - 1) / kEntriesPerPage);
-  PrintAt(d.m, 3, 71, FormatWhole("##", page) + " of " + FormatWhole("##", pages), d.text,
-          d.background);
-  const uint8_t attribute = VideoAttribute(d.text, d.background);
+  PrintAt(d.M, 3, 71, FormatWhole("##", page) + " of " + FormatWhole("##", pages), d.Text,
+          d.Background);
+  const uint8_t attribute = VideoAttribute(d.Text, d.Background);
   std::string previous_date;
   for (int j = 1; j <= kEntriesPerPage && first + static_cast<size_t>(j - 1) < entries.size();
        ++j) {
@@ -128,12 +128,12 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
     const std::string date =
         e.Key.substr(2, 2) + "-" + e.Key.substr(4, 2) + "-" + e.Key.substr(0, 2);
     if (j == 1 || j == kEntriesPerColumn + 1 || date != previous_date) {
-      PrintAt(d.m, row, column, date, d.text, d.background);
+      PrintAt(d.M, row, column, date, d.Text, d.Background);
     }
     previous_date = date;
-    PrintAt(d.m, row, column + 10, e.Name.substr(0, 17), d.text, d.background);
+    PrintAt(d.M, row, column + 10, e.Name.substr(0, 17), d.Text, d.Background);
     int status = 0;
-    ShowAmountAt(d.m.screen, 0, row, column + 29, attribute, ' ', status,
+    ShowAmountAt(d.M.Screen, 0, row, column + 29, attribute, ' ', status,
                  DollarText(FieldValue(std::string_view(e.Key).substr(6, 8))), kGridMask);
   }
 }
@@ -141,8 +141,8 @@ void ShowPage(Display& d, const std::vector<ShownEntry>& entries, size_t first) 
 // One envelope: found, its entries collected and shown page by page until [ESC]; an unknown
 // envelope or one without contributions gets its message on row 24 instead.
 void ShowEnvelope(Display& d, int envelope) {
-  GivstmtFiles& f = d.run.files;
-  const int count = static_cast<int>(d.run.common.EnvelopeIndexCount);
+  GivstmtFiles& f = d.Run.Files;
+  const int count = static_cast<int>(d.Run.Common.EnvelopeIndexCount);
   std::optional<EnvelopeIndexEntry> found;
   for (int record = 1; record <= count && !found; ++record) {
     EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(f.EnvNdx->Get(record));
@@ -165,7 +165,7 @@ void ShowEnvelope(Display& d, int envelope) {
       ShownEntry e;
       e.Key = slot.Date.substr(4, 2) + slot.Date.substr(0, 2) + slot.Date.substr(2, 2) +
               slot.Amount + slot.AccountCode;
-      e.Name = d.names.Name(slot.Code());
+      e.Name = d.Names.Name(slot.Code());
       total += slot.Cents();
       auto at =
           std::upper_bound(entries.begin(), entries.end(), e,
@@ -177,29 +177,29 @@ void ShowEnvelope(Display& d, int envelope) {
     Refuse(d, 6, "No contribution entered for envelope #" + Printed(envelope) + "...");
     return;
   }
-  PrintAt(d.m, 2, 20, member->EnvelopeNumber, d.text, d.background);
-  PrintAt(d.m, 2, 36, TrimField(member->LastName) + ", " + member->FirstName, d.text, d.background);
+  PrintAt(d.M, 2, 20, member->EnvelopeNumber, d.Text, d.Background);
+  PrintAt(d.M, 2, 36, TrimField(member->LastName) + ", " + member->FirstName, d.Text, d.Background);
   for (int k = 1; k <= 3; ++k) {
-    if (d.run.settings.CategoryCode(k) <= 0 || found->PledgeCents(k) <= 0) continue;
-    PrintAt(d.m, 4, 26 * k - 9, FormatPicture("#####,.##", found->PledgeCents(k)), d.text,
-            d.background);
-    PrintAt(d.m, 5, 26 * k - 9, FormatPicture("#####,.##", found->PrepaidCents(k)), d.text,
-            d.background);
+    if (d.Run.Settings.CategoryCode(k) <= 0 || found->PledgeCents(k) <= 0) continue;
+    PrintAt(d.M, 4, 26 * k - 9, FormatPicture("#####,.##", found->PledgeCents(k)), d.Text,
+            d.Background);
+    PrintAt(d.M, 5, 26 * k - 9, FormatPicture("#####,.##", found->PrepaidCents(k)), d.Text,
+            d.Background);
     total += found->PrepaidCents(k);
   }
-  PrintAt(d.m, 3, 21, FormatPicture("$$######,.##", total), d.text, d.background);
+  PrintAt(d.M, 3, 21, FormatPicture("$$######,.##", total), d.Text, d.Background);
 
   size_t first = 0;
   for (;;) {
     ShowPage(d, entries, first);
     BlankPromptRows(d);
-    d.m.screen.Locate(kKeysRow, entries.size() > kEntriesPerPage ? 13 : 28);
-    d.m.screen.Color(d.text, d.background);
-    ShowPrompt(d.m, d.run.common, kSchemeReport,
+    d.M.Screen.Locate(kKeysRow, entries.size() > kEntriesPerPage ? 13 : 28);
+    d.M.Screen.Color(d.Text, d.Background);
+    ShowPrompt(d.M, d.Run.Common, kSchemeReport,
                entries.size() > kEntriesPerPage
                    ? "enter 'P' for next page / [ESC] for other envelope"
                    : "[ESC] for other envelope");
-    const char key = ReadChoice(d.m, "P\x1b");
+    const char key = ReadChoice(d.M, "P\x1b");
     if (key == '\x1b') break;
     first += kEntriesPerPage;
     if (first >= entries.size()) first = 0;
@@ -210,8 +210,8 @@ void ShowEnvelope(Display& d, int envelope) {
 }  // namespace
 
 void RunScreenDisplay(Machine& m, GivstmtRun& run) {
-  const CommonBlock& c = run.common;
-  ContributionAccountNames names(*run.files.Accounts);
+  const CommonBlock& c = run.Common;
+  ContributionAccountNames names(*run.Files.Accounts);
   Display d{m,
             run,
             names,

@@ -50,16 +50,16 @@ ColumnShift ShiftOf(const Statement& st) {
 
 // The state of one statement while it prints.
 struct Printing {
-  ReportChannel& out;
-  const StatementSettings& settings;
-  ContributionAccountNames& names;
-  const Statement& statement;
-  bool details = false;
-  bool new_group = true;
+  ReportChannel& Out;
+  const StatementSettings& Settings;
+  ContributionAccountNames& Names;
+  const pews::givstmt::Statement& Statement;
+  bool Details = false;
+  bool NewGroup = true;
 };
 
 void PrintPageHeader(Printing& p) {
-  ReportChannel& out = p.out;
+  ReportChannel& out = p.Out;
   if (out.LineCount != kHeadOfStatement) {
     out.FormFeed();
     out.LineCount = 0;
@@ -68,30 +68,30 @@ void PrintPageHeader(Printing& p) {
     out.Repeat('=', 79).Line();
     out.LineCount = kFirstPageLines;
   }
-  const std::string& title = p.settings.StatementTitle;
+  const std::string& title = p.Settings.StatementTitle;
   Centred(out, title);
   Centred(out, std::string(title.size(), '-'));
   out.LineCount += 2;
-  if (p.details) {
+  if (p.Details) {
     out.Tab(8).Text("Contribution").Tab(30).Text("Account").Tab(65).Text("Trans").Line();
     out.Tab(12).Text("date").Tab(31).Text("name").Tab(53).Text("Amount").Tab(65).Text("number");
     out.Line();
     out.EmptyLine();
     out.LineCount += 3;
   }
-  p.new_group = true;
+  p.NewGroup = true;
 }
 
 void PrintHead(Printing& p, bool first) {
-  ReportChannel& out = p.out;
-  const StatementSettings& s = p.settings;
+  ReportChannel& out = p.Out;
+  const StatementSettings& s = p.Settings;
   if (!first) out.FormFeed();
   out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(TodayPrinted(s)).Line();
   for (const std::string& line : s.ChurchAddress) Centred(out, line);
   out.Text(std::string(8, '\n')).Line();
-  const MailingBlock& mail = p.statement.Mailing;
+  const MailingBlock& mail = p.Statement.Mailing;
   out.Tab(7).Text(mail.NameLine).Tab(73);
-  out.Text(" " + std::to_string(p.statement.Envelope.EnvelopeNumber) + " ").Line();
+  out.Text(" " + std::to_string(p.Statement.Envelope.EnvelopeNumber) + " ").Line();
   out.Tab(7).Text(mail.StreetLine1).Line();
   if (!IsBlank(mail.StreetLine2)) out.Tab(7).Text(mail.StreetLine2).Line();
   out.Tab(7).Text(mail.CityLine).Line();
@@ -100,25 +100,25 @@ void PrintHead(Printing& p, bool first) {
 }
 
 void PrintDetailLines(Printing& p) {
-  ReportChannel& out = p.out;
+  ReportChannel& out = p.Out;
   int previous_transaction = -1;
   std::string last_date;
-  for (const StatementEntry& e : p.statement.EntryList) {
+  for (const StatementEntry& e : p.Statement.EntryList) {
     const int transaction = e.Transaction();
-    if (transaction != previous_transaction) p.new_group = true;
+    if (transaction != previous_transaction) p.NewGroup = true;
     previous_transaction = transaction;
     if (out.LineCount > kPageLimit) PrintPageHeader(p);
-    if (p.new_group) {
+    if (p.NewGroup) {
       std::string date = e.PrintedDate();
       if (date != last_date) {
         out.Tab(10).Text(date);
         last_date = std::move(date);
       }
     }
-    out.Tab(23).Text(p.names.Name(e.Code())).Tab(48).Cents(kDetailAmount, e.Cents());
-    if (p.new_group) {
+    out.Tab(23).Text(p.Names.Name(e.Code())).Tab(48).Cents(kDetailAmount, e.Cents());
+    if (p.NewGroup) {
       out.Tab(65).Whole("#####", transaction);
-      p.new_group = false;
+      p.NewGroup = false;
     }
     out.Line();
     ++out.LineCount;
@@ -127,11 +127,11 @@ void PrintDetailLines(Printing& p) {
 
 // The account summary's heading: the rules, then its two lines of column titles.
 void PrintAccountHeading(Printing& p) {
-  ReportChannel& out = p.out;
+  ReportChannel& out = p.Out;
   PrintSummaryRules(out, "ACCOUNT");
-  const char frequency = p.statement.Frequency();
-  const auto [a, n] = ShiftOf(p.statement);
-  const bool prepaid = p.statement.AnyPrepaid;
+  const char frequency = p.Statement.Frequency();
+  const auto [a, n] = ShiftOf(p.Statement);
+  const bool prepaid = p.Statement.AnyPrepaid;
   out.Tab(6).Text("Account").Tab(21).Text("Amt pledged");
   if (frequency != 'A') out.Tab(34).Text("Amt pledged");
   out.Tab(48 - 12 * a + n).Text("Amount").Tab(60 - 12 * a).Text("Amount");
@@ -153,9 +153,9 @@ void PrintAccountHeading(Printing& p) {
 }
 
 void SummaryRoom(Printing& p) {
-  if (p.out.LineCount > kPageLimit) {
-    p.out.FormFeed();
-    p.out.LineCount = 0;
+  if (p.Out.LineCount > kPageLimit) {
+    p.Out.FormFeed();
+    p.Out.LineCount = 0;
     PrintAccountHeading(p);
   }
 }
@@ -180,22 +180,22 @@ int64_t AmountDue(const StatementSettings& s, const Statement& statement, int k)
 }
 
 void PrintPledgeRows(Printing& p) {
-  const StatementSettings& s = p.settings;
-  const Statement& st = p.statement;
+  const StatementSettings& s = p.Settings;
+  const Statement& st = p.Statement;
   if (s.HidePledgeRows) return;
   const auto& given = st.GivenByCategory;
   if (given[0] + given[1] + given[2] == 0 && st.Pledge(1) == 0 && st.Pledge(2) == 0 &&
       st.Pledge(3) == 0) {
     return;
   }
-  ReportChannel& out = p.out;
+  ReportChannel& out = p.Out;
   const char frequency = st.Frequency();
   const auto [a, n] = ShiftOf(st);
   for (int k = 1; k <= 3; ++k) {
     const int code = s.CategoryCode(k);
     const int64_t given_k = given[static_cast<size_t>(k - 1)];
     if (code < 0 || (given_k == 0 && st.Pledge(k) == 0)) continue;
-    const std::string& name = p.names.Name(code);
+    const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
     out.Tab(1).Text(TrimField(name)).Tab(20).Cents(kPledgeAmount, st.Pledge(k));
     const int64_t due = AmountDue(s, st, k);
@@ -208,9 +208,9 @@ void PrintPledgeRows(Printing& p) {
 }
 
 void PrintOtherAccountRows(Printing& p) {
-  const StatementSettings& s = p.settings;
-  const Statement& st = p.statement;
-  ReportChannel& out = p.out;
+  const StatementSettings& s = p.Settings;
+  const Statement& st = p.Statement;
+  ReportChannel& out = p.Out;
   const char frequency = st.Frequency();
   const auto [a, n] = ShiftOf(st);
   for (const auto& [code, total] : st.AccountTotals) {
@@ -218,7 +218,7 @@ void PrintOtherAccountRows(Printing& p) {
     bool pledged = false;
     for (int k = 1; k <= 3; ++k) pledged |= s.CategoryCode(k) == code && st.Pledge(k) > 0;
     if (pledged && !s.HidePledgeRows) continue;
-    const std::string& name = p.names.Name(code);
+    const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
     out.Tab(1).Text(name).Tab(26).Text("--");
     if (DueColumn(frequency)) out.Tab(39).Text("--");
@@ -230,14 +230,14 @@ void PrintOtherAccountRows(Printing& p) {
 }
 
 void PrintSummarySections(Printing& p) {
-  const StatementSettings& s = p.settings;
-  ReportChannel& out = p.out;
+  const StatementSettings& s = p.Settings;
+  ReportChannel& out = p.Out;
   // Room for the month table and the account summary together, or a new page.
   if (out.LineCount + 7 > kSummaryRoom && s.MonthTable() && s.AccountSummary()) {
     out.FormFeed();
     out.LineCount = 0;
   }
-  if (s.MonthTable()) PrintMonthTable(out, s, p.names, p.statement);
+  if (s.MonthTable()) PrintMonthTable(out, s, p.Names, p.Statement);
   if (!s.AccountSummary()) return;
   if (out.LineCount + 7 > kSummaryRoom) {
     out.FormFeed();
@@ -249,9 +249,9 @@ void PrintSummarySections(Printing& p) {
 }
 
 void PrintMessage(Printing& p) {
-  const std::vector<std::string>& lines = p.settings.MessageLines;
+  const std::vector<std::string>& lines = p.Settings.MessageLines;
   if (lines.empty()) return;
-  ReportChannel& out = p.out;
+  ReportChannel& out = p.Out;
   if (out.LineCount > kMessageRoom - static_cast<int>(lines.size() - 1)) {
     out.FormFeed();
     out.LineCount = 0;
@@ -282,9 +282,9 @@ void PrintSummaryRules(ReportChannel& out, std::string_view word) {
 void PrintStatement(ReportChannel& out, const StatementSettings& settings,
                     ContributionAccountNames& names, const Statement& statement, bool first) {
   Printing p{out, settings, names, statement};
-  p.details = settings.DetailLines() && !statement.EntryList.empty();
+  p.Details = settings.DetailLines() && !statement.EntryList.empty();
   PrintHead(p, first);
-  if (p.details && statement.Envelope.FirstContribution != 0) PrintDetailLines(p);
+  if (p.Details && statement.Envelope.FirstContribution != 0) PrintDetailLines(p);
   PrintSummarySections(p);
   PrintMessage(p);
   out.Repeat('=', 79).Line();

@@ -34,28 +34,28 @@ bool Skipped(const StatementSettings& s, const EnvelopeIndexEntry& e) {
 }  // namespace
 
 void PrintStatements(Machine& m, GivstmtRun& run) {
-  StatementSettings& s = run.settings;
+  StatementSettings& s = run.Settings;
   DeriveSelection(s);
-  GivstmtFiles& f = run.files;
+  GivstmtFiles& f = run.Files;
   ContributionAccountNames names(*f.Accounts);
   // Every envelope's member and chain is read: each file once, not a record at a time.
   FileImage env_ndx(*f.EnvNdx);
   FileImage memcon(*f.Memcon);
   const MemberFiles members = f.Members.Images();
   // Each statement starts a page of its own; the last one ends with a form feed.
-  PrintReport(m, run.common,
+  PrintReport(m, run.Common,
               {.Target = s.Target, .Style = StatementStyle(), .Ending = ReportEnding::kFormFeed},
               [&](ReportChannel& out) {
                 bool first = true;
                 Statement statement;
-                const int count = static_cast<int>(run.common.EnvelopeIndexCount);
+                const int count = static_cast<int>(run.Common.EnvelopeIndexCount);
                 for (int record = 1; record <= count; ++record) {
                   statement.Envelope = EnvelopeIndexEntry::Decode(env_ndx.Get(record));
                   if (Skipped(s, statement.Envelope)) continue;
                   const std::optional<MemberIndexEntry> entry =
                       ReadMemberEntry(*members.MasNdx, statement.Envelope.MemberNumber);
                   if (!entry) continue;
-                  run.common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
+                  run.Common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
                   const MemberRecord member = ReadMemberRecord(members, entry->MemberRecord);
                   statement.Mailing = ComposeMailingBlock(
                       member, LinkedPersonOf(members, member), s.BypassAddress, s.TodayDate);

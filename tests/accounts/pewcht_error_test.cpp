@@ -26,15 +26,15 @@ TEST_F(PewchtErrorTest, AnErrorIsShownAndTheMenuComesBackWithTheFilesOpenedAgain
   // Only the space bar goes on: then the menu, from which [ESC] still reaches PEWS.
   EXPECT_NE(snaps.find("╔═════ Chart of accounts ═════╗", snaps.find("PRESS [SPACE]")),
             std::string::npos);
-  ASSERT_EQ(tm.starter().starts.size(), 1u);
-  EXPECT_EQ(tm.starter().starts[0].program, "PEWS");
+  ASSERT_EQ(tm.starter().Starts.size(), 1u);
+  EXPECT_EQ(tm.starter().Starts[0].Program, "PEWS");
 }
 
 TEST_F(PewchtErrorTest, AnAbortedListingGoesBackToTheMenu) {
   Run("4P{ENTER}{ENTER}N{ENTER}{ENTER}{F1}Y{SNAP}{ESC}");
   const std::string& snaps = tm.snapshots();
   EXPECT_NE(snaps.find("╔═════ Chart of accounts ═════╗"), std::string::npos) << snaps;
-  EXPECT_NE(tm.printer().text.find("** REPORT ABORTED **"), std::string::npos);
+  EXPECT_NE(tm.printer().Text.find("** REPORT ABORTED **"), std::string::npos);
 }
 
 }  // namespace

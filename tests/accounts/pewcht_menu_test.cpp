@@ -79,8 +79,8 @@ namespace {
 class KeepingImages : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
-  void Delete(std::string_view pattern, Here line) override {
-    if (!pattern.ends_with("pewcht.bin")) ForwardingFiles::Delete(pattern, line);
+  void Delete(std::string_view pattern, Here at) override {
+    if (!pattern.ends_with("pewcht.bin")) ForwardingFiles::Delete(pattern, at);
   }
 };
 
@@ -92,7 +92,7 @@ TEST_F(PewchtMenuTest, TheImageSavedForAFunctionHoldsTheMarkedItem) {
   EXPECT_FALSE(tm.files().Exists("data/pewcht.bin"));
   KeepingImages keeping(tm.files());
   Machine& t = tm.machine();
-  Machine m{t.screen, t.console, keeping, t.printer, t.clock, t.starter, t.monochrome};
+  Machine m{t.Screen, t.Console, keeping, t.Printer, t.Clock, t.Starter, t.Monochrome};
   auto run = [&](const std::string& keys) {
     tm.SetKeys(keys);
     RunProgram(m, common, RunPewcht);

@@ -140,7 +140,7 @@ class ArchiveTest : public ::testing::Test {
                                              tm_->dir() / "disks");
     Machine& t = tm_->machine();
     m_ = std::make_unique<Machine>(
-        Machine{t.screen, *changer_, t.files, t.printer, t.clock, t.starter, t.monochrome});
+        Machine{t.Screen, *changer_, t.Files, t.Printer, t.Clock, t.Starter, t.Monochrome});
   }
 
   void SetUpBlock() {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/archive_disks.h"
 #include "archive/archive_fixture.h"
 #include "archive/pewretc.h"
+#include "support/cut_files.h"
+#include "support/forwarding_files.h"
 
 namespace pews {
 namespace {
@@ -17,7 +20,98 @@ class PewarchcTest : public ArchiveTest {
   std::string OnDisk(int disk, const std::string& name) const {
     return Read(changer_->Disk(disk) / name);
   }
+  // Runs `program` with `keys` on the files `files` in place of the installation's own.
+  std::string RunOn(FileSystem& files, const ProgramFunction& program, const std::string& keys) {
+    tm_->SetKeys(keys);
+    Machine on{m_->Screen, m_->Console, files, m_->Printer, m_->Clock, m_->Starter, m_->Monochrome};
+    return RunProgram(on, common_, program);
+  }
+  // Every file of the data and system folders with its bytes.
+  std::map<std::string, std::string> InstalledFiles() const {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"data", "system"}) {
+      for (const auto& entry : fs::directory_iterator(tm_->dir() / folder)) {
+        files[std::string(folder) + "/" + entry.path().filename().string()] = Read(entry.path());
+      }
+    }
+    return files;
+  }
 };
+
+// A drive that gives back other bytes than it was given in the second record of each file.
+class GarblingDrive : public ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+
+ protected:
+  std::unique_ptr<RandomFile> WrapRandom(std::unique_ptr<RandomFile> file) override {
+    if (file->Name().rfind("A:", 0) != 0) return file;
+    return std::make_unique<Garbled>(std::move(file));
+  }
+
+ private:
+  class Garbled : public ForwardingRandomFile {
+   public:
+    using ForwardingRandomFile::ForwardingRandomFile;
+    void Put(int record, std::string_view bytes, Here at) override {
+      std::string written(bytes);
+      if (record == 2 && !written.empty()) written[0] = static_cast<char>(written[0] ^ 0x20);
+      ForwardingRandomFile::Put(record, written, at);
+    }
+    void PutRecords(int first, std::string_view bytes, Here at) override {
+      for (int r = 0; static_cast<size_t>(r) * RecordLength() < bytes.size(); ++r) {
+        Put(first + r, bytes.substr(static_cast<size_t>(r) * RecordLength(), RecordLength()), at);
+      }
+    }
+  };
+};
+
+TEST_F(PewarchcTest, ADiskThatDoesNotReadBackAsWrittenStopsTheArchiveBeforeItIsRemoved) {
+  common_.InstallOptions = "10";
+  WriteYear();
+  GarblingDrive garbling(tm_->files());
+  EXPECT_EQ(RunOn(garbling, RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
+  EXPECT_EQ(changer_->Removed, 0);
+  const auto screens = Screens();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_EQ(ColumnOf(screens.back()[12], "*ERROR 57 IN LINE "), 10);
+  EXPECT_EQ(ColumnOf(screens.back()[14], "The disk does not read back as written: use another."), 10);
+  EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
+}
+
+// A cut at any write of the archive, then the next start: the installation is as it was, and
+// the retrieval takes the diskette the cut left in the drive only when it is the whole year.
+TEST_F(PewarchcTest, ACutAtAnyWriteLeavesADiskThatTheRetrievalRefusesOrTheWholeYear) {
+  common_.InstallOptions = "10";
+  WriteYear();
+  const std::map<std::string, std::string> original = InstalledFiles();
+  CutFiles counting(tm_->files());
+  ASSERT_EQ(RunOn(counting, RunPewarchc, "{ENTER} "), "");  // stops at "Remove disk"
+  const int steps = counting.Steps;
+  ASSERT_GE(steps, 10);
+  int refused = 0;
+  for (int cut = 1; cut <= steps; ++cut) {
+    SCOPED_TRACE("cut at write " + std::to_string(cut));
+    CutFiles cutting(tm_->files());
+    cutting.CutAt = cut;
+    RunOn(cutting, RunPewarchc, "{ENTER} ");
+    EXPECT_EQ(InstalledFiles(), original);
+    // The diskette stays in the drive; the retrieval of the year from it.
+    common_.RetrieveYear = common_.ContribYear;
+    Run(RunPewretc, "{ENTER}x{SNAP}{ESC}");
+    if (Screens().back()[14].find("Damaged disk") != std::string::npos ||
+        Screens().back()[14].find("has no MEMCON.VER") != std::string::npos) {
+      ++refused;
+    }
+    EXPECT_EQ(InstalledFiles(), original);
+    for (const auto& entry : fs::directory_iterator(tm_->dir())) {
+      if (entry.path().filename().string().rfind("before-retrieval", 0) == 0) {
+        fs::remove_all(entry.path());
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
 
 TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   common_.InstallOptions = "10";
@@ -38,7 +132,7 @@ TEST_F(PewarchcTest, FullMemberFileGivesOneContributionDiskWithTheWholeYear) {
   EXPECT_EQ(RecordsOf(OnDisk(1, "giv2025.dat"), 33),
             RecordsOf(FirstRecords("data/giv2025.dat", 33, 4), 33));
   EXPECT_EQ(RecordsOf(OnDisk(1, "MEMCON.DAT"), 131), RecordsOf(Installed("data/MEMCON.DAT"), 131));
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 40 ", " 1  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 40 ", " 1  ", '0', 12));
   // A giving file counting no member, or none at all, stays off the diskette and is not made.
   EXPECT_EQ(FilesOf(tm_->dir() / "data"),
             (std::vector<std::string>{"ACCOUNTS.DAT", "MASCON.DAT", "MEMCON.DAT", "TRANSCON.DAT",
@@ -98,8 +192,8 @@ TEST_F(PewarchcTest, MemberDiskHoldsTheWholeMemberFileAndIndexesBeforeTheContrib
   EXPECT_EQ(RecordsOf(OnDisk(1, "NAM.NDX"), 9), RecordsOf(Installed("system/NAM.NDX"), 9));
   EXPECT_EQ(RecordsOf(OnDisk(1, "SYSFL.DAT"), 6), RecordsOf(Installed("system/SYSFL.DAT"), 6));
   EXPECT_EQ(RecordsOf(OnDisk(1, "CHURCH.DAT"), 40), RecordsOf(Installed("data/church.dat"), 40));
-  EXPECT_EQ(OnDisk(1, "MASCON.VER"), "2026");
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 40 ", " 1  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MASCON.VER").substr(0, 4), "2026");
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 40 ", " 1  ", '0', 12));
 
   const auto screens = Screens();
   ASSERT_EQ(screens.size(), 1u);
@@ -110,10 +204,10 @@ TEST_F(PewarchcTest, MemberDiskHoldsTheWholeMemberFileAndIndexesBeforeTheContrib
 TEST_F(PewarchcTest, ContributionsSplitOverThreeDisksEachRenumberedFromOne) {
   common_.InstallOptions = "10";
   WriteYear(/*envelopes=*/12, /*members=*/15, /*contributions=*/60);
-  // Diskette 1: the check file (36 bytes), the indexes (2 x 588), the counters (73), the
-  // accounts (1602), the payees (414), the giving file (132) and ten records of 131; later ones
-  // 35 records.
-  UseCapacity(36 + 2 * 588 + 73 + 1602 + 414 + 132 + 10 * 131);
+  // Diskette 1: the check file (36 bytes and the room for the sums of 11 files), the indexes
+  // (2 x 588), the counters (73), the accounts (1602), the payees (414), the giving file (132)
+  // and ten records of 131; later ones 35 records.
+  UseCapacity(36 + archive::SumsBytes(11) + 2 * 588 + 73 + 1602 + 414 + 132 + 10 * 131);
   EXPECT_EQ(Run(RunPewarchc, "{ENTER} {ENTER} {ENTER}{SNAP} {ENTER}"), "CONTRIB");
 
   ASSERT_EQ(changer_->Removed, 3);
@@ -121,9 +215,9 @@ TEST_F(PewarchcTest, ContributionsSplitOverThreeDisksEachRenumberedFromOne) {
   const std::vector<std::string> runs[] = {{source.begin(), source.begin() + 10},
                                            {source.begin() + 10, source.begin() + 45},
                                            {source.begin() + 45, source.end()}};
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 10 ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 35 ", " 2  ", '1', 12));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 15 ", " 3  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 10 ", " 1  ", '1', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 35 ", " 2  ", '1', 12));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 15 ", " 3  ", '0', 12));
   for (int disk = 1; disk <= 3; ++disk) {
     SCOPED_TRACE(disk);
     EXPECT_EQ(RecordsOf(OnDisk(disk, "MEMCON.DAT"), 131), runs[disk - 1]);
@@ -140,9 +234,10 @@ TEST_F(PewarchcTest, ContributionsSplitOverThreeDisksEachRenumberedFromOne) {
 TEST_F(PewarchcTest, AFullFirstDiskContinuesItsFilesOnTheNextAndTheRetrievalJoinsThem) {
   common_.InstallOptions = "11";  // no member diskette, no accounts
   WriteYear(/*envelopes=*/12, /*members=*/15, /*contributions=*/10);
-  // 1000 bytes: diskette 1 takes the check file, ENV.NDX and ENVNY.NDX 1..7; diskette 2 the rest
-  // of ENVNY.NDX, the counters, the giving file and MEMCON.DAT 1..3; diskette 3 the other 7.
-  UseCapacity(1000);
+  // 1000 bytes and the room for the sums of 9 files: diskette 1 takes the check file, ENV.NDX
+  // and ENVNY.NDX 1..7; diskette 2 the rest of ENVNY.NDX, the counters, the giving file and
+  // MEMCON.DAT 1..3; diskette 3 the other 7.
+  UseCapacity(1000 + archive::SumsBytes(9));
   const std::string keys = "{ENTER}" + std::string(" {ENTER}") + " {ENTER}" + " {ENTER}";
   EXPECT_EQ(Run(RunPewarchc, keys), "CONTRIB");
 
@@ -157,9 +252,9 @@ TEST_F(PewarchcTest, AFullFirstDiskContinuesItsFilesOnTheNextAndTheRetrievalJoin
             std::vector<std::string>(envny.begin(), envny.begin() + 7));
   EXPECT_EQ(RecordsOf(OnDisk(2, "ENVNY.NDX"), 49),
             std::vector<std::string>(envny.begin() + 7, envny.end()));
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", " 0  ", " 1  ", '1', 12));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 3  ", " 2  ", '1', 12, " 2  ", 8));
-  EXPECT_EQ(OnDisk(3, "MEMCON.VER"), VerBytes("2026", " 7  ", " 3  ", '0', 12));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 0  ", " 1  ", '1', 12));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 3  ", " 2  ", '1', 12, " 2  ", 8));
+  EXPECT_EQ(OnDisk(3, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 7  ", " 3  ", '0', 12));
   const auto memcon = RecordsOf(Installed("data/MEMCON.DAT"), 131);
   auto joined = RecordsOf(OnDisk(2, "MEMCON.DAT"), 131);
   const auto third = RecordsOf(OnDisk(3, "MEMCON.DAT"), 131);
@@ -189,8 +284,8 @@ TEST_F(PewarchcTest, ADiskTakesAtMostTheContributionRecordsItsCheckFileCanCount)
   UseCapacity(4'000'000);
   EXPECT_EQ(Run(RunPewarchc, "{ENTER} {ENTER} {ENTER}"), "CONTRIB");
   ASSERT_EQ(changer_->Removed, 2);
-  EXPECT_EQ(OnDisk(1, "MEMCON.VER"), VerBytes("2026", "9999", " 1  ", '1', 1));
-  EXPECT_EQ(OnDisk(2, "MEMCON.VER"), VerBytes("2026", " 2  ", " 2  ", '0', 1));
+  EXPECT_EQ(OnDisk(1, "MEMCON.VER").substr(0, 36), VerBytes("2026", "9999", " 1  ", '1', 1));
+  EXPECT_EQ(OnDisk(2, "MEMCON.VER").substr(0, 36), VerBytes("2026", " 2  ", " 2  ", '0', 1));
   EXPECT_EQ(RecordsOf(OnDisk(2, "MEMCON.DAT"), 131),
             RecordsOf(NumberedRecords("BLOCK", 10000, 2, 131), 131));
 }
@@ -209,29 +304,29 @@ TEST_F(PewarchcTest, AMissingDriveFolderIsError71AndTheArchiveIsAborted) {
 
 TEST_F(PewarchcTest, EscapeLeavesAtEachPrompt) {
   struct Case {
-    std::string keys;
-    int removed;
-    bool aborted;
+    std::string Keys;
+    int Removed;
+    bool Aborted;
   };
   const Case cases[] = {{"{ESC}", 0, false},                 // the drive question
                         {"{ENTER}{ESC}", 0, true},           // the member diskette to insert
                         {"{ENTER} {ESC}", 1, true},          // its label
                         {"{ENTER} {ENTER}{ESC}", 1, true}};  // contribution diskette 1
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.Keys);
     UseCapacity(1457664);
     WriteYear();
-    EXPECT_EQ(Run(RunPewarchc, c.keys), "CONTRIB");
-    EXPECT_EQ(changer_->Removed, c.removed);
-    EXPECT_EQ(tm_->ScreenText().find("**  ARCHIVING ABORTED  **") != std::string::npos, c.aborted);
+    EXPECT_EQ(Run(RunPewarchc, c.Keys), "CONTRIB");
+    EXPECT_EQ(changer_->Removed, c.Removed);
+    EXPECT_EQ(tm_->ScreenText().find("**  ARCHIVING ABORTED  **") != std::string::npos, c.Aborted);
   }
 }
 
 TEST_F(PewarchcTest, ADiskTooSmallForWhatMustGoOnItStopsTheArchiveSayingSo) {
   struct Case {
-    std::string options;
-    int64_t capacity;
-    std::string why;
+    std::string Options;
+    int64_t Capacity;
+    std::string Why;
   };
   const Case cases[] = {
       // The check file and no 49-byte record of ENV.NDX.
@@ -240,16 +335,16 @@ TEST_F(PewarchcTest, ADiskTooSmallForWhatMustGoOnItStopsTheArchiveSayingSo) {
       {"00", 2000, "The member files do not fit on one disk."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    UseCapacity(c.capacity);
-    common_.InstallOptions = c.options;
+    SCOPED_TRACE(c.Why);
+    UseCapacity(c.Capacity);
+    common_.InstallOptions = c.Options;
     WriteYear();
     const size_t before = Screens().size();
     EXPECT_EQ(Run(RunPewarchc, "{ENTER} {SNAP} "), "CONTRIB");
     const auto screens = Screens();
     ASSERT_EQ(screens.size(), before + 1);
     EXPECT_EQ(ColumnOf(screens.back()[12], "*ERROR 61 IN LINE "), 10);
-    EXPECT_EQ(ColumnOf(screens.back()[14], c.why), 10);
+    EXPECT_EQ(ColumnOf(screens.back()[14], c.Why), 10);
     EXPECT_NE(tm_->ScreenText().find("**  ARCHIVING ABORTED  **"), std::string::npos);
     EXPECT_EQ(changer_->Removed, 0);
   }

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 
+#include "archive/archive_disks.h"
 #include "archive/archive_fixture.h"
 #include "platform/journal.h"
 
@@ -21,7 +23,7 @@ class PewretcTest : public ArchiveTest {
     common_.RetrieveYear = "2025";
     common_.InstallOptions = "10";
     common_.EnvelopeIndexCount = 5;  // the open year's: the archived year's count replaces it
-    tm_->clock().time_of_day = "10:30:00";
+    tm_->clock().Time = "10:30:00";
   }
 
   // A diskette `name` with `files` (name -> bytes); returns its folder.
@@ -97,11 +99,29 @@ TEST_F(PewretcTest, ContributionRecordsOfThreeDisksComeBackAsOneFileInOrder) {
   EXPECT_EQ(ColumnOf(screens[0][20], "Enter"), 0);  // the drive question given back to the shade
 }
 
+// The sums records of a check file made by hand: "SUMS", then for each file its number, its
+// records over eight characters and the CRC-32 of `bytes` in eight hexadecimal digits.
+struct SummedFile {
+  int Number;
+  int Records;
+  std::string Bytes;
+};
+std::string Sums(const std::vector<SummedFile>& files) {
+  std::string text = "SUMS";
+  for (const SummedFile& f : files) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(archive::CheckSum(f.Bytes)));
+    text += Right(f.Number, 4) + Right(f.Records, 8) + hex;
+  }
+  return text;
+}
+
 TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
   struct Case {
-    fs::path disk;
-    std::string refused;
+    fs::path Disk;
+    std::string Refused;
   };
+  ASSERT_EQ(archive::CheckSum("123456789"), 0xCBF43926u);  // the zip files' CRC-32
   const std::string open = NumberedRecords("OPEN", 1, 3, 131);
   Write("data/MEMCON.DAT", open);
   const Case cases[] = {
@@ -112,11 +132,30 @@ TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
       {MakeDisk("empty", {{"NOTES.TXT", "x"}}), "The disk in drive 'A' has no MEMCON.VER."},
       {MakeDisk("short", {{"MEMCON.VER", VerBytes("2025", " 3  ", " 1  ", '0', 12)},
                           {"MEMCON.DAT", NumberedRecords("BLOCK", 1, 2, 131)}}),
-       "The disk in drive 'A' holds fewer records than its MEMCON.VER counts."},
+       "Damaged disk: MEMCON.DAT has 2 records, MEMCON.VER says 3."},
+      // A count damaged to nothing would bring the year back without a contribution.
+      {MakeDisk("uncounted", {{"MEMCON.VER", VerBytes("2025", " 0  ", " 1  ", '0', 12)},
+                              {"MEMCON.DAT", NumberedRecords("BLOCK", 1, 2, 131)}}),
+       "Damaged disk: MEMCON.DAT has 2 records, MEMCON.VER says 0."},
+      // The archive's own sums: a file whose bytes changed, one cut short, a diskette that the
+      // archive never finished.
+      {MakeDisk("changed", {{"MEMCON.VER", VerBytes("2025", " 2  ", " 1  ", '0', 12) +
+                                               Sums({{10, 2, NumberedRecords("BLOCK", 1, 2, 131)}})},
+                            {"MEMCON.DAT", NumberedRecords("BLOCX", 1, 2, 131)}}),
+       "Damaged disk: MEMCON.DAT does not match its check sum in MEMCON.VER."},
+      {MakeDisk("cut", {{"MEMCON.VER", VerBytes("2025", " 2  ", " 1  ", '0', 12) +
+                                           Sums({{1, 3, NumberedRecords("ENV", 1, 3, 49)},
+                                                 {10, 2, NumberedRecords("BLOCK", 1, 2, 131)}})},
+                        {"ENV.NDX", NumberedRecords("ENV", 1, 2, 49)},
+                        {"MEMCON.DAT", NumberedRecords("BLOCK", 1, 2, 131)}}),
+       "Damaged disk: ENV.NDX has 2 records, MEMCON.VER says 3."},
+      {MakeDisk("unfinished", {{"MEMCON.VER", VerBytes("2025", " 2  ", " 1  ", '0', 12) + "PART"},
+                               {"MEMCON.DAT", NumberedRecords("BLOCK", 1, 2, 131)}}),
+       "Damaged disk: the archive never finished it."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.refused);
-    Insert(c.disk);
+    SCOPED_TRACE(c.Refused);
+    Insert(c.Disk);
     Insert(ContributionDisk("2025", 1, 1, 2, false));
     const size_t snapshots = Screens().size();
     EXPECT_EQ(Run(RunPewretc, "{ENTER}x{SNAP}x"), "CONTRIB");
@@ -124,7 +163,7 @@ TEST_F(PewretcTest, AWrongDiskIsRefusedSayingWhatItIsAndTheSameOneAskedAgain) {
     ASSERT_EQ(screens.size(), snapshots + 1);
     const auto& again = screens.back();
     EXPECT_EQ(ColumnOf(again[13], "Insert \"CONTRIBUTION INFO # 1 (2025)\""), 5);
-    EXPECT_EQ(ColumnOf(again[14], c.refused), 5);
+    EXPECT_EQ(ColumnOf(again[14], c.Refused), 5);
     EXPECT_EQ(Installed("data/MEMCON.DAT"), NumberedRecords("BLOCK", 1, 2, 131));
     Write("data/MEMCON.DAT", open);
   }

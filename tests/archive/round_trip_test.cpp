@@ -41,7 +41,7 @@ class RoundTripTest : public ArchiveTest {
     fs::remove(tm_->dir() / "printer.txt");
     const ProcessRun run = RunWithKeys(tm_->dir(), "pewsetup", {"run", "GIVSTMT"},
                                        "P1{ENTER}3{ENTER}DBYY{ENTER}{ENTER}{ENTER}{ENTER}");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Status, 0) << run.Err;
     return Installed("printer.txt");
   }
   std::vector<CheckProblem> Check() {

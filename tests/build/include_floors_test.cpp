@@ -116,9 +116,9 @@ TEST(IncludeFloors, EveryIncludeOfTheProjectPointsDown) {
 // A tree of planted files: each case one file with one include beside the headers it may name.
 TEST(IncludeFloors, APlantedIncludeUpOrAcrossIsFound) {
   struct Case {
-    const char* file;
-    const char* include;
-    bool allowed;
+    const char* File;
+    const char* Include;
+    bool Allowed;
   };
   const Case cases[] = {
       {"src/formats/records.cpp", "#include \"common/screen_kit.h\"", false},
@@ -144,13 +144,13 @@ TEST(IncludeFloors, APlantedIncludeUpOrAcrossIsFound) {
   for (const Case& c : cases) {
     TempDir root;
     for (const char* header : headers) root.WriteFile(header, "#pragma once\n");
-    root.WriteFile(c.file, std::string("// planted\n") + c.include + "\n");
+    root.WriteFile(c.File, std::string("// planted\n") + c.Include + "\n");
     const std::vector<std::string> violations = IncludeFloorViolations(root.path());
-    if (c.allowed) {
-      EXPECT_TRUE(violations.empty()) << c.file << ": " << c.include << "\n" << violations[0];
+    if (c.Allowed) {
+      EXPECT_TRUE(violations.empty()) << c.File << ": " << c.Include << "\n" << violations[0];
     } else {
-      ASSERT_EQ(violations.size(), 1u) << c.file << ": " << c.include;
-      EXPECT_EQ(violations[0].rfind(std::string(c.file) + ":2: ", 0), 0u) << violations[0];
+      ASSERT_EQ(violations.size(), 1u) << c.File << ": " << c.Include;
+      EXPECT_EQ(violations[0].rfind(std::string(c.File) + ":2: ", 0), 0u) << violations[0];
     }
   }
 }

@@ -164,9 +164,9 @@ TEST(CommonBlock, DamagedBlockIsAClearErrorAndLeavesTheBlock) {
   const int enter_line =
       1 + static_cast<int>(std::count(good.begin(), good.begin() + enter_at, '\n'));
   struct Case {
-    std::string name;
-    std::string text;
-    std::string message;
+    std::string Name;
+    std::string Text;
+    std::string Message;
   };
   const Case cases[] = {
       {"empty", "", "no line for TodayDate"},
@@ -187,13 +187,13 @@ TEST(CommonBlock, DamagedBlockIsAClearErrorAndLeavesTheBlock) {
       {"binary garbage", std::string("\x00\xFF\x01=\x02\n", 6), "no line for TodayDate"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     CommonBlock b;
     b.ContribYear = "1999";
     b.EnterKeyCode = 13;
     std::string error;
-    EXPECT_FALSE(DecodeCommonBlock(c.text, b, &error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_FALSE(DecodeCommonBlock(c.Text, b, &error));
+    EXPECT_NE(error.find(c.Message), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(b.ContribYear, "1999");
     EXPECT_EQ(b.EnterKeyCode, 13);

@@ -72,7 +72,7 @@ TEST(DirectVideo, SegmentFollowsTheAdapter) {
   TestMachine colour;
   EXPECT_EQ(ScreenSegment(colour.machine()), 0xB800);
   TestMachine mono;
-  mono.machine().monochrome = true;
+  mono.machine().Monochrome = true;
   EXPECT_EQ(ScreenSegment(mono.machine()), 0xB000);
 }
 

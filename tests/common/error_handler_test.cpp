@@ -17,7 +17,7 @@ const std::string kFaultLine = "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] 
 // The test machine with its printer behind `printer`.
 Machine WithPrinter(TestMachine& tm, Printer& printer) {
   Machine& m = tm.machine();
-  return Machine{m.screen, m.console, m.files, printer, m.clock, m.starter};
+  return Machine{m.Screen, m.Console, m.Files, printer, m.Clock, m.Starter};
 }
 
 // Line 25 of the snapshot that {SNAP} took while the fault line stood.
@@ -33,20 +33,20 @@ TEST(ErrorHandler, PrinterFaultRetriesTheSameStatementAfterAKey) {
   TestMachine tm("{SNAP}x");
   FailingPrinter printer(tm.printer(), 1, kErrOutOfPaper);
   Machine m = WithPrinter(tm, printer);
-  m.screen.Color(7, 1);
-  m.screen.Locate(10, 12);
+  m.Screen.Color(7, 1);
+  m.Screen.Locate(10, 12);
   int runs = 0;
   WithPrinterRetry(m, 25, [&] {
     ++runs;
-    m.printer.Write("LINE 1\r\n");
+    m.Printer.Write("LINE 1\r\n");
   });
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(tm.printer().text, "LINE 1\r\n");  // once, on the second try
+  EXPECT_EQ(tm.printer().Text, "LINE 1\r\n");  // once, on the second try
   EXPECT_EQ(SnapshotRow(tm.snapshots(), 25), kFaultLine);
   EXPECT_EQ(tm.Row(25), "");  // blanked again
-  EXPECT_EQ(m.screen.AttributeAt(25, 1), 0x17);
-  EXPECT_EQ(m.screen.CursorRow(), 10);  // the report goes on where it was
-  EXPECT_EQ(m.screen.CursorColumn(), 12);
+  EXPECT_EQ(m.Screen.AttributeAt(25, 1), 0x17);
+  EXPECT_EQ(m.Screen.CursorRow(), 10);  // the report goes on where it was
+  EXPECT_EQ(m.Screen.CursorColumn(), 12);
 }
 
 TEST(ErrorHandler, EveryDeviceErrorIsAPrinterFault) {
@@ -55,9 +55,9 @@ TEST(ErrorHandler, EveryDeviceErrorIsAPrinterFault) {
     TestMachine tm("ab");
     FailingPrinter printer(tm.printer(), 2, number);
     Machine m = WithPrinter(tm, printer);
-    WithPrinterRetry(m, 24, [&] { m.printer.Write("X"); });
-    EXPECT_EQ(printer.writes, 3);
-    EXPECT_EQ(tm.printer().text, "X");
+    WithPrinterRetry(m, 24, [&] { m.Printer.Write("X"); });
+    EXPECT_EQ(printer.Writes, 3);
+    EXPECT_EQ(tm.printer().Text, "X");
   }
 }
 
@@ -66,12 +66,12 @@ TEST(ErrorHandler, EscapeAtAPrinterFaultGoesHomeAndGivesTheJobUp) {
   FailingPrinter printer(tm.printer(), 5);
   Machine m = WithPrinter(tm, printer);
   tm.printer().Write("HEADING\r\n", std::source_location::current());
-  ASSERT_TRUE(tm.printer().job_in_hand);
-  EXPECT_THROW(WithPrinterRetry(m, 25, [&] { m.printer.Write("X"); }), GoHome);
-  EXPECT_EQ(printer.writes, 1);
+  ASSERT_TRUE(tm.printer().JobInHand);
+  EXPECT_THROW(WithPrinterRetry(m, 25, [&] { m.Printer.Write("X"); }), GoHome);
+  EXPECT_EQ(printer.Writes, 1);
   EXPECT_EQ(tm.Row(25), "");
   // The next program's start must not try the given-up job again.
-  EXPECT_FALSE(tm.printer().job_in_hand);
+  EXPECT_FALSE(tm.printer().JobInHand);
 }
 
 TEST(ErrorHandler, OtherErrorsPassThePrinterRetry) {
@@ -81,10 +81,10 @@ TEST(ErrorHandler, OtherErrorsPassThePrinterRetry) {
     FailingPrinter printer(tm.printer(), 1, number);
     Machine m = WithPrinter(tm, printer);
     try {
-      WithPrinterRetry(m, 25, [&] { m.printer.Write("X"); });
+      WithPrinterRetry(m, 25, [&] { m.Printer.Write("X"); });
       ADD_FAILURE() << "no error";
     } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number, number);
+      EXPECT_EQ(e.Number, number);
     }
     EXPECT_TRUE(tm.machine().PollKey().has_value());  // no key taken
     EXPECT_EQ(tm.ScreenText().find("PRINTER"), std::string::npos);
@@ -119,15 +119,15 @@ const int kFailingLine = __LINE__ + 1;
 
 TEST(ErrorHandler, RunWithErrorHandlerGoesHomeAfterEveryFailure) {
   struct Case {
-    std::string name;
-    std::string keys;
-    std::function<void(Machine&)> dialogue;
-    std::string shown;  // found on the screen when home runs
+    std::string Name;
+    std::string Keys;
+    std::function<void(Machine&)> Dialogue;
+    std::string Shown;  // found on the screen when home runs
   };
   const Case cases[] = {
       {"file error", " ",
        [](Machine& m) {
-         m.screen.Locate(3, 1);
+         m.Screen.Locate(3, 1);
          FailWith75();
        },
        "ERROR NUMBER 75 IN LINE " + std::to_string(kFailingLine) + "..."},
@@ -138,20 +138,20 @@ TEST(ErrorHandler, RunWithErrorHandlerGoesHomeAfterEveryFailure) {
        kFaultLine},
       {"escape at a printer fault", "{ESC}",
        [](Machine& m) {
-         FailingPrinter printer(m.printer, 1);
-         Machine pm{m.screen, m.console, m.files, printer, m.clock, m.starter};
-         WithPrinterRetry(pm, 25, [&] { pm.printer.Write("X"); });
+         FailingPrinter printer(m.Printer, 1);
+         Machine pm{m.Screen, m.Console, m.Files, printer, m.Clock, m.Starter};
+         WithPrinterRetry(pm, 25, [&] { pm.Printer.Write("X"); });
        },
        ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestMachine tm("{SNAP}" + c.keys);
+    SCOPED_TRACE(c.Name);
+    TestMachine tm("{SNAP}" + c.Keys);
     int homes = 0;
     RunWithErrorHandler(
-        tm.machine(), 25, [&] { c.dialogue(tm.machine()); }, [&] { ++homes; });
+        tm.machine(), 25, [&] { c.Dialogue(tm.machine()); }, [&] { ++homes; });
     EXPECT_EQ(homes, 1);
-    EXPECT_NE(tm.snapshots().find(c.shown), std::string::npos) << tm.snapshots();
+    EXPECT_NE(tm.snapshots().find(c.Shown), std::string::npos) << tm.snapshots();
     EXPECT_FALSE(tm.machine().PollKey().has_value());
   }
   {
@@ -168,36 +168,36 @@ TEST(ErrorHandler, RunWithErrorHandlerGoesHomeAfterEveryFailure) {
 // program, the error number, the line, the file or command and the reason.
 TEST(ErrorHandler, PrinterFaultsKeepTheSystemsWordsAndGoToTheLog) {
   struct Case {
-    std::string target;
-    std::string subject;
-    std::string reason;
+    std::string Target;
+    std::string Subject;
+    std::string Reason;
   };
   const Case cases[] = {
       {"no-such-folder/report.prn", "no-such-folder/report.prn", "No such file or directory"},
       {"|exit 3", "|exit 3", "the command ended with exit status 3"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
+    SCOPED_TRACE(c.Target);
     TestMachine tm("{SNAP}{ESC}");
-    std::unique_ptr<Printer> printer = MakePrinter(c.target, tm.dir().string());
+    std::unique_ptr<Printer> printer = MakePrinter(c.Target, tm.dir().string());
     Machine m = WithPrinter(tm, *printer);
-    m.program = "PEWTEST";
-    m.screen.Locate(3, 5);
-    m.screen.Print("KEPT ROW");
+    m.Program = "PEWTEST";
+    m.Screen.Locate(3, 5);
+    m.Screen.Print("KEPT ROW");
     EXPECT_THROW(WithPrinterRetry(m, 2, [&] {
-                   m.printer.Write("LINE 1\r\n");
-                   m.printer.EndJob();
+                   m.Printer.Write("LINE 1\r\n");
+                   m.Printer.EndJob();
                  }),
                  GoHome);
     EXPECT_EQ(SnapshotRow(tm.snapshots(), 2), kFaultLine);
     const std::string log_place = (tm.dir() / "PEWS.LOG").string();
-    EXPECT_EQ(SnapshotRow(tm.snapshots(), 3), c.reason + " -- SEE " + log_place);
+    EXPECT_EQ(SnapshotRow(tm.snapshots(), 3), c.Reason + " -- SEE " + log_place);
     EXPECT_EQ(tm.Row(3), "    KEPT ROW");  // the row as it was after the key
 
     const std::string log = tm.temp().ReadFile("PEWS.LOG");
     const std::string start = "12/22/26 10:30:00 PEWTEST printer fault ERROR 25 IN LINE ";
     EXPECT_EQ(log.rfind(start, 0), 0u) << log;
-    EXPECT_NE(log.find(c.subject + ": " + c.reason + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.Subject + ": " + c.Reason + "\n"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   }
 }
@@ -207,10 +207,10 @@ TEST(ErrorHandler, PrinterFaultsKeepTheSystemsWordsAndGoToTheLog) {
 TEST(ErrorHandler, ARunTimeErrorGoesToTheLogWithItsFile) {
   TestMachine tm("{SNAP} ");
   Machine& m = tm.machine();
-  m.program = "PEWTEST";
+  m.Program = "PEWTEST";
   bool home = false;
   RunWithErrorHandler(
-      m, 25, [&] { m.files.OpenRandom("NOFOLDER/MEMCON.DAT", 131); }, [&] { home = true; });
+      m, 25, [&] { m.Files.OpenRandom("NOFOLDER/MEMCON.DAT", 131); }, [&] { home = true; });
   EXPECT_TRUE(home);
   const std::string log = tm.temp().ReadFile("PEWS.LOG");
   EXPECT_NE(log.find("PEWTEST run-time error ERROR 76 IN LINE "), std::string::npos) << log;

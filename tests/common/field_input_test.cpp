@@ -19,7 +19,7 @@ using Routine = FieldEnd (*)(Machine&, const CommonBlock&, const FieldDescriptor
 
 // A field on the test screen: what it shows, and what was typed into it.
 struct Field : FieldInput {
-  FieldDescriptor d;
+  FieldDescriptor D;
 };
 
 const std::string kInvalid = "Invalid entry...please reenter";
@@ -30,7 +30,7 @@ const std::string kMessageRow = std::string(25, ' ') + kInvalid;  // from column
 bool RunField(TestMachine& tm, Field& field, Routine routine = EnterField,
               const CommonBlock& common = EntryBlock()) {
   try {
-    routine(tm.machine(), common, field.d, field);
+    routine(tm.machine(), common, field.D, field);
     return true;
   } catch (const SessionEnded&) {
     return false;
@@ -43,7 +43,7 @@ Field DateField(TestMachine& tm, bool enter_allowed_empty = false) {
   tm.screen().Locate(10, 11);
   tm.screen().Print("__/__/__");
   Field f;
-  f.d = {.Kind = FieldKind::kDate,
+  f.D = {.Kind = FieldKind::kDate,
          .Row = 10,
          .Column = 11,
          .FieldWidth = 6,
@@ -58,23 +58,23 @@ Field DigitField(TestMachine& tm, int width, int minimum, FieldKind kind = Field
   tm.screen().Locate(8, 31);
   tm.screen().Print(std::string(width, '_'));
   Field f;
-  f.d = {.Kind = kind, .Row = 8, .Column = 31, .FieldWidth = width, .MinimumLength = minimum};
+  f.D = {.Kind = kind, .Row = 8, .Column = 31, .FieldWidth = width, .MinimumLength = minimum};
   return f;
 }
 
 // An envelope field "____" on row 8 from column 31.
 Field EnvelopeField(TestMachine& tm, bool minus_asks_correction = false) {
   Field f = DigitField(tm, 4, 1, FieldKind::kEnvelope);
-  f.d.MinusAsksCorrection = minus_asks_correction;
+  f.D.MinusAsksCorrection = minus_asks_correction;
   return f;
 }
 
 TEST(EnterField, DateDigitRules) {
   struct Case {
-    std::string keys;
-    std::string buffer;  // what stands typed when the routine waits again
-    std::string row;     // the template then
-    bool refused;        // the last key was refused
+    std::string Keys;
+    std::string Buffer;  // what stands typed when the routine waits again
+    std::string Row;     // the template then
+    bool Refused;        // the last key was refused
   };
   const Case cases[] = {
       {"13", "1", "1_/__/__", true},           // month 13
@@ -90,15 +90,15 @@ TEST(EnterField, DateDigitRules) {
       {"0229", "0229", "02/29/__", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
     Field f = DateField(tm);
     EXPECT_FALSE(RunField(tm, f));
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + c.row);
-    EXPECT_EQ(f.MessageShown, c.refused);
-    EXPECT_EQ(tm.Row(21), c.refused ? kMessageRow : "");
-    if (c.refused) {
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + c.Row);
+    EXPECT_EQ(f.MessageShown, c.Refused);
+    EXPECT_EQ(tm.Row(21), c.Refused ? kMessageRow : "");
+    if (c.Refused) {
       EXPECT_EQ(tm.screen().AttributeAt(21, 26), 0x1C);  // 12 on 1
     }
     EXPECT_EQ(tm.screen().Foreground(), 15);  // the input colour again
@@ -107,10 +107,10 @@ TEST(EnterField, DateDigitRules) {
 
 TEST(EnterField, ADateOfAGivenYearIsADayOfItsCalendar) {
   struct Case {
-    std::string year;  // DateYear
-    std::string keys;
-    std::string buffer;  // what stands typed when the routine waits again
-    bool refused;        // the last key was refused
+    std::string Year;  // DateYear
+    std::string Keys;
+    std::string Buffer;  // what stands typed when the routine waits again
+    bool Refused;        // the last key was refused
   };
   const Case cases[] = {
       {"26", "0231", "023", true},    // February 31
@@ -122,13 +122,13 @@ TEST(EnterField, ADateOfAGivenYearIsADayOfItsCalendar) {
       {"", "02319", "02319", false},  // no year given: any day 01-31 and any year
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.year + " " + c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Year + " " + c.Keys);
+    TestMachine tm(c.Keys);
     Field f = DateField(tm);
-    f.d.DateYear = c.year;
+    f.D.DateYear = c.Year;
     EXPECT_FALSE(RunField(tm, f));
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(f.MessageShown, c.refused);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(f.MessageShown, c.Refused);
   }
 }
 
@@ -174,11 +174,11 @@ TEST(EnterField, EnterOnAnEmptyDateOnlyWhenTheCallerKeepsOne) {
 
 TEST(EnterField, MonthAndDayDateEndsAfterTheDayOrTakesItsDefault) {
   struct Case {
-    std::string name;
-    bool enter_allowed_empty;
-    std::string keys;
-    bool returned;
-    std::string buffer, row;
+    std::string Name;
+    bool EnterAllowedEmpty;
+    std::string Keys;
+    bool Returned;
+    std::string Buffer, Row;
   };
   const Case cases[] = {
       {"month and day end the field", true, "1231", true, "1231", "12/31/__"},
@@ -188,16 +188,16 @@ TEST(EnterField, MonthAndDayDateEndsAfterTheDayOrTakesItsDefault) {
       {"the day is checked", true, "0132", false, "013", "01/3_/__"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestMachine tm(c.keys);
-    Field f = DateField(tm, c.enter_allowed_empty);
-    f.d.FieldWidth = 4;
-    f.d.MinimumLength = 4;
-    f.d.Default = "0101";
-    EXPECT_EQ(RunField(tm, f), c.returned);
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + c.row);
-    EXPECT_EQ(f.MessageShown, !c.returned);
+    SCOPED_TRACE(c.Name);
+    TestMachine tm(c.Keys);
+    Field f = DateField(tm, c.EnterAllowedEmpty);
+    f.D.FieldWidth = 4;
+    f.D.MinimumLength = 4;
+    f.D.Default = "0101";
+    EXPECT_EQ(RunField(tm, f), c.Returned);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + c.Row);
+    EXPECT_EQ(f.MessageShown, !c.Returned);
   }
 }
 
@@ -205,12 +205,12 @@ TEST(EnterField, MonthAndDayDateEndsAfterTheDayOrTakesItsDefault) {
 // refusal, and the help key.
 TEST(EnterField, CodedFieldRules) {
   struct Case {
-    std::string name;
-    FieldDescriptor d;
-    std::string keys;
-    bool returned;
-    std::string buffer;
-    bool message, help;
+    std::string Name;
+    FieldDescriptor D;
+    std::string Keys;
+    bool Returned;
+    std::string Buffer;
+    bool Message, Help;
   };
   const FieldDescriptor two{.Row = 8, .Column = 31, .FieldWidth = 2, .MinimumLength = 1};
   FieldDescriptor letters = two;
@@ -244,15 +244,15 @@ TEST(EnterField, CodedFieldRules) {
   CommonBlock common = EntryBlock();
   common.HelpKeyCode = '?';
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Name);
+    TestMachine tm(c.Keys);
     Field f;
-    f.d = c.d;
-    EXPECT_EQ(RunField(tm, f, EnterField, common), c.returned);
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(f.MessageShown, c.message);
-    EXPECT_EQ(tm.Row(21), c.message ? kMessageRow : "");
-    EXPECT_EQ(f.End == FieldEnd::kHelp, c.help);
+    f.D = c.D;
+    EXPECT_EQ(RunField(tm, f, EnterField, common), c.Returned);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(f.MessageShown, c.Message);
+    EXPECT_EQ(tm.Row(21), c.Message ? kMessageRow : "");
+    EXPECT_EQ(f.End == FieldEnd::kHelp, c.Help);
   }
 }
 
@@ -261,14 +261,14 @@ TEST(EnterField, EnterRulesOfDigitAndTextFields) {
   constexpr FieldKind kEnvelope = FieldKind::kEnvelope;
   constexpr FieldKind kText = FieldKind::kText;
   struct Case {
-    std::string name;
-    FieldKind kind;
-    int width;
-    int minimum;
-    bool enter_allowed_empty;
-    std::string keys;
-    bool returned;
-    std::string buffer;
+    std::string Name;
+    FieldKind Kind;
+    int Width;
+    int Minimum;
+    bool EnterAllowedEmpty;
+    std::string Keys;
+    bool Returned;
+    std::string Buffer;
   };
   const Case cases[] = {
       {"check number empty means cash", kDigits, 5, 1, true, "{ENTER}", true, ""},
@@ -286,13 +286,13 @@ TEST(EnterField, EnterRulesOfDigitAndTextFields) {
       {"text of two takes letters", kText, 2, 0, false, "Ab", true, "Ab"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestMachine tm(c.keys);
-    Field f = DigitField(tm, c.width, c.minimum, c.kind);
-    f.d.EnterAllowedEmpty = c.enter_allowed_empty;
-    EXPECT_EQ(RunField(tm, f), c.returned);
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(f.MessageShown, !c.returned);
+    SCOPED_TRACE(c.Name);
+    TestMachine tm(c.Keys);
+    Field f = DigitField(tm, c.Width, c.Minimum, c.Kind);
+    f.D.EnterAllowedEmpty = c.EnterAllowedEmpty;
+    EXPECT_EQ(RunField(tm, f), c.Returned);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(f.MessageShown, !c.Returned);
   }
 }
 
@@ -342,12 +342,12 @@ TEST(EnterField, MinusAsksForACorrectionOfAFourDigitEnvelope) {
     EXPECT_EQ(f.FieldBuffer, "-42");
   }
   struct Case {
-    std::string name;
-    FieldKind kind;
-    int width;
-    bool allows;
-    std::string keys;
-    std::string buffer;
+    std::string Name;
+    FieldKind Kind;
+    int Width;
+    bool Allows;
+    std::string Keys;
+    std::string Buffer;
   };
   constexpr FieldKind kEnvelope = FieldKind::kEnvelope;
   const Case refused[] = {
@@ -358,12 +358,12 @@ TEST(EnterField, MinusAsksForACorrectionOfAFourDigitEnvelope) {
       {"minus and zeros", kEnvelope, 4, true, "-0000", "-000"},
   };
   for (const Case& c : refused) {
-    SCOPED_TRACE(c.name);
-    TestMachine tm(c.keys);
-    Field f = DigitField(tm, c.width, 1, c.kind);
-    f.d.MinusAsksCorrection = c.allows;
+    SCOPED_TRACE(c.Name);
+    TestMachine tm(c.Keys);
+    Field f = DigitField(tm, c.Width, 1, c.Kind);
+    f.D.MinusAsksCorrection = c.Allows;
     EXPECT_FALSE(RunField(tm, f));
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
     EXPECT_TRUE(f.MessageShown);
   }
 }
@@ -392,9 +392,9 @@ TEST(EnterField, BackspaceAtTheFirstPositionStepsBackLeavingTheScreen) {
 
 TEST(EnterField, EndingKeysEndTheFieldWhateverIsTyped) {
   struct Case {
-    const char* keys;
-    char ending_key;     // 0: the field ended otherwise
-    const char* buffer;  // FieldBuffer at the end
+    const char* Keys;
+    char EndingKey;     // 0: the field ended otherwise
+    const char* Buffer;  // FieldBuffer at the end
   };
   const Case cases[] = {
       {"D", 'D', ""},
@@ -406,21 +406,21 @@ TEST(EnterField, EndingKeysEndTheFieldWhateverIsTyped) {
       {"{ENTER}", 0, "0001"},        // the default on the empty field
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
     Field f = DigitField(tm, 4, 1);
-    f.d.EndingKeys = std::string("DT\x04");
-    f.d.BackspaceStepsBack = false;
-    f.d.Refusal = RefusedKey::kBell;
-    f.d.EnterAllowedEmpty = true;
-    f.d.Default = "0001";
+    f.D.EndingKeys = std::string("DT\x04");
+    f.D.BackspaceStepsBack = false;
+    f.D.Refusal = RefusedKey::kBell;
+    f.D.EnterAllowedEmpty = true;
+    f.D.Default = "0001";
     ASSERT_TRUE(RunField(tm, f));
-    EXPECT_EQ(f.EndingKey, c.ending_key);
+    EXPECT_EQ(f.EndingKey, c.EndingKey);
     EXPECT_FALSE(f.SteppedBack());
     EXPECT_FALSE(f.MessageShown);
     EXPECT_EQ(tm.Row(21), "");
     // Typed digits stand as typed, a default taken is shown.
-    const std::string buffer = c.buffer;
+    const std::string buffer = c.Buffer;
     EXPECT_EQ(f.FieldBuffer, buffer);
     EXPECT_EQ(tm.Row(8).substr(30), buffer + std::string(4 - buffer.size(), '_'));
   }
@@ -434,18 +434,18 @@ TEST(EnterField, BackspaceInADateSkipsTheSlashes) {
   EXPECT_EQ(tm.Row(10), std::string(10, ' ') + "12/3_/__");
   EXPECT_EQ(tm.screen().CursorColumn(), 15);
   struct Step {
-    std::string buffer, row;
-    int cursor;
+    std::string Buffer, Row;
+    int Cursor;
   };
   const Step steps[] = {{"12", "12/__/__", 14}, {"1", "1_/__/__", 12}, {"", "__/__/__", 11}};
   for (const Step& s : steps) {
-    SCOPED_TRACE(s.buffer);
+    SCOPED_TRACE(s.Buffer);
     tm.SetKeys("{BS}");
     f.StartPosition = static_cast<int>(f.FieldBuffer.size()) + 1;
     EXPECT_FALSE(RunField(tm, f, EnterFieldFrom));
-    EXPECT_EQ(f.FieldBuffer, s.buffer);
-    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + s.row);
-    EXPECT_EQ(tm.screen().CursorColumn(), s.cursor);
+    EXPECT_EQ(f.FieldBuffer, s.Buffer);
+    EXPECT_EQ(tm.Row(10), std::string(10, ' ') + s.Row);
+    EXPECT_EQ(tm.screen().CursorColumn(), s.Cursor);
   }
   tm.SetKeys("092726");  // typed again from the start
   ASSERT_TRUE(RunField(tm, f = DateField(tm)));
@@ -481,8 +481,8 @@ TEST(EnterField, EnterFieldFromGoesOnFromTheCallersFirstKey) {
 
 TEST(EnterField, MessageRowIsErasedByTheNextKey) {
   struct Case {
-    Routine routine;
-    std::string row;  // what remains of a row of X
+    pews::Routine Routine;
+    std::string Row;  // what remains of a row of X
   };
   const Case cases[] = {
       {EnterField, std::string(78, ' ') + "XX"},
@@ -494,9 +494,9 @@ TEST(EnterField, MessageRowIsErasedByTheNextKey) {
     tm.screen().Locate(21, 1);
     tm.screen().Print(std::string(80, 'X'));
     f.MessageShown = true;
-    EXPECT_FALSE(RunField(tm, f, c.routine));
+    EXPECT_FALSE(RunField(tm, f, c.Routine));
     EXPECT_FALSE(f.MessageShown);
-    EXPECT_EQ(tm.screen().RowText(21), c.row);
+    EXPECT_EQ(tm.screen().RowText(21), c.Row);
     EXPECT_EQ(f.FieldBuffer, "5");
   }
 }
@@ -507,17 +507,17 @@ Field NumberField(TestMachine& tm, int width) {
   tm.screen().Locate(12, 41 - width);
   tm.screen().Print(std::string(width, '_'));
   Field f;
-  f.d = {.Row = 12, .Column = 41 - width, .FieldWidth = width};
+  f.D = {.Row = 12, .Column = 41 - width, .FieldWidth = width};
   return f;
 }
 
 TEST(EnterNumber, DigitsStandRightAligned) {
   struct Case {
-    int width;
-    std::string keys;
-    bool returned;
-    std::string buffer, shown;
-    bool refused;
+    int Width;
+    std::string Keys;
+    bool Returned;
+    std::string Buffer, Shown;
+    bool Refused;
   };
   const Case cases[] = {
       {6, "12", false, "12", "____12", false},
@@ -535,14 +535,14 @@ TEST(EnterNumber, DigitsStandRightAligned) {
       {2, "{F3}", false, "", "__", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
-    Field f = NumberField(tm, c.width);
-    EXPECT_EQ(RunField(tm, f, EnterNumber), c.returned);
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(tm.Row(12), std::string(40 - c.width, ' ') + c.shown);
-    EXPECT_EQ(f.MessageShown, c.refused);
-    EXPECT_EQ(tm.Row(21), c.refused ? kMessageRow : "");
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
+    Field f = NumberField(tm, c.Width);
+    EXPECT_EQ(RunField(tm, f, EnterNumber), c.Returned);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(tm.Row(12), std::string(40 - c.Width, ' ') + c.Shown);
+    EXPECT_EQ(f.MessageShown, c.Refused);
+    EXPECT_EQ(tm.Row(21), c.Refused ? kMessageRow : "");
     EXPECT_EQ(tm.screen().CursorColumn(), 41);  // after the last position
   }
 }
@@ -551,8 +551,8 @@ TEST(EnterNumber, DigitsStandRightAligned) {
 // back; "-" may lead; other keys are ignored without a message.
 TEST(EnterNumber, MinusTemplateAndIgnoredKeysForAnAmountBeingEdited) {
   struct Case {
-    std::string keys;
-    std::string buffer, shown;
+    std::string Keys;
+    std::string Buffer, Shown;
   };
   const Case cases[] = {
       {"{ENTER}", "", "   125.50"},    // nothing typed: the stored value stays shown
@@ -561,13 +561,13 @@ TEST(EnterNumber, MinusTemplateAndIgnoredKeysForAnAmountBeingEdited) {
       {"1-x{F3}2.", "12", "____12.__"},  // a later minus and other keys do nothing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
     tm.screen().Color(15, 1);
     tm.screen().Locate(12, 32);
     tm.screen().Print("   125.50");
     Field f;
-    f.d = {.Row = 12,
+    f.D = {.Row = 12,
            .Column = 32,
            .FieldWidth = 6,
            .Refusal = RefusedKey::kIgnored,
@@ -575,8 +575,8 @@ TEST(EnterNumber, MinusTemplateAndIgnoredKeysForAnAmountBeingEdited) {
            .FirstKeyTemplate = "______.__",
            .TemplateColumn = 32};
     EXPECT_TRUE(RunField(tm, f, EnterNumber));
-    EXPECT_EQ(f.FieldBuffer, c.buffer);
-    EXPECT_EQ(tm.Row(12), std::string(31, ' ') + c.shown);
+    EXPECT_EQ(f.FieldBuffer, c.Buffer);
+    EXPECT_EQ(tm.Row(12), std::string(31, ' ') + c.Shown);
     EXPECT_FALSE(f.MessageShown);
     EXPECT_EQ(tm.Row(21), "");
   }
@@ -589,7 +589,7 @@ TEST(EnterField, FirstKeyClearsTheValueShown) {
   tm.screen().Locate(8, 31);
   tm.screen().Print("OLD NAME____");
   Field f;
-  f.d = {
+  f.D = {
       .Kind = FieldKind::kText, .Row = 8, .Column = 31, .FieldWidth = 12, .ClearsOnFirstKey = true};
   EXPECT_TRUE(RunField(tm, f));
   EXPECT_EQ(f.FieldBuffer, "AB");
@@ -601,11 +601,11 @@ TEST(EnterField, FirstKeyClearsTheValueShown) {
 // once full or on [ENTER] with anything typed, backspace at the start steps back.
 TEST(AnswerField, TypedOverTheValueShown) {
   struct Case {
-    FieldKind kind;
-    std::string keys;
-    FieldEnd end;
-    std::string typed;
-    std::string shown;  // the row from column 31
+    FieldKind Kind;
+    std::string Keys;
+    FieldEnd End;
+    std::string Typed;
+    std::string Shown;  // the row from column 31
   };
   const Case cases[] = {
       {FieldKind::kText,
@@ -620,35 +620,35 @@ TEST(AnswerField, TypedOverTheValueShown) {
       {FieldKind::kText, "ab{BS}{BS}{ESC}", FieldEnd::kAbandoned, "", "________"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
     tm.screen().Color(15, 1);
     tm.screen().Locate(8, 31);
     tm.screen().Print("OLD.TXT_");
     Field f;
-    f.d = AnswerField(c.kind, 8, 31, 8, kSchemeEntry);
+    f.D = AnswerField(c.Kind, 8, 31, 8, kSchemeEntry);
     ASSERT_TRUE(RunField(tm, f));
-    EXPECT_EQ(f.End, c.end);
-    EXPECT_EQ(f.FieldBuffer, c.typed);
-    EXPECT_EQ(tm.Row(8), std::string(30, ' ') + c.shown);
+    EXPECT_EQ(f.End, c.End);
+    EXPECT_EQ(f.FieldBuffer, c.Typed);
+    EXPECT_EQ(tm.Row(8), std::string(30, ' ') + c.Shown);
   }
 }
 
 struct AmountRun {
-  bool returned;
-  std::optional<int64_t> amount;  // cents
-  bool stepped_back;
+  bool Returned;
+  std::optional<int64_t> Amount;  // cents
+  bool SteppedBack;
 };
 
 AmountRun RunAmount(TestMachine& tm, Field& f) {
   AmountRun r{false, -1, false};
   try {
-    r.amount = EnterAmount(
+    r.Amount = EnterAmount(
         tm.machine(), EntryBlock(),
         {.Kind = FieldKind::kAmount, .Row = 14, .Column = 20, .FieldWidth = 6, .DollarSign = true},
         f);
-    r.stepped_back = f.SteppedBack();
-    r.returned = true;
+    r.SteppedBack = f.SteppedBack();
+    r.Returned = true;
   } catch (const SessionEnded&) {
   }
   return r;
@@ -656,9 +656,9 @@ AmountRun RunAmount(TestMachine& tm, Field& f) {
 
 TEST(EnterAmount, DollarsAndCentsMakeCents) {
   struct Case {
-    std::string keys;
-    int64_t amount;
-    std::string shown;
+    std::string Keys;
+    int64_t Amount;
+    std::string Shown;
   };
   const Case cases[] = {
       {"12.5{ENTER}", 1250, "$____12.50"},   {"12.05", 1205, "$____12.05"},
@@ -666,17 +666,17 @@ TEST(EnterAmount, DollarsAndCentsMakeCents) {
       {"{ENTER}5{ENTER}", 50, "$______.50"}, {".75", 75, "$______.75"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys == "123456" ? "123456{ENTER}" : c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys == "123456" ? "123456{ENTER}" : c.Keys);
     Field f;
     const AmountRun r = RunAmount(tm, f);
-    ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, c.amount);
-    EXPECT_FALSE(r.stepped_back);
-    if (c.keys == "123456") {
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(r.Amount, c.Amount);
+    EXPECT_FALSE(r.SteppedBack);
+    if (c.Keys == "123456") {
       EXPECT_EQ(tm.Row(14), std::string(19, ' ') + "$123456.00");
     } else {
-      EXPECT_EQ(tm.Row(14), std::string(19, ' ') + c.shown);
+      EXPECT_EQ(tm.Row(14), std::string(19, ' ') + c.Shown);
     }
   }
 }
@@ -685,8 +685,8 @@ TEST(EnterAmount, ZeroAsksAnewOnTheEmptyTemplate) {
   TestMachine tm("0.00{SNAP}3{ENTER}{ENTER}");
   Field f;
   const AmountRun r = RunAmount(tm, f);
-  ASSERT_TRUE(r.returned);
-  EXPECT_EQ(r.amount, 300);
+  ASSERT_TRUE(r.Returned);
+  EXPECT_EQ(r.Amount, 300);
   // The template stood empty again when the zero was refused.
   EXPECT_NE(tm.snapshots().find(std::string(19, ' ') + "$______.__"), std::string::npos);
 }
@@ -694,13 +694,13 @@ TEST(EnterAmount, ZeroAsksAnewOnTheEmptyTemplate) {
 TEST(EnterAmount, PointInTheCentsIsRefused) {
   TestMachine tm("1..");
   Field f;
-  EXPECT_FALSE(RunAmount(tm, f).returned);
+  EXPECT_FALSE(RunAmount(tm, f).Returned);
   EXPECT_EQ(tm.Row(21), kMessageRow);
   tm.SetKeys("..5{ENTER}");  // a fresh amount; the message goes with the next key
   f.MessageShown = true;
   const AmountRun r = RunAmount(tm, f);
-  ASSERT_TRUE(r.returned);
-  EXPECT_EQ(r.amount, 50);
+  ASSERT_TRUE(r.Returned);
+  EXPECT_EQ(r.Amount, 50);
   EXPECT_FALSE(f.MessageShown);
   EXPECT_EQ(tm.Row(21), "");
 }
@@ -710,17 +710,17 @@ TEST(EnterAmount, BackspaceAndEscape) {
     TestMachine tm("12.{BS}{SNAP}7{ENTER}{ENTER}");
     Field f;
     const AmountRun r = RunAmount(tm, f);
-    ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, 700);
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(r.Amount, 700);
     EXPECT_NE(tm.snapshots().find(std::string(19, ' ') + "$______.__"), std::string::npos);
   }
   {  // backspace at the first dollars position: to the field before
     TestMachine tm("{BS}");
     Field f;
     const AmountRun r = RunAmount(tm, f);
-    ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, std::nullopt);
-    EXPECT_TRUE(r.stepped_back);
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(r.Amount, std::nullopt);
+    EXPECT_TRUE(r.SteppedBack);
     EXPECT_TRUE(f.SteppedBack());
   }
   for (const char* keys : {"{ESC}", "12.{ESC}", "12.3{ESC}"}) {
@@ -728,9 +728,9 @@ TEST(EnterAmount, BackspaceAndEscape) {
     TestMachine tm(keys);
     Field f;
     const AmountRun r = RunAmount(tm, f);
-    ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.amount, std::nullopt);
-    EXPECT_FALSE(r.stepped_back);
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(r.Amount, std::nullopt);
+    EXPECT_FALSE(r.SteppedBack);
     EXPECT_TRUE(f.Abandoned());
   }
 }
@@ -753,11 +753,11 @@ TEST(FieldInput, RandomKeysKeepEveryFieldWithinItsRules) {
               : kind == 3 ? NumberField(tm, run % 3 == 0 ? 2 : 6)
               : kind == 1 ? EnvelopeField(tm, run % 3 != 0)
                           : DigitField(tm, 5, 1);
-    const int start_column = f.d.Column;
+    const int start_column = f.D.Column;
     RunField(tm, f, kind == 3 ? EnterNumber : EnterField);
     const std::string& b = f.FieldBuffer;
     for (size_t i = 0; i < b.size(); ++i) {
-      const bool minus = i == 0 && b[i] == '-' && f.d.MinusAsksCorrection;
+      const bool minus = i == 0 && b[i] == '-' && f.D.MinusAsksCorrection;
       EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(b[i])) || minus) << b;
     }
     if (kind == 0) {
@@ -782,9 +782,9 @@ TEST(FieldInput, RandomKeysKeepEveryFieldWithinItsRules) {
       // over the slashes
       EXPECT_EQ(tm.screen().CursorColumn(), start_column + n + (n >= 2) + (n >= 4));
     } else if (kind == 3) {
-      ASSERT_LE(static_cast<int>(b.size()), f.d.FieldWidth);
-      EXPECT_EQ(tm.Row(12).substr(static_cast<size_t>(40 - f.d.FieldWidth)),
-                std::string(f.d.FieldWidth - b.size(), '_') + b);
+      ASSERT_LE(static_cast<int>(b.size()), f.D.FieldWidth);
+      EXPECT_EQ(tm.Row(12).substr(static_cast<size_t>(40 - f.D.FieldWidth)),
+                std::string(f.D.FieldWidth - b.size(), '_') + b);
     } else {
       ASSERT_LE(b.size(), 5u);  // an envelope's fifth position, or a width of 5
       const std::string row = tm.Row(8) + std::string(80, ' ');

@@ -28,11 +28,11 @@ TEST(MailingBlock, HouseholdNameRulesOverTheRelationCodes) {
   const LinkedPerson no_link{0, std::nullopt};
   const LinkedPerson not_found{7, std::nullopt};
   struct Case {
-    const char* sex;
-    const char* relation;
-    const LinkedPerson* link;
-    bool bypass;
-    const char* name_line;
+    const char* Sex;
+    const char* Relation;
+    const LinkedPerson* Link;
+    bool Bypass;
+    const char* NameLine;
   };
   // clang-format off
   const Case cases[] = {
@@ -76,11 +76,11 @@ TEST(MailingBlock, HouseholdNameRulesOverTheRelationCodes) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.sex) + c.relation + (c.bypass ? " bypass" : ""));
-    const bool man = std::string(c.sex) == "M";
+    SCOPED_TRACE(std::string(c.Sex) + c.Relation + (c.Bypass ? " bypass" : ""));
+    const bool man = std::string(c.Sex) == "M";
     const MemberRecord member =
-        Person(man ? "MR" : "MRS", man ? "JOHN" : "MARY", "SMITH", c.sex, c.relation);
-    EXPECT_EQ(HouseholdNameLine(member, *c.link, c.bypass), c.name_line);
+        Person(man ? "MR" : "MRS", man ? "JOHN" : "MARY", "SMITH", c.Sex, c.Relation);
+    EXPECT_EQ(HouseholdNameLine(member, *c.Link, c.Bypass), c.NameLine);
   }
   // A blank title leaves no blank in front.
   EXPECT_EQ(HouseholdNameLine(Person("", "JOHN", "SMITH", "M", "01"), no_link, false),

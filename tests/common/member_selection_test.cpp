@@ -53,24 +53,24 @@ std::vector<MemberRecord> Persons() {
 }
 
 struct Fixture {
-  TestMachine tm;
-  CommonBlock common = EntryBlock();
-  Membership all;
+  TestMachine Tm;
+  CommonBlock Common = EntryBlock();
+  Membership All;
   explicit Fixture(bool full = true) {
-    WriteListingMembers(tm.files(), common, Persons(), full);
-    const FileSet set = FileSet::From("", "", common.InstallOptions);
+    WriteListingMembers(Tm.files(), Common, Persons(), full);
+    const FileSet set = FileSet::From("", "", Common.InstallOptions);
     if (full) {
-      auto attend = tm.files().OpenRandom(kAttendDat, kAttendRecordLength);
+      auto attend = Tm.files().OpenRandom(kAttendDat, kAttendRecordLength);
       MarkAttendance(*attend, {{5, 1, 2026, {"0301", "0308"}}, {6, 2, 2026, {"0705"}},
                                {4, 1, 2025, {"0301"}}});
     }
-    all = ReadMembership(tm.files(), set, static_cast<int>(common.EnvelopeIndexCount));
+    All = ReadMembership(Tm.files(), set, static_cast<int>(Common.EnvelopeIndexCount));
   }
   std::vector<int> Picked(const std::vector<ChainCriterion>& chain) {
-    SetChain(common, chain);
-    common.AttendanceCount = 2;
+    SetChain(Common, chain);
+    Common.AttendanceCount = 2;
     std::vector<int> numbers;
-    for (const ListedMember* m : SelectMembers(SelectionOf(common), all)) {
+    for (const ListedMember* m : SelectMembers(SelectionOf(Common), All)) {
       numbers.push_back(m->Number);
     }
     return numbers;
@@ -95,8 +95,8 @@ TEST(MemberSelection, ThreeCriteriaWithOrNotSelectExactlyTheRightMembers) {
 
 TEST(MemberSelection, EachCriterionOnItsField) {
   struct Case {
-    ChainCriterion criterion;
-    std::vector<int> picked;
+    ChainCriterion Criterion;
+    std::vector<int> Picked;
   };
   const Case cases[] = {
       {{2, "", "have family"}, {1, 2, 3}},
@@ -128,18 +128,18 @@ TEST(MemberSelection, EachCriterionOnItsField) {
       {{23, "2010126063026", "kind 2 before July"}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.criterion.Text + " " + c.criterion.Value);
+    SCOPED_TRACE(c.Criterion.Text + " " + c.Criterion.Value);
     Fixture f;
-    EXPECT_EQ(f.Picked({c.criterion}), c.picked);
+    EXPECT_EQ(f.Picked({c.Criterion}), c.Picked);
   }
 }
 
 TEST(MemberSelection, RangeAndStatusLimitAreLimitsOfTheWholeChain) {
   Fixture f;
-  f.common.RangeFrom = 2.1f;  // the tenth is the page break per person, not a member number
-  f.common.RangeTo = 5;
+  f.Common.RangeFrom = 2.1f;  // the tenth is the page break per person, not a member number
+  f.Common.RangeTo = 5;
   EXPECT_EQ(f.Picked({}), (std::vector<int>{2, 3, 4, 5}));
-  f.common.StatusLimit = 9;
+  f.Common.StatusLimit = 9;
   // Active or inactive only, also when the first criterion is joined with "or".
   EXPECT_EQ(f.Picked({{8.1f, "M", "are male"}}), (std::vector<int>{2, 4}));
   EXPECT_EQ(f.Picked({{8, "M", "are male"}}), (std::vector<int>{}));
@@ -150,12 +150,12 @@ TEST(MemberSelection, TheContributionMemberFileSaysWhatItCannotAnswer) {
   // Sex, status and households are not kept: those criteria hold for nobody; the envelope does.
   EXPECT_EQ(f.Picked({{8, "M", "are male"}}), (std::vector<int>{}));
   EXPECT_EQ(f.Picked({{11, "", "have envelope number"}}), (std::vector<int>{1, 4}));
-  f.common.StatusLimit = 9;
-  SetChain(f.common, {{8, "M", "are male"}, {11.1f, "", "have envelope number"}});
-  EXPECT_EQ(CriteriaWithoutData(SelectionOf(f.common), false),
+  f.Common.StatusLimit = 9;
+  SetChain(f.Common, {{8, "M", "are male"}, {11.1f, "", "have envelope number"}});
+  EXPECT_EQ(CriteriaWithoutData(SelectionOf(f.Common), false),
             (std::vector<std::string>{"NO STATUS LIMIT - NO STATUS IN MASCON.DAT",
                                       "ARE MALE - NO SEX IN MASCON.DAT"}));
-  EXPECT_TRUE(CriteriaWithoutData(SelectionOf(f.common), true).empty());
+  EXPECT_TRUE(CriteriaWithoutData(SelectionOf(f.Common), true).empty());
 }
 
 }  // namespace

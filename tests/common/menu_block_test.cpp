@@ -19,8 +19,8 @@ std::string EnvRecord(int envelope) {
 
 TEST(MenuBlock, DaysPerMonthHasFebruary29InLeapYearsOnly) {
   struct Case {
-    int year;
-    const char* days;
+    int Year;
+    const char* Days;
   };
   const Case cases[] = {
       {2024, "312931303130313130313031"}, {2026, "312831303130313130313031"},
@@ -28,8 +28,8 @@ TEST(MenuBlock, DaysPerMonthHasFebruary29InLeapYearsOnly) {
       {2100, "312831303130313130313031"}, {1996, "312931303130313130313031"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.year);
-    EXPECT_EQ(DaysPerMonthOf(c.year), c.days);
+    SCOPED_TRACE(c.Year);
+    EXPECT_EQ(DaysPerMonthOf(c.Year), c.Days);
   }
 }
 
@@ -40,9 +40,9 @@ TEST(MenuBlock, IndexCountsComeFromTheFileSizes) {
   EXPECT_EQ(CountNameIndex(tm.files(), "system/"), 3);
 
   struct Case {
-    const char* name;
-    std::vector<int> envelopes;
-    int expected;
+    const char* Name;
+    std::vector<int> Envelopes;
+    int Expected;
   };
   const Case cases[] = {
       {"all in use", {3, 7, 12}, 3},
@@ -52,12 +52,12 @@ TEST(MenuBlock, IndexCountsComeFromTheFileSizes) {
       {"empty file", {}, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     std::string bytes;
-    for (int envelope : c.envelopes) bytes += EnvRecord(envelope);
+    for (int envelope : c.Envelopes) bytes += EnvRecord(envelope);
     bytes += "torn";  // a partial record is no entry
     tm.temp().WriteFile("system/ENV.NDX", bytes);
-    EXPECT_EQ(CountEnvelopeIndex(tm.files(), "system/"), c.expected);
+    EXPECT_EQ(CountEnvelopeIndex(tm.files(), "system/"), c.Expected);
   }
 }
 

@@ -10,9 +10,9 @@ namespace pews {
 namespace {
 
 struct CentsCase {
-  const char* picture;
-  int64_t cents;
-  const char* expected;
+  const char* Picture;
+  int64_t Cents;
+  const char* Expected;
 };
 
 TEST(NumberPicture, AmountsInCents) {
@@ -52,15 +52,15 @@ TEST(NumberPicture, AmountsInCents) {
   };
   // clang-format on
   for (const CentsCase& c : cases) {
-    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.cents));
-    EXPECT_EQ(FormatPicture(c.picture, c.cents), c.expected);
+    SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Cents));
+    EXPECT_EQ(FormatPicture(c.Picture, c.Cents), c.Expected);
   }
 }
 
 struct WholeCase {
-  const char* picture;
-  int64_t value;
-  const char* expected;
+  const char* Picture;
+  int64_t Value;
+  const char* Expected;
 };
 
 TEST(NumberPicture, WholeNumbers) {
@@ -81,15 +81,15 @@ TEST(NumberPicture, WholeNumbers) {
   };
   // clang-format on
   for (const WholeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
-    EXPECT_EQ(FormatWhole(c.picture, c.value), c.expected);
+    SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Value));
+    EXPECT_EQ(FormatWhole(c.Picture, c.Value), c.Expected);
   }
 }
 
 struct DoubleCase {
-  const char* picture;
-  double value;
-  const char* expected;
+  const char* Picture;
+  double Value;
+  const char* Expected;
 };
 
 TEST(NumberPicture, AveragesAndPercentages) {
@@ -115,8 +115,8 @@ TEST(NumberPicture, AveragesAndPercentages) {
   };
   // clang-format on
   for (const DoubleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
-    EXPECT_EQ(FormatPicture(c.picture, c.value), c.expected);
+    SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Value));
+    EXPECT_EQ(FormatPicture(c.Picture, c.Value), c.Expected);
   }
 }
 

@@ -58,8 +58,8 @@ TEST(PrintRun, PrinterAndFileGetTheWholeBracket) {
                                    .PrinterEpilogue = "<E>"},
                                   [](ReportChannel& out) { return Lines(out, 2, 50); });
     EXPECT_TRUE(done);
-    EXPECT_EQ(tm.printer().text, "<N>" + body + kEnd + "<E>");
-    EXPECT_EQ(tm.printer().jobs, 1);
+    EXPECT_EQ(tm.printer().Text, "<N>" + body + kEnd + "<E>");
+    EXPECT_EQ(tm.printer().Jobs, 1);
     EXPECT_EQ(tm.Row(25), "");
   }
   {
@@ -71,7 +71,7 @@ TEST(PrintRun, PrinterAndFileGetTheWholeBracket) {
                  .PrinterEpilogue = "<E>"},
                 [](ReportChannel& out) { return Lines(out, 2, 50); });
     EXPECT_EQ(tm.temp().ReadFile("OUT.TXT"), body + kEnd);
-    EXPECT_EQ(tm.printer().text, "");
+    EXPECT_EQ(tm.printer().Text, "");
   }
 }
 
@@ -80,10 +80,10 @@ TEST(PrintRun, PrinterAndFileGetTheWholeBracket) {
 TEST(PrintRun, EndingsAsTheRunSays) {
   const CommonBlock common = PrintCommon();
   struct Case {
-    const char* name;
-    ReportEnding ending;
-    bool finished;
-    std::string after;
+    const char* Name;
+    ReportEnding Ending;
+    bool Finished;
+    std::string After;
   };
   const Case cases[] = {
       {"end mark", ReportEnding::kEndMark, true, kEnd},
@@ -92,17 +92,17 @@ TEST(PrintRun, EndingsAsTheRunSays) {
       {"not finished", ReportEnding::kEndMark, false, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     TestMachine tm;
     const bool done = PrintReport(
         tm.machine(), common,
-        {.Target = {OutputDevice::kFile, "OUT.TXT"}, .Style = {}, .Ending = c.ending},
+        {.Target = {OutputDevice::kFile, "OUT.TXT"}, .Style = {}, .Ending = c.Ending},
         [&](ReportChannel& out) {
           out.WriteLine("ONE");
-          return c.finished;
+          return c.Finished;
         });
-    EXPECT_EQ(done, c.finished);
-    EXPECT_EQ(tm.temp().ReadFile("OUT.TXT"), "ONE\r\n" + c.after);
+    EXPECT_EQ(done, c.Finished);
+    EXPECT_EQ(tm.temp().ReadFile("OUT.TXT"), "ONE\r\n" + c.After);
   }
 }
 
@@ -146,8 +146,8 @@ TEST(PrintRun, AbortOnThePrinterGoesHomeWithTheAbortedMark) {
                             .PrinterEpilogue = "<E>"},
                            [](ReportChannel& out) { return Lines(out, 3, 50); }),
                GoHome);
-  EXPECT_EQ(tm.printer().text, "\r\n" + Blanks(29) + "** REPORT ABORTED **\r\n\f");
-  EXPECT_EQ(tm.printer().jobs, 1);
+  EXPECT_EQ(tm.printer().Text, "\r\n" + Blanks(29) + "** REPORT ABORTED **\r\n\f");
+  EXPECT_EQ(tm.printer().Jobs, 1);
 }
 
 }  // namespace

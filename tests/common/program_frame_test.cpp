@@ -36,8 +36,8 @@ std::set<std::string> Listing(const fs::path& dir) {
 // Runs ProgramMain in `dir` as the working directory, stdin from /dev/null; returns its status
 // and what it wrote to stderr.
 struct MainRun {
-  int status;
-  std::string error_output;
+  int Status;
+  std::string ErrorOutput;
 };
 MainRun RunMain(const fs::path& dir, std::vector<std::string> args,
                 const ProgramFunction& program) {
@@ -52,8 +52,8 @@ MainRun RunMain(const fs::path& dir, std::vector<std::string> args,
   argv.push_back(nullptr);
   testing::internal::CaptureStderr();
   MainRun run;
-  run.status = ProgramMain(static_cast<int>(args.size()), argv.data(), "PEWTEST", program);
-  run.error_output = testing::internal::GetCapturedStderr();
+  run.Status = ProgramMain(static_cast<int>(args.size()), argv.data(), "PEWTEST", program);
+  run.ErrorOutput = testing::internal::GetCapturedStderr();
   ::dup2(saved_stdin, 0);
   ::close(saved_stdin);
   std::cin.clear();
@@ -80,14 +80,14 @@ TEST(ProgramFrame, NotStartedByAMenuEndsAtOnceTouchingNothing) {
   EXPECT_EQ(RunProgram(tm.machine(), common,
                        [&](Machine& m, CommonBlock&) {
                          ran = true;
-                         m.screen.Print("X");
+                         m.Screen.Print("X");
                        }),
             "");
   EXPECT_FALSE(ran);
   EXPECT_EQ(std::memcmp(screen.data(), tm.screen().Memory().data(), screen.size()), 0);
   EXPECT_EQ(tm.screen().CursorRow(), 7);
   EXPECT_EQ(Listing(tm.dir()), files);
-  EXPECT_TRUE(tm.starter().starts.empty());
+  EXPECT_TRUE(tm.starter().Starts.empty());
   EXPECT_TRUE(tm.machine().PollKey().has_value());  // no key read
 }
 
@@ -103,8 +103,8 @@ TEST(ProgramFrame, MainWithoutABlockOrWithEnterKeyCodeZeroEndsSilently) {
        {std::vector<std::string>{"PEWTEST"}, std::vector<std::string>{"PEWTEST", "COMMON.BLK"}}) {
     SCOPED_TRACE(args.size());
     const MainRun run = RunMain(dir.path(), args, program);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.error_output, "");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.ErrorOutput, "");
   }
   EXPECT_FALSE(ran);
   EXPECT_EQ(Listing(dir.path()), files);  // no PEWS.INI asked for, no printer file made
@@ -118,13 +118,13 @@ TEST(ProgramFrame, MainRefusesADamagedOrMissingBlock) {
   bool ran = false;
   const ProgramFunction program = [&](Machine&, CommonBlock&) { ran = true; };
   MainRun run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, program);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.error_output.find("PEWTEST"), std::string::npos) << run.error_output;
-  EXPECT_NE(run.error_output.find("bad value for EnterKeyCode"), std::string::npos);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.ErrorOutput.find("PEWTEST"), std::string::npos) << run.ErrorOutput;
+  EXPECT_NE(run.ErrorOutput.find("bad value for EnterKeyCode"), std::string::npos);
 
   run = RunMain(dir.path(), {"PEWTEST", "NOSUCH.BLK"}, program);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.error_output.find("NOSUCH.BLK"), std::string::npos) << run.error_output;
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.ErrorOutput.find("NOSUCH.BLK"), std::string::npos) << run.ErrorOutput;
   EXPECT_FALSE(ran);
 }
 
@@ -139,30 +139,30 @@ TEST(ProgramFrame, MainRunsTheProgramWithTheBlockAndReportsEscapedErrors) {
     seen = c.MenuChoice;
     m.ReadKey();  // the script (empty stdin) has run out: the session ends
   });
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(seen, 7);
 
   const int line = __LINE__ + 2;
   run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [](Machine&, CommonBlock&) {
     throw RunTimeError{53, std::source_location::current()};
   });
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.error_output.find("ERROR NUMBER 53 IN LINE " + std::to_string(line)),
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.ErrorOutput.find("ERROR NUMBER 53 IN LINE " + std::to_string(line)),
             std::string::npos)
-      << run.error_output;
+      << run.ErrorOutput;
 
   dir.WriteFile("PEWS.INI", "[installation]\ntoday = 13\n");  // a bad settings file
   run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, [](Machine&, CommonBlock&) {});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.error_output.find("PEWS.INI"), std::string::npos) << run.error_output;
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.ErrorOutput.find("PEWS.INI"), std::string::npos) << run.ErrorOutput;
 }
 
 TEST(ProgramFrame, MainNamesWhatIsMissingOfTheDataAndRunsNothing) {
   const FileSet set = FileSet::From("", "", "00");
   struct Case {
-    const char* name;
-    std::function<void(TempDir&)> damage;
-    std::string named;
+    const char* Name;
+    std::function<void(TempDir&)> Damage;
+    std::string Named;
   };
   const Case cases[] = {
       {"each file every installation has", {}, ""},
@@ -185,16 +185,16 @@ TEST(ProgramFrame, MainNamesWhatIsMissingOfTheDataAndRunsNothing) {
   };
   for (const Case& c : cases) {
     const std::vector<std::string> names =
-        c.damage ? std::vector<std::string>{""} : RequiredDataFiles(set);
+        c.Damage ? std::vector<std::string>{""} : RequiredDataFiles(set);
     for (const std::string& missing : names) {
-      SCOPED_TRACE(std::string(c.name) + " " + missing);
+      SCOPED_TRACE(std::string(c.Name) + " " + missing);
       TempDir dir;
       WriteDataFiles(dir);
       CommonBlock common = EntryBlock();
-      if (std::string(c.name) == "a data folder that is missing") common.DataPath = "DATA/";
+      if (std::string(c.Name) == "a data folder that is missing") common.DataPath = "DATA/";
       dir.WriteFile("COMMON.BLK", EncodeCommonBlock(common));
-      if (c.damage) {
-        c.damage(dir);
+      if (c.Damage) {
+        c.Damage(dir);
       } else {
         fs::remove(dir.path() / missing);
       }
@@ -202,10 +202,10 @@ TEST(ProgramFrame, MainNamesWhatIsMissingOfTheDataAndRunsNothing) {
       bool ran = false;
       const MainRun run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"},
                                   [&](Machine&, CommonBlock&) { ran = true; });
-      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.Status, 2);
       EXPECT_FALSE(ran);
-      const std::string named = c.damage ? c.named : "THE DATA FILE " + missing + " IS MISSING";
-      EXPECT_NE(run.error_output.find(named), std::string::npos) << run.error_output;
+      const std::string named = c.Damage ? c.Named : "THE DATA FILE " + missing + " IS MISSING";
+      EXPECT_NE(run.ErrorOutput.find(named), std::string::npos) << run.ErrorOutput;
       std::set<std::string> after = Listing(dir.path());
       std::erase_if(after, [](const std::string& n) { return n.starts_with("PEWS.LCK:"); });
       EXPECT_EQ(after, files);  // nothing created but the session's lock
@@ -224,11 +224,11 @@ TEST(ProgramFrame, StartProgramHandsOnTheWholeBlock) {
                          StartProgram(m, "SORT", c);
                        }),
             "SORT");
-  ASSERT_EQ(tm.starter().starts.size(), 1u);
-  EXPECT_EQ(tm.starter().starts[0].program, "SORT");
+  ASSERT_EQ(tm.starter().Starts.size(), 1u);
+  EXPECT_EQ(tm.starter().Starts[0].Program, "SORT");
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(tm.starter().starts[0].common_blk, handed, &error)) << error;
+  ASSERT_TRUE(DecodeCommonBlock(tm.starter().Starts[0].CommonBlk, handed, &error)) << error;
   CommonBlock expected = common;
   expected.SortRequest[0] = 1;
   EXPECT_EQ(handed, expected);
@@ -247,8 +247,8 @@ TEST(ProgramFrame, ShutDownShowsTheEndMessageAndStartsTheMenu) {
             std::string(24, ' ') + "-- RETURNING TO MASTER MENU --" + std::string(25, ' ') + "X");
   EXPECT_EQ(tm.screen().AttributeAt(21, 1), 0x1F);   // 15 on the background 1
   EXPECT_EQ(tm.screen().AttributeAt(21, 25), 0x1F);  // the message too
-  ASSERT_EQ(tm.starter().starts.size(), 1u);
-  EXPECT_EQ(tm.starter().starts[0].program, "PEWS");
+  ASSERT_EQ(tm.starter().Starts.size(), 1u);
+  EXPECT_EQ(tm.starter().Starts[0].Program, "PEWS");
 
   TestMachine other;
   EXPECT_EQ(RunProgram(other.machine(), common,
@@ -272,7 +272,7 @@ TEST(ProgramFrame, RunProgramEndsNormallyWhenTheKeysRunOut) {
                        }),
             "");
   EXPECT_EQ(keys, 1);
-  EXPECT_TRUE(tm.starter().starts.empty());
+  EXPECT_TRUE(tm.starter().Starts.empty());
 }
 
 TEST(ProgramFrame, StartUpSplitsTodayAndReadsTheChurchName) {
@@ -299,16 +299,16 @@ class JobPrinter : public Printer {
  public:
   explicit JobPrinter(int failures) : failures_(failures) {}
   void Write(std::string_view bytes, std::source_location) override { job_.append(bytes); }
-  void EndJob(std::source_location line) override {
+  void EndJob(std::source_location at) override {
     if (job_.empty()) return;
     if (failures_ > 0) {
       --failures_;
-      throw RunTimeError{kErrOutOfPaper, line};
+      throw RunTimeError{kErrOutOfPaper, at};
     }
-    sent.push_back(job_);
+    Sent.push_back(job_);
     job_.clear();
   }
-  std::vector<std::string> sent;
+  std::vector<std::string> Sent;
 
  private:
   std::string job_;
@@ -317,10 +317,10 @@ class JobPrinter : public Printer {
 
 TEST(ProgramFrame, StartProgramSendsThePrintJobStillInHand) {
   struct Case {
-    int failures;
-    std::string keys;
-    std::vector<std::string> sent;
-    std::string bells;
+    int Failures;
+    std::string Keys;
+    std::vector<std::string> Sent;
+    std::string Bells;
   };
   const Case cases[] = {
       {0, "", {"LINE 1\r\n\f"}, ""},
@@ -328,17 +328,17 @@ TEST(ProgramFrame, StartProgramSendsThePrintJobStillInHand) {
       {2, "{ESC}", {}, "fault, [ESC] gives the job up"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bells);
-    TestMachine tm(c.keys);
-    JobPrinter printer(c.failures);
+    SCOPED_TRACE(c.Bells);
+    TestMachine tm(c.Keys);
+    JobPrinter printer(c.Failures);
     Machine& t = tm.machine();
-    Machine m{t.screen, t.console, t.files, printer, t.clock, t.starter};
+    Machine m{t.Screen, t.Console, t.Files, printer, t.Clock, t.Starter};
     printer.Write("LINE 1\r\n\f", std::source_location::current());
     CommonBlock common = EntryBlock();
     EXPECT_THROW(StartProgram(m, "PEWS", common), ProgramHandOff);
-    EXPECT_EQ(printer.sent, c.sent);
-    ASSERT_EQ(tm.starter().starts.size(), 1u);  // the menu starts either way
-    EXPECT_EQ(tm.starter().starts[0].program, "PEWS");
+    EXPECT_EQ(printer.Sent, c.Sent);
+    ASSERT_EQ(tm.starter().Starts.size(), 1u);  // the menu starts either way
+    EXPECT_EQ(tm.starter().Starts[0].Program, "PEWS");
     EXPECT_EQ(tm.Row(25), "");  // the fault line is gone again
   }
 }
@@ -349,8 +349,8 @@ TEST(ProgramFrame, StartProgramWithNoJobInHandCountsNoJob) {
   tm.printer().EndJob(std::source_location::current());
   CommonBlock common = EntryBlock();
   EXPECT_THROW(StartProgram(tm.machine(), "PEWS", common), ProgramHandOff);
-  EXPECT_EQ(tm.printer().jobs, 1);
-  EXPECT_EQ(tm.printer().text, "PAGE\f");
+  EXPECT_EQ(tm.printer().Jobs, 1);
+  EXPECT_EQ(tm.printer().Text, "PAGE\f");
 }
 
 }  // namespace

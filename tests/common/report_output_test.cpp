@@ -55,11 +55,11 @@ const std::string kPaperAborted = "\r\n" + Blanks(29) + "** REPORT ABORTED **\r\
 
 TEST(ReportOutput, DataFileRule) {
   struct Case {
-    float override_flag;
-    const char* option;
-    const char* typed;
-    bool allowed;
-    const char* name;
+    float OverrideFlag;
+    const char* Option;
+    const char* Typed;
+    bool Allowed;
+    const char* Name;
   };
   const Case cases[] = {
       {0, "1", "PLDCOMP.TXT", true, "B:PLDCOMP.TXT"},
@@ -68,12 +68,12 @@ TEST(ReportOutput, DataFileRule) {
       {0, "0", "OUT.TXT", false, "OUT.TXT"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.Typed);
     CommonBlock common = ReportCommon();
-    common.DataFileOverride = c.override_flag;
-    common.DataFileOption = c.option;
-    EXPECT_EQ(DataFilesAllowed(common), c.allowed);
-    EXPECT_EQ(DataFileName(common, c.typed), c.name);
+    common.DataFileOverride = c.OverrideFlag;
+    common.DataFileOption = c.Option;
+    EXPECT_EQ(DataFilesAllowed(common), c.Allowed);
+    EXPECT_EQ(DataFileName(common, c.Typed), c.Name);
   }
 }
 
@@ -90,9 +90,9 @@ OutputQuestion WindowQuestion() {
 
 TEST(ReportOutput, ChooseOutputAnswers) {
   struct Case {
-    const char* keys;
-    std::optional<OutputDevice> device;  // nothing: abandoned
-    const char* file;
+    const char* Keys;
+    std::optional<OutputDevice> Device;  // nothing: abandoned
+    const char* File;
   };
   const Case cases[] = {
       {"{ENTER}", OutputDevice::kDisplay, ""},
@@ -108,14 +108,14 @@ TEST(ReportOutput, ChooseOutputAnswers) {
       {"FABCDEFGHIJKLMNOPQRSTUVWXYZ1234", OutputDevice::kFile, "B:ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
     const CommonBlock common = ReportCommon();
     std::optional<ReportTarget> target = ChooseOutput(tm.machine(), common, WindowQuestion());
-    ASSERT_EQ(target.has_value(), c.device.has_value());
+    ASSERT_EQ(target.has_value(), c.Device.has_value());
     if (!target) continue;
-    EXPECT_EQ(target->Device, *c.device);
-    EXPECT_EQ(target->FileName, c.file);
+    EXPECT_EQ(target->Device, *c.Device);
+    EXPECT_EQ(target->FileName, c.File);
   }
 }
 
@@ -168,8 +168,8 @@ TEST(ReportOutput, OnePageOnThePrinter) {
     out.EndReport();
     out.EndPrinting();
   }
-  EXPECT_EQ(tm.printer().text, PaperHeading(1) + "    L 1\r\n    L 2\r\n" + kPaperEnd);
-  EXPECT_EQ(tm.printer().jobs, 1);
+  EXPECT_EQ(tm.printer().Text, PaperHeading(1) + "    L 1\r\n    L 2\r\n" + kPaperEnd);
+  EXPECT_EQ(tm.printer().Jobs, 1);
 }
 
 TEST(ReportOutput, LaterPagesStartWithAFormFeed) {
@@ -182,7 +182,7 @@ TEST(ReportOutput, LaterPagesStartWithAFormFeed) {
   EXPECT_EQ(tm.temp().ReadFile("REPORT.TXT"), PaperHeading(1) + "    L 1\r\n    L 2\r\n" + "\f" +
                                                   PaperHeading(2) + "    L 3\r\n" + kPaperEnd);
   EXPECT_EQ(out.PageNumber, 2);
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
 }
 
 // A report begun on the channel: the channel counts the lines of a page and starts the next
@@ -191,9 +191,9 @@ TEST(ReportOutput, LaterPagesStartWithAFormFeed) {
 TEST(ReportOutput, ChannelKeepsThePagesOfAReport) {
   auto entry = [](int i) { return " line " + std::to_string(i) + "\r\n"; };
   struct Case {
-    std::string name;
-    int extra_after_first;  // counted beyond the first entry's line
-    std::string pages;
+    std::string Name;
+    int ExtraAfterFirst;  // counted beyond the first entry's line
+    std::string Pages;
   };
   const Case cases[] = {
       {"four lines fill a page of three", 0,
@@ -204,7 +204,7 @@ TEST(ReportOutput, ChannelKeepsThePagesOfAReport) {
            entry(5) + entry(6)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     ReportStatements statements;
     ReportChannel out(statements);
     ASSERT_TRUE(out.BeginReport({SmallHeading(), 3}));
@@ -213,7 +213,7 @@ TEST(ReportOutput, ChannelKeepsThePagesOfAReport) {
       ASSERT_TRUE(out.NewPageIfFull());
       if (out.AtPageTop()) tops += std::to_string(i);
       out.Text(" line " + std::to_string(i)).Line();
-      if (i == 1) out.CountLines(c.extra_after_first);
+      if (i == 1) out.CountLines(c.ExtraAfterFirst);
     }
     out.EndMark();
     PageHeading second = SmallHeading();
@@ -224,8 +224,8 @@ TEST(ReportOutput, ChannelKeepsThePagesOfAReport) {
     std::string text;
     for (const std::string& statement : statements) text += statement;
     const std::string without_church = PaperHeading(1).substr(PaperHeading(1).find("\r\n") + 2);
-    EXPECT_EQ(text, c.pages + kPaperEnd + Blanks(39) + "\r\n" + without_church + without_church);
-    EXPECT_EQ(tops, c.extra_after_first == 0 ? "15" : "13");
+    EXPECT_EQ(text, c.Pages + kPaperEnd + Blanks(39) + "\r\n" + without_church + without_church);
+    EXPECT_EQ(tops, c.ExtraAfterFirst == 0 ? "15" : "13");
     EXPECT_EQ(out.PageNumber, 1);
   }
 }
@@ -298,7 +298,7 @@ TEST(ReportOutput, F1ThenNoContinuesWhereItStopped) {
   out.Tab(5).Text("L 2").Line();
   out.Tab(5).Text("L 3").Line();
   out.EndReport();
-  EXPECT_EQ(tm.printer().text, PaperHeading(1) + "    L 1\r\n    L 2\r\n    L 3\r\n" + kPaperEnd);
+  EXPECT_EQ(tm.printer().Text, PaperHeading(1) + "    L 1\r\n    L 2\r\n    L 3\r\n" + kPaperEnd);
   // The hint is back on row 25 and [F1] armed again.
   EXPECT_EQ(tm.Row(25), Blanks(27) + "[F1] to abort printing");
   EXPECT_EQ(tm.screen().AttributeAt(25, 28),
@@ -321,8 +321,8 @@ TEST(ReportOutput, F1ThenYesEndsWithTheAbortedMark) {
   out.Text("half a line ").Send();
   tm.SetKeys("{F1}Y");
   EXPECT_THROW(out.Tab(40).Text("never printed").Line(), GoHome);
-  EXPECT_EQ(tm.printer().text, PaperHeading(1) + "    L 1\r\nhalf a line " + kPaperAborted);
-  EXPECT_EQ(tm.printer().jobs, 1);
+  EXPECT_EQ(tm.printer().Text, PaperHeading(1) + "    L 1\r\nhalf a line " + kPaperAborted);
+  EXPECT_EQ(tm.printer().Jobs, 1);
   EXPECT_FALSE(out.IsOpen());
   EXPECT_FALSE(out.Armed());
   EXPECT_EQ(tm.Row(25), "");  // the question went with the answer
@@ -355,8 +355,8 @@ TEST(ReportOutput, AbortedMarkOnlyOnPaperUnlessAsked) {
 }
 
 Machine WithPrinter(Machine& base, Printer& printer) {
-  return Machine{base.screen, base.console, base.files,     printer,
-                 base.clock,  base.starter, base.monochrome};
+  return Machine{base.Screen, base.Console, base.Files,     printer,
+                 base.Clock,  base.Starter, base.Monochrome};
 }
 
 TEST(ReportOutput, PrinterFaultRepeatsTheSameStatement) {
@@ -371,7 +371,7 @@ TEST(ReportOutput, PrinterFaultRepeatsTheSameStatement) {
   out.WriteLine("SECOND");
   out.WriteLine("THIRD");
   out.Close();
-  EXPECT_EQ(tm.printer().text, "FIRST\r\nSECOND\r\nTHIRD\r\n");
+  EXPECT_EQ(tm.printer().Text, "FIRST\r\nSECOND\r\nTHIRD\r\n");
   EXPECT_NE(
       tm.snapshots().find("PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING"),
       std::string::npos);
@@ -387,7 +387,7 @@ TEST(ReportOutput, EscapeAtAPrinterFaultGoesHome) {
   out.WriteLine("FIRST");
   tm.SetKeys("{ESC}");
   EXPECT_THROW(out.WriteLine("SECOND"), GoHome);
-  EXPECT_EQ(tm.printer().text, "FIRST\r\n");
+  EXPECT_EQ(tm.printer().Text, "FIRST\r\n");
 }
 
 TEST(ReportOutput, DisplayPagesPauseAndEscapeStops) {
@@ -510,7 +510,7 @@ TEST(ReportOutput, EntryProgramStyleUsesItsOwnRowAndMark) {
             "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING");
   EXPECT_EQ(SnapshotRow(tm.snapshots(), 25), "SEE " + (tm.dir() / "PEWS.LOG").string());
   out.EndReport();
-  EXPECT_EQ(tm.printer().text, "ONE\r\nTWO\r\n\r\n" + Blanks(29) + "--  END OF REPORT  --\r\n\f");
+  EXPECT_EQ(tm.printer().Text, "ONE\r\nTWO\r\n\r\n" + Blanks(29) + "--  END OF REPORT  --\r\n\f");
   tm.SetKeys("{SNAP}N");
   out.AbortDialogue();
   EXPECT_EQ(SnapshotRow(tm.snapshots(), 24).substr(0, 21), "ABORT PRINTING? [Y/N]");

@@ -11,8 +11,8 @@ namespace {
 TEST(ScreenImage, SavesBsaveHeaderAndCellsAndPutsThemBack) {
   TestMachine tm;
   Machine& m = tm.machine();
-  m.screen.PutCell(1, 1, 'A', 0x1E);
-  m.screen.PutCell(25, 80, 'Z', 0x70);
+  m.Screen.PutCell(1, 1, 'A', 0x1E);
+  m.Screen.PutCell(25, 80, 'Z', 0x70);
   SaveScreenImage(m, "SCREEN.BIN", 0xB800);
   const std::string bytes = tm.temp().ReadFile("SCREEN.BIN");
   ASSERT_EQ(bytes.size(), 4007u);
@@ -20,14 +20,14 @@ TEST(ScreenImage, SavesBsaveHeaderAndCellsAndPutsThemBack) {
   EXPECT_EQ(bytes.substr(7, 2), "A\x1E");
   EXPECT_EQ(bytes.substr(4005, 2), "Zp");
 
-  m.screen.PutCell(1, 1, 'B', 0x07);
-  m.screen.PutCell(25, 80, ' ', 0x07);
-  m.screen.Locate(5, 6);
+  m.Screen.PutCell(1, 1, 'B', 0x07);
+  m.Screen.PutCell(25, 80, ' ', 0x07);
+  m.Screen.Locate(5, 6);
   LoadScreenImage(m, "screen.bin");
-  EXPECT_EQ(m.screen.CharAt(1, 1), 'A');
-  EXPECT_EQ(m.screen.AttributeAt(1, 1), 0x1E);
-  EXPECT_EQ(m.screen.CharAt(25, 80), 'Z');
-  EXPECT_EQ(m.screen.CursorRow(), 5);
+  EXPECT_EQ(m.Screen.CharAt(1, 1), 'A');
+  EXPECT_EQ(m.Screen.AttributeAt(1, 1), 0x1E);
+  EXPECT_EQ(m.Screen.CharAt(25, 80), 'Z');
+  EXPECT_EQ(m.Screen.CursorRow(), 5);
 }
 
 TEST(ScreenImage, AMissingImageIsError53) {
@@ -36,7 +36,7 @@ TEST(ScreenImage, AMissingImageIsError53) {
     LoadScreenImage(tm.machine(), "NONE.BIN");
     ADD_FAILURE() << "no error";
   } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number, 53);
+    EXPECT_EQ(e.Number, 53);
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 TEST(ScreenKit, TrimFieldCutsAtTheFirstDoubleBlank) {
   struct Case {
-    std::string in, out;
+    std::string In, Out;
   };
   const Case cases[] = {
       {"", ""},
@@ -26,7 +26,7 @@ TEST(ScreenKit, TrimFieldCutsAtTheFirstDoubleBlank) {
       {"  LEADING", ""},
       {" LEADING ", " LEADING"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TrimField(c.in), c.out) << "[" << c.in << "]";
+  for (const Case& c : cases) EXPECT_EQ(TrimField(c.In), c.Out) << "[" << c.In << "]";
 }
 
 TEST(ScreenKit, UpperCaseOnlyTouchesSmallLetters) {
@@ -92,17 +92,17 @@ TEST(ScreenKit, ShowPromptColoursKeyLettersByScheme) {
 
 TEST(ScreenKit, AskYesNoWaitsForYOrNWithoutEcho) {
   struct Case {
-    std::string keys;
-    bool answer;
+    std::string Keys;
+    bool Answer;
   };
   const Case cases[] = {{"y", true}, {"N", false}, {"x7{ENTER}{F1}n", false}, {"{ESC}Y", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys);
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys);
     const CommonBlock common = EntryBlock();
     tm.screen().Color(3, 1);
     tm.screen().Locate(12, 5);
-    EXPECT_EQ(AskYesNo(tm.machine(), common, kSchemeEntry, "PRINT IT? "), c.answer);
+    EXPECT_EQ(AskYesNo(tm.machine(), common, kSchemeEntry, "PRINT IT? "), c.Answer);
     EXPECT_EQ(tm.Row(12), "    PRINT IT? [Y/N]: _");
     EXPECT_EQ(tm.screen().AttributeAt(12, 5), 0x17);  // the question in the text colour
     EXPECT_EQ(tm.screen().CursorColumn(), 22);        // on the underscore

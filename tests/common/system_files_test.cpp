@@ -83,7 +83,7 @@ TEST(SystemFiles, ReadsChurchNameAndAddress) {
 
 TEST(SystemFiles, ChurchNameTrimRules) {
   struct Case {
-    std::string stored, name;
+    std::string Stored, Name;
   };
   const Case cases[] = {
       {"FIRST  BAPTIST", "FIRST"},
@@ -92,10 +92,10 @@ TEST(SystemFiles, ChurchNameTrimRules) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(c.Stored);
     TestMachine tm;
-    tm.temp().WriteFile("church.dat", EncodeChurchName(c.stored));
-    EXPECT_EQ(ReadChurchName(tm.machine(), "church.dat"), c.name);
+    tm.temp().WriteFile("church.dat", EncodeChurchName(c.Stored));
+    EXPECT_EQ(ReadChurchName(tm.machine(), "church.dat"), c.Name);
   }
 }
 

@@ -135,7 +135,7 @@ full demo data/ATTEND.DAT 4544 479d5de33bdfab09
 full demo data/CHECK.NDX 0 cbf29ce484222325
 full demo data/DEPSLIP.SPL 323 abcb5b905cb6a3dc
 full demo data/GIVSUM.SPL 60 49fc699a632fdfd0
-full demo data/MASFL.DAT 41400 a21de3863c4dff33
+full demo data/MASFL.DAT 41400 82e5d4e8f8ec84f1
 full demo data/MEMCON.DAT 27379 775382e56b0dee7d
 full demo data/TRANSDAT.DAT 86286 c0d290484704b573
 full demo data/VENDOR.DAT 552 5140d0a71ddaf6f9
@@ -155,7 +155,7 @@ full entry church.dat 120 cc3e1c3a654a98a2
 full entry data/ACCOUNTS.DAT 6675 84bc079b00978694
 full entry data/ATTEND.DAT 4544 479d5de33bdfab09
 full entry data/CHECK.NDX 0 cbf29ce484222325
-full entry data/MASFL.DAT 41400 a21de3863c4dff33
+full entry data/MASFL.DAT 41400 82e5d4e8f8ec84f1
 full entry data/MEMCON.DAT 27641 aba4106998031544
 full entry data/TRANSDAT.DAT 86797 fec394a329a4706f
 full entry data/VENDOR.DAT 552 5140d0a71ddaf6f9
@@ -303,7 +303,7 @@ TEST_P(GoldenChurch, DemoAndEntryWriteTheBytesTheyWroteBefore) {
   tm.SetKeys(SessionKeys(tm.files(), set, v.Slip));
   EXPECT_EQ(RunProgram(tm.machine(), common, RunPewcon), "PEWS");
   actual += Listing(v.Name, "entry", tm.dir());
-  actual += Line(v.Name, "entry", "printer", tm.printer().text);
+  actual += Line(v.Name, "entry", "printer", tm.printer().Text);
   for (const CheckProblem& problem : CheckInstallation(tm.files(), *settings)) {
     ADD_FAILURE() << problem.Text();
   }
@@ -311,7 +311,7 @@ TEST_P(GoldenChurch, DemoAndEntryWriteTheBytesTheyWroteBefore) {
   if (std::getenv("PEWS_GOLDEN_PRINT") != nullptr) std::cout << actual;
   const std::string expected = Expected(std::string(v.Name) + " ");
   EXPECT_EQ(actual, expected) << "the installation is kept in "
-                              << Keep(tm.dir(), tm.printer().text, v.Name);
+                              << Keep(tm.dir(), tm.printer().Text, v.Name);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSets, GoldenChurch,

@@ -215,13 +215,13 @@ TEST(MembersAddedCut, ACutAtAnyWriteOfAnAddLeavesTheNextStartInOrder) {
                        return 0;
                      }});
     CutFiles cutting(*files);
-    cutting.cut_at = step_cut;
+    cutting.CutAt = step_cut;
     try {
       AddMemberFiles(cutting, set, {added});
     } catch (const SessionEnded&) {
     }
     *commit_writes = seen;
-    *steps = cutting.steps;
+    *steps = cutting.Steps;
     RollBackInterruptedUnit(dir.path() / kJournalFile);  // what the next start does
     FinishEnvelopeSort(*files, set);
     EXPECT_EQ(Problems(*files, *settings), "");

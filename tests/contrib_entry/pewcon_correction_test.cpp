@@ -79,7 +79,7 @@ TEST_F(PewconCorrectionTest, CorrectionAcrossTwoBlocksIsBookedBackAndTakenOffThe
   EXPECT_EQ(Record("TRANSDAT.DAT", 16, 73), "");
 
   // On the slip no check is left; the summary nets every account to zero.
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   EXPECT_NE(paper.find(std::string(19, ' ') + "TOTAL CHECK:       $0.00*\r\n"), std::string::npos);
   EXPECT_NE(paper.find("  GENERAL FUND:       $0.00*\r\n"), std::string::npos);
   EXPECT_NE(paper.find(" TOTAL GIVING>" + std::string(11, ' ') + "       $0.00**\r\n\f"),
@@ -158,7 +158,7 @@ TEST_F(PewconCorrectionTest, CorrectingMessageShowsTheNumberAsTyped) {
   // The power goes off after the first write of the correction (the cancelled block): the
   // screen shows what stood there while the files were written.
   WatchedFiles cut(tm.files());
-  cut.stop_after = 1;
+  cut.StopAfter = 1;
   RunWatched("-12{ENTER}01{ENTER}", cut);
   EXPECT_EQ(tm.Row(21), std::string(20, ' ') + "* CORRECTING CONTRIBUTION ENTRY #01 *");
   EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(0, 21),
@@ -221,17 +221,17 @@ TEST_F(PewconCorrectionTest, LedgerCorrectionInALaterRunFollowsTheSavedJournal) 
                 std::string(13, ' '));
   const std::string description = "CORRECTION - #1" + std::string(5, ' ');
   const struct {
-    int record;
-    const char* amount;
-    const char* credit;
+    int Record;
+    const char* Amount;
+    const char* Credit;
   } reversal[] = {{4, "-0002000", "200801"}, {5, "-0001000", "200802"}};
   for (const auto& r : reversal) {
-    const std::string journal = Record("TRANSDAT.DAT", r.record, 73);
-    EXPECT_EQ(journal.substr(0, 63), std::string("122226122026000000") + r.amount + "100000" +
-                                         r.credit + "     " + description)
-        << r.record;
-    EXPECT_EQ(FieldValue(journal.substr(63, 5)), 2) << r.record;
-    EXPECT_EQ(journal.substr(68), "6    ") << r.record;
+    const std::string journal = Record("TRANSDAT.DAT", r.Record, 73);
+    EXPECT_EQ(journal.substr(0, 63), std::string("122226122026000000") + r.Amount + "100000" +
+                                         r.Credit + "     " + description)
+        << r.Record;
+    EXPECT_EQ(FieldValue(journal.substr(63, 5)), 2) << r.Record;
+    EXPECT_EQ(journal.substr(68), "6    ") << r.Record;
   }
   EXPECT_EQ(Record("TRANSDAT.DAT", 6, 73), "");
 

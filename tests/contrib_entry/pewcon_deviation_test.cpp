@@ -60,7 +60,7 @@ TEST_F(PewconDeviationTest, FiveEarlierTransactionsNeverChecked) {
   // Filed at once in the sixth slot, no exception report question.
   EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(105, 21),
             S(6, "00050000").substr(0, 15) + "122026");
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
 }
 
 TEST_F(PewconDeviationTest, FifteenPercentIsFlaggedAndFourteenNinetyNineIsNot) {
@@ -113,7 +113,7 @@ TEST_F(PewconDeviationTest, ReenterDropsTheContributionAndConfirmedOnesAreReport
             "00013000"
             "121926");
   // The report: 12/19 before 12/22; member 1 is envelope 12's member.
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   const std::string line_1219 = "   12/19:" + std::string(4, ' ') + "  12" + std::string(7, ' ') +
                                 "  34.5 " + std::string(4, ' ') + "      $96.66" +
                                 std::string(4, ' ') + "     $130.00" + std::string(7, ' ') +
@@ -171,7 +171,7 @@ namespace {
 TEST_F(PewconDeviationTest, ExceptionReportRestartsOnYAndIsSkippedOnN) {
   GiveHistory({SixOfOneHundred()}, 6);
   Run(OneLine("12", "200", "122026", "01") + "C{ESC}YYN" + "I");
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   const size_t first = paper.find("CONTRIBUTION EXCEPTION REPORT");
   ASSERT_NE(first, std::string::npos);
   const size_t second = paper.find("CONTRIBUTION EXCEPTION REPORT", first + 1);
@@ -180,9 +180,9 @@ TEST_F(PewconDeviationTest, ExceptionReportRestartsOnYAndIsSkippedOnN) {
   EXPECT_NE(paper.find("  100.0 "), std::string::npos);
 
   GiveHistory({SixOfOneHundred()}, 6);
-  tm.printer().text.clear();
+  tm.printer().Text.clear();
   EXPECT_EQ(Run(OneLine("12", "200", "122026", "01") + "C{ESC}NI"), "PEWS");
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
 }
 
 }  // namespace

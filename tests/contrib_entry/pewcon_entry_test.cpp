@@ -34,13 +34,13 @@ TEST_F(PewconTest, OneLineEqualToTheTotalIsFiledAndPosted) {
   EXPECT_EQ(Record("ACCOUNTS.DAT", 7, 267).substr(44, 8), "0       ");
   // TRANSCON.DAT: the counters only.
   EXPECT_EQ(File("TRANSCON.DAT"), " 2     1    " + std::string(61, ' '));
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
   // Ignored: no spool file is made.
   EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
   EXPECT_FALSE(tm.files().Exists("GIVSUM.SPL"));
   EXPECT_EQ(tm.Row(21), std::string(24, ' ') + "-- RETURNING TO MASTER MENU --");
-  ASSERT_EQ(tm.starter().starts.size(), 1u);
-  EXPECT_EQ(tm.starter().starts[0].program, "PEWS");
+  ASSERT_EQ(tm.starter().Starts.size(), 1u);
+  EXPECT_EQ(tm.starter().Starts[0].Program, "PEWS");
 }
 
 TEST_F(PewconTest, EntryAndBreakdownScreensShowTheirRows) {
@@ -163,7 +163,7 @@ TEST_F(PewconTest, TenthLineShortOfTheTotalIsRefused) {
 // character (of five digits, or of a correction's minus and four digits) does not stay behind.
 TEST_F(PewconTest, TheEnvelopeFoundReplacesAllFiveTypedCharacters) {
   const struct {
-    std::string keys;
+    std::string Keys;
   } cases[] = {
       {"10012"},                                        // five digits: the last four
       {"0012{ENTER}"},                                  // four digits and [ENTER]
@@ -171,8 +171,8 @@ TEST_F(PewconTest, TheEnvelopeFoundReplacesAllFiveTypedCharacters) {
   };
   for (const auto& c : cases) {
     WriteMembers();
-    Run(c.keys);
-    EXPECT_EQ(tm.Row(10), std::string(9, ' ') + "Envelope number: 0012") << c.keys;
+    Run(c.Keys);
+    EXPECT_EQ(tm.Row(10), std::string(9, ' ') + "Envelope number: 0012") << c.Keys;
   }
 }
 

@@ -146,7 +146,7 @@ namespace pews::pewcon {
 inline std::string PewconTest::RunWatched(const std::string& keys, WatchedFiles& files) {
   tm.SetKeys(keys);
   Machine& t = tm.machine();
-  Machine m{t.screen, t.console, files, t.printer, t.clock, t.starter, t.monochrome};
+  Machine m{t.Screen, t.Console, files, t.Printer, t.Clock, t.Starter, t.Monochrome};
   return RunProgram(m, common, RunPewcon);
 }
 

@@ -89,7 +89,7 @@ TEST_F(PewconNavigationTest, FiveDigitCheckNumberIsConfirmedOrTypedAgain) {
   // [ESC] clears it; 77 then goes on the slip.
   Run("12{ENTER}5{ENTER}{ENTER}122026"
       "12345{ESC}77{ENTER}015{ENTER}{ENTER}Y{ESC}PN");
-  EXPECT_NE(tm.printer().text.find(std::string(8, ' ') + "  12" + std::string(7, ' ') + "   77"),
+  EXPECT_NE(tm.printer().Text.find(std::string(8, ' ') + "  12" + std::string(7, ' ') + "   77"),
             std::string::npos);
 }
 

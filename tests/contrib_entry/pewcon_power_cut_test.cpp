@@ -53,7 +53,7 @@ TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
   const std::string env = File("ENV.NDX");
   WatchedFiles count(tm.files());
   RunWatched(kTwoLines + "{ESC}I", count);
-  const int writes = count.writes;
+  const int writes = count.Writes;
   ASSERT_GE(writes, 7);  // block, ENV.NDX, three accounts, two journal records, two headers
 
   for (int n = 1; n < writes; ++n) {
@@ -63,9 +63,9 @@ TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
     tm.temp().WriteFile("MEMCON.DAT", memcon);
     tm.temp().WriteFile("TRANSDAT.DAT", journal);
     WatchedFiles cut(tm.files());
-    cut.stop_after = n;
+    cut.StopAfter = n;
     RunWatched(kTwoLines + "{ESC}I", cut);
-    EXPECT_EQ(cut.writes, n);
+    EXPECT_EQ(cut.Writes, n);
     Chains();
     // Whatever the check finds names a record of a file the filing writes. A cut before the
     // journal's counters were written leaves a filing half made, and the check finds it.

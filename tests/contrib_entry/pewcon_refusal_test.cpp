@@ -78,9 +78,9 @@ namespace {
 // once grew MEMCON.DAT by megabytes of empty blocks).
 TEST_F(PewconRefusalTest, ADamagedChainPointerStopsTheFilingWithNothingWritten) {
   struct Case {
-    const char* name;
-    bool in_index;  // ENV.NDX's first-block field, else the first block's next-block field
-    int pointer;
+    const char* Name;
+    bool InIndex;  // ENV.NDX's first-block field, else the first block's next-block field
+    int Pointer;
   };
   const Case cases[] = {
       {"an ENV.NDX pointer of 32000", true, 32000},
@@ -90,7 +90,7 @@ TEST_F(PewconRefusalTest, ADamagedChainPointerStopsTheFilingWithNothingWritten) 
   };
   int cases_run = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     for (const char* name : {"MEMCON.DAT", "TRANSCON.DAT", "DEPSLIP.SPL", "GIVSUM.SPL"}) {
       std::filesystem::remove(tm.dir() / name);
     }
@@ -99,15 +99,15 @@ TEST_F(PewconRefusalTest, ADamagedChainPointerStopsTheFilingWithNothingWritten) 
     // Envelope 12 (ENV.NDX record 2) gives: its chain is block 2.
     Run(OneLine("12", "10", "122026", "01") + "{ESC}I");
     ASSERT_EQ(Record("ENV.NDX", 2, 49).substr(4, 2), std::string("\x02\x00", 2));
-    if (c.in_index) {
+    if (c.InIndex) {
       std::string env = File("ENV.NDX");
-      env[49 + 4] = static_cast<char>(c.pointer & 0xFF);
-      env[49 + 5] = static_cast<char>((c.pointer >> 8) & 0xFF);
+      env[49 + 4] = static_cast<char>(c.Pointer & 0xFF);
+      env[49 + 5] = static_cast<char>((c.Pointer >> 8) & 0xFF);
       tm.temp().WriteFile("ENV.NDX", env);
     } else {
       std::string memcon = File("MEMCON.DAT");
       const std::string link =
-          std::string(5 - std::to_string(c.pointer).size(), '0') + std::to_string(c.pointer);
+          std::string(5 - std::to_string(c.Pointer).size(), '0') + std::to_string(c.Pointer);
       memcon.replace(131 + 126, 5, link);
       tm.temp().WriteFile("MEMCON.DAT", memcon);
     }

@@ -16,12 +16,12 @@ class PewconRunTest : public PewconTest {};
 // A printer that takes every byte but never delivers a job, as a print command that fails.
 class DeadPrinter : public Printer {
  public:
-  void Write(std::string_view bytes, std::source_location) override { job.append(bytes); }
-  void EndJob(std::source_location line) override {
-    if (!job.empty()) throw RunTimeError{kErrDeviceFault, line};
+  void Write(std::string_view bytes, std::source_location) override { Job.append(bytes); }
+  void EndJob(std::source_location at) override {
+    if (!Job.empty()) throw RunTimeError{kErrDeviceFault, at};
   }
-  void DiscardJob() override { job.clear(); }
-  std::string job;
+  void DiscardJob() override { Job.clear(); }
+  std::string Job;
 };
 
 TEST_F(PewconRunTest, EscapeAtAPrinterFaultGoesHomeAtOnceWithTheJobGivenUp) {
@@ -31,7 +31,7 @@ TEST_F(PewconRunTest, EscapeAtAPrinterFaultGoesHomeAtOnceWithTheJobGivenUp) {
   // so a second fault line would end the session without starting PEWS.
   tm.SetKeys(OneLine("12", "10", "122026", "01") + "{ESC}P{SNAP}{ESC}");
   Machine& t = tm.machine();
-  Machine m{t.screen, t.console, t.files, printer, t.clock, t.starter, t.monochrome};
+  Machine m{t.Screen, t.Console, t.Files, printer, t.Clock, t.Starter, t.Monochrome};
   EXPECT_EQ(RunProgram(m, common, RunPewcon), "PEWS");
   const std::string fault = "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING";
   const std::string& snaps = tm.snapshots();
@@ -39,7 +39,7 @@ TEST_F(PewconRunTest, EscapeAtAPrinterFaultGoesHomeAtOnceWithTheJobGivenUp) {
   // On row 24 of the snapshot: 23 rows of 81 characters before it, after the heading line.
   const size_t row24 = snaps.find('\n') + 1 + 23 * 81;
   EXPECT_EQ(snaps.substr(row24, fault.size()), fault) << snaps;
-  EXPECT_TRUE(printer.job.empty());
+  EXPECT_TRUE(printer.Job.empty());
 }
 
 TEST_F(PewconRunTest, ThreeHundredContributionsEndTheRunWithFilesReopenedEveryTenth) {
@@ -49,9 +49,9 @@ TEST_F(PewconRunTest, ThreeHundredContributionsEndTheRunWithFilesReopenedEveryTe
   keys += "S";  // no [ESC]: the deposit slip question comes by itself
   WatchedFiles files(tm.files());
   EXPECT_EQ(RunWatched(keys, files), "PEWS");
-  EXPECT_EQ(files.opens["ACCOUNTS.DAT"], 31);
-  EXPECT_EQ(files.opens["NAM.NDX"], 31);
-  EXPECT_GE(files.flushes, 30 * 7);  // seven files open: no spool file before a Save
+  EXPECT_EQ(files.Opens["ACCOUNTS.DAT"], 31);
+  EXPECT_EQ(files.Opens["NAM.NDX"], 31);
+  EXPECT_GE(files.Flushes, 30 * 7);  // seven files open: no spool file before a Save
   const std::string slip = File("DEPSLIP.SPL");
   ASSERT_EQ(slip.size(), 301u * 17);
   EXPECT_EQ(slip.substr(0, 5), " 301 ");
@@ -68,7 +68,7 @@ TEST_F(PewconRunTest, PrinterFaultRetriesTheLineAndF1AbortEndsAtTheMasterMenu) {
   // [F1] while printing, "Y": the aborted mark, PEWS, the spool files untouched.
   EXPECT_EQ(Run("{ESC}P{F1}{SNAP}Y"), "PEWS");
   EXPECT_NE(tm.snapshots().find("\nABORT PRINTING? [Y/N]: _"), std::string::npos);
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   EXPECT_NE(paper.find("\r\n" + std::string(29, ' ') + "** REPORT ABORTED **\r\n\f"),
             std::string::npos)
       << paper;
@@ -80,12 +80,12 @@ TEST_F(PewconRunTest, PrinterFaultShowsTheLineAndAKeyPrintsTheSameLineOnce) {
   FailingPrinter printer(tm.printer(), 1);
   tm.SetKeys(OneLine("12", "10", "122026", "01") + "{ESC}P{SNAP}xN");
   Machine& t = tm.machine();
-  Machine m{t.screen, t.console, t.files, printer, t.clock, t.starter, t.monochrome};
+  Machine m{t.Screen, t.Console, t.Files, printer, t.Clock, t.Starter, t.Monochrome};
   EXPECT_EQ(RunProgram(m, common, RunPewcon), "PEWS");
   EXPECT_NE(
       tm.snapshots().find("PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING"),
       std::string::npos);
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   EXPECT_EQ(paper.find(std::string(33, ' ') + "FIRST CHURCH\r\n"), 0u);
   EXPECT_EQ(paper.find("BANK DEPOSIT SLIP"), paper.rfind("BANK DEPOSIT SLIP"));
   EXPECT_FALSE(tm.files().Exists("DEPSLIP.SPL"));
@@ -97,8 +97,8 @@ TEST_F(PewconRunTest, WrongKeyInEachFieldGetsTheMessageAndWritesNothing) {
   const std::string invalid_account =
       std::string(20, ' ') + "Invalid account number...please reenter";
   struct Case {
-    std::string keys;
-    std::string row21;
+    std::string Keys;
+    std::string Row21;
   };
   const Case cases[] = {
       {"1A", invalid_entry},                                         // envelope
@@ -115,9 +115,9 @@ TEST_F(PewconRunTest, WrongKeyInEachFieldGetsTheMessageAndWritesNothing) {
       {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}012{ENTER}{ENTER}01", invalid_account},  // used
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Run(c.keys);
-    EXPECT_EQ(tm.Row(21), c.row21);
+    SCOPED_TRACE(c.Keys);
+    Run(c.Keys);
+    EXPECT_EQ(tm.Row(21), c.Row21);
     EXPECT_EQ(File("MEMCON.DAT"), "");
   }
 }

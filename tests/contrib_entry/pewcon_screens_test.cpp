@@ -10,21 +10,21 @@ namespace {
 class PewconScreensTest : public PewconTest {
  protected:
   struct Pledger {
-    int envelope;
-    std::array<int64_t, 3> pledge, prepaid;
-    std::string frequency;
+    int Envelope;
+    std::array<int64_t, 3> Pledge, Prepaid;
+    std::string Frequency;
   };
   // One member a pledger, named after the envelope number.
   void WritePledgers(const std::vector<Pledger>& pledgers) {
     MemberFixture members(tm.files(), FileSet::From("", "", common.InstallOptions));
     for (const Pledger& p : pledgers) {
       FixtureMember member;
-      member.LastName = "GIVER" + std::to_string(p.envelope);
+      member.LastName = "GIVER" + std::to_string(p.Envelope);
       member.FirstName = "EVE";
-      member.Envelope = p.envelope;
-      member.Pledge = p.pledge;
-      member.Prepaid = p.prepaid;
-      member.Frequency = p.frequency;
+      member.Envelope = p.Envelope;
+      member.Pledge = p.Pledge;
+      member.Prepaid = p.Prepaid;
+      member.Frequency = p.Frequency;
       members.Add(member);
     }
     members.Write();
@@ -56,7 +56,7 @@ TEST_F(PewconScreensTest, AmountsOfLaterLinesKeepTheBlankBeforeTheirTemplate) {
   const std::string line1 = "12{ENTER}10{ENTER}{ENTER}122026{ENTER}014{ENTER}{ENTER}";
   const std::string name2 = std::string(9, ' ') + "200.805     MISSIONS____________";
   struct Case {
-    std::string keys, row11;
+    std::string Keys, Row11;
   };
   const Case cases[] = {
       // Waiting for line 2's dollars: no "$" appears at column 46.
@@ -69,9 +69,9 @@ TEST_F(PewconScreensTest, AmountsOfLaterLinesKeepTheBlankBeforeTheirTemplate) {
       {"053{ENTER}5{ENTER}", name2 + "     _____3.50          7.50"},
   };
   for (const Case& c : cases) {
-    Run(line1 + c.keys);
-    EXPECT_EQ(tm.Row(11), c.row11) << c.keys;
-    EXPECT_EQ(tm.Row(10).substr(41), "    $_____4.00    $     4.00") << c.keys;
+    Run(line1 + c.Keys);
+    EXPECT_EQ(tm.Row(11), c.Row11) << c.Keys;
+    EXPECT_EQ(tm.Row(10).substr(41), "    $_____4.00    $     4.00") << c.Keys;
   }
   // Backspace at the start of the cents goes back to the dollars, typed anew.
   Run(line1 + "053{ENTER}{BS}6{ENTER}{ENTER}Y{ESC}I");
@@ -94,8 +94,8 @@ TEST_F(PewconScreensTest, PledgesStandInColumnsByTheNumberOfPledgeAccounts) {
 
 TEST_F(PewconScreensTest, ThreeCategoriesAndOnlyThosePledgedAreShown) {
   struct Case {
-    int envelope;
-    std::string row22, row23;
+    int Envelope;
+    std::string Row22, Row23;
   };
   const Case cases[] = {
       // Columns 5, 30 and 55; the second category has no pledge and is left out.
@@ -107,10 +107,10 @@ TEST_F(PewconScreensTest, ThreeCategoriesAndOnlyThosePledgedAreShown) {
   WritePledgeAccounts({"200801", "200802", "200805"});
   WritePledgers({{51, {100, 0, 123456}, {0, 0, 0}, "A"}, {52, {0, 2000, 0}, {0, 0, 0}, "Q"}});
   for (const Case& c : cases) {
-    Run(ToBreakdown(c.envelope));
-    EXPECT_EQ(tm.Row(22), c.row22) << c.envelope;
-    EXPECT_EQ(tm.Row(23), c.row23) << c.envelope;
-    EXPECT_EQ(tm.Row(24), "") << c.envelope;
+    Run(ToBreakdown(c.Envelope));
+    EXPECT_EQ(tm.Row(22), c.Row22) << c.Envelope;
+    EXPECT_EQ(tm.Row(23), c.Row23) << c.Envelope;
+    EXPECT_EQ(tm.Row(24), "") << c.Envelope;
   }
 }
 

@@ -40,7 +40,7 @@ TEST_F(PewconSpoolTest, SaveTwiceThenPrintListsAllThreeRuns) {
   EXPECT_EQ(Run(OneLine("7", "20", "122026", "01") + "{ESC}S"), "PEWS");
   EXPECT_EQ(Run(WithCheck("30", "30", "77") + "{ESC}PN"), "PEWS");
 
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   EXPECT_NE(paper.find(Sp(19) + "TOTAL CASH:       $20.00*\r\n"), std::string::npos);
   const std::string checks = CheckLine("  30", "   77", "      $30.00") +
                              CheckLine("  12", "    5", "      $10.00") + Sp(33) + "----------";
@@ -60,10 +60,10 @@ TEST_F(PewconSpoolTest, RestartPrintsBothAgainAndIgnoreLeavesTheSpoolFiles) {
   Run(OneLine("7", "20", "122026", "01") + "{ESC}I");
   EXPECT_EQ(File("DEPSLIP.SPL"), slip);
   EXPECT_EQ(File("GIVSUM.SPL"), summary);
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
 
   Run("{ESC}PY");  // the restart question answered "Y", then the script ends
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   const size_t first = paper.find("BANK DEPOSIT SLIP");
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(paper.find("BANK DEPOSIT SLIP", first + 1), std::string::npos);
@@ -79,7 +79,7 @@ TEST_F(PewconSpoolTest, CorrectingASavedContributionTakesItOffTheSavedSlip) {
   ASSERT_EQ(slip.size(), 34u);
   EXPECT_EQ(slip.substr(30, 4), std::string("\x0C\x00\x00\x00", 4));  // transaction 0
   Run("{ESC}PN");
-  EXPECT_NE(tm.printer().text.find(Sp(19) + "TOTAL CHECK:       $0.00*\r\n"), std::string::npos);
+  EXPECT_NE(tm.printer().Text.find(Sp(19) + "TOTAL CHECK:       $0.00*\r\n"), std::string::npos);
 }
 
 TEST_F(PewconSpoolTest, CorrectionTakesOffTheSavedEntryOfItsOwnEnvelope) {
@@ -109,7 +109,7 @@ TEST_F(PewconSpoolTest, CorrectionInTheSameRunIsOnNoListButNettedInTheSummary) {
   WriteMembers();
   Run(WithCheck("12", "10", "5") + OneLine("7", "4", "122026", "02") + "-12{ENTER}1{ENTER}" +
       WithCheck("12", "12", "6") + "{ESC}PN");
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   EXPECT_NE(paper.find(CheckLine("  12", "    6", "      $12.00") + Sp(33) + "----------"),
             std::string::npos);
   EXPECT_EQ(paper.find("$10.00"), std::string::npos);
@@ -128,7 +128,7 @@ TEST_F(PewconSpoolTest, SlipHoldsEverySavedContributionBeyondThreeHundred) {
   }
   tm.temp().WriteFile("DEPSLIP.SPL", slip);
   Run(WithCheck("7", "2", "999") + "{ESC}PN");
-  const std::string& paper = tm.printer().text;
+  const std::string& paper = tm.printer().Text;
   size_t lines = 0;
   for (size_t at = paper.find("      $1.00\r\n"); at != std::string::npos;
        at = paper.find("      $1.00\r\n", at + 1)) {

@@ -17,10 +17,10 @@ class PewconWayOutTest : public PewconTest {
  protected:
   // The envelopes on the slip the next run prints, in the order printed.
   std::string NextSlip() {
-    tm.printer().text.clear();
+    tm.printer().Text.clear();
     tm.SetCommitFault({});
     Run("{ESC}PN");
-    return tm.printer().text;
+    return tm.printer().Text;
   }
   static size_t Count(const std::string& text, const std::string& what) {
     size_t count = 0;

@@ -128,10 +128,10 @@ TEST_F(ContributionLog, RangesSelectByTransactionEnvelopeAccountAndDate) {
   Give(2, 4, {{2, 800}}, "123126");
   Give(1, 5, {{2, 900}}, "010426");
   struct Case {
-    const char* name;
-    std::string keys;  // the eight range ends
-    std::string lines;
-    std::string ranges;
+    const char* Name;
+    std::string Keys;  // the eight range ends
+    std::string Lines;
+    std::string Ranges;
   };
   const Case cases[] = {
       {"December: 12/01 thru 12/31 lists only December entries of the open year",
@@ -155,14 +155,14 @@ TEST_F(ContributionLog, RangesSelectByTransactionEnvelopeAccountAndDate) {
        "", Ranges("00005", "00001", "0001", "9999", "01", "99", "01/01/26", "12/31/26")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Run(7, "F{ENTER}" + c.keys), "CONTRIB");
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Run(7, "F{ENTER}" + c.Keys), "CONTRIB");
     const std::string text = File("CONLOG.TXT");
     ASSERT_EQ(text.substr(0, kHeading.size()), kHeading);
     const size_t total = text.find("\r\n" + std::string(45, ' ') + " TOTAL:", kHeading.size());
     ASSERT_NE(total, std::string::npos) << text;
-    EXPECT_EQ(text.substr(kHeading.size(), total - kHeading.size()), c.lines);
-    EXPECT_NE(text.find(c.ranges), std::string::npos) << text;
+    EXPECT_EQ(text.substr(kHeading.size(), total - kHeading.size()), c.Lines);
+    EXPECT_NE(text.find(c.Ranges), std::string::npos) << text;
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(ContributionLog, EscapeAtADisplayPauseStopsWithoutTheEndMark) {
 TEST_F(ContributionLog, F1OnThePrinterAbortsTheReport) {
   Give(1, 1, {{1, 100}}, "020126");
   EXPECT_EQ(Run(7, "P{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{F1}Y"), "CONTRIB");
-  const std::string& printed = tm.printer().text;
+  const std::string& printed = tm.printer().Text;
   EXPECT_NE(printed.find("** REPORT ABORTED **"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("END OF REPORT"), std::string::npos);
 }

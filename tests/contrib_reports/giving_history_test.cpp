@@ -14,9 +14,9 @@ namespace pews {
 namespace {
 
 struct Year {
-  int year;
-  std::vector<std::string> codes;
-  std::vector<GivingHistoryRecord> members;
+  int Year;
+  std::vector<std::string> Codes;
+  std::vector<GivingHistoryRecord> Members;
 };
 
 GivingHistoryRecord Member(int number, std::array<float, 3> pledge, std::array<float, 4> giving,
@@ -39,10 +39,10 @@ class GivingHistoryReport : public Givlog2Test {
   }
   void WriteYear(const Year& y) {
     GivingHistory h;
-    h.Header.MemberCount = static_cast<int>(y.members.size());
-    for (size_t k = 0; k < y.codes.size(); ++k) h.Header.PledgeCodes[k] = y.codes[k];
-    h.Members = y.members;
-    auto file = tm.files().OpenRandom("giv" + std::to_string(y.year) + ".dat",
+    h.Header.MemberCount = static_cast<int>(y.Members.size());
+    for (size_t k = 0; k < y.Codes.size(); ++k) h.Header.PledgeCodes[k] = y.Codes[k];
+    h.Members = y.Members;
+    auto file = tm.files().OpenRandom("giv" + std::to_string(y.Year) + ".dat",
                                       kGivingHistoryRecordLength);
     WriteGivingHistory(*file, h);
   }
@@ -125,28 +125,28 @@ TEST_F(GivingHistoryReport, ThreeAccountsOnTheDisplayAndOnThePrinter) {
   // The printer: four, in the narrow pitch, and the normal pitch after the end mark; SYSFL.DAT
   // record 29 says which sequences the printer takes.
   struct Case {
-    char option;
-    std::string narrow, normal;
+    char Option;
+    std::string Narrow, Normal;
   };
   const Case cases[] = {{'Y', "\x1b(s16.66h0B", "\x1b" "E"}, {'N', "\x0f", "\x12"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
-    WriteSysfl({"200801", "200802", "200805"}, c.option);
-    tm.printer().text.clear();
+    SCOPED_TRACE(c.Option);
+    WriteSysfl({"200801", "200802", "200805"}, c.Option);
+    tm.printer().Text.clear();
     EXPECT_EQ(Run(8, "P1"), "CONTRIB");
-    const std::string& printed = tm.printer().text;
-    EXPECT_EQ(printed.substr(0, c.narrow.size()), c.narrow);
+    const std::string& printed = tm.printer().Text;
+    EXPECT_EQ(printed.substr(0, c.Narrow.size()), c.Narrow);
     EXPECT_NE(printed.find(L({{46, "     4.00"}, {57, "     5.00"}, {68, "     6.00"},
                               {79, "     7.00"}})),
               std::string::npos);
-    EXPECT_EQ(printed.substr(printed.size() - c.normal.size() - 1), "\f" + c.normal);
+    EXPECT_EQ(printed.substr(printed.size() - c.Normal.size() - 1), "\f" + c.Normal);
   }
 }
 
 TEST_F(GivingHistoryReport, F1PutsThePitchBackAfterTheAbortedMark) {
   WriteYear({2025, {"01", "02", "05"}, {Member(1, {100, 200, 300}, {400, 500, 600, 700})}});
   EXPECT_EQ(Run(8, "P1{F1}Y"), "CONTRIB");
-  const std::string& printed = tm.printer().text;
+  const std::string& printed = tm.printer().Text;
   EXPECT_NE(printed.find("** REPORT ABORTED **\r\n\f"), std::string::npos) << printed;
   EXPECT_EQ(printed.substr(printed.size() - 2), "\f\x12");
 }
@@ -154,7 +154,7 @@ TEST_F(GivingHistoryReport, F1PutsThePitchBackAfterTheAbortedMark) {
 TEST_F(GivingHistoryReport, TwoAccountsOnThePrinterNeedNoNarrowPitch) {
   WriteYear({2025, {"01", "02"}, {Member(1, {100, 200, 0}, {400, 500, 600, 0})}});
   EXPECT_EQ(Run(8, "P1"), "CONTRIB");
-  const std::string& printed = tm.printer().text;
+  const std::string& printed = tm.printer().Text;
   EXPECT_EQ(printed.find('\x0f'), std::string::npos);
   EXPECT_EQ(printed.substr(0, 45), std::string(33, ' ') + "FIRST CHURCH");
   // The pitch is put back after every history on the printer.
@@ -164,7 +164,7 @@ TEST_F(GivingHistoryReport, TwoAccountsOnThePrinterNeedNoNarrowPitch) {
 TEST_F(GivingHistoryReport, BackspaceAtTheYearsGoesBackToTheOutput) {
   WriteYear({2025, {"01"}, {Member(1, {100, 0, 0}, {200, 300, 0, 0})}});
   EXPECT_EQ(Run(8, "P{BS}F{ENTER}{ESC}"), "CONTRIB");
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
   EXPECT_FALSE(tm.files().Exists("PLDHIST.TXT"));
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 TEST_F(Givlog2Test, MenuChoicePicksTheReport) {
   struct Case {
-    int choice;
-    int row;
-    std::string window_top;
+    int Choice;
+    int Row;
+    std::string WindowTop;
   };
   const Case cases[] = {
       {1, 13, "         ╔══════════ Pledge comparison report options ══════════╗"},
@@ -22,12 +22,12 @@ TEST_F(Givlog2Test, MenuChoicePicksTheReport) {
   };
   WriteMembers({Giver("ADAMS", "ANN", 1)});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.choice);
+    SCOPED_TRACE(c.Choice);
     tm.SetKeys("");
-    common.MenuChoice = static_cast<float>(c.choice);
+    common.MenuChoice = static_cast<float>(c.Choice);
     tm.SetKeys("{ESC}");
     EXPECT_EQ(RunProgram(tm.machine(), common, RunGivlog2), "CONTRIB");
-    EXPECT_EQ(tm.Row(c.row), c.window_top);
+    EXPECT_EQ(tm.Row(c.Row), c.WindowTop);
   }
 }
 

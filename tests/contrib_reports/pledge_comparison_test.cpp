@@ -156,7 +156,7 @@ TEST_F(PledgeComparison, OptionsWindowAndEscapeGoBackToTheMenu) {
               return shade;
             }()),
             std::string::npos);
-  EXPECT_EQ(tm.printer().text, "");
+  EXPECT_EQ(tm.printer().Text, "");
   EXPECT_FALSE(tm.files().Exists("PLDCOMP.TXT"));
 }
 

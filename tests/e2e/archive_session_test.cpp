@@ -39,12 +39,12 @@ TEST(ArchiveSession, ArchivedAndRetrievedFromTheContributionMenu) {
 
   ProcessRun run =
       RunWithKeys(dir.path(), "PEWS", {}, "5{SNAP}7{ENTER} {SNAP}{ENTER}{SNAP}{ESC}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("=== SCREEN PEWARCHC ==="), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Label as \"CONTRIBUTION INFO # 1 (2026)\"...press  [ENTER]"),
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("=== SCREEN PEWARCHC ==="), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Label as \"CONTRIBUTION INFO # 1 (2026)\"...press  [ENTER]"),
             std::string::npos)
-      << run.out;
-  EXPECT_EQ(run.out.rfind("=== SCREEN CONTRIB ==="), run.out.rfind("=== SCREEN")) << run.out;
+      << run.Out;
+  EXPECT_EQ(run.Out.rfind("=== SCREEN CONTRIB ==="), run.Out.rfind("=== SCREEN")) << run.Out;
   EXPECT_EQ(ReadWholeFile(dir.path() / "floppy-a/MEMCON.DAT"), memcon);
   EXPECT_EQ(ReadWholeFile(dir.path() / "floppy-a/ENV.NDX"), env);
 
@@ -52,8 +52,8 @@ TEST(ArchiveSession, ArchivedAndRetrievedFromTheContributionMenu) {
                     "58"
                     "2026{ENTER}"
                     "{ENTER}x{SNAP}{ESC}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("=== SCREEN CONTRIB ==="), std::string::npos) << run.out;
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("=== SCREEN CONTRIB ==="), std::string::npos) << run.Out;
   EXPECT_EQ(ReadWholeFile(dir.path() / "data/MEMCON.DAT"), memcon);
   EXPECT_EQ(ReadWholeFile(dir.path() / "system/ENV.NDX"), env);
   ASSERT_TRUE(fs::is_directory(dir.path() / "before-retrieval"));
@@ -65,7 +65,7 @@ TEST(ArchiveSession, ArchivedAndRetrievedFromTheContributionMenu) {
   EXPECT_EQ(kept, 1);
 
   run = RunWithKeys(dir.path(), "pewsetup", {"check"}, "");
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
 }
 
 }  // namespace

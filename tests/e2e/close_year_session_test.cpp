@@ -41,12 +41,12 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
   // A saved slip stops the closing; printed, the closing goes through.
   ProcessRun run =
       RunWithKeys(dir.path(), "PEWS", {}, "59Y{SNAP}x{ESC}1{ESC}PN59Y{SNAP}x{SNAP}{ESC}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  const size_t refused = run.out.find("THE YEAR IS NOT CLOSED:");
-  EXPECT_NE(refused, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("2026 IS CLOSED AND 2027 IS OPEN.", refused), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("C O N T R I B U T I O N   M E N U   2027"), std::string::npos);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const size_t refused = run.Out.find("THE YEAR IS NOT CLOSED:");
+  EXPECT_NE(refused, std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("2026 IS CLOSED AND 2027 IS OPEN.", refused), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("C O N T R I B U T I O N   M E N U   2027"), std::string::npos);
   EXPECT_NE(dir.ReadFile(kPewsIni).find("contribution_year = 2027"), std::string::npos);
   EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT").size(), 131u);
   EXPECT_TRUE(fs::is_directory(dir.path() / "closed-years/2026/data"));
@@ -55,7 +55,7 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
   SetToday(dir, "010327");
   run = RunWithKeys(dir.path(), "pewsetup", {"run", "PEWCON"},
                     "1{ENTER}25{ENTER}{ENTER}010327{ENTER}0125{ENTER}{ENTER}Y{ESC}I");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Err;
   const std::string memcon = dir.ReadFile("data/MEMCON.DAT");
   ASSERT_EQ(memcon.size(), 2u * kMemconRecordLength);
   EXPECT_EQ(memcon.substr(kMemconRecordLength, 21),
@@ -64,13 +64,13 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
 
   run = RunWithKeys(dir.path(), "pewsetup", {"run", "GIVLOG2", "--menu-choice", "8"},
                     "{ENTER}1{SNAP}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Pledge/giving History"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("                               2026      "), std::string::npos)
-      << run.out;
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Pledge/giving History"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("                               2026      "), std::string::npos)
+      << run.Out;
 
   run = RunWithKeys(dir.path(), "pewsetup", {"check"}, "");
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
 }
 
 }  // namespace

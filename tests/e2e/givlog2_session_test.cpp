@@ -34,10 +34,10 @@ TEST(Givlog2Session, ContributionLogToThePrinterAndBackAtContrib) {
   const std::string keys = "53P" + std::string("{ENTER}{ENTER}{ENTER}{ENTER}") +
                            "{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}{ESC}{ESC}";
   const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, keys);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.rfind("=== SCREEN CONTRIB ===\n", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find("CONTRIBUTION LOG"), std::string::npos) << run.out;
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out.rfind("=== SCREEN CONTRIB ===\n", 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("CONTRIBUTION LOG"), std::string::npos) << run.Out;
 
   const std::string printed = ReadWholeFile(dir.path() / "printer.txt");
   EXPECT_NE(printed.find("CONTRIBUTION LOG REPORT"), std::string::npos);

@@ -28,11 +28,11 @@ TEST(GivstmtSession, StatementsToThePrinterAndTheScreenDisplay) {
       "3{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}GOD BLESS{ENTER}"
       "{ENTER}{SNAP}3D1{ENTER}{SNAP}{ESC}{ESC}{ESC}";
   const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, keys);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.rfind("=== SCREEN PEWS ===\n", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find("=== SCREEN GIVSTMT ===\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  Envelope number: 0001      Name: "), std::string::npos) << run.out;
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out.rfind("=== SCREEN PEWS ===\n", 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("=== SCREEN GIVSTMT ===\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("  Envelope number: 0001      Name: "), std::string::npos) << run.Out;
 
   const std::string printed = ReadWholeFile(dir.path() / "printer.txt");
   EXPECT_EQ(printed.find("                                 FIRST CHURCH"), 0u);

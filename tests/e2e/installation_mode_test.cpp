@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Status {
-  mode_t mode = 0;  // permission bits with set-group-ID
-  gid_t group = 0;
+  mode_t Mode = 0;  // permission bits with set-group-ID
+  gid_t Group = 0;
 };
 
 Status StatusOf(const fs::path& path) {
@@ -47,8 +47,8 @@ class InstallationModeTest : public ::testing::Test {
       const std::string name = e.path().filename().string();
       if (name == "keys.txt" || name == "out.txt" || name == "err.txt") continue;
       const Status s = StatusOf(e.path());
-      EXPECT_EQ(s.mode, e.is_directory() ? folders : files) << e.path();
-      EXPECT_EQ(s.group, group) << e.path();
+      EXPECT_EQ(s.Mode, e.is_directory() ? folders : files) << e.path();
+      EXPECT_EQ(s.Group, group) << e.path();
       ++seen;
     }
     EXPECT_GT(seen, 20);
@@ -61,23 +61,23 @@ class InstallationModeTest : public ::testing::Test {
 TEST_F(InstallationModeTest, ANewInstallationAndWhatItsProgramsMakeAreTheOwnersAlone) {
   PEWS_NEED_PROGRAMS("pewsetup", "PEWS", "PEWCHT");
   const fs::path church = dir.path() / "church";
-  ASSERT_EQ(RunWithKeys(dir.path(), "pewsetup", {"-C", "church", "init"}, "").status, 0);
-  EXPECT_EQ(StatusOf(church).mode, 0700u);
-  ASSERT_EQ(RunWithKeys(church, "PEWS", {}, kChartToFile).status, 0);
+  ASSERT_EQ(RunWithKeys(dir.path(), "pewsetup", {"-C", "church", "init"}, "").Status, 0);
+  EXPECT_EQ(StatusOf(church).Mode, 0700u);
+  ASSERT_EQ(RunWithKeys(church, "PEWS", {}, kChartToFile).Status, 0);
   ASSERT_TRUE(fs::exists(church / "data/CHART.TXT"));
   ASSERT_TRUE(fs::exists(church / "COMMON.BLK"));
   ExpectEverything(church, 0700, 0600, ::getgid());
 
   const ProcessRun sound = RunWithKeys(church, "pewsetup", {"check"}, "");
-  EXPECT_EQ(sound.status, 0) << sound.out;
-  EXPECT_EQ(sound.out.find("warning"), std::string::npos) << sound.out;
+  EXPECT_EQ(sound.Status, 0) << sound.Out;
+  EXPECT_EQ(sound.Out.find("warning"), std::string::npos) << sound.Out;
   fs::permissions(church / "data/MEMCON.DAT", fs::perms::others_read, fs::perm_options::add);
   const ProcessRun open = RunWithKeys(church, "pewsetup", {"check"}, "");
-  EXPECT_EQ(open.status, 0) << open.out;
-  EXPECT_NE(open.out.find("MEMCON.DAT: warning: readable by every user of this computer (mode "
+  EXPECT_EQ(open.Status, 0) << open.Out;
+  EXPECT_NE(open.Out.find("MEMCON.DAT: warning: readable by every user of this computer (mode "
                           "0604); chmod -R o-rwx the installation"),
             std::string::npos)
-      << open.out;
+      << open.Out;
 }
 
 TEST_F(InstallationModeTest, AGroupInstallationSharesEverythingWithTheOfficeGroup) {
@@ -87,18 +87,18 @@ TEST_F(InstallationModeTest, AGroupInstallationSharesEverythingWithTheOfficeGrou
   const fs::path church = dir.path() / "church";
   ASSERT_EQ(
       RunWithKeys(dir.path(), "pewsetup", {"-C", "church", "init", "--group", own->gr_name}, "")
-          .status,
+          .Status,
       0);
-  ASSERT_EQ(RunWithKeys(church, "PEWS", {}, kChartToFile).status, 0);
+  ASSERT_EQ(RunWithKeys(church, "PEWS", {}, kChartToFile).Status, 0);
   ASSERT_TRUE(fs::exists(church / "data/CHART.TXT"));
   ExpectEverything(church, 02770, 0660, own->gr_gid);
 
   // A group the computer does not have is refused before anything is made.
   const ProcessRun refused = RunWithKeys(
       dir.path(), "pewsetup", {"-C", "other", "init", "--group", "no-such-office-group"}, "");
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("there is no group named no-such-office-group"), std::string::npos)
-      << refused.err;
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("there is no group named no-such-office-group"), std::string::npos)
+      << refused.Err;
   EXPECT_FALSE(fs::exists(dir.path() / "other"));
 }
 

@@ -36,18 +36,18 @@ const std::string kSession =
     "{ESC}";
 
 void ExpectSessionFiles(Installation& church) {
-  auto accounts = church.files->OpenRandom(church.set.Data(kAccountsDat), kAccountsRecordLength);
+  auto accounts = church.Files->OpenRandom(church.Set.Data(kAccountsDat), kAccountsRecordLength);
   const AccountLookup found = FindAccount(*accounts, "200806");
   ASSERT_TRUE(found.Found);
   EXPECT_EQ(found.Account.AccountName, "YOUTH FUND          ");
-  const std::string chart = ReadWholeFile(church.files->Resolve(church.set.Data("CHART.TXT")));
+  const std::string chart = ReadWholeFile(church.Files->Resolve(church.Set.Data("CHART.TXT")));
   EXPECT_NE(
       chart.find("      200.806     YOUTH FUND                       $0.00           $0.00\r\n"),
       std::string::npos)
       << chart;
   EXPECT_NE(chart.find("-- END OF REPORT --\r\n\f"), std::string::npos);
-  EXPECT_FALSE(church.files->Exists(church.set.Data("pewcht.bin")));
-  for (const CheckProblem& problem : CheckInstallation(*church.files, church.settings)) {
+  EXPECT_FALSE(church.Files->Exists(church.Set.Data("pewcht.bin")));
+  for (const CheckProblem& problem : CheckInstallation(*church.Files, church.Settings)) {
     ADD_FAILURE() << problem.Text();
   }
 }
@@ -56,9 +56,9 @@ TEST(PewchtSession, KeyScriptAcrossTheExecutables) {
   PEWS_NEED_PROGRAMS("PEWS", "PEWCHT");
   Installation church;
   const ProcessRun run =
-      RunWithKeys(church.dir.path(), "PEWS", {}, kMenuItem + kSession + "{SNAP}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("=== SCREEN PEWS ==="), std::string::npos) << run.out;
+      RunWithKeys(church.Dir.path(), "PEWS", {}, kMenuItem + kSession + "{SNAP}{ESC}");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("=== SCREEN PEWS ==="), std::string::npos) << run.Out;
   ExpectSessionFiles(church);
 }
 
@@ -67,7 +67,7 @@ TEST(PewchtSession, TheSameInATerminalUnderTmux) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   TmuxSession tmux("pewcht");
-  tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
+  tmux.Start(church.Dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type(kMenuItem);
   ASSERT_TRUE(tmux.WaitForScreen("Chart of accounts")) << tmux.Screen();

@@ -116,13 +116,13 @@ TEST(PewconKill, KilledAtRandomMomentsTheFilesStayAtTheEdgeOfAUnit) {
     // that shared the killed session's files (the sanitizers' leak checker at its exit) may hold
     // the lock a moment longer: the start is refused until the last of them is gone.
     ProcessRun next = RunWithKeys(dir.path(), "PEWS", {}, "");
-    for (int wait = 0; wait < 50 && next.status == 2 &&
-                       next.err.find("in use at another terminal") != std::string::npos;
+    for (int wait = 0; wait < 50 && next.Status == 2 &&
+                       next.Err.find("in use at another terminal") != std::string::npos;
          ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       next = RunWithKeys(dir.path(), "PEWS", {}, "");
     }
-    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.Status, 0) << next.Err;
     EXPECT_FALSE(fs::exists(dir.path() / kJournalFile));
     const std::string problems = Problems(dir.path());
     EXPECT_EQ(problems, "");

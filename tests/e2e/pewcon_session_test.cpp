@@ -33,10 +33,10 @@ struct Installation : TestChurch {
     jones.LastName = "JONES";
     jones.FirstName = "MARY";
     jones.Envelope = 7;
-    WriteMemberFiles(*files, set, {smith, jones});
+    WriteMemberFiles(*Files, Set, {smith, jones});
   }
   std::string DataFile(const std::string& name) {
-    return ReadWholeFile(files->Resolve(set.Data(name)));
+    return ReadWholeFile(Files->Resolve(Set.Data(name)));
   }
 };
 
@@ -64,16 +64,16 @@ void ExpectSessionFiles(Installation& church) {
   EXPECT_EQ(ReadInt16(slip.substr(34 + 13, 2)), 7);
   EXPECT_EQ(ReadInt16(slip.substr(51 + 15, 2)), 3);
   EXPECT_EQ(ReadMbfDouble(slip.substr(51 + 5, 8)), 3000.0);
-  const std::vector<CheckProblem> problems = CheckInstallation(*church.files, church.settings);
+  const std::vector<CheckProblem> problems = CheckInstallation(*church.Files, church.Settings);
   for (const CheckProblem& problem : problems) ADD_FAILURE() << problem.Text();
 }
 
 TEST(PewconSession, KeyScriptAcrossTheExecutables) {
   PEWS_NEED_PROGRAMS("PEWS", "PEWCON");
   Installation church;
-  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, kSession + "{SNAP}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("=== SCREEN PEWS ==="), std::string::npos) << run.out;
+  const ProcessRun run = RunWithKeys(church.Dir.path(), "PEWS", {}, kSession + "{SNAP}{ESC}");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("=== SCREEN PEWS ==="), std::string::npos) << run.Out;
   ExpectSessionFiles(church);
 }
 
@@ -83,16 +83,16 @@ TEST(PewconSession, PrintGoesToThePrinterTarget) {
   Installation church;
   std::string keys = kSession;
   keys.back() = 'P';
-  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, keys + "N{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::string paper = ReadWholeFile(church.files->Resolve(church.settings.PrinterTarget));
+  const ProcessRun run = RunWithKeys(church.Dir.path(), "PEWS", {}, keys + "N{ESC}");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::string paper = ReadWholeFile(church.Files->Resolve(church.Settings.PrinterTarget));
   EXPECT_NE(paper.find("BANK DEPOSIT SLIP"), std::string::npos);
   EXPECT_NE(paper.find("GIVING SUMMARY REPORT"), std::string::npos);
   // Envelope 12's check of 25.00 was corrected: cash 10.00 + 30.00 is all the slip holds.
   EXPECT_NE(paper.find("TOTAL CASH:       $40.00*"), std::string::npos) << paper;
   EXPECT_NE(paper.find("TOTAL CHECK:       $0.00*"), std::string::npos);
-  EXPECT_FALSE(church.files->Exists(church.set.Data(kDepslipSpl)));
-  EXPECT_FALSE(church.files->Exists(church.set.Data(kGivsumSpl)));
+  EXPECT_FALSE(church.Files->Exists(church.Set.Data(kDepslipSpl)));
+  EXPECT_FALSE(church.Files->Exists(church.Set.Data(kGivsumSpl)));
 }
 
 // PEWCON alone, started with the block a menu hands over, ends by handing it to PEWS unchanged.
@@ -102,24 +102,24 @@ TEST(PewconSession, PewconFromItsCommonBlock) {
   CommonBlock common;
   common.TodayDate = "122226";
   common.ContribYear = "2026";
-  common.InstallOptions = church.settings.InstallOptions;
-  common.DataPath = church.settings.DataPath;
-  common.SystemPath = church.settings.SystemPath;
+  common.InstallOptions = church.Settings.InstallOptions;
+  common.DataPath = church.Settings.DataPath;
+  common.SystemPath = church.Settings.SystemPath;
   common.EnterKeyCode = 13;
   common.EscapeKeyCode = 27;
   common.BackspaceKeyCode = 8;
   common.NameIndexCount =
-      static_cast<float>(church.files->OpenRandom(church.set.System("NAM.NDX"), 9)->RecordCount());
+      static_cast<float>(church.Files->OpenRandom(church.Set.System("NAM.NDX"), 9)->RecordCount());
   common.EnvelopeIndexCount =
-      static_cast<float>(church.files->OpenRandom(church.set.System("ENV.NDX"), 49)->RecordCount());
+      static_cast<float>(church.Files->OpenRandom(church.Set.System("ENV.NDX"), 49)->RecordCount());
   for (int role = 1; role <= 7; ++role) common.ColourTable[kSchemeEntry][role] = role;
-  std::ofstream(church.dir.path() / "BLOCK.IN") << EncodeCommonBlock(common);
-  RunWithKeys(church.dir.path(), "PEWCON", {"BLOCK.IN"}, kSession.substr(1) + "{SNAP}");
+  std::ofstream(church.Dir.path() / "BLOCK.IN") << EncodeCommonBlock(common);
+  RunWithKeys(church.Dir.path(), "PEWCON", {"BLOCK.IN"}, kSession.substr(1) + "{SNAP}");
   ExpectSessionFiles(church);
   // The hand-over: the block written for the menu, with the fields PEWCON does not change.
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.dir.path() / kCommonBlk), handed, &error))
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.Dir.path() / kCommonBlk), handed, &error))
       << error;
   EXPECT_EQ(handed, common);
 }
@@ -130,7 +130,7 @@ TEST(PewconSession, TheSameInATerminalUnderTmux) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   TmuxSession tmux("pewcon");
-  tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
+  tmux.Start(church.Dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type(kSession.substr(0, 1));
   ASSERT_TRUE(tmux.WaitForScreen("MEMBERSHIP CONTRIBUTION ENTRY")) << tmux.Screen();

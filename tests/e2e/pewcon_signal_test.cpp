@@ -30,17 +30,17 @@ struct Church : TestChurch {
     smith.LastName = "SMITH";
     smith.FirstName = "JOHN";
     smith.Envelope = 12;
-    WriteMemberFiles(*files, set, {smith});
+    WriteMemberFiles(*Files, Set, {smith});
   }
   // The number of contributions saved in DEPSLIP.SPL (its header's last record less one).
   int Saved() {
-    if (!files->Exists(set.Data(kDepslipSpl))) return 0;
-    auto slip = files->OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
+    if (!Files->Exists(Set.Data(kDepslipSpl))) return 0;
+    auto slip = Files->OpenRandom(Set.Data(kDepslipSpl), kDepslipRecordLength);
     return LastDepslipRecord(*slip) - 1;
   }
   // The process number the session wrote into the lock file.
   int SessionProcess() {
-    std::ifstream in(dir.path() / kLockFile);
+    std::ifstream in(Dir.path() / kLockFile);
     std::string word;
     int pid = 0;
     in >> word >> pid;
@@ -52,14 +52,14 @@ TEST(PewconSignals, AFiledContributionReachesTheNextSlipAfterCtrlCOrAClosedWindo
   PEWS_NEED_PROGRAMS("PEWS", "PEWCON");
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   struct Case {
-    const char* name;
-    int signal;
+    const char* Name;
+    int Signal;
   };
   for (const Case& c : {Case{"Ctrl-C", SIGINT}, Case{"the window closed", SIGHUP}}) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     Church church;
     TmuxSession tmux("signals");
-    tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() +
+    tmux.Start(church.Dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() +
                                       "'; echo status \\$?; sleep 30");
     ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
     tmux.Type("1");
@@ -67,20 +67,20 @@ TEST(PewconSignals, AFiledContributionReachesTheNextSlipAfterCtrlCOrAClosedWindo
     tmux.Type("12{ENTER}25{ENTER}{ENTER}122026{ENTER}0125{ENTER}{ENTER}Y");
     // Filed: the next envelope is asked for under the next transaction number.
     ASSERT_TRUE(tmux.WaitForScreen("TRANSACTION #: 2")) << tmux.Screen();
-    if (c.signal == SIGINT) {
+    if (c.Signal == SIGINT) {
       tmux.SendKeys("C-c");
     } else {
       ASSERT_GT(church.SessionProcess(), 0);
       ::kill(church.SessionProcess(), SIGHUP);
     }
-    ASSERT_TRUE(tmux.WaitForScreen("status " + std::to_string(128 + c.signal))) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForScreen("status " + std::to_string(128 + c.Signal))) << tmux.Screen();
     EXPECT_EQ(church.Saved(), 1);
     tmux.KillServer();
 
     // The next run prints it.
-    const ProcessRun next = RunWithKeys(church.dir.path(), "PEWS", {}, "1{ESC}PN{ESC}");
-    EXPECT_EQ(next.status, 0) << next.err;
-    const std::string paper = ReadWholeFile(church.dir.path() / "printer.txt");
+    const ProcessRun next = RunWithKeys(church.Dir.path(), "PEWS", {}, "1{ESC}PN{ESC}");
+    EXPECT_EQ(next.Status, 0) << next.Err;
+    const std::string paper = ReadWholeFile(church.Dir.path() / "printer.txt");
     EXPECT_NE(paper.find("TOTAL:        $25.00**"), std::string::npos) << paper;
     EXPECT_EQ(church.Saved(), 0);
   }

@@ -28,7 +28,7 @@ namespace {
 // envelope (members 1 to 4).
 struct Church : TestChurch {
   Church() : TestChurch(/*full_member_file=*/true) {
-    WriteMemberFiles(*files, set,
+    WriteMemberFiles(*Files, Set,
                      {Member("SMITH", "JOHN", 12), Member("JONES", "MARY", 7),
                       Member("BROWN", "ANN", 30), Member("GREEN", "TOM", 0)});
   }
@@ -42,8 +42,8 @@ struct Church : TestChurch {
   // The amounts in cents of the chain of `envelope`, slot by slot (empty when the envelope is not
   // in ENV.NDX).
   std::vector<int64_t> Chain(int envelope) {
-    auto env = files->OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-    auto memcon = files->OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
+    auto env = Files->OpenRandom(Set.System(kEnvNdx), kEnvNdxRecordLength);
+    auto memcon = Files->OpenRandom(Set.Data(kMemconDat), kMemconRecordLength);
     std::vector<int64_t> amounts;
     for (int record = 1; record <= env->RecordCount(); ++record) {
       const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env->Get(record));
@@ -58,7 +58,7 @@ struct Church : TestChurch {
   }
   // The envelope numbers of ENV.NDX in record order.
   std::vector<int> Envelopes() {
-    auto env = files->OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+    auto env = Files->OpenRandom(Set.System(kEnvNdx), kEnvNdxRecordLength);
     std::vector<int> numbers;
     for (int record = 1; record <= env->RecordCount(); ++record) {
       numbers.push_back(EnvelopeIndexEntry::Decode(env->Get(record)).EnvelopeNumber);
@@ -66,7 +66,7 @@ struct Church : TestChurch {
     return numbers;
   }
   std::string MemberEnvelope(int member) {
-    MemberFiles members = MemberFiles::Open(*files, set);
+    MemberFiles members = MemberFiles::Open(*Files, Set);
     return FindMember(members, member).value_or(MemberRecord{}).EnvelopeNumber;
   }
 };
@@ -101,10 +101,10 @@ TEST(PewenvSession, ChangedAndTransferredEnvelopesAreFoundAfterSort) {
   const std::string lookups = "1" + Contribution("40", "3") + Contribution("12", "25") +
                               Contribution("30", "5") + "7{ENTER}{SNAP}{ESC}I{ESC}";
   const ProcessRun run =
-      RunWithKeys(church.dir.path(), "PEWS", {}, first_contribution + maintenance + lookups);
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::vector<std::string> screens = Screens(run.out);
-  ASSERT_EQ(screens.size(), 2u) << run.out;
+      RunWithKeys(church.Dir.path(), "PEWS", {}, first_contribution + maintenance + lookups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::vector<std::string> screens = Screens(run.Out);
+  ASSERT_EQ(screens.size(), 2u) << run.Out;
   EXPECT_NE(screens[0].find("=== SCREEN CONTRIB ==="), std::string::npos) << screens[0];
   EXPECT_NE(screens[1].find("MEMBER NOT FOUND OR NO ENVELOPE NUMBER ESTABLISHED"),
             std::string::npos)
@@ -121,7 +121,7 @@ TEST(PewenvSession, ChangedAndTransferredEnvelopesAreFoundAfterSort) {
   EXPECT_EQ(church.MemberEnvelope(2), "0040");
   EXPECT_EQ(church.MemberEnvelope(3), "0030");
   EXPECT_EQ(church.MemberEnvelope(4), "0012");
-  for (const CheckProblem& problem : CheckInstallation(*church.files, church.settings)) {
+  for (const CheckProblem& problem : CheckInstallation(*church.Files, church.Settings)) {
     ADD_FAILURE() << problem.Text();
   }
 }

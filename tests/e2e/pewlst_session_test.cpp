@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 
 // A new installation whose menu hands on twelve occupation codes.
 struct Installation {
-  TempDir dir;
+  TempDir Dir;
   Installation() {
     std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
-    std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    if (!InitChurch(Dir.path(), "FIRST CHURCH", "2026", "122226", &error)) ADD_FAILURE() << error;
+    std::optional<InstallationSettings> settings = LoadSettings(Dir.path(), &error);
     if (!settings) ADD_FAILURE() << error;
     settings->CodeCounts = "1203040500060700000002";
-    std::ofstream(dir.path() / "PEWS.INI") << FormatSettings(*settings);
+    std::ofstream(Dir.path() / "PEWS.INI") << FormatSettings(*settings);
   }
 };
 
@@ -67,25 +67,25 @@ void ExpectHandedSelection(const fs::path& installation) {
 TEST(PewlstSession, ThreeCriteriaToThePrinterAndBackAtTheMasterMenu) {
   PEWS_NEED_PROGRAMS("PEWS", "PEWLST", "PEWLST3");
   Installation church;
-  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {},
+  const ProcessRun run = RunWithKeys(church.Dir.path(), "PEWS", {},
                                      "4" + kSelection + "{SNAP}" + kOutput + "{SNAP}x{SNAP}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
   // The summary, the listing stand-in, the menu.
-  EXPECT_NE(run.out.find("=== SCREEN PEWLST ==="), std::string::npos);
-  EXPECT_NE(run.out.find("\u2551 or are married "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\u2551 or do not have occupation of 03 thru 05 "), std::string::npos);
-  const size_t listing = run.out.find("=== SCREEN PEWLST3 ===");
-  ASSERT_NE(listing, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("THE CONTRIBUTION MEMBER FILE IS IN USE: NOBODY IS SELECTED BY", listing),
+  EXPECT_NE(run.Out.find("=== SCREEN PEWLST ==="), std::string::npos);
+  EXPECT_NE(run.Out.find("\u2551 or are married "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\u2551 or do not have occupation of 03 thru 05 "), std::string::npos);
+  const size_t listing = run.Out.find("=== SCREEN PEWLST3 ===");
+  ASSERT_NE(listing, std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("THE CONTRIBUTION MEMBER FILE IS IN USE: NOBODY IS SELECTED BY", listing),
             std::string::npos);
-  EXPECT_NE(run.out.find("ARE MALE - NO SEX IN MASCON.DAT", listing), std::string::npos)
-      << run.out.substr(listing);
-  EXPECT_NE(run.out.find("HAVE OCCUPATION OF 03 THRU 05 - NO OCCUPATIONS IN MASCON.DAT", listing),
+  EXPECT_NE(run.Out.find("ARE MALE - NO SEX IN MASCON.DAT", listing), std::string::npos)
+      << run.Out.substr(listing);
+  EXPECT_NE(run.Out.find("HAVE OCCUPATION OF 03 THRU 05 - NO OCCUPATIONS IN MASCON.DAT", listing),
             std::string::npos);
-  EXPECT_NE(run.out.find("=== SCREEN PEWS ===", listing), std::string::npos);
-  EXPECT_NE(run.out.find("M A S T E R   M E N U", listing), std::string::npos);
-  ExpectHandedSelection(church.dir.path());
+  EXPECT_NE(run.Out.find("=== SCREEN PEWS ===", listing), std::string::npos);
+  EXPECT_NE(run.Out.find("M A S T E R   M E N U", listing), std::string::npos);
+  ExpectHandedSelection(church.Dir.path());
 }
 
 TEST(PewlstSession, TheSameInATerminalUnderTmux) {
@@ -93,7 +93,7 @@ TEST(PewlstSession, TheSameInATerminalUnderTmux) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   TmuxSession tmux("pewlst");
-  tmux.Start(church.dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
+  tmux.Start(church.Dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type("4");
   ASSERT_TRUE(tmux.WaitForScreen("LISTING OPTIONS")) << tmux.Screen();
@@ -105,7 +105,7 @@ TEST(PewlstSession, TheSameInATerminalUnderTmux) {
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   tmux.Type("{ESC}");
   ASSERT_TRUE(tmux.WaitForEnd()) << tmux.Screen();
-  ExpectHandedSelection(church.dir.path());
+  ExpectHandedSelection(church.Dir.path());
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST_F(SessionLock, ASecondStartIsRefusedAndChangesNothing) {
   const std::map<std::string, std::string> before = Files(church_.path());
 
   struct Case {
-    std::string program;
-    std::vector<std::string> args;
-    int status;
+    std::string Program;
+    std::vector<std::string> Args;
+    int Status;
   };
   const Case cases[] = {
       {"PEWS", {}, 2},
@@ -73,11 +73,11 @@ TEST_F(SessionLock, ASecondStartIsRefusedAndChangesNothing) {
       {"pewsetup", {"check"}, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    const ProcessRun run = RunWithKeys(church_.path(), c.program, c.args, "1{ENTER}{ESC}");
-    EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    EXPECT_NE(run.err.find("are in use at another terminal (process "), std::string::npos)
-        << run.err;
+    SCOPED_TRACE(c.Program);
+    const ProcessRun run = RunWithKeys(church_.path(), c.Program, c.Args, "1{ENTER}{ESC}");
+    EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+    EXPECT_NE(run.Err.find("are in use at another terminal (process "), std::string::npos)
+        << run.Err;
   }
   // keys.txt, out.txt and err.txt are the test's own.
   std::map<std::string, std::string> after = Files(church_.path());
@@ -90,18 +90,18 @@ TEST_F(SessionLock, ASecondStartIsRefusedAndChangesNothing) {
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitForEnd()) << tmux.Screen();
   const ProcessRun free = RunWithKeys(church_.path(), "pewsetup", {"check"}, "");
-  EXPECT_EQ(free.status, 0) << free.out << free.err;
+  EXPECT_EQ(free.Status, 0) << free.Out << free.Err;
 }
 
 TEST_F(SessionLock, AKilledSessionLeavesNoLockBehind) {
   TmuxSession tmux("killed");
   StartSession(tmux);
   const ProcessRun refused = RunWithKeys(church_.path(), "PEWS", {}, "{ESC}");
-  ASSERT_EQ(refused.status, 2) << refused.err;
+  ASSERT_EQ(refused.Status, 2) << refused.Err;
   tmux.KillServer();  // the terminal goes away with the session in it
   bool free = false;
   for (int attempt = 0; attempt < 100 && !free; ++attempt) {
-    free = RunWithKeys(church_.path(), "PEWS", {}, "{ESC}").status == 0;
+    free = RunWithKeys(church_.path(), "PEWS", {}, "{ESC}").Status == 0;
     if (!free) ::usleep(100000);
   }
   EXPECT_TRUE(free);
@@ -112,10 +112,10 @@ TEST_F(SessionLock, AKilledSessionLeavesNoLockBehind) {
 TEST(SessionStart, LeavesNoLeftoversAndNoLockWhereThereIsNoInstallation) {
   PEWS_NEED_PROGRAMS("PEWS", "pewsetup");
   TestChurch church;
-  const fs::path leftover = church.dir.path() / "COMMON.BLK.999999999.new";
-  church.dir.WriteFile("COMMON.BLK.999999999.new", "EnterKeyCode=1");
-  const ProcessRun run = RunWithKeys(church.dir.path(), "PEWS", {}, "{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
+  const fs::path leftover = church.Dir.path() / "COMMON.BLK.999999999.new";
+  church.Dir.WriteFile("COMMON.BLK.999999999.new", "EnterKeyCode=1");
+  const ProcessRun run = RunWithKeys(church.Dir.path(), "PEWS", {}, "{ESC}");
+  EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_FALSE(fs::exists(leftover));
 
   TempDir empty;
@@ -125,7 +125,7 @@ TEST(SessionStart, LeavesNoLeftoversAndNoLockWhereThereIsNoInstallation) {
                                                                           "city=X"}}) {
     SCOPED_TRACE(args[0]);
     const ProcessRun refused = RunWithKeys(empty.path(), "pewsetup", args, "");
-    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.Status, 0);
     EXPECT_FALSE(fs::exists(empty.path() / "PEWS.LCK"));
   }
 }

@@ -57,15 +57,15 @@ std::vector<std::vector<std::string>> Snapshots(const std::string& out) {
 }
 
 struct Installation {
-  TempDir dir;
+  TempDir Dir;
   Installation() {
     std::string error;
-    if (!InitChurch(dir.path(), "FIRST CHURCH", "2024", "022924", &error)) ADD_FAILURE() << error;
+    if (!InitChurch(Dir.path(), "FIRST CHURCH", "2024", "022924", &error)) ADD_FAILURE() << error;
     // The menus take today's date from PEWS.INI.
-    std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
+    std::optional<InstallationSettings> settings = LoadSettings(Dir.path(), &error);
     if (!settings) ADD_FAILURE() << error;
     settings->Today = "022924";
-    std::ofstream(dir.path() / "PEWS.INI") << FormatSettings(*settings);
+    std::ofstream(Dir.path() / "PEWS.INI") << FormatSettings(*settings);
   }
 };
 
@@ -73,11 +73,11 @@ TEST(MenuSession, PewsToContribAndBack) {
   PEWS_NEED_PROGRAMS("PEWS", "CONTRIB");
   Installation church;
   const ProcessRun run =
-      RunWithKeys(church.dir.path(), "PEWS", {}, "{SNAP}5{SNAP}{ESC}{SNAP}{ESC}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const auto snaps = Snapshots(run.out);
-  ASSERT_EQ(snaps.size(), 3u) << run.out;
+      RunWithKeys(church.Dir.path(), "PEWS", {}, "{SNAP}5{SNAP}{ESC}{SNAP}{ESC}");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const auto snaps = Snapshots(run.Out);
+  ASSERT_EQ(snaps.size(), 3u) << run.Out;
   EXPECT_EQ(snaps[0][0], "=== SCREEN PEWS ===");
   EXPECT_EQ(snaps[1][0], "=== SCREEN CONTRIB ===");
   EXPECT_EQ(snaps[2][0], "=== SCREEN PEWS ===");
@@ -96,7 +96,7 @@ TEST(MenuSession, PewsToContribAndBack) {
   // The block CONTRIB handed back to PEWS.
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.dir.path() / kCommonBlk), handed, &error))
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.Dir.path() / kCommonBlk), handed, &error))
       << error;
   EXPECT_EQ(handed.MenuChoice, 0);
   EXPECT_EQ(handed.ContribYear, "2024");
@@ -108,17 +108,17 @@ TEST(MenuSession, PewsetupRunStartsOneProgramAndComesBackToTheShell) {
   PEWS_NEED_PROGRAMS("pewsetup", "GIVLOG", "CONTRIB");
   Installation church;
   const ProcessRun run = RunWithKeys(
-      church.dir.path(), "pewsetup",
+      church.Dir.path(), "pewsetup",
       {"run", "givlog", "--menu-choice", "6.1", "--retrieve-year", "2021"}, "{SNAP}{ESC}{SNAP}");
-  EXPECT_EQ(run.status, 0) << run.err;
-  const auto snaps = Snapshots(run.out);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const auto snaps = Snapshots(run.Out);
   // [ESC] at the output question goes back to the menu: the session ends there, no menu shown.
-  ASSERT_EQ(snaps.size(), 1u) << run.out;
+  ASSERT_EQ(snaps.size(), 1u) << run.Out;
   EXPECT_EQ(snaps[0][0], "=== SCREEN GIVLOG ===");
   // GIVLOG handed the block on as it came: the choice and the year from the command line.
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.dir.path() / kCommonBlk), handed, &error))
+  ASSERT_TRUE(DecodeCommonBlock(ReadWholeFile(church.Dir.path() / kCommonBlk), handed, &error))
       << error;
   EXPECT_FLOAT_EQ(handed.MenuChoice, 6.1f);
   EXPECT_EQ(handed.RetrieveYear, "2021");
@@ -129,9 +129,9 @@ TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
   PEWS_NEED_PROGRAMS("pewsetup");
   Installation church;
   struct Case {
-    const char* args;
-    int status;
-    const char* message;
+    const char* Args;
+    int Status;
+    const char* Message;
   };
   const Case cases[] = {
       {"run NOSUCH", 1, "no program NOSUCH"},
@@ -142,45 +142,45 @@ TEST(MenuSession, PewsetupRunRefusesWhatItCannotStart) {
       {"frobnicate", 2, "unknown command"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    std::istringstream words(c.args);
+    SCOPED_TRACE(c.Args);
+    std::istringstream words(c.Args);
     const std::vector<std::string> args{std::istream_iterator<std::string>(words),
                                         std::istream_iterator<std::string>()};
-    const ProcessRun run = RunWithKeys(church.dir.path(), "pewsetup", args, "");
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
+    const ProcessRun run = RunWithKeys(church.Dir.path(), "pewsetup", args, "");
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
   }
   TempDir empty;
   const ProcessRun run = RunWithKeys(empty.path(), "pewsetup", {"run", "PEWS"}, "");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("PEWS.INI not found"), std::string::npos) << run.err;
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("PEWS.INI not found"), std::string::npos) << run.Err;
 }
 
 TEST(MenuSession, HelpListsTheCommandsOnePerLine) {
   PEWS_NEED_PROGRAMS("pewsetup");
   TempDir dir;
   const ProcessRun run = RunWithKeys(dir.path(), "pewsetup", {"help"}, "");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("\n  run PROGRAM [--menu-choice N] [--retrieve-year YYYY]\n"),
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_NE(run.Out.find("\n  run PROGRAM [--menu-choice N] [--retrieve-year YYYY]\n"),
             std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("\n  init "), std::string::npos) << run.out;
+      << run.Out;
+  EXPECT_NE(run.Out.find("\n  init "), std::string::npos) << run.Out;
 }
 
 TEST(MenuSession, MissingSettingsFileIsNamedByTheMenu) {
   PEWS_NEED_PROGRAMS("PEWS");
   TempDir dir;
   const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, "{SNAP}");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("PEWS.INI not found"), std::string::npos) << run.err;
-  const auto snaps = Snapshots(run.out);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Err.find("PEWS.INI not found"), std::string::npos) << run.Err;
+  const auto snaps = Snapshots(run.Out);
   ASSERT_EQ(snaps.size(), 1u);
   bool named = false;
   for (const std::string& row : snaps[0])
     named |= row.find("PEWS.INI not found") != std::string::npos;
-  EXPECT_TRUE(named) << run.out;
-  EXPECT_NE(run.out.find("NOT A READY INSTALLATION"), std::string::npos) << run.out;
+  EXPECT_TRUE(named) << run.Out;
+  EXPECT_NE(run.Out.find("NOT A READY INSTALLATION"), std::string::npos) << run.Out;
   EXPECT_FALSE(fs::exists(dir.path() / "PEWS.INI"));
 }
 
@@ -189,12 +189,12 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
   TempDir dir;
   dir.WriteFile("PEWS.INI", "[installation]\ncontribution_year = 26\n");
   const ProcessRun run = RunWithKeys(dir.path(), "CONTRIB", {}, "{SNAP}");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("PEWS.INI line 2"), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find("PEWS.INI line 2"), std::string::npos) << run.out;
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Err.find("PEWS.INI line 2"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("PEWS.INI line 2"), std::string::npos) << run.Out;
   // The file is there: the menu asks for it to be corrected, not for a new installation.
-  EXPECT_NE(run.out.find("CORRECT PEWS.INI"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("NOT A READY INSTALLATION"), std::string::npos) << run.out;
+  EXPECT_NE(run.Out.find("CORRECT PEWS.INI"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("NOT A READY INSTALLATION"), std::string::npos) << run.Out;
 }
 
 // A data_path that names no folder: the menu names the missing folder and starts nothing (it
@@ -203,41 +203,41 @@ TEST(MenuSession, ABadSettingIsNamedByItsLine) {
 TEST(MenuSession, AMissingDataFolderOrFileIsNamedByTheMenu) {
   PEWS_NEED_PROGRAMS("PEWS");
   struct Case {
-    const char* from;
-    const char* to;
-    const char* remove;
-    std::string named;
+    const char* From;
+    const char* To;
+    const char* Remove;
+    std::string Named;
   };
   const Case cases[] = {
       {"data_path = data/", "data_path = dta/", "", "THE DATA FOLDER "},
       {"", "", "system/NAM.NDX", "THE DATA FILE system/NAM.NDX IS MISSING"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.named);
+    SCOPED_TRACE(c.Named);
     TempDir dir;
     std::string error;
     ASSERT_TRUE(InitChurch(dir.path(), "FIRST CHURCH", "2026", "122226", &error)) << error;
     std::string ini = dir.ReadFile("PEWS.INI");
-    if (*c.from != '\0') {
-      const size_t at = ini.find(c.from);
+    if (*c.From != '\0') {
+      const size_t at = ini.find(c.From);
       ASSERT_NE(at, std::string::npos) << ini;
-      ini.replace(at, std::string(c.from).size(), c.to);
+      ini.replace(at, std::string(c.From).size(), c.To);
       dir.WriteFile("PEWS.INI", ini);
     }
-    if (*c.remove != '\0') fs::remove(dir.path() / c.remove);
+    if (*c.Remove != '\0') fs::remove(dir.path() / c.Remove);
     const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, "{SNAP}1{SNAP}");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
-    const auto snaps = Snapshots(run.out);
-    ASSERT_GE(snaps.size(), 1u) << run.out;
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
+    const auto snaps = Snapshots(run.Out);
+    ASSERT_GE(snaps.size(), 1u) << run.Out;
     std::string screen;
     for (const std::string& row : snaps[0]) screen += row + "\n";
     EXPECT_NE(screen.find("PEWS CANNOT START:"), std::string::npos) << screen;
-    EXPECT_NE(screen.find(c.named), std::string::npos) << screen;
-    EXPECT_EQ(run.out.find("ERROR NUMBER"), std::string::npos) << run.out;
+    EXPECT_NE(screen.find(c.Named), std::string::npos) << screen;
+    EXPECT_EQ(run.Out.find("ERROR NUMBER"), std::string::npos) << run.Out;
     EXPECT_FALSE(fs::exists(dir.path() / "dta"));
-    if (*c.remove != '\0') {
-      EXPECT_FALSE(fs::exists(dir.path() / c.remove));
+    if (*c.Remove != '\0') {
+      EXPECT_FALSE(fs::exists(dir.path() / c.Remove));
     }
   }
 }
@@ -248,7 +248,7 @@ TEST(MenuSession, MasterMenuInATerminalUnderTmux) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   Installation church;
   TmuxSession tmux("menus");
-  tmux.Start(church.dir.path(),
+  tmux.Start(church.Dir.path(),
              "TERM=xterm-256color '" + (BinDirectory() / "PEWS").string() + "'; sleep 5");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
   const std::string screen = tmux.Screen();
@@ -271,7 +271,7 @@ TEST(MenuSession, ATerminalThatCannotShowTheScreenIsNamed) {
   for (const std::string term : {"dumb", "no-such-terminal"}) {
     SCOPED_TRACE(term);
     TmuxSession tmux("dumb");
-    tmux.Start(church.dir.path(), "TERM=" + term + " '" + (BinDirectory() / "PEWS").string() +
+    tmux.Start(church.Dir.path(), "TERM=" + term + " '" + (BinDirectory() / "PEWS").string() +
                                       "'; echo status \\$?; sleep 30");
     ASSERT_TRUE(tmux.WaitForScreen("status 1")) << tmux.Screen();
     // The message wraps at column 80; compare it without its line breaks and blanks.

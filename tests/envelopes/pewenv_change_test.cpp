@@ -11,9 +11,9 @@ namespace {
 
 TEST_F(PewenvTest, ChangeAndDeleteGoIntoBothIndexesAndTheMemberRecord) {
   struct Case {
-    const char* keys;  // at JONES, envelope 7, no contributions
-    int envelope;
-    const char* record_envelope;
+    const char* Keys;  // at JONES, envelope 7, no contributions
+    int Envelope;
+    const char* RecordEnvelope;
   };
   const Case cases[] = {
       {"40{ENTER}", 40, "0040"},      {"0040", 40, "0040"},  // four digits end the field
@@ -21,15 +21,15 @@ TEST_F(PewenvTest, ChangeAndDeleteGoIntoBothIndexesAndTheMemberRecord) {
       {"{CTRL-D}", 10000, "0000"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.Keys);
     Install(false);
-    EXPECT_EQ(Run("{ENTER}" + std::string(c.keys) + "{SNAP}{ESC}"), "SORT");
+    EXPECT_EQ(Run("{ENTER}" + std::string(c.Keys) + "{SNAP}{ESC}"), "SORT");
     // The walk went on to SMITH.
     EXPECT_NE(tm->snapshots().find("SMITH, JOHN Q"), std::string::npos);
     EnvelopeFiles expected = before;
-    SetEnvelope(expected.Env[kJones - 1], c.envelope);
-    SetEnvelope(expected.Envny[kJones - 1], c.envelope);
-    SetRecordEnvelope(expected, 2, c.record_envelope);
+    SetEnvelope(expected.Env[kJones - 1], c.Envelope);
+    SetEnvelope(expected.Envny[kJones - 1], c.Envelope);
+    SetRecordEnvelope(expected, 2, c.RecordEnvelope);
     ExpectFiles(expected);
     const CommonBlock handed = Handed();
     EXPECT_EQ(handed.SortRequest, (std::array<float, 3>{1, 0, 0}));
@@ -45,8 +45,8 @@ TEST_F(PewenvTest, ChangeAndDeleteGoIntoBothIndexesAndTheMemberRecord) {
 
 TEST_F(PewenvTest, NumbersWithContributionsAreNeitherDeletedNorChanged) {
   struct Case {
-    const char* keys;
-    const char* message;
+    const char* Keys;
+    const char* Message;
   };
   const Case cases[] = {
       {"D", "  Contributions entered for envelope (cannot delete)... [ENTER] to continue"},
@@ -54,13 +54,13 @@ TEST_F(PewenvTest, NumbersWithContributionsAreNeitherDeletedNorChanged) {
       {"0050", "  Contributions entered for envelope (cannot change)... [ENTER] to continue"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.Keys);
     Install(false);
     // SMITH: refused, [ENTER] to go on, the field again; [ENTER] keeps 0012 and the walk goes on.
-    EXPECT_EQ(Run("12{ENTER}" + std::string(c.keys) + "{SNAP}x{ENTER}{SNAP}{ENTER}{SNAP}{ESC}"),
+    EXPECT_EQ(Run("12{ENTER}" + std::string(c.Keys) + "{SNAP}x{ENTER}{SNAP}{ENTER}{SNAP}{ESC}"),
               "SORT");
     const std::string snap = tm->snapshots();
-    EXPECT_NE(snap.find(std::string(c.message) + "  "), std::string::npos) << snap;
+    EXPECT_NE(snap.find(std::string(c.Message) + "  "), std::string::npos) << snap;
     // Only [ENTER] leaves the message; the row is blank then and SMITH asked again.
     const size_t second = snap.find("=== SCREEN", 1);
     const size_t third = snap.find("=== SCREEN", second + 1);

@@ -94,7 +94,7 @@ class PewenvTest : public ::testing::Test {
     filing.Date = "122026";
     filing.FiledOn = "122226";
     filing.Lines = {{1, ContributionAccountRecord(*accounts, 1), cents}};
-    PostContribution({*memcon, *env, *accounts, *journal, set.ledger_journal},
+    PostContribution({*memcon, *env, *accounts, *journal, set.LedgerJournal},
                      ReadFilingCounters(*journal, *memcon), entry, filing);
   }
 
@@ -117,9 +117,9 @@ class PewenvTest : public ::testing::Test {
   CommonBlock Handed() {
     CommonBlock handed;
     std::string error;
-    EXPECT_EQ(tm->starter().starts.size(), 1u);
-    if (tm->starter().starts.empty()) return handed;
-    EXPECT_TRUE(DecodeCommonBlock(tm->starter().starts[0].common_blk, handed, &error)) << error;
+    EXPECT_EQ(tm->starter().Starts.size(), 1u);
+    if (tm->starter().Starts.empty()) return handed;
+    EXPECT_TRUE(DecodeCommonBlock(tm->starter().Starts[0].CommonBlk, handed, &error)) << error;
     return handed;
   }
 
@@ -138,7 +138,7 @@ class PewenvTest : public ::testing::Test {
   }
 
   EnvelopeFiles Files() {
-    const bool full = set.full_member_file;
+    const bool full = set.FullMemberFile;
     return {Records(set.System(kEnvNdx), kEnvNdxRecordLength),
             Records(set.System(kEnvnyNdx), kEnvNdxRecordLength),
             Records(set.Data(full ? kMasflDat : kMasconDat),
@@ -147,7 +147,7 @@ class PewenvTest : public ::testing::Test {
 
   // The member file record of member `member` (its main record with MASFL.DAT).
   int MemberFileRecord(int member) const {
-    return set.full_member_file ? 2 * member - 2 : member - 1;  // from 0
+    return set.FullMemberFile ? 2 * member - 2 : member - 1;  // from 0
   }
 
   // Compares the three files with `expected`, record by record.
@@ -186,7 +186,7 @@ class PewenvTest : public ::testing::Test {
   }
   // The member record's EnvelopeNumber (bytes 140-143 of MASCON.DAT, 151-154 of MASFL.DAT).
   void SetRecordEnvelope(EnvelopeFiles& files, int member, const std::string& four) {
-    files.Members[MemberFileRecord(member)].replace(set.full_member_file ? 150 : 139, 4, four);
+    files.Members[MemberFileRecord(member)].replace(set.FullMemberFile ? 150 : 139, 4, four);
   }
 
   std::vector<std::string> CheckProblems() {

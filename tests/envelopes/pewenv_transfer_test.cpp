@@ -13,8 +13,8 @@ const char kTransferPrompt[] = " Transfer envelope number to record number...";
 
 TEST_F(PewenvTest, TransfersToRecordsThatCannotTakeTheNumberAreAskedAgain) {
   struct Case {
-    const char* number;  // typed at SMITH, member 1
-    const char* row19;   // after the number
+    const char* Number;  // typed at SMITH, member 1
+    const char* Row19;   // after the number
   };
   const Case cases[] = {
       {"1{ENTER}", ""},  // his own
@@ -26,11 +26,11 @@ TEST_F(PewenvTest, TransfersToRecordsThatCannotTakeTheNumberAreAskedAgain) {
       {"2{ENTER}", "   * Record number has envelope number established... [ENTER] to continue *"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
+    SCOPED_TRACE(c.Number);
     Install(true);
     // After the refusal: [ENTER] (for a message), [ESC] leaves the transfer, SMITH is shown again,
     // [ESC] ends the walk.
-    EXPECT_EQ(Run("12{ENTER}T" + std::string(c.number) + "{SNAP}{ENTER}{SNAP}{ESC}{SNAP}{ESC}"),
+    EXPECT_EQ(Run("12{ENTER}T" + std::string(c.Number) + "{SNAP}{ENTER}{SNAP}{ESC}{SNAP}{ESC}"),
               "SORT");
     const std::string snap = tm->snapshots();
     const size_t second = snap.find("=== SCREEN", 1);
@@ -40,8 +40,8 @@ TEST_F(PewenvTest, TransfersToRecordsThatCannotTakeTheNumberAreAskedAgain) {
     const std::string asked_again = snap.substr(second, third - second);
     const std::string shown_again = snap.substr(third);
     EXPECT_NE(after_number.find(kTransferPrompt), std::string::npos) << after_number;
-    if (*c.row19 != '\0') {
-      EXPECT_NE(after_number.find(c.row19), std::string::npos) << after_number;
+    if (*c.Row19 != '\0') {
+      EXPECT_NE(after_number.find(c.Row19), std::string::npos) << after_number;
     }
     EXPECT_EQ(asked_again.find("Record number"), std::string::npos) << asked_again;
     EXPECT_NE(asked_again.find(std::string(kTransferPrompt) + "_____"), std::string::npos)

@@ -85,8 +85,8 @@ TEST_F(PewenvTest, ACutAtAnyWriteBeforeTheSortIsDoneLeavesTheNextStartInOrder) {
   tm->SetCommitFault({});
   CutFiles counting(tm->files());
   SortEnvelopeIndexes(counting, set, static_cast<int>(common.EnvelopeIndexCount));
-  const int writes = commit_writes + counting.steps;
-  ASSERT_GE(counting.steps, 4);
+  const int writes = commit_writes + counting.Steps;
+  ASSERT_GE(counting.Steps, 4);
 
   for (int cut = 1; cut <= writes; ++cut) {
     SCOPED_TRACE("cut at write " + std::to_string(cut));
@@ -101,7 +101,7 @@ TEST_F(PewenvTest, ACutAtAnyWriteBeforeTheSortIsDoneLeavesTheNextStartInOrder) {
     } else {
       ASSERT_EQ(Run(session), "SORT");
       CutFiles cutting(tm->files());
-      cutting.cut_at = cut - commit_writes;
+      cutting.CutAt = cut - commit_writes;
       EXPECT_THROW(SortEnvelopeIndexes(cutting, set, static_cast<int>(common.EnvelopeIndexCount)),
                    SessionEnded);
     }

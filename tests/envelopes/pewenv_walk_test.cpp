@@ -11,16 +11,16 @@ namespace {
 
 TEST_F(PewenvTest, ScreenShowsTheHintOfTheMemberFileInUse) {
   struct Case {
-    bool full_member_file;
-    const char* hint;
+    bool FullMemberFile;
+    const char* Hint;
   };
   const Case cases[] = {
       {false, "                        ('D' to delete envelope number)"},
       {true, "              ('D' to delete envelope number or 'T' to transfer)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.hint);
-    Install(c.full_member_file);
+    SCOPED_TRACE(c.Hint);
+    Install(c.FullMemberFile);
     EXPECT_EQ(Run(""), "");  // the script ends at the starting point
     EXPECT_EQ(tm->ScreenText(),
               "\n\n\n\n"
@@ -36,12 +36,12 @@ TEST_F(PewenvTest, ScreenShowsTheHintOfTheMemberFileInUse) {
               "\n"
               "════════════════════════════════════════════════════════════════════════════════\n"
               "\n" +
-                  std::string(c.hint) +
+                  std::string(c.Hint) +
                   "\n\n"
                   "Enter beginning envelope number: ____\n"
                   "\n\n\n\n");
     // The key letters of the hint are highlighted, the rest in the input colour.
-    const int hint_column = c.full_member_file ? 15 : 25;
+    const int hint_column = c.FullMemberFile ? 15 : 25;
     EXPECT_EQ(tm->screen().AttributeAt(18, hint_column + 2) & 0x0F,
               common.Colour(kSchemeEntry, kRoleHighlight));
     EXPECT_EQ(tm->screen().AttributeAt(18, hint_column) & 0x0F,
@@ -53,9 +53,9 @@ TEST_F(PewenvTest, ScreenShowsTheHintOfTheMemberFileInUse) {
 // The name row of the entry shown first after the starting point `keys`.
 TEST_F(PewenvTest, StartingPointPicksTheFirstEntryAtOrAboveTheNumber) {
   struct Case {
-    const char* keys;
-    const char* record;
-    const char* name;
+    const char* Keys;
+    const char* Record;
+    const char* Name;
   };
   const Case cases[] = {
       {"{ENTER}", "00002", "JONES, MARY Q"},        // 0001: the first entry
@@ -69,12 +69,12 @@ TEST_F(PewenvTest, StartingPointPicksTheFirstEntryAtOrAboveTheNumber) {
       {"000{ENTER}01", "00002", "JONES, MARY Q"},        // 0 is refused; 0000 cannot be typed
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.Keys);
     Install(false);
-    EXPECT_EQ(Run(std::string(c.keys) + "{SNAP}{ESC}"), "SORT");
+    EXPECT_EQ(Run(std::string(c.Keys) + "{SNAP}{ESC}"), "SORT");
     const std::string snap = tm->snapshots();
-    EXPECT_NE(snap.find("RECORD NUMBER:   " + std::string(c.record)), std::string::npos) << snap;
-    EXPECT_NE(snap.find("NAME:            " + std::string(c.name) + "_"), std::string::npos)
+    EXPECT_NE(snap.find("RECORD NUMBER:   " + std::string(c.Record)), std::string::npos) << snap;
+    EXPECT_NE(snap.find("NAME:            " + std::string(c.Name) + "_"), std::string::npos)
         << snap;
     // Row 20 is blanked once the walk starts.
     EXPECT_EQ(snap.find("Enter beginning"), std::string::npos) << snap;

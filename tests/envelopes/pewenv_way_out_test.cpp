@@ -22,7 +22,7 @@ std::vector<int> Envelopes(const std::vector<std::string>& records) {
 TEST_F(PewenvTest, KeyScriptEndingAfterAChangeLeavesTheIndexesSorted) {
   Install(false);
   EXPECT_EQ(Run("{ENTER}40{ENTER}"), "");  // ends while SMITH is asked
-  EXPECT_TRUE(tm->starter().starts.empty());
+  EXPECT_TRUE(tm->starter().Starts.empty());
   const EnvelopeFiles after = Files();
   EXPECT_EQ(Envelopes(after.Env), (std::vector<int>{12, 20, 30, 40, 10000}));
   // Record n of both indexes still belongs to the same envelope.
@@ -48,7 +48,7 @@ TEST_F(PewenvTest, RunTimeErrorAfterAChangeLeavesTheIndexesSortedAndIsStillRaise
     RunProgram(tm->machine(), common, RunPewenv);
     ADD_FAILURE() << "no run-time error";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, kErrBadRecordNumber);
+    EXPECT_EQ(error.Number, kErrBadRecordNumber);
   }
   EXPECT_EQ(Envelopes(Files().Env), (std::vector<int>{12, 20, 30, 40, 10000}));
   EXPECT_EQ(Envelopes(Files().Envny), (std::vector<int>{12, 20, 30, 40, 10000}));

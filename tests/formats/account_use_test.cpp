@@ -46,17 +46,17 @@ TEST(ContributionAccountsInUse, EveryBlockAndTheJournalUpToItsCount) {
   EXPECT_EQ(marked, "1 2 4 7 11 ");
 
   struct Case {
-    const char* first;
-    const char* last;
-    const char* found;  // "" for none
+    const char* First;
+    const char* Last;
+    const char* Found;  // "" for none
   };
   const Case cases[] = {
       {"200800", "200899", "200801"}, {"200803", "200810", "200804"}, {"200805", "200806", ""},
       {"200811", "200811", "200811"}, {"100000", "200800", ""},       {"200812", "999999", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.first) + ".." + c.last);
-    EXPECT_EQ(FirstContributionAccountInUse(in_use, c.first, c.last).value_or(""), c.found);
+    SCOPED_TRACE(std::string(c.First) + ".." + c.Last);
+    EXPECT_EQ(FirstContributionAccountInUse(in_use, c.First, c.Last).value_or(""), c.Found);
   }
 }
 

@@ -97,9 +97,9 @@ TEST(AccountsHeaderTest, FieldsSitWhereTheFileHasThem) {
 
 TEST(AmountTexts, BalanceIsLeftAlignedAndSlotsRightAligned) {
   struct Case {
-    int64_t cents;
-    const char* balance;  // nullptr: does not fit
-    const char* slot;
+    int64_t Cents;
+    const char* Balance;  // nullptr: does not fit
+    const char* Slot;
   };
   const Case cases[] = {
       {1250, " 1250   ", "    1250"},     {0, " 0      ", "       0"},
@@ -109,22 +109,22 @@ TEST(AmountTexts, BalanceIsLeftAlignedAndSlotsRightAligned) {
       {100000000, nullptr, nullptr},      {-10000000, nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.cents);
-    if (c.balance == nullptr) {
-      EXPECT_THROW(BalanceText(c.cents), FieldOverflow);
-      EXPECT_THROW(SlotText(c.cents), FieldOverflow);
+    SCOPED_TRACE(c.Cents);
+    if (c.Balance == nullptr) {
+      EXPECT_THROW(BalanceText(c.Cents), FieldOverflow);
+      EXPECT_THROW(SlotText(c.Cents), FieldOverflow);
     } else {
-      EXPECT_EQ(BalanceText(c.cents), c.balance);
-      EXPECT_EQ(SlotText(c.cents), c.slot);
+      EXPECT_EQ(BalanceText(c.Cents), c.Balance);
+      EXPECT_EQ(SlotText(c.Cents), c.Slot);
     }
   }
 }
 
 TEST(AccountNumbers, SectionHeadsAndHeadings) {
   struct Case {
-    const char* number;
-    int head;
-    bool heading;
+    const char* Number;
+    int Head;
+    bool Heading;
   };
   const Case cases[] = {
       {"100000", 2, true},  {"101000", 2, true},  {"103000", 2, true},  {"104000", 2, false},
@@ -133,9 +133,9 @@ TEST(AccountNumbers, SectionHeadsAndHeadings) {
       {"000000", 2, false}, {"10100", 2, false},  {"0|1010", 2, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(SectionHeadFor(c.number), c.head);
-    EXPECT_EQ(IsHeadingAccount(c.number), c.heading);
+    SCOPED_TRACE(c.Number);
+    EXPECT_EQ(SectionHeadFor(c.Number), c.Head);
+    EXPECT_EQ(IsHeadingAccount(c.Number), c.Heading);
   }
 }
 
@@ -186,11 +186,11 @@ TEST_F(ChartTest, FixtureThreadsBothChains) {
 
 TEST_F(ChartTest, FindAccountWalksFromTheSectionHead) {
   struct Case {
-    const char* number;
-    bool found;
-    int record;
-    int predecessor;
-    int successor;
+    const char* Number;
+    bool Found;
+    int Record;
+    int Predecessor;
+    int Successor;
   };
   const Case cases[] = {
       {"200805", true, 6, 7, 0},  {"200803", false, 0, 7, 6},  {"100000", true, 2, 0, 0},
@@ -198,17 +198,17 @@ TEST_F(ChartTest, FindAccountWalksFromTheSectionHead) {
       {"400050", false, 0, 4, 9},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
-    const AccountLookup l = FindAccount(*accounts_, c.number);
-    EXPECT_EQ(l.Found, c.found);
-    EXPECT_EQ(l.Record, c.record);
-    EXPECT_EQ(l.Predecessor, c.predecessor);
-    if (!c.found) {
-      EXPECT_EQ(l.Successor, c.successor);
+    SCOPED_TRACE(c.Number);
+    const AccountLookup l = FindAccount(*accounts_, c.Number);
+    EXPECT_EQ(l.Found, c.Found);
+    EXPECT_EQ(l.Record, c.Record);
+    EXPECT_EQ(l.Predecessor, c.Predecessor);
+    if (!c.Found) {
+      EXPECT_EQ(l.Successor, c.Successor);
     }
-    const AccountLookup slot = FindNumberSlot(*accounts_, c.number);
-    EXPECT_EQ(slot.Found, c.found);
-    EXPECT_EQ(slot.Predecessor, c.predecessor);
+    const AccountLookup slot = FindNumberSlot(*accounts_, c.Number);
+    EXPECT_EQ(slot.Found, c.Found);
+    EXPECT_EQ(slot.Predecessor, c.Predecessor);
   }
   EXPECT_EQ(FindAccount(*accounts_, "200805").Account.AccountName, Pad("Building Fund", 20));
 }
@@ -232,9 +232,9 @@ TEST_F(ChartTest, FindByValueAndByContributionCode) {
 
 TEST_F(ChartTest, NameSlotsCompareBytesWithEqualNamesFirst) {
   struct Case {
-    const char* name;
-    int predecessor;
-    int successor;
+    const char* Name;
+    int Predecessor;
+    int Successor;
   };
   const Case cases[] = {
       {"AAA", 0, 2},                    // before every name
@@ -244,10 +244,10 @@ TEST_F(ChartTest, NameSlotsCompareBytesWithEqualNamesFirst) {
       {"Payroll", 5, 11}, {"a", 9, 0},  // a small letter after every capital
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const NameSlot s = FindNameSlot(*accounts_, c.name);
-    EXPECT_EQ(s.Predecessor, c.predecessor);
-    EXPECT_EQ(s.Successor, c.successor);
+    SCOPED_TRACE(c.Name);
+    const NameSlot s = FindNameSlot(*accounts_, c.Name);
+    EXPECT_EQ(s.Predecessor, c.Predecessor);
+    EXPECT_EQ(s.Successor, c.Successor);
   }
 }
 
@@ -288,26 +288,26 @@ std::optional<std::vector<int>> RawChain(RandomFile& file, bool by_name) {
 class WatchedFile : public RandomFile {
  public:
   explicit WatchedFile(RandomFile& inner) : inner_(inner) {}
-  std::string Get(int record, Here line) override { return inner_.Get(record, line); }
-  void Put(int record, std::string_view bytes, Here line) override {
-    inner_.Put(record, bytes, line);
-    ++writes;
+  std::string Get(int record, Here at) override { return inner_.Get(record, at); }
+  void Put(int record, std::string_view bytes, Here at) override {
+    inner_.Put(record, bytes, at);
+    ++Writes;
     for (bool by_name : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "write " << writes << (by_name ? " name" : " number"));
+      SCOPED_TRACE(testing::Message() << "write " << Writes << (by_name ? " name" : " number"));
       const auto chain = RawChain(inner_, by_name);
       ASSERT_TRUE(chain.has_value()) << "chain loops";
       const std::set<int> reached(chain->begin(), chain->end());
-      for (int r : must_reach) EXPECT_TRUE(reached.count(r)) << "record " << r << " lost";
+      for (int r : MustReach) EXPECT_TRUE(reached.count(r)) << "record " << r << " lost";
     }
   }
-  void Truncate(int records, Here line) override { inner_.Truncate(records, line); }
+  void Truncate(int records, Here at) override { inner_.Truncate(records, at); }
   int64_t Length() const override { return inner_.Length(); }
   int RecordLength() const override { return inner_.RecordLength(); }
-  void Flush(Here line) override { inner_.Flush(line); }
+  void Flush(Here at) override { inner_.Flush(at); }
   const std::string& Name() const override { return inner_.Name(); }
 
-  std::set<int> must_reach;
-  int writes = 0;
+  std::set<int> MustReach;
+  int Writes = 0;
 
  private:
   RandomFile& inner_;
@@ -315,10 +315,10 @@ class WatchedFile : public RandomFile {
 
 TEST_F(ChartTest, AppendFirstInNameOrderKeepsChainsWalkableAtEveryWrite) {
   WatchedFile watched(*accounts_);
-  watched.must_reach = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  watched.MustReach = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   const int record = AppendAccount(watched, "100500", "AAA Petty Cash");
   EXPECT_EQ(record, 12);
-  EXPECT_EQ(watched.writes, 3);  // the record, the header, the number predecessor
+  EXPECT_EQ(watched.Writes, 3);  // the record, the header, the number predecessor
   EXPECT_EQ(ReadAccountsHeader(*accounts_).LastRecordValue(), 12);
   EXPECT_EQ(ReadAccountsHeader(*accounts_).FirstByNameValue(), 12);
   EXPECT_EQ(ByNumber(), (std::vector<int>{2, 12, 8, 3, 7, 6, 10, 4, 9, 5, 11}));
@@ -329,13 +329,13 @@ TEST_F(ChartTest, AppendFirstInNameOrderKeepsChainsWalkableAtEveryWrite) {
 
 TEST_F(ChartTest, AppendLastAndEqualNames) {
   WatchedFile watched(*accounts_);
-  watched.must_reach = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  watched.MustReach = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   EXPECT_EQ(AppendAccount(watched, "400200", "Zoning fees"), 12);
   EXPECT_EQ(AccountRecord::Decode(Raw(12)).NextByNameValue(), 0);
   EXPECT_EQ(AccountRecord::Decode(Raw(9)).NextByNameValue(), 12);
   EXPECT_EQ(ReadAccountsHeader(*accounts_).FirstByNameValue(), 2);
   // A second "Cash" goes after the first; a third after the second.
-  watched.must_reach.insert(12);
+  watched.MustReach.insert(12);
   EXPECT_EQ(AppendAccount(watched, "102100", "Cash"), 13);
   EXPECT_EQ(AppendAccount(watched, "100100", "Cash"), 14);
   EXPECT_EQ(ByName(), (std::vector<int>{2, 6, 8, 13, 14, 4, 7, 3, 5, 11, 10, 9, 12}));
@@ -358,7 +358,7 @@ TEST_F(ChartTest, RenameFirstToLastMovesFirstByName) {
   Open();
   const std::string before = Raw(12);
   WatchedFile watched(*accounts_);
-  watched.must_reach = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};  // all but the one renamed
+  watched.MustReach = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};  // all but the one renamed
   ASSERT_TRUE(RenameAccount(watched, "100100", "zzz fund"));
   EXPECT_EQ(ReadAccountsHeader(*accounts_).FirstByNameValue(), 2);
   EXPECT_EQ(ByName(), (std::vector<int>{2, 6, 8, 4, 7, 3, 5, 11, 10, 9, 12}));
@@ -372,7 +372,7 @@ TEST_F(ChartTest, RenameFirstToLastMovesFirstByName) {
 
 TEST_F(ChartTest, RenameInsideTheChain) {
   WatchedFile watched(*accounts_);
-  watched.must_reach = {2, 3, 4, 5, 6, 7, 8, 9, 10};  // all but Power Company
+  watched.MustReach = {2, 3, 4, 5, 6, 7, 8, 9, 10};  // all but Power Company
   // Power Company moves back to after Cash (an equal name goes after it).
   ASSERT_TRUE(RenameAccount(watched, "800100", "Cash"));
   EXPECT_EQ(ByName(), (std::vector<int>{2, 6, 8, 11, 4, 7, 3, 5, 10, 9}));
@@ -422,7 +422,7 @@ class DeletionTest : public ChartTest {
 TEST_F(DeletionTest, RangeAcrossHeadingsKeepsTheHeadings) {
   const std::string dead = Raw(6);
   WatchedFile watched(*accounts_);
-  watched.must_reach = {2, 3, 4, 5, 9, 12, 13, 14, 15, 16};
+  watched.MustReach = {2, 3, 4, 5, 9, 12, 13, 14, 15, 16};
   DeleteRange(watched, *vendors_, "100001", "102500");
   EXPECT_EQ(NumbersByNumber(),
             (std::vector<std::string>{"100000", "101000", "102000", "102600", "200000", "400000",
@@ -553,7 +553,7 @@ TEST_F(ChartTest, PostingReadsAnyAlignmentAndRefusesWhatDoesNotFit) {
       PostAmount(*accounts_, 6, 100, month);
       ADD_FAILURE() << "posted";
     } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number, 5);
+      EXPECT_EQ(e.Number, 5);
     }
     EXPECT_EQ(Raw(6), bytes);
     EXPECT_THROW(AccountRecord::Decode(bytes).MonthCents(month), RunTimeError);
@@ -572,7 +572,7 @@ TEST_F(ChartTest, DamagedChainsStopWithAnError) {
       f();
       ADD_FAILURE() << "no error";
     } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number, kErrBadRecordNumber);
+      EXPECT_EQ(e.Number, kErrBadRecordNumber);
     }
   };
   relink(9, 26, "    4");  // 400100 points back to 400000: a loop

@@ -62,7 +62,7 @@ TEST(ContributionWalk, GoesSlotBySlotAlongTheChainAndStopsAtBrokenLinks) {
     Walk(*memcon, 40);
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number, 63);
+    EXPECT_EQ(e.Number, 63);
   }
 
   // A link back to record 1, and a chain that loops, are error 63.
@@ -72,7 +72,7 @@ TEST(ContributionWalk, GoesSlotBySlotAlongTheChainAndStopsAtBrokenLinks) {
     Walk(*to_header, 2);
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number, 63);
+    EXPECT_EQ(e.Number, 63);
   }
   files.Bytes("MEMCON.DAT") = Memcon({Block({Slot(1, 1, 1)}, "00003"), Block({}, "00002")});
   auto loop = files.OpenRandom("MEMCON.DAT", kMemconRecordLength);
@@ -80,7 +80,7 @@ TEST(ContributionWalk, GoesSlotBySlotAlongTheChainAndStopsAtBrokenLinks) {
     Walk(*loop, 2);
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number, 63);
+    EXPECT_EQ(e.Number, 63);
   }
 }
 
@@ -92,9 +92,9 @@ TEST(ContributionAccountNames, GiveTheNameOrAPlaceholderForACodeOffTheChart) {
   auto accounts = files.OpenRandom(kAccountsDat, kAccountsRecordLength);
   ContributionAccountNames names(*accounts);
   struct Case {
-    int code;
-    const char* name;
-    bool on_chart;
+    int Code;
+    const char* Name;
+    bool OnChart;
   };
   const Case cases[] = {
       {1, "GENERAL FUND        ", true},   {5, "Missions            ", true},
@@ -103,10 +103,10 @@ TEST(ContributionAccountNames, GiveTheNameOrAPlaceholderForACodeOffTheChart) {
       {0, "(NO ACCOUNT 200.800)", false},  {100, "(NO ACCOUNT 200.800)", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(names.Name(c.code), c.name);
-    EXPECT_EQ(names.OnChart(c.code), c.on_chart);
-    EXPECT_EQ(ContributionAccountName(*accounts, c.code), c.name);
+    SCOPED_TRACE(c.Code);
+    EXPECT_EQ(names.Name(c.Code), c.Name);
+    EXPECT_EQ(names.OnChart(c.Code), c.OnChart);
+    EXPECT_EQ(ContributionAccountName(*accounts, c.Code), c.Name);
   }
   EXPECT_EQ(MissingAccountName(7).size(), 20u);
 }

@@ -261,15 +261,15 @@ TEST_F(Filing, DamagedChainsEndInARunTimeError) {
     try {
       read();
     } catch (const RunTimeError& error) {
-      return error.number;
+      return error.Number;
     }
     return 0;
   };
   struct Case {
-    const char* name;
-    const char* link_of_2;
-    const char* link_of_3;
-    int error;
+    const char* Name;
+    const char* LinkOf2;
+    const char* LinkOf3;
+    int Error;
   };
   const Case cases[] = {
       {"a loop back to the first block", "00003", "00002", kErrBadRecordNumber},
@@ -278,16 +278,16 @@ TEST_F(Filing, DamagedChainsEndInARunTimeError) {
       {"a link past the end of the file", "00009", "00000", kErrBadRecordNumber},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    memcon_->Put(2, BlockText({SlotText(1, 1, 100)}, c.link_of_2));
-    memcon_->Put(3, BlockText({SlotText(2, 1, 100)}, c.link_of_3));
-    EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), c.error);
+    SCOPED_TRACE(c.Name);
+    memcon_->Put(2, BlockText({SlotText(1, 1, 100)}, c.LinkOf2));
+    memcon_->Put(3, BlockText({SlotText(2, 1, 100)}, c.LinkOf3));
+    EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), c.Error);
     int number = 3;
     EnvelopeIndexEntry copy = e;
     EXPECT_EQ(error_number([&] {
                 AppendContribution(*memcon_, *env_, copy, 1, 9, Lines(1), "011526", number);
               }),
-              c.error);
+              c.Error);
   }
   e.FirstContribution = -4;
   EXPECT_EQ(error_number([&] { ReadContributionHistory(*memcon_, e); }), kErrBadRecordNumber);
@@ -301,7 +301,7 @@ TEST_F(Filing, APointerFarPastTheEndIsRefusedWithNothingWritten) {
     try {
       AppendContribution(*memcon_, *env_, e, 3, 2, Lines(1), "011526", block_number);
     } catch (const RunTimeError& error) {
-      return error.number == kErrBadRecordNumber;
+      return error.Number == kErrBadRecordNumber;
     }
     return false;
   };

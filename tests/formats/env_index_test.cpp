@@ -45,9 +45,9 @@ TEST(EnvelopeIndexEntryTest, AnyBytesSurviveDecodeAndEncode) {
 }
 
 struct Giver {
-  int envelope;
-  bool present = true;
-  int record_envelope = -1;
+  int Envelope;
+  bool Present = true;
+  int RecordEnvelope = -1;
 };
 
 class FindEnvelopeTest : public ::testing::Test {
@@ -61,9 +61,9 @@ class FindEnvelopeTest : public ::testing::Test {
       FixtureMember m;
       m.LastName = "GIVER" + std::to_string(++n);
       m.FirstName = "PAT";
-      m.Envelope = g.envelope;
-      m.Present = g.present;
-      m.RecordEnvelope = g.record_envelope;
+      m.Envelope = g.Envelope;
+      m.Present = g.Present;
+      m.RecordEnvelope = g.RecordEnvelope;
       f.Add(m);
     }
     f.Write(free_entries);
@@ -114,11 +114,11 @@ TEST_F(FindEnvelopeTest, FindsEveryEnvelopeAndNoOther) {
 
 TEST_F(FindEnvelopeTest, NeighboursWithTheSameNumber) {
   struct Case {
-    const char* name;
-    std::vector<Giver> givers;
-    EnvelopeStatus status;
-    int record;
-    int other;
+    const char* Name;
+    std::vector<Giver> Givers;
+    EnvelopeStatus Status;
+    int Record;
+    int Other;
   };
   const Case cases[] = {
       {"two present, found by the first-record test",
@@ -165,16 +165,16 @@ TEST_F(FindEnvelopeTest, NeighboursWithTheSameNumber) {
        0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Build(c.givers);
+    SCOPED_TRACE(c.Name);
+    Build(c.Givers);
     const EnvelopeSearch s = Find("5");
-    EXPECT_EQ(s.Status, c.status);
-    if (c.status == EnvelopeStatus::kNotFound) continue;
-    EXPECT_EQ(s.Record, c.record);
+    EXPECT_EQ(s.Status, c.Status);
+    if (c.Status == EnvelopeStatus::kNotFound) continue;
+    EXPECT_EQ(s.Record, c.Record);
     EXPECT_EQ(s.Entry.EnvelopeNumber, 5);
     EXPECT_EQ(s.Member.EnvelopeValue(), 5);
     if (s.Duplicate()) {
-      EXPECT_EQ(s.OtherRecord, c.other);
+      EXPECT_EQ(s.OtherRecord, c.Other);
       EXPECT_EQ(s.OtherEntry.EnvelopeNumber, 5);
       EXPECT_NE(s.OtherMember.LastName, s.Member.LastName);
     }
@@ -208,7 +208,7 @@ TEST_F(FindEnvelopeTest, ShortOrDamagedMemberFilesGiveNotFoundOrARunTimeError) {
     Find("1");
     ADD_FAILURE() << "no run-time error";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, kErrBadRecordNumber);
+    EXPECT_EQ(error.Number, kErrBadRecordNumber);
   }
 }
 

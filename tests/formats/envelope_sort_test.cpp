@@ -54,7 +54,7 @@ TEST_F(EnvelopeSortTest, SortedIndexesAndTooShortFilesAreNotWritten) {
   SortEnvelopeIndexes(*files, set, 5);
   CutFiles watched(*files);
   SortEnvelopeIndexes(watched, set, 5);
-  EXPECT_EQ(watched.steps, 0);
+  EXPECT_EQ(watched.Steps, 0);
   // A count beyond the file sorts only what is there; a next year's file that is shorter gets
   // NUL records where it had none, as reading past its end gives them.
   dir.WriteFile("sys/ENV.NDX", Records({IndexRecord(30, "a"), IndexRecord(10, "b")}));
@@ -67,7 +67,7 @@ TEST_F(EnvelopeSortTest, SortedIndexesAndTooShortFilesAreNotWritten) {
 TEST_F(EnvelopeSortTest, CutAtAnyStepLeavesBothIndexesAsBeforeOrBothSorted) {
   CutFiles counting(*files);
   SortEnvelopeIndexes(counting, set, 5);
-  const int steps = counting.steps;
+  const int steps = counting.Steps;
   ASSERT_GE(steps, 4);  // two copies written, the mark, two replacements
   int found_before = 0, found_sorted = 0;
   for (int cut = 1; cut <= steps; ++cut) {
@@ -75,7 +75,7 @@ TEST_F(EnvelopeSortTest, CutAtAnyStepLeavesBothIndexesAsBeforeOrBothSorted) {
     dir.WriteFile("sys/ENV.NDX", env_before);
     dir.WriteFile("sys/ENVNY.NDX", envny_before);
     CutFiles cutting(*files);
-    cutting.cut_at = cut;
+    cutting.CutAt = cut;
     EXPECT_THROW(SortEnvelopeIndexes(cutting, set, 5), SessionEnded);
     // Each index on its own is whole: as before or sorted, never a mix or a half.
     const std::string env = dir.ReadFile("sys/ENV.NDX");

@@ -166,8 +166,8 @@ TEST(MemberRecordTest, MasflSelectionFieldsSitAtTheirBytes) {
 
 TEST(MemberRecordTest, MemberDates) {
   struct Case {
-    const char* text;
-    bool date;
+    const char* Text;
+    bool Date;
   };
   const Case cases[] = {
       {"02292024", true},  {"02292100", false}, {"02292000", true}, {"02292027", false},
@@ -175,17 +175,17 @@ TEST(MemberRecordTest, MemberDates) {
       {"0415202", false},  {"041520  ", false}, {"        ", false}, {"04150000", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsMemberDate(c.text), c.date);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(IsMemberDate(c.Text), c.Date);
   }
 }
 
 TEST(MemberRecordTest, SeasonalDates) {
   struct Case {
-    const char* from;
-    const char* to;
-    const char* today;
-    bool in_season;
+    const char* From;
+    const char* To;
+    const char* Today;
+    bool InSeason;
   };
   const Case cases[] = {
       {"1101", "0331", "121526", true},  {"1101", "0331", "021026", true},
@@ -196,20 +196,20 @@ TEST(MemberRecordTest, SeasonalDates) {
       {"0601", "0000", "070126", false}, {"0601", "    ", "070126", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + "-" + c.to + " on " + c.today);
+    SCOPED_TRACE(std::string(c.From) + "-" + c.To + " on " + c.Today);
     MemberRecord m = MemberRecord::Blank(true);
-    m.SeasonalFrom = c.from;
-    m.SeasonalTo = c.to;
-    EXPECT_EQ(InSeason(m, c.today), c.in_season);
-    EXPECT_EQ(AddressOn(m, c.today).Seasonal, c.in_season);
+    m.SeasonalFrom = c.From;
+    m.SeasonalTo = c.To;
+    EXPECT_EQ(InSeason(m, c.Today), c.InSeason);
+    EXPECT_EQ(AddressOn(m, c.Today).Seasonal, c.InSeason);
   }
 }
 
 TEST(NameKeys, AreBuiltFromTheFirstLettersOfTheNames) {
   struct Case {
-    const char* last;
-    const char* first;
-    const char* search_key;
+    const char* Last;
+    const char* First;
+    const char* SearchKey;
   };
   const Case cases[] = {
       {"X", "ANN", "X   AN"}, {"X", "", "X   "},         {"SMITHSON", "JOHN", "SMITJH"},
@@ -217,9 +217,9 @@ TEST(NameKeys, AreBuiltFromTheFirstLettersOfTheNames) {
       {"O", "A", "O   A"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.last) + "," + c.first);
-    EXPECT_EQ(NameSearchKey(c.last, c.first), c.search_key);
-    EXPECT_EQ(NameKey(c.last, c.first), Pad(c.search_key, 7));
+    SCOPED_TRACE(std::string(c.Last) + "," + c.First);
+    EXPECT_EQ(NameSearchKey(c.Last, c.First), c.SearchKey);
+    EXPECT_EQ(NameKey(c.Last, c.First), Pad(c.SearchKey, 7));
   }
 }
 
@@ -253,9 +253,9 @@ TEST_F(NameSearch, ListsEveryMemberOfASharedKeyInIndexOrder) {
 
 TEST_F(NameSearch, FindsMatchesAtEitherEndAndInTheMiddle) {
   struct Case {
-    const char* last;
-    const char* first;
-    std::vector<std::string> found;
+    const char* Last;
+    const char* First;
+    std::vector<std::string> Found;
   };
   const Case cases[] = {
       {"AARON", "", {Pad("AARON", 12)}},
@@ -273,8 +273,8 @@ TEST_F(NameSearch, FindsMatchesAtEitherEndAndInTheMiddle) {
     f.Add({last, std::string(last) == "MILLS" ? "ANN" : "BOB"});
   }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.last);
-    EXPECT_EQ(Search(f, c.last, c.first), c.found);
+    SCOPED_TRACE(c.Last);
+    EXPECT_EQ(Search(f, c.Last, c.First), c.Found);
   }
 }
 
@@ -323,8 +323,8 @@ TEST(MemberFilesTest, EnvelopeIsWrittenIntoTheMemberRecordAlone) {
     MemberRecord after = ReadMemberRecord(members, record);
     EXPECT_EQ(after.EnvelopeNumber, "2345");
     after.EnvelopeNumber = before.EnvelopeNumber;
-    EXPECT_EQ(after.Main, before.Main.substr(0, set.full_member_file ? 150 : 139) + "2345" +
-                              before.Main.substr(set.full_member_file ? 154 : 143));
+    EXPECT_EQ(after.Main, before.Main.substr(0, set.FullMemberFile ? 150 : 139) + "2345" +
+                              before.Main.substr(set.FullMemberFile ? 154 : 143));
     WriteMemberEnvelope(members, record, 0);
     EXPECT_EQ(ReadMemberRecord(members, record).EnvelopeNumber, "0000");
   }

@@ -58,14 +58,14 @@ TEST_F(Spool, TwoSavesThenALoadGiveEveryContributionAndTheSumsPerCode) {
 
 TEST_F(Spool, EveryTransactionNumberCanBeSavedAndCorrected) {
   struct Case {
-    int transaction;
-    int key;
+    int Transaction;
+    int Key;
   };
   const Case cases[] = {{1, 1},     {32767, 32767}, {32768, 32768}, {65535, 65535},
                         {65536, 1}, {70000, 4465},  {99999, 34464}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.transaction);
-    EXPECT_EQ(DepositTransactionKey(c.transaction), c.key);
+    SCOPED_TRACE(c.Transaction);
+    EXPECT_EQ(DepositTransactionKey(c.Transaction), c.Key);
   }
   EXPECT_THROW(DepositTransactionKey(100000), FieldOverflow);
   EXPECT_THROW(SaveDepositEntries(*depslip_, *givsum_, {{1, 0, 5, 100000}}, {}), FieldOverflow);

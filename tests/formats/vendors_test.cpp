@@ -82,8 +82,8 @@ class VendorFileTest : public ::testing::Test {
 
 TEST_F(VendorFileTest, FindVendorTakesTheFirstEqualValueWithinTheCount) {
   struct Case {
-    const char* number;
-    int record;  // 0: not found
+    const char* Number;
+    int Record;  // 0: not found
   };
   const Case cases[] = {
       {"800100", 3},                 // the first of two wins; the deleted one never matches
@@ -91,10 +91,10 @@ TEST_F(VendorFileTest, FindVendorTakesTheFirstEqualValueWithinTheCount) {
       {"XXXXXX", 0}, {"000000", 0}, {"800150", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
-    const VendorLookup l = FindVendor(*vendors_, c.number);
-    EXPECT_EQ(l.Found, c.record != 0);
-    EXPECT_EQ(l.Record, c.record);
+    SCOPED_TRACE(c.Number);
+    const VendorLookup l = FindVendor(*vendors_, c.Number);
+    EXPECT_EQ(l.Found, c.Record != 0);
+    EXPECT_EQ(l.Record, c.Record);
   }
   EXPECT_EQ(FindVendor(*vendors_, "800200").Vendor.VendorAccountName, Pad("Water Works", 20));
 }

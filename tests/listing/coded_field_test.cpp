@@ -9,12 +9,12 @@ namespace {
 
 TEST(FieldLayout, TheTextsOfTheDialogueReadAsTheirPlaceKindAndRules) {
   struct Case {
-    const char* layout;
-    int row, column, t, k;
-    bool date;
-    int length;
-    double minimum;
-    const char* tag;
+    const char* Layout;
+    int Row, Column, T, K;
+    bool Date;
+    int Length;
+    double Minimum;
+    const char* Tag;
   };
   const Case cases[] = {
       {"2219000002.1", 23, 20, 0, 0, false, 2, 0.1, ""},
@@ -26,16 +26,16 @@ TEST(FieldLayout, TheTextsOfTheDialogueReadAsTheirPlaceKindAndRules) {
       {"07470.21040004", 8, 48, 0, 2, true, 4, 4, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.layout);
-    const FieldLayout f = ReadFieldLayout(c.layout);
-    EXPECT_EQ(f.Row, c.row);
-    EXPECT_EQ(f.Column, c.column);
-    EXPECT_EQ(f.T, c.t);
-    EXPECT_EQ(f.K, c.k);
-    EXPECT_EQ(f.DateTemplate, c.date);
-    EXPECT_EQ(f.Length, c.length);
-    EXPECT_DOUBLE_EQ(f.Minimum, c.minimum);
-    EXPECT_EQ(f.Tag, c.tag);
+    SCOPED_TRACE(c.Layout);
+    const FieldLayout f = ReadFieldLayout(c.Layout);
+    EXPECT_EQ(f.Row, c.Row);
+    EXPECT_EQ(f.Column, c.Column);
+    EXPECT_EQ(f.T, c.T);
+    EXPECT_EQ(f.K, c.K);
+    EXPECT_EQ(f.DateTemplate, c.Date);
+    EXPECT_EQ(f.Length, c.Length);
+    EXPECT_DOUBLE_EQ(f.Minimum, c.Minimum);
+    EXPECT_EQ(f.Tag, c.Tag);
   }
 }
 

@@ -35,13 +35,13 @@ TEST_F(PewlstTest, TheChurchDirectoryAsksOnlyWhereItGoes) {
   EXPECT_EQ(snap.find("Summary count only"), std::string::npos);
   EXPECT_EQ(snap.find("Mail-merge"), std::string::npos);
 
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run("1Y" + Item(3) + "{ENTER}"), "system/PEWLST2");
   EXPECT_EQ(Handed().OutputTarget, 4);
   EXPECT_EQ(Handed().OutputFile, "data/REPORT.TXT");
 
   // Option 1 chosen in the chain ends it as the directory.
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run("NA8{ENTER}A1{ENTER}Y" + Item(1)), "system/PEWLST2");
   const CommonBlock chained = Handed();
   EXPECT_EQ(chained.DirectoryFlag, 1);
@@ -66,8 +66,8 @@ TEST_F(PewlstTest, SummaryCountOnlyGoesToTheSecondListingAtOnce) {
 
 TEST_F(PewlstTest, RecordNumberRanges) {
   struct Case {
-    const char* keys;
-    float from, to;
+    const char* Keys;
+    float From, To;
   };
   const Case cases[] = {
       {"{ENTER}{ENTER}", 1, 25},   // 0 to 0: all
@@ -76,13 +76,13 @@ TEST_F(PewlstTest, RecordNumberRanges) {
       {"26{ENTER}4{ENTER}{ENTER}", 4, 25},  // above the index: asked again
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    tm.starter().starts.clear();
-    EXPECT_EQ(Run(kBaseOnly + Item(3) + Item(3) + "{SNAP}" + c.keys + Item(1)), "system/PEWLST3");
+    SCOPED_TRACE(c.Keys);
+    tm.starter().Starts.clear();
+    EXPECT_EQ(Run(kBaseOnly + Item(3) + Item(3) + "{SNAP}" + c.Keys + Item(1)), "system/PEWLST3");
     const CommonBlock handed = Handed();
     EXPECT_EQ(handed.SequenceCode, 3);
-    EXPECT_EQ(handed.RangeFrom, c.from);
-    EXPECT_EQ(handed.RangeTo, c.to);
+    EXPECT_EQ(handed.RangeFrom, c.From);
+    EXPECT_EQ(handed.RangeTo, c.To);
   }
   const std::string snap = tm.snapshots();
   EXPECT_NE(snap.find(" Record number _____ thru _____ "), std::string::npos) << snap;
@@ -91,11 +91,11 @@ TEST_F(PewlstTest, RecordNumberRanges) {
 
 TEST_F(PewlstTest, LabelStocksAcrossAndFields) {
   struct Case {
-    int sequence;  // 1 zip, 2 name, 4 carrier route
-    int stock;
-    int across;
-    const char* fields;  // keys of the fields window, "" when it must not come
-    float labels_across, gap, column2, column3, sequence_code;
+    int Sequence;  // 1 zip, 2 name, 4 carrier route
+    int Stock;
+    int Across;
+    const char* Fields;  // keys of the fields window, "" when it must not come
+    float LabelsAcross, Gap, Column2, Column3, SequenceCode;
   };
   const Case cases[] = {
       {4, 8, 3, "", 3.5f, 5, 42, 83, 5.91f},  // large stock by carrier route: no fields question
@@ -109,19 +109,19 @@ TEST_F(PewlstTest, LabelStocksAcrossAndFields) {
       {1, 8, 2, "{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}", 2.5f, 5, 42, 83, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "stock " << c.stock << " across " << c.across);
-    tm.starter().starts.clear();
-    EXPECT_EQ(Run(kBaseOnly + Item(1) + Item(c.sequence) + Item(2) + Item(1) + Item(c.stock) +
-                  Item(c.across) + c.fields),
+    SCOPED_TRACE(testing::Message() << "stock " << c.Stock << " across " << c.Across);
+    tm.starter().Starts.clear();
+    EXPECT_EQ(Run(kBaseOnly + Item(1) + Item(c.Sequence) + Item(2) + Item(1) + Item(c.Stock) +
+                  Item(c.Across) + c.Fields),
               "system/PEWLST3");
     const CommonBlock handed = Handed();
     EXPECT_FLOAT_EQ(handed.OutputTarget, 1.3f);
     EXPECT_EQ(handed.AddressConfiguration, 1);
-    EXPECT_FLOAT_EQ(handed.LabelsAcross, c.labels_across);
-    EXPECT_EQ(handed.LabelGap, c.gap);
-    EXPECT_EQ(handed.LabelColumn2, c.column2);
-    EXPECT_EQ(handed.LabelColumn3, c.column3);
-    EXPECT_FLOAT_EQ(handed.SequenceCode, c.sequence_code);
+    EXPECT_FLOAT_EQ(handed.LabelsAcross, c.LabelsAcross);
+    EXPECT_EQ(handed.LabelGap, c.Gap);
+    EXPECT_EQ(handed.LabelColumn2, c.Column2);
+    EXPECT_EQ(handed.LabelColumn3, c.Column3);
+    EXPECT_FLOAT_EQ(handed.SequenceCode, c.SequenceCode);
   }
 }
 
@@ -137,14 +137,14 @@ TEST_F(PewlstTest, LabelsToAMailMergeFileAreOneAcrossWithoutAStock) {
 
   // With the override the name is taken as typed and the program by its bare name.
   common.DataFileOverride = 1;
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run(kBaseOnly + Item(1) + Item(2) + Item(4) + "{ENTER}" + Item(1) + Item(1) + Item(1)),
             "PEWLST3");
   handed = Handed();
   EXPECT_FLOAT_EQ(handed.OutputTarget, 1.5f);
   EXPECT_EQ(handed.OutputFile, "REPORT.TXT");
 
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run(kBaseOnly + Item(1) + Item(2) + Item(1) + Item(1)), "PEWLST3");
   EXPECT_FLOAT_EQ(Handed().OutputTarget, 1.2f);
 }
@@ -157,7 +157,7 @@ TEST_F(PewlstTest, FileOutputsAndTheirPrintLevel) {
   EXPECT_EQ(handed.PrintLevel, 1);
   EXPECT_EQ(handed.OutputFile, "data/REPORT.TXT");
   // [ESC] at the file name goes back to the window; then the data file.
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run(kBaseOnly + Item(6) + "X{ESC}{ENTER}OUT.TXT{ENTER}" + Item(2) + Item(2)),
             "system/PEWLST3");
   handed = Handed();
@@ -166,7 +166,7 @@ TEST_F(PewlstTest, FileOutputsAndTheirPrintLevel) {
   EXPECT_EQ(handed.OutputFile, "data/OUT.TXT");
   // Without file output neither file is offered.
   common.DataFileOption = "0";
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run(kBaseOnly + "{SNAP}" + Item(2) + Item(2) + Item(1)), "PEWLST2");
   EXPECT_EQ(tm.snapshots().find("Mail-merge"), std::string::npos);
 }
@@ -177,11 +177,11 @@ TEST_F(PewlstTest, PageBreakPerPersonOnThePrinterWithAllInformation) {
   EXPECT_EQ(Handed().PrintLevel, 3);
   EXPECT_NE(tm.snapshots().find(" Page break for each person? [Y/N]: Y"), std::string::npos);
   // [ESC] goes back to the window, where all information stands chosen; N leaves the range.
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run(kBaseOnly + Item(3) + Item(2) + Item(3) + "{ESC}{ENTER}N"), "system/PEWLST3");
   EXPECT_FLOAT_EQ(Handed().RangeFrom, 1);
   // Not on the display.
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run(kBaseOnly + Item(2) + Item(2) + Item(3)), "system/PEWLST2");
   EXPECT_FLOAT_EQ(Handed().RangeFrom, 1);
 }
@@ -248,7 +248,7 @@ TEST_F(PewlstTest, TheHelpKeyGoesToPewhlpAndTheOptionIsAskedAgainOnReturn) {
   EXPECT_EQ(back.SelectionText[2], "are male");
   // PEWHLP hands the block back as it came; PEWLST resumes at the occupation range.
   common = back;
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   EXPECT_EQ(Run("{SNAP}3{ENTER}5{ENTER}{ENTER}Y" + kToPrinter), "system/PEWLST3");
   const CommonBlock handed = Handed();
   EXPECT_EQ(handed.HelpResume, 0);
@@ -260,7 +260,7 @@ TEST_F(PewlstTest, TheHelpKeyGoesToPewhlpAndTheOptionIsAskedAgainOnReturn) {
   EXPECT_NE(snap.find("List all persons which..."), std::string::npos) << snap;
   EXPECT_NE(snap.find("enter desired occupation range: __ thru __"), std::string::npos) << snap;
   // The high code has help too.
-  tm.starter().starts.clear();
+  tm.starter().Starts.clear();
   common.HelpResume = 0;
   EXPECT_EQ(Run("NA131{ENTER}?"), "PEWHLP");
   EXPECT_EQ(Handed().HelpCategory, "GEOG");

@@ -54,11 +54,11 @@ class PewlstTest : public ::testing::Test {
   CommonBlock Handed() {
     CommonBlock handed;
     std::string error;
-    if (tm.starter().starts.empty()) {
+    if (tm.starter().Starts.empty()) {
       ADD_FAILURE() << "no program started";
       return handed;
     }
-    EXPECT_TRUE(DecodeCommonBlock(tm.starter().starts.back().common_blk, handed, &error)) << error;
+    EXPECT_TRUE(DecodeCommonBlock(tm.starter().Starts.back().CommonBlk, handed, &error)) << error;
     return handed;
   }
 

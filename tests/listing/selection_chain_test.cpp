@@ -18,7 +18,7 @@ TEST_F(PewlstTest, TheBaseAloneIsAChainOfOneWithJustTheTitle) {
   EXPECT_EQ(handed.StatusLimit, 0);
   EXPECT_EQ(handed.ReturnProgram, "PEWLST");
   EXPECT_EQ(handed.YearPart + handed.MonthPart + handed.DayPart, "261222");
-  EXPECT_EQ(tm.starter().starts.size(), 1u);
+  EXPECT_EQ(tm.starter().Starts.size(), 1u);
   // The box: the title, an empty row, the question on its bottom row; no criterion line.
   const std::string snap = tm.snapshots();
   EXPECT_NE(snap.find("\u2554\u2550\u2550"), std::string::npos);
@@ -41,11 +41,11 @@ TEST_F(PewlstTest, ActiveAndInactiveOnlyKeepsTheBaseAsHandedIn) {
 // Each option after "A" (and) as criterion 2: what the listing programs are handed.
 TEST_F(PewlstTest, OptionsLeaveTheirValueTextAndFlag) {
   struct Case {
-    const char* keys;  // after the operator: the option and its answers
-    const char* code_counts;
-    const char* value;
-    const char* text;
-    int16_t CommonBlock::*flag;
+    const char* Keys;  // after the operator: the option and its answers
+    const char* CodeCounts;
+    const char* Value;
+    const char* Text;
+    int16_t CommonBlock::*Flag;
   };
   const Case cases[] = {
       {"2{ENTER}", nullptr, "", "have family", nullptr},
@@ -93,17 +93,17 @@ TEST_F(PewlstTest, OptionsLeaveTheirValueTextAndFlag) {
        "have received visit in time period: 01/15/26 thru 02/01/??", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    common.CodeCounts = c.code_counts ? c.code_counts : "1203040500060700000002";
-    tm.starter().starts.clear();
-    EXPECT_EQ(Run(std::string("NA") + c.keys + "{ENTER}Y" + kToPrinter), "system/PEWLST3");
+    SCOPED_TRACE(c.Keys);
+    common.CodeCounts = c.CodeCounts ? c.CodeCounts : "1203040500060700000002";
+    tm.starter().Starts.clear();
+    EXPECT_EQ(Run(std::string("NA") + c.Keys + "{ENTER}Y" + kToPrinter), "system/PEWLST3");
     const CommonBlock handed = Handed();
     EXPECT_EQ(handed.SelectionLast, 2);
-    EXPECT_EQ(handed.SelectionValue[2], c.value);
-    EXPECT_EQ(handed.SelectionText[2], c.text);
+    EXPECT_EQ(handed.SelectionValue[2], c.Value);
+    EXPECT_EQ(handed.SelectionText[2], c.Text);
     EXPECT_EQ(handed.SelectionNumber[2], 0);
-    if (c.flag) {
-      EXPECT_EQ(handed.*(c.flag), 1);
+    if (c.Flag) {
+      EXPECT_EQ(handed.*(c.Flag), 1);
     }
   }
 }

@@ -57,16 +57,16 @@ std::vector<MemberRecord> Persons() {
 }
 
 struct Pewlst3 {
-  TestMachine tm{"", "PEWLST3"};
-  CommonBlock common = EntryBlock();
+  TestMachine Tm{"", "PEWLST3"};
+  CommonBlock Common = EntryBlock();
   Pewlst3() {
-    WriteListingMembers(tm.files(), common, Persons());
-    common.OutputFile = "REPORT.TXT";
+    WriteListingMembers(Tm.files(), Common, Persons());
+    Common.OutputFile = "REPORT.TXT";
   }
   std::string Run(float output) {
-    common.OutputTarget = output;
-    EXPECT_EQ(RunProgram(tm.machine(), common, RunPewlst3), "PEWS");
-    return output == 3 ? tm.printer().text : tm.temp().ReadFile("REPORT.TXT");
+    Common.OutputTarget = output;
+    EXPECT_EQ(RunProgram(Tm.machine(), Common, RunPewlst3), "PEWS");
+    return output == 3 ? Tm.printer().Text : Tm.temp().ReadFile("REPORT.TXT");
   }
 };
 
@@ -83,9 +83,9 @@ std::vector<int> Order(const std::string& listing) {
 
 TEST(Pewlst3, EachSequenceListsInItsOrder) {
   struct Case {
-    float code;
-    const char* title;
-    std::vector<int> order;
+    float Code;
+    const char* Title;
+    std::vector<int> Order;
   };
   const Case cases[] = {
       {1, "BY ZIP CODE", {3, 4, 5, 1, 2}},
@@ -99,23 +99,23 @@ TEST(Pewlst3, EachSequenceListsInItsOrder) {
       {5.91f, "BY CARRIER ROUTE", {3, 1, 2, 5, 4}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
+    SCOPED_TRACE(c.Title);
     Pewlst3 p;
-    p.common.SequenceCode = c.code;
+    p.Common.SequenceCode = c.Code;
     const std::string listing = p.Run(6);
-    EXPECT_NE(listing.find(std::string("MEMBERSHIP LISTING ") + c.title), std::string::npos)
+    EXPECT_NE(listing.find(std::string("MEMBERSHIP LISTING ") + c.Title), std::string::npos)
         << listing;
-    EXPECT_EQ(Order(listing), c.order) << listing;
+    EXPECT_EQ(Order(listing), c.Order) << listing;
   }
 }
 
 TEST(Pewlst3, ListingByZipCodeOnThePrinterByteForByte) {
   Pewlst3 p;
-  p.common.SequenceCode = 1;
-  p.common.PrintLevel = 2;
-  p.common.SelectionLast = 2;
-  p.common.SelectionCode[2] = 11;  // with envelope number
-  p.common.SelectionText[2] = "have envelope number";
+  p.Common.SequenceCode = 1;
+  p.Common.PrintLevel = 2;
+  p.Common.SelectionLast = 2;
+  p.Common.SelectionCode[2] = 11;  // with envelope number
+  p.Common.SelectionText[2] = "have envelope number";
   EXPECT_EQ(p.Run(3),
             "                                       \r\n"  // the blank church name, centred
             " 12/22/26               MEMBERSHIP LISTING BY ZIP CODE                 Page 1\r\n"
@@ -148,11 +148,11 @@ TEST(Pewlst3, ListingByZipCodeOnThePrinterByteForByte) {
 
 TEST(Pewlst3, LabelsThreeAcrossOnASmallStock) {
   Pewlst3 p;
-  p.common.SequenceCode = 2;
-  p.common.LabelsAcross = 3;
-  p.common.LabelGap = 2;
-  p.common.LabelColumn2 = 28;
-  p.common.LabelColumn3 = 56;
+  p.Common.SequenceCode = 2;
+  p.Common.LabelsAcross = 3;
+  p.Common.LabelGap = 2;
+  p.Common.LabelColumn2 = 28;
+  p.Common.LabelColumn3 = 56;
   // Four lines and the gap of two; EVE's seasonal address in its season, MARY by the couple form.
   EXPECT_EQ(p.Run(1.5f),
             "MR BOB ADAMS, JR           MRS ANN BROWN               MRS EVE \"EVIE\" CLARK\r\n"
@@ -171,12 +171,12 @@ TEST(Pewlst3, LabelsThreeAcrossOnASmallStock) {
 
 TEST(Pewlst3, LabelsThreeAcrossOnALargeStockWithTheTelephone) {
   Pewlst3 p;
-  p.common.SequenceCode = 2;
-  p.common.LabelsAcross = 3.1f;
-  p.common.LabelGap = 5;
-  p.common.LabelColumn2 = 37;
-  p.common.LabelColumn3 = 73;
-  p.common.AddressConfiguration = 2;  // by-passed: the couple form is not used
+  p.Common.SequenceCode = 2;
+  p.Common.LabelsAcross = 3.1f;
+  p.Common.LabelGap = 5;
+  p.Common.LabelColumn2 = 37;
+  p.Common.LabelColumn3 = 73;
+  p.Common.AddressConfiguration = 2;  // by-passed: the couple form is not used
   // The telephone above the name; nine lines a label; the second one from column 37.
   EXPECT_EQ(p.Run(1.5f),
             "                                    555-0199\r\n"
@@ -197,7 +197,7 @@ TEST(Pewlst3, LabelsThreeAcrossOnALargeStockWithTheTelephone) {
 
 TEST(Pewlst3, MailMergeFileReadsBackAsCsv) {
   Pewlst3 p;
-  p.common.SequenceCode = 3;
+  p.Common.SequenceCode = 3;
   const std::string file = p.Run(5);
   int unclosed = 0;
   const std::vector<CsvRow> rows = ParseCsv(file, &unclosed);
@@ -222,8 +222,8 @@ TEST(Pewlst3, MailMergeFileReadsBackAsCsv) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i + 1].Fields, expected[i]);
   EXPECT_NE(file.find("\"MR BOB ADAMS, JR\",MR,BOB,,\"ADAMS, JR\""), std::string::npos);
   // The home address of a member out of season keeps its UTF-8 letter.
-  p.tm.SetToday("062226");
-  p.common.TodayDate = "062226";
+  p.Tm.SetToday("062226");
+  p.Common.TodayDate = "062226";
   EXPECT_NE(p.Run(5).find("5 CAF\xC3\xA9 ROW"), std::string::npos);
 }
 

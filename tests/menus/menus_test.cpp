@@ -26,28 +26,28 @@ CommonBlock MenuBlock(TestMachine& tm) {
 CommonBlock StartedBlock(TestMachine& tm) {
   CommonBlock block;
   std::string error;
-  EXPECT_TRUE(DecodeCommonBlock(tm.starter().starts.at(0).common_blk, block, &error)) << error;
+  EXPECT_TRUE(DecodeCommonBlock(tm.starter().Starts.at(0).CommonBlk, block, &error)) << error;
   return block;
 }
 
 struct KeyCase {
-  const char* keys;
-  const char* program;
-  float menu_choice;
+  const char* Keys;
+  const char* Program;
+  float MenuChoice;
 };
 
 TEST(Menus, PewsKeysStartTheirProgramsWithMenuChoiceZero) {
   const KeyCase cases[] = {{"1", "PEWCON", 0}, {"2", "PEWCHT", 0},  {"3", "GIVSTMT", 0},
                            {"4", "PEWLST", 0}, {"5", "CONTRIB", 0}, {"x{F1}9 4", "PEWLST", 0}};
   for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys, "PEWS");
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys, "PEWS");
     CommonBlock common = MenuBlock(tm);
     common.MenuChoice = 3;  // whatever came in, the master menu hands on 0
-    EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), c.program);
-    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), c.Program);
+    ASSERT_EQ(tm.starter().Starts.size(), 1u);
     const CommonBlock handed = StartedBlock(tm);
-    EXPECT_EQ(handed.MenuChoice, c.menu_choice);
+    EXPECT_EQ(handed.MenuChoice, c.MenuChoice);
     EXPECT_EQ(handed.EnterKeyCode, 13);
     EXPECT_EQ(handed.ContribYear, "2026");
   }
@@ -59,12 +59,12 @@ TEST(Menus, ContribKeysStartTheirProgramsWithTheirMenuChoice) {
       {"5", "PEWCHT", 5}, {"6", "PEWLST", 6},  {"7", "PEWARCHC", 7}, {"{ESC}", "PEWS", 0},
   };
   for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys, "CONTRIB");
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys, "CONTRIB");
     CommonBlock common = MenuBlock(tm);
-    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), c.program);
-    ASSERT_EQ(tm.starter().starts.size(), 1u);
-    EXPECT_EQ(StartedBlock(tm).MenuChoice, c.menu_choice);
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), c.Program);
+    ASSERT_EQ(tm.starter().Starts.size(), 1u);
+    EXPECT_EQ(StartedBlock(tm).MenuChoice, c.MenuChoice);
   }
 }
 
@@ -72,14 +72,14 @@ TEST(Menus, EscapeLeavesTheMasterMenuWithoutStartingAnything) {
   TestMachine tm("{ESC}", "PEWS");
   CommonBlock common = MenuBlock(tm);
   EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), "");
-  EXPECT_TRUE(tm.starter().starts.empty());
+  EXPECT_TRUE(tm.starter().Starts.empty());
 }
 
 TEST(Menus, RetrievalAsksTheYearFirst) {
   struct Case {
-    const char* keys;
-    const char* program;
-    const char* retrieve_year;
+    const char* Keys;
+    const char* Program;
+    const char* RetrieveYear;
   };
   const Case cases[] = {
       {"82019{ENTER}", "PEWRETC", "2019"},
@@ -88,14 +88,14 @@ TEST(Menus, RetrievalAsksTheYearFirst) {
       {"8x2{ESC}{ESC}", "PEWS", "2025"},  // [ESC] back to the menu, RetrieveYear as filled
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TestMachine tm(c.keys, "CONTRIB");
+    SCOPED_TRACE(c.Keys);
+    TestMachine tm(c.Keys, "CONTRIB");
     CommonBlock common = MenuBlock(tm);
-    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), c.program);
-    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), c.Program);
+    ASSERT_EQ(tm.starter().Starts.size(), 1u);
     const CommonBlock handed = StartedBlock(tm);
-    EXPECT_EQ(handed.RetrieveYear, c.retrieve_year);
-    EXPECT_EQ(handed.MenuChoice, std::string(c.program) == "PEWRETC" ? 8 : 0);
+    EXPECT_EQ(handed.RetrieveYear, c.RetrieveYear);
+    EXPECT_EQ(handed.MenuChoice, std::string(c.Program) == "PEWRETC" ? 8 : 0);
   }
 }
 
@@ -113,7 +113,7 @@ TEST(Menus, ClosingTheYearAsksFirstAndStartsOnlyOnYes) {
     TestMachine tm("9{SNAP}x{SNAP}N{SNAP}9{ESC}{SNAP}9y", "CONTRIB");
     CommonBlock common = MenuBlock(tm);
     EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), "PEWCLOSE");
-    ASSERT_EQ(tm.starter().starts.size(), 1u);
+    ASSERT_EQ(tm.starter().Starts.size(), 1u);
     EXPECT_EQ(StartedBlock(tm).MenuChoice, 9);
     const std::string snaps = tm.snapshots();
     const size_t asked = snaps.find("CLOSE 2026 AND OPEN 2027? [Y/N]: _");
@@ -130,16 +130,16 @@ TEST(Menus, ClosingTheYearAsksFirstAndStartsOnlyOnYes) {
   TestMachine tm("9n", "CONTRIB");
   CommonBlock common = MenuBlock(tm);
   RunProgram(tm.machine(), common, RunContrib);
-  EXPECT_TRUE(tm.starter().starts.empty());
+  EXPECT_TRUE(tm.starter().Starts.empty());
   EXPECT_EQ(tm.Row(kMenuMessageRow), "");
 }
 
 TEST(Menus, AProgramNotInstalledIsNamedAndTheMenuGoesOn) {
   TestMachine tm("1{SNAP}5", "PEWS");
-  tm.starter().present = {"PEWS", "CONTRIB"};
+  tm.starter().Present = {"PEWS", "CONTRIB"};
   CommonBlock common = MenuBlock(tm);
   EXPECT_EQ(RunProgram(tm.machine(), common, RunPews), "CONTRIB");
-  ASSERT_EQ(tm.starter().starts.size(), 1u);
+  ASSERT_EQ(tm.starter().Starts.size(), 1u);
   const std::string snap = tm.snapshots();
   EXPECT_NE(snap.find("PEWCON IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM"),
             std::string::npos)
@@ -152,8 +152,8 @@ TEST(Menus, AProgramNotInstalledIsNamedAndTheMenuGoesOn) {
 class FailingStarter : public ProgramStarter {
  public:
   explicit FailingStarter(int error) : error_(error) {}
-  void Start(std::string_view, const std::string&, Here line) override {
-    throw RunTimeError{error_, line};
+  void Start(std::string_view, const std::string&, Here at) override {
+    throw RunTimeError{error_, at};
   }
   bool Exists(std::string_view) const override { return true; }
 
@@ -163,26 +163,26 @@ class FailingStarter : public ProgramStarter {
 
 TEST(Menus, AStartThatFailsIsNamedAndTheMenuGoesOn) {
   struct Case {
-    int error;
-    const char* message;
+    int Error;
+    const char* Message;
   };
   const Case cases[] = {{70, "CANNOT START PEWCHT (ERROR NUMBER 70)"},
                         {53, "PEWCHT IS NOT INSTALLED YET...PLEASE CHOOSE ANOTHER ITEM"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
+    SCOPED_TRACE(c.Error);
     TestMachine tm("2{SNAP}{ESC}", "PEWS");
-    FailingStarter starter(c.error);
+    FailingStarter starter(c.Error);
     Machine m = tm.machine();
-    Machine failing{m.screen, m.console, m.files, m.printer, m.clock, starter, m.monochrome};
+    Machine failing{m.Screen, m.Console, m.Files, m.Printer, m.Clock, starter, m.Monochrome};
     CommonBlock common = MenuBlock(tm);
     EXPECT_EQ(RunProgram(failing, common, RunPews), "");
-    EXPECT_NE(tm.snapshots().find(c.message), std::string::npos) << tm.snapshots();
+    EXPECT_NE(tm.snapshots().find(c.Message), std::string::npos) << tm.snapshots();
   }
 }
 
 TEST(Menus, RetrievalOfAMissingProgramAsksNoYear) {
   TestMachine tm("8{ESC}", "CONTRIB");
-  tm.starter().present = {"PEWS"};
+  tm.starter().Present = {"PEWS"};
   CommonBlock common = MenuBlock(tm);
   EXPECT_EQ(RunProgram(tm.machine(), common, RunContrib), "PEWS");
 }

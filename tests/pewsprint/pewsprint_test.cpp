@@ -193,20 +193,20 @@ ProcessRun Pewsprint(const fs::path& directory, const std::vector<std::string>& 
 
 // A sample church of 30 members with its printer a file, the print jobs of a session of keys.
 struct PrintingChurch {
-  PrintingChurch() { MakeSampleChurch(dir.path(), 30); }
+  PrintingChurch() { MakeSampleChurch(Dir.path(), 30); }
   // The bytes the printer got from a session of `keys` at PEWS.
   std::string Printed(const std::string& keys) {
-    fs::remove(dir.path() / "printer.txt");
-    const ProcessRun run = RunWithKeys(dir.path(), "PEWS", {}, keys);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return ReadWholeFile(dir.path() / "printer.txt");
+    fs::remove(Dir.path() / "printer.txt");
+    const ProcessRun run = RunWithKeys(Dir.path(), "PEWS", {}, keys);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return ReadWholeFile(Dir.path() / "printer.txt");
   }
   void SetPrinter(const std::string& target) {
-    std::string ini = ReadWholeFile(dir.path() / "PEWS.INI");
+    std::string ini = ReadWholeFile(Dir.path() / "PEWS.INI");
     ini = std::regex_replace(ini, std::regex("\ntarget = [^\n]*"), "\ntarget = \"" + target + "\"");
-    std::ofstream(dir.path() / "PEWS.INI", std::ios::binary) << ini;
+    std::ofstream(Dir.path() / "PEWS.INI", std::ios::binary) << ini;
   }
-  TempDir dir;
+  TempDir Dir;
 };
 
 // The deposit slip of the last Sunday (PEWCON, [ESC], Print, no restart) and every statement
@@ -223,10 +223,10 @@ TEST(Pewsprint, DepositSlipAndStatementsReadBackLineForLinePageForPage) {
     SCOPED_TRACE(keys);
     const std::string job = church.Printed(keys);
     ASSERT_FALSE(job.empty());
-    const fs::path out = church.dir.path() / "printouts";
+    const fs::path out = church.Dir.path() / "printouts";
     fs::remove_all(out);
-    const ProcessRun run = Pewsprint(church.dir.path(), {"--dir", "printouts"}, job);
-    ASSERT_EQ(run.status, 0) << run.err;
+    const ProcessRun run = Pewsprint(church.Dir.path(), {"--dir", "printouts"}, job);
+    ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<fs::path> pdfs = FilesIn(out);
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_TRUE(std::regex_match(pdfs[0].filename().string(),
@@ -252,7 +252,7 @@ TEST(Pewsprint, BoxCharactersNarrowPitchEmphasisAndA4) {
       "\x1B(s3BTOTAL\x1B(s0B \x1B&dDdue\x1B&d@ X\bX\r\n\f"
       "\x1B(s16.66h0B" + std::string(132, '7') + "\r\n\x1B" "E" + std::string(80, '8') + "\r\n\f";
   const ProcessRun run = Pewsprint(dir.path(), {"--dir", "out", "--paper", "A4"}, job);
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.Status, 0) << run.Err;
   const std::vector<fs::path> pdfs = FilesIn(dir.path() / "out");
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(PdfInfo(pdfs[0], "Pages"), "2");
@@ -280,7 +280,7 @@ TEST(Pewsprint, StatementsOnePdfAnEnvelopeOfTheRangeThroughThePrinterCommand) {
   std::vector<std::string> expected_names;
   {
     std::string error;
-    std::optional<SetupInstallation> church_files = OpenSetupInstallation(church.dir.path(), &error);
+    std::optional<SetupInstallation> church_files = OpenSetupInstallation(church.Dir.path(), &error);
     ASSERT_TRUE(church_files) << error;
     const MemberFiles members = MemberFiles::Open(*church_files->Files, church_files->Set);
     auto env_ndx = church_files->Files->OpenRandom(church_files->Set.System(kEnvNdx),
@@ -299,7 +299,7 @@ TEST(Pewsprint, StatementsOnePdfAnEnvelopeOfTheRangeThroughThePrinterCommand) {
     for (const auto& [envelope, name] : by_envelope) expected_names.push_back(name);
   }
   ASSERT_GE(expected_names.size(), 5u);
-  const std::vector<fs::path> pdfs = FilesIn(church.dir.path() / "printouts");
+  const std::vector<fs::path> pdfs = FilesIn(church.Dir.path() / "printouts");
   std::vector<std::string> names;
   for (const fs::path& pdf : pdfs) names.push_back(pdf.filename().string());
   EXPECT_EQ(names, expected_names);
@@ -384,7 +384,7 @@ TEST(Pewsprint, AJobCutOffLeavesNoDamagedPdf) {
 
   // The program that printed cut off half-way: what came is a whole PDF of its pages.
   const ProcessRun run = Pewsprint(dir.path(), {"--dir", "out"}, job.substr(0, job.size() / 2));
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.Status, 0) << run.Err;
   const std::vector<fs::path> pdfs = FilesIn(dir.path() / "out");
   ASSERT_EQ(pdfs.size(), 1u);
   const std::vector<Page> came = PagesOfJob(job.substr(0, job.size() / 2));
@@ -398,8 +398,8 @@ TEST(Pewsprint, AWrongCommandLineIsStatusTwoAndPrintsNothing) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--paper", "b5"}, {"--colour"}, {"printouts"}, {"--dir"}}) {
     const ProcessRun run = Pewsprint(dir.path(), args, "A\r\n\f");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage: pewsprint"), std::string::npos) << run.err;
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("usage: pewsprint"), std::string::npos) << run.Err;
   }
   EXPECT_EQ(FilesIn(dir.path()).size(), 3u);  // the job and the two outputs of the last run
 }

@@ -40,8 +40,8 @@ Drawing Drawn(const PrintedPage& page) {
 
 TEST(PrintJob, PagesAtFormFeedsAndPagesWithNothingOnThemLeftOut) {
   struct Case {
-    const char* job;
-    size_t pages;
+    const char* Job;
+    size_t Pages;
   };
   const Case cases[] = {
       {"", 0},
@@ -54,16 +54,16 @@ TEST(PrintJob, PagesAtFormFeedsAndPagesWithNothingOnThemLeftOut) {
       {"\fA\r\n\f\f\fB\r\n\f\r\n", 2},    // form feeds at the top of a page make no page
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.job)));
-    EXPECT_EQ(ReadPrintJob(c.job).size(), c.pages);
+    SCOPED_TRACE(testing::PrintToString(std::string(c.Job)));
+    EXPECT_EQ(ReadPrintJob(c.Job).size(), c.Pages);
   }
 }
 
 TEST(PrintJob, CharactersAtTheirLinesAndColumns) {
   struct Case {
-    std::string job;
-    std::vector<std::string> text;
-    std::vector<std::string> marks;  // empty: every line plain
+    std::string Job;
+    std::vector<std::string> Text;
+    std::vector<std::string> Marks;  // empty: every line plain
   };
   std::vector<std::string> nine_blank(11);
   nine_blank.front() = "A";
@@ -89,13 +89,13 @@ TEST(PrintJob, CharactersAtTheirLinesAndColumns) {
       {"\x1B(s3W\x01\x02\x03" "A", {"A"}, {}},    // ... with the data they carry
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.job));
-    const std::vector<PrintedPage> pages = ReadPrintJob(c.job);
+    SCOPED_TRACE(testing::PrintToString(c.Job));
+    const std::vector<PrintedPage> pages = ReadPrintJob(c.Job);
     ASSERT_EQ(pages.size(), 1u);
     const Drawing drawn = Drawn(pages[0]);
-    EXPECT_EQ(drawn.Text, c.text);
-    std::vector<std::string> marks = c.marks;
-    marks.resize(c.text.size());
+    EXPECT_EQ(drawn.Text, c.Text);
+    std::vector<std::string> marks = c.Marks;
+    marks.resize(c.Text.size());
     EXPECT_EQ(drawn.Marks, marks);
   }
 }

@@ -70,9 +70,9 @@ TEST(StatementSplit, AJobOfAnotherReportIsAllRest) {
 
 TEST(StatementSplit, FileNamesOfEnvelopeAndName) {
   struct Case {
-    int envelope;
-    std::string words;
-    std::string stem;
+    int Envelope;
+    std::string Words;
+    std::string Stem;
   };
   const Case cases[] = {
       {12, "BAKER                         ANNE        ", "0012-BAKER-ANNE"},
@@ -83,8 +83,8 @@ TEST(StatementSplit, FileNamesOfEnvelopeAndName) {
       {3, "  --  ", "0003"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.words);
-    EXPECT_EQ(StatementStem(c.envelope, c.words), c.stem);
+    SCOPED_TRACE(c.Words);
+    EXPECT_EQ(StatementStem(c.Envelope, c.Words), c.Stem);
   }
 }
 

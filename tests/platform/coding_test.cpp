@@ -19,24 +19,24 @@ std::string Bytes(std::initializer_list<uint8_t> bytes) {
 
 TEST(Coding, Int16IsLowByteFirstAndSigned) {
   struct Case {
-    int16_t value;
-    std::string bytes;
+    int16_t Value;
+    std::string Bytes;
   };
   const Case cases[] = {{0, Bytes({0x00, 0x00})},      {1, Bytes({0x01, 0x00})},
                         {-1, Bytes({0xFF, 0xFF})},     {256, Bytes({0x00, 0x01})},
                         {0x1234, Bytes({0x34, 0x12})}, {-32768, Bytes({0x00, 0x80})},
                         {32767, Bytes({0xFF, 0x7F})},  {10000, Bytes({0x10, 0x27})}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(MakeInt16(c.value), c.bytes);
-    EXPECT_EQ(ReadInt16(c.bytes), c.value);
+    SCOPED_TRACE(c.Value);
+    EXPECT_EQ(MakeInt16(c.Value), c.Bytes);
+    EXPECT_EQ(ReadInt16(c.Bytes), c.Value);
   }
 }
 
 TEST(Coding, MbfSingleHasKnownBytes) {
   struct Case {
-    float value;
-    std::array<uint8_t, 4> bytes;
+    float Value;
+    std::array<uint8_t, 4> Bytes;
   };
   const Case cases[] = {
       {0.0f, {0x00, 0x00, 0x00, 0x00}},
@@ -52,11 +52,11 @@ TEST(Coding, MbfSingleHasKnownBytes) {
       {std::ldexp(1.0f, -128), {0x00, 0x00, 0x00, 0x01}},  // the smallest MBF number
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(c.Value);
     char out[4];
-    EncodeMbfSingle(out, c.value);
-    EXPECT_EQ(std::memcmp(out, c.bytes.data(), 4), 0);
-    EXPECT_EQ(DecodeMbfSingle(reinterpret_cast<const char*>(c.bytes.data())), c.value);
+    EncodeMbfSingle(out, c.Value);
+    EXPECT_EQ(std::memcmp(out, c.Bytes.data(), 4), 0);
+    EXPECT_EQ(DecodeMbfSingle(reinterpret_cast<const char*>(c.Bytes.data())), c.Value);
   }
 }
 
@@ -77,8 +77,8 @@ TEST(Coding, MbfSingleOutOfRangeClampsOrGoesToZero) {
 
 TEST(Coding, MbfDoubleHasKnownBytes) {
   struct Case {
-    double value;
-    std::array<uint8_t, 8> bytes;
+    double Value;
+    std::array<uint8_t, 8> Bytes;
   };
   const Case cases[] = {
       {0.0, {0, 0, 0, 0, 0, 0, 0x00, 0x00}},
@@ -91,11 +91,11 @@ TEST(Coding, MbfDoubleHasKnownBytes) {
       {1.0 / 3.0, {0xA8, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0x2A, 0x7F}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(c.Value);
     char out[8];
-    EncodeMbfDouble(out, c.value);
-    EXPECT_EQ(std::memcmp(out, c.bytes.data(), 8), 0);
-    EXPECT_EQ(DecodeMbfDouble(reinterpret_cast<const char*>(c.bytes.data())), c.value);
+    EncodeMbfDouble(out, c.Value);
+    EXPECT_EQ(std::memcmp(out, c.Bytes.data(), 8), 0);
+    EXPECT_EQ(DecodeMbfDouble(reinterpret_cast<const char*>(c.Bytes.data())), c.Value);
   }
 }
 
@@ -108,8 +108,8 @@ TEST(Coding, MbfDoubleFromOldFilesRoundsItsExtraBitsToNearest) {
 
 TEST(Coding, SingleToTextPrintsAsBasic) {
   struct Case {
-    float value;
-    const char* text;
+    float Value;
+    const char* Text;
   };
   const Case cases[] = {
       {0.0f, " 0"},
@@ -135,15 +135,15 @@ TEST(Coding, SingleToTextPrintsAsBasic) {
       {99.99f, " 99.99"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(SingleToText(c.value), c.text);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(SingleToText(c.Value), c.Text);
   }
 }
 
 TEST(Coding, DoubleToTextPrintsSixteenDigitsWithDExponent) {
   struct Case {
-    double value;
-    const char* text;
+    double Value;
+    const char* Text;
   };
   const Case cases[] = {
       {0.0, " 0"},
@@ -159,8 +159,8 @@ TEST(Coding, DoubleToTextPrintsSixteenDigitsWithDExponent) {
       {1e-17, " 1D-17"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(DoubleToText(c.value), c.text);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(DoubleToText(c.Value), c.Text);
   }
 }
 
@@ -174,8 +174,8 @@ TEST(Coding, IntegerToTextHasLeadingBlankOrMinusAndNoExponent) {
 
 TEST(Coding, TextValueReadsAsVal) {
   struct Case {
-    const char* text;
-    double value;
+    const char* Text;
+    double Value;
   };
   const Case cases[] = {
       {"", 0},
@@ -203,15 +203,15 @@ TEST(Coding, TextValueReadsAsVal) {
       {"1e400", std::numeric_limits<double>::max()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(TextValue(c.text), c.value);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(TextValue(c.Text), c.Value);
   }
 }
 
 TEST(Coding, TextCentsIsExactAndClamped) {
   struct Case {
-    const char* text;
-    int64_t cents;
+    const char* Text;
+    int64_t Cents;
   };
   const Case cases[] = {
       {"", 0},
@@ -236,8 +236,8 @@ TEST(Coding, TextCentsIsExactAndClamped) {
       {"-99999999999999999999", std::numeric_limits<int64_t>::min()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(TextCents(c.text), c.cents);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(TextCents(c.Text), c.Cents);
   }
 }
 

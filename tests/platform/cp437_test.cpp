@@ -9,8 +9,8 @@ namespace {
 
 TEST(Cp437, GlyphsOfKnownCodes) {
   struct Case {
-    uint8_t code;
-    const char* utf8;
+    uint8_t Code;
+    const char* Utf8;
   };
   // clang-format off
   const Case cases[] = {
@@ -26,8 +26,8 @@ TEST(Cp437, GlyphsOfKnownCodes) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.code));
-    EXPECT_EQ(Cp437ToUtf8(c.code), c.utf8);
+    SCOPED_TRACE(static_cast<int>(c.Code));
+    EXPECT_EQ(Cp437ToUtf8(c.Code), c.Utf8);
   }
 }
 

@@ -260,10 +260,10 @@ TEST_F(FilesTest, EveryFailureNamesTheFileOrFolderItWasAbout) {
   dir_.WriteFile("floppy-a/BIG.DAT", std::string(150, 'b'));
   fs::create_directories(dir_.path() / "saved");
   struct Case {
-    const char* what;
-    std::function<void()> statement;
-    int number;
-    std::string subject;  // the end of the error's subject
+    const char* What;
+    std::function<void()> Statement;
+    int Number;
+    std::string Subject;  // the end of the error's subject
   };
   const Case cases[] = {
       {"delete", [&] { files_->Delete("GONE.DAT"); }, kErrFileNotFound, "GONE.DAT"},
@@ -278,14 +278,14 @@ TEST_F(FilesTest, EveryFailureNamesTheFileOrFolderItWasAbout) {
        kErrDiskFull, "floppy-a"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     try {
-      c.statement();
+      c.Statement();
       ADD_FAILURE() << "no error";
     } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, c.number);
-      EXPECT_TRUE(error.subject.ends_with(c.subject)) << error.subject;
-      EXPECT_FALSE(error.reason.empty());
+      EXPECT_EQ(error.Number, c.Number);
+      EXPECT_TRUE(error.Subject.ends_with(c.Subject)) << error.Subject;
+      EXPECT_FALSE(error.Reason.empty());
     }
   }
 }

@@ -18,16 +18,16 @@ ScriptItem I(Key key) { return {ScriptItem::kKey, key}; }
 bool SameItems(const std::vector<ScriptItem>& a, const std::vector<ScriptItem>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].kind != b[i].kind) return false;
-    if (a[i].kind == ScriptItem::kKey && !(a[i].key == b[i].key)) return false;
+    if (a[i].Kind != b[i].Kind) return false;
+    if (a[i].Kind == ScriptItem::kKey && !(a[i].Key == b[i].Key)) return false;
   }
   return true;
 }
 
 TEST(KeyScript, TokensGiveTheirKeys) {
   struct Case {
-    const char* script;
-    std::vector<ScriptItem> items;
+    const char* Script;
+    std::vector<ScriptItem> Items;
   };
   const Case cases[] = {
       {"", {}},
@@ -53,8 +53,8 @@ TEST(KeyScript, TokensGiveTheirKeys) {
       {"\xFF", {I(Key{0xFF, 0})}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    EXPECT_TRUE(SameItems(ParseKeyScript(c.script), c.items));
+    SCOPED_TRACE(c.Script);
+    EXPECT_TRUE(SameItems(ParseKeyScript(c.Script), c.Items));
   }
 }
 

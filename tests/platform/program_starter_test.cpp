@@ -65,8 +65,8 @@ TEST(ExecStarter, MissingOrOddProgramIsNotStarted) {
   ScriptConsole console("", "PEWS", snapshots);
   auto starter = MakeExecStarter(dir.path() / "bin", dir.path(), console);
   struct Case {
-    const char* program;
-    int error;
+    const char* Program;
+    int Error;
   };
   const Case cases[] = {{"SORT", kErrFileNotFound},
                         {"PLAIN", kErrFileNotFound},
@@ -75,15 +75,15 @@ TEST(ExecStarter, MissingOrOddProgramIsNotStarted) {
                         {"system/", kErrBadFileName},
                         {"", kErrBadFileName}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    EXPECT_FALSE(starter->Exists(c.program));
+    SCOPED_TRACE(c.Program);
+    EXPECT_FALSE(starter->Exists(c.Program));
     int error = 0;
     try {
-      starter->Start(c.program, "EnterKeyCode=13\n");
+      starter->Start(c.Program, "EnterKeyCode=13\n");
     } catch (const RunTimeError& e) {
-      error = e.number;
+      error = e.Number;
     }
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error, c.Error);
   }
   EXPECT_TRUE(starter->Exists("NEXT"));
   // A name with the system's folder in front is the program of that name beside the others.

@@ -57,8 +57,8 @@ void ExpectSame(const InstallationSettings& a, const InstallationSettings& b) {
   for (const auto& [letter, drive] : a.Drives) {
     SCOPED_TRACE(letter);
     ASSERT_TRUE(b.Drives.count(letter));
-    EXPECT_EQ(drive.directory, b.Drives.at(letter).directory);
-    EXPECT_EQ(drive.capacity, b.Drives.at(letter).capacity);
+    EXPECT_EQ(drive.Directory, b.Drives.at(letter).Directory);
+    EXPECT_EQ(drive.Capacity, b.Drives.at(letter).Capacity);
   }
 }
 
@@ -113,10 +113,10 @@ TEST(Settings, EveryFieldReadsWithCommentsCaseAndLineEnds) {
   EXPECT_TRUE(s.Monochrome);
   EXPECT_EQ(s.PrinterTarget, "|lp -d office;x");
   ASSERT_EQ(s.Drives.size(), 2u);
-  EXPECT_EQ(s.Drives.at('A').directory, "/media/usb");
-  EXPECT_EQ(s.Drives.at('A').capacity, 200);
-  EXPECT_EQ(s.Drives.at('B').directory, "floppy-b/");
-  EXPECT_EQ(s.Drives.at('B').capacity, 1457664);  // the diskette's size unless given
+  EXPECT_EQ(s.Drives.at('A').Directory, "/media/usb");
+  EXPECT_EQ(s.Drives.at('A').Capacity, 200);
+  EXPECT_EQ(s.Drives.at('B').Directory, "floppy-b/");
+  EXPECT_EQ(s.Drives.at('B').Capacity, 1457664);  // the diskette's size unless given
 }
 
 TEST(Settings, AwkwardValuesSurviveFormatAndParse) {
@@ -128,8 +128,8 @@ TEST(Settings, AwkwardValuesSurviveFormatAndParse) {
   s.AttendanceKinds = {"Worship", "Bible class ; evenings"};
   s.Today = "010226";
   s.Monochrome = true;
-  s.Drives['A'].directory = "/mnt/usb stick/";
-  s.Drives['A'].capacity = 720 * 1024;
+  s.Drives['A'].Directory = "/mnt/usb stick/";
+  s.Drives['A'].Capacity = 720 * 1024;
   std::string error;
   const InstallationSettings back = ParseSettings(FormatSettings(s), &error);
   EXPECT_EQ(error, "");
@@ -173,8 +173,8 @@ TEST(Settings, OneSettingChangesInPlace) {
 
 TEST(Settings, BadLinesAreNamedByNumber) {
   struct Case {
-    const char* text;
-    const char* error;
+    const char* Text;
+    const char* Error;
   };
   const Case cases[] = {
       {"[installation]\njust words\n", "PEWS.INI line 2: expected key = value"},
@@ -201,10 +201,10 @@ TEST(Settings, BadLinesAreNamedByNumber) {
       {"x\ny\n", "PEWS.INI line 1: expected key = value"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.Text);
     std::string error;
-    ParseSettings(c.text, &error);
-    EXPECT_EQ(error, c.error);
+    ParseSettings(c.Text, &error);
+    EXPECT_EQ(error, c.Error);
   }
 }
 
@@ -232,8 +232,8 @@ TEST_F(SettingsFile, NameMatchesWithoutCaseAndDrivesResolveAgainstTheInstallatio
   ASSERT_TRUE(s.has_value()) << error;
   EXPECT_EQ(error, "");
   EXPECT_EQ(s->ContribYear, "2025");
-  EXPECT_EQ(s->Drives.at('A').directory, dir_ / "floppy-a/");
-  EXPECT_EQ(s->Drives.at('B').directory, "/media/stick");
+  EXPECT_EQ(s->Drives.at('A').Directory, dir_ / "floppy-a/");
+  EXPECT_EQ(s->Drives.at('B').Directory, "/media/stick");
 }
 
 TEST_F(SettingsFile, MalformedFileGivesNoSettingsAndNamesTheLine) {
@@ -245,9 +245,9 @@ TEST_F(SettingsFile, MalformedFileGivesNoSettingsAndNamesTheLine) {
 
 TEST_F(SettingsFile, WhatIsNoSettingsFileIsNamedUnread) {
   struct Case {
-    const char* name;
-    std::function<void(const std::filesystem::path&)> make;
-    std::string error;  // the start of the message; the path follows
+    const char* Name;
+    std::function<void(const std::filesystem::path&)> Make;
+    std::string Error;  // the start of the message; the path follows
   };
   const Case cases[] = {
       {"a directory", [](const auto& p) { std::filesystem::create_directory(p); },
@@ -268,12 +268,12 @@ TEST_F(SettingsFile, WhatIsNoSettingsFileIsNamedUnread) {
        "PEWS.INI has no [installation] section: " + (dir_ / "PEWS.INI").string()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     std::filesystem::remove_all(dir_ / "PEWS.INI");
-    c.make(dir_ / "PEWS.INI");
+    c.Make(dir_ / "PEWS.INI");
     std::string error;
     EXPECT_FALSE(LoadSettings(dir_, &error).has_value());
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error, c.Error);
   }
 }
 

@@ -7,9 +7,9 @@ namespace {
 
 TEST(TerminalLook, PcColoursAsCursesColours) {
   struct Case {
-    uint8_t attribute;
-    Look sixteen;
-    Look eight;
+    uint8_t Attribute;
+    Look Sixteen;
+    Look Eight;
   };
   // Curses colours: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white, +8 bright.
   // clang-format off
@@ -34,9 +34,9 @@ TEST(TerminalLook, PcColoursAsCursesColours) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.attribute));
-    EXPECT_EQ(LookOf(c.attribute, true), c.sixteen);
-    EXPECT_EQ(LookOf(c.attribute, false), c.eight);
+    SCOPED_TRACE(static_cast<int>(c.Attribute));
+    EXPECT_EQ(LookOf(c.Attribute, true), c.Sixteen);
+    EXPECT_EQ(LookOf(c.Attribute, false), c.Eight);
   }
 }
 
@@ -48,9 +48,9 @@ TEST(TerminalLook, TerminalKeysAsPcKeys) {
   constexpr int kCursesPageUp = 0523, kCursesEnter = 0527, kCursesEnd = 0550;
   constexpr int kCursesMouse = 0631;
   struct Case {
-    int code;
-    bool function_key;
-    std::optional<Key> key;
+    int Code;
+    bool FunctionKey;
+    std::optional<pews::Key> Key;
   };
   const Case cases[] = {
       {kCursesF0 + 1, true, Key{0, 59}},
@@ -82,16 +82,16 @@ TEST(TerminalLook, TerminalKeysAsPcKeys) {
       {0x4E2D, false, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(KeyOfTerminal(c.code, c.function_key), c.key);
+    SCOPED_TRACE(c.Code);
+    EXPECT_EQ(KeyOfTerminal(c.Code, c.FunctionKey), c.Key);
   }
 }
 
 TEST(TerminalLook, EscapeWaitsShortAtHomeLongerOverTheNetworkAndAsTheUserSays) {
   struct Case {
-    const char* escdelay;
-    bool remote;
-    int ms;
+    const char* Escdelay;
+    bool Remote;
+    int Ms;
   };
   const Case cases[] = {
       {nullptr, false, 5}, {nullptr, true, 25}, {"", false, 5},     {"0", true, 0},
@@ -99,8 +99,8 @@ TEST(TerminalLook, EscapeWaitsShortAtHomeLongerOverTheNetworkAndAsTheUserSays) {
       {"-3", false, 5},    {"99999999999", true, 25},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.escdelay == nullptr ? "unset" : c.escdelay);
-    EXPECT_EQ(EscapeDelayMs(c.escdelay, c.remote), c.ms);
+    SCOPED_TRACE(c.Escdelay == nullptr ? "unset" : c.Escdelay);
+    EXPECT_EQ(EscapeDelayMs(c.Escdelay, c.Remote), c.Ms);
   }
 }
 

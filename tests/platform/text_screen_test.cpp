@@ -54,19 +54,19 @@ TEST(TextScreen, PrintWritesCharacterThenAttributeInPcLayout) {
 
 TEST(TextScreen, ColourNumbersMakeAttributeBytes) {
   struct Case {
-    int foreground, background;
-    uint8_t attribute;
+    int Foreground, Background;
+    uint8_t Attribute;
   };
   const Case cases[] = {{7, 0, 0x07},  {15, 1, 0x1F},
                         {0, 7, 0x70},  {20, 0, 0x84},  // 16 + 4: blinking red
                         {8, 8, 0x08},                  // background 8: the PC keeps three bits
                         {31, 15, 0xFF}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.foreground << " on " << c.background);
+    SCOPED_TRACE(testing::Message() << c.Foreground << " on " << c.Background);
     TextScreen s;
-    s.Color(c.foreground, c.background);
+    s.Color(c.Foreground, c.Background);
     s.Print("x");
-    EXPECT_EQ(s.AttributeAt(1, 1), c.attribute);
+    EXPECT_EQ(s.AttributeAt(1, 1), c.Attribute);
   }
 }
 
@@ -176,9 +176,9 @@ TEST(TextScreen, OtherControlCodesAreWrittenAsCharacters) {
 
 TEST(TextScreen, TabMovesRightOrToTheNextRow) {
   struct Case {
-    int start_column;
-    int tab;
-    int row, column;  // where the cursor ends
+    int StartColumn;
+    int Tab;
+    int Row, Column;  // where the cursor ends
   };
   const Case cases[] = {
       {1, 10, 1, 10},   // blanks up to column 10
@@ -188,12 +188,12 @@ TEST(TextScreen, TabMovesRightOrToTheNextRow) {
       {5, 0, 2, 1},     // below 1 means column 1, passed
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.start_column << " TAB " << c.tab);
+    SCOPED_TRACE(testing::Message() << c.StartColumn << " TAB " << c.Tab);
     TextScreen s;
-    s.Locate(1, c.start_column);
-    s.Tab(c.tab);
-    EXPECT_EQ(s.CursorRow(), c.row);
-    EXPECT_EQ(s.CursorColumn(), c.column);
+    s.Locate(1, c.StartColumn);
+    s.Tab(c.Tab);
+    EXPECT_EQ(s.CursorRow(), c.Row);
+    EXPECT_EQ(s.CursorColumn(), c.Column);
   }
 }
 

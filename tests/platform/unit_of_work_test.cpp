@@ -109,9 +109,9 @@ TEST_F(UnitOfWorkTest, WritesAreInHandUntilTheCommitAndSeenByTheUnit) {
 
 TEST_F(UnitOfWorkTest, ACutAtAnyWriteOfTheCommitLeavesTheFilesBeforeOrAfterTheUnit) {
   struct Case {
-    const char* name;
-    void (*unit)(FileSystem&);
-    std::map<std::string, std::string> after;
+    const char* Name;
+    void (*Unit)(FileSystem&);
+    std::map<std::string, std::string> After;
   };
   const Case cases[] = {
       {"contribution",
@@ -122,26 +122,26 @@ TEST_F(UnitOfWorkTest, ACutAtAnyWriteOfTheCommitLeavesTheFilesBeforeOrAfterTheUn
   };
   const std::map<std::string, std::string> before = Contents(dir_.path());
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     // The state after, and the number of writes of the commit: the same unit without a cut, in
     // a copy.
     TempDir copy;
     fs::copy(dir_.path(), copy.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     int writes = 0;
-    c.unit(*MakeDosFiles(copy.path(), {}, FileOptions{kJournalFile, [&] {
+    c.Unit(*MakeDosFiles(copy.path(), {}, FileOptions{kJournalFile, [&] {
                                                         ++writes;
                                                         return 0;
                                                       }}));
     const std::map<std::string, std::string> after = Contents(copy.path());
-    ASSERT_EQ(after, c.after);
+    ASSERT_EQ(after, c.After);
     ASSERT_GT(writes, 4);  // the journal, the writes, two syncs, the journal's removal
     for (int cut = 1; cut <= writes; ++cut) {
       SCOPED_TRACE("cut before write " + std::to_string(cut));
       TempDir run;
       fs::copy(dir_.path(), run.path(), fs::copy_options::recursive);
       int seen = 0;
-      EXPECT_THROW(c.unit(*MakeDosFiles(run.path(), {},
+      EXPECT_THROW(c.Unit(*MakeDosFiles(run.path(), {},
                                         FileOptions{kJournalFile,
                                                     [&] {
                                                       if (++seen == cut) throw PowerCut{};
@@ -170,9 +170,9 @@ TEST_F(UnitOfWorkTest, AFullDiskDuringTheCommitPutsEveryFileBackAndGivesError61)
     Contribution(*files);
     ADD_FAILURE() << "no error";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, kErrDiskFull);
-    EXPECT_NE(error.subject.find("MEMCON.DAT (every file of the unit put back"), std::string::npos)
-        << error.subject;
+    EXPECT_EQ(error.Number, kErrDiskFull);
+    EXPECT_NE(error.Subject.find("MEMCON.DAT (every file of the unit put back"), std::string::npos)
+        << error.Subject;
   }
   EXPECT_TRUE(Contents(dir_.path()) == before);
   EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));

@@ -53,7 +53,7 @@ TEST(Givlog, TotalsAreThoseOfTheChains) {
   std::string error;
   const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
   ASSERT_TRUE(settings) << error;
-  CommonBlock common = FillMenuBlock(tm.files(), tm.machine().clock, *settings);
+  CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
   common.MenuChoice = 6.1f;
   common.SelectionCode[1] = 29;
   common.SelectionLast = 2;

@@ -52,19 +52,19 @@ TEST(Sort, ACountBeyondTheFileSortsOnlyTheRecordsThere) {
 
 TEST(Sort, WithoutARequestTouchesNothingAndReturnsWhereAsked) {
   struct Case {
-    const char* return_program;
-    const char* started;
+    const char* ReturnProgram;
+    const char* Started;
   };
   const Case cases[] = {{"CONTRIB", "CONTRIB"}, {"PEWLST", "PEWLST"}, {"", "CONTRIB"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.return_program);
+    SCOPED_TRACE(c.ReturnProgram);
     TestMachine tm("", "SORT");
     const std::string unsorted = Records({IndexRecord(30, "a"), IndexRecord(10, "b")});
     tm.temp().WriteFile("ENV.NDX", unsorted);
     CommonBlock common = EntryBlock();
     common.EnvelopeIndexCount = 2;
-    common.ReturnProgram = c.return_program;
-    EXPECT_EQ(RunProgram(tm.machine(), common, RunSort), c.started);
+    common.ReturnProgram = c.ReturnProgram;
+    EXPECT_EQ(RunProgram(tm.machine(), common, RunSort), c.Started);
     EXPECT_EQ(tm.temp().ReadFile("ENV.NDX"), unsorted);
   }
 }
@@ -94,7 +94,7 @@ TEST(StandIns, HelpShowsWhatItWasAskedAndReturnsToTheListingSelection) {
   EXPECT_NE(snap.find("FOR CRITERION 3, IN THE COLOURS 15.01"), std::string::npos) << snap;
   CommonBlock handed;
   std::string error;
-  ASSERT_TRUE(DecodeCommonBlock(tm.starter().starts.at(0).common_blk, handed, &error));
+  ASSERT_TRUE(DecodeCommonBlock(tm.starter().Starts.at(0).CommonBlk, handed, &error));
   EXPECT_EQ(handed, common);  // the block goes back as it came
 }
 

@@ -39,8 +39,8 @@ long long Number(const std::string& text) {
 long long DollarsToCents(const std::string& text) { return Number(text); }
 
 struct Totals {
-  std::map<std::string, long long> by_account;  // 20-character account name
-  std::map<int, long long> by_month;            // calendar month
+  std::map<std::string, long long> ByAccount;  // 20-character account name
+  std::map<int, long long> ByMonth;            // calendar month
   bool operator==(const Totals&) const = default;
 };
 
@@ -75,8 +75,8 @@ std::map<int, Totals> ChainTotals(const std::filesystem::path& dir) {
         if (Number(s.substr(0, 5)) == 0) ended = true;
         const long long cents = Number(s.substr(7, 8));
         if (ended || cents == 0) continue;
-        t.by_account[names.at(static_cast<int>(Number(s.substr(5, 2))))] += cents;
-        t.by_month[static_cast<int>(Number(s.substr(15, 2)))] += cents;
+        t.ByAccount[names.at(static_cast<int>(Number(s.substr(5, 2))))] += cents;
+        t.ByMonth[static_cast<int>(Number(s.substr(15, 2)))] += cents;
       }
       block = ended ? 0 : static_cast<int>(Number(record.substr(126, 5)));
     }
@@ -102,10 +102,10 @@ std::map<int, Totals> StatementTotals(const std::string& text) {
       if (line.size() > 14 && line.compare(0, 10, std::string(10, ' ')) == 0 && line[13] == ':') {
         const size_t m = months.find(line.substr(10, 3));
         const long long cents = DollarsToCents(line.substr(line.rfind('$')));
-        if (m != std::string::npos && cents != 0) t.by_month[static_cast<int>(m / 3) + 1] += cents;
+        if (m != std::string::npos && cents != 0) t.ByMonth[static_cast<int>(m / 3) + 1] += cents;
       }
       if (line.size() > 27 && line.substr(25, 2) == "--" && line.find('$') != std::string::npos) {
-        t.by_account[line.substr(0, 20)] += DollarsToCents(line.substr(line.find('$'), 12));
+        t.ByAccount[line.substr(0, 20)] += DollarsToCents(line.substr(line.find('$'), 12));
       }
     }
     at = next;
@@ -130,7 +130,7 @@ TEST(GivstmtDemoTotals, StatementsAgreeWithTheChainsToTheCent) {
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
   ASSERT_TRUE(settings) << error;
-  CommonBlock common = FillMenuBlock(tm.files(), tm.machine().clock, *settings);
+  CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
   tm.SetKeys("FSTMT.TXT{ENTER}{ENTER}{ENTER}D{ENTER}{ENTER}{ENTER}{ENTER}");
   ASSERT_EQ(RunProgram(tm.machine(), common, RunGivstmt), "PEWS");
   const std::map<int, Totals> printed =
@@ -142,9 +142,9 @@ TEST(GivstmtDemoTotals, StatementsAgreeWithTheChainsToTheCent) {
   for (const auto& [envelope, t] : chains) {
     SCOPED_TRACE(envelope);
     ASSERT_TRUE(printed.count(envelope));
-    EXPECT_EQ(printed.at(envelope).by_account, t.by_account);
-    EXPECT_EQ(printed.at(envelope).by_month, t.by_month);
-    for (const auto& [name, cents] : t.by_account) all += cents;
+    EXPECT_EQ(printed.at(envelope).ByAccount, t.ByAccount);
+    EXPECT_EQ(printed.at(envelope).ByMonth, t.ByMonth);
+    for (const auto& [name, cents] : t.ByAccount) all += cents;
   }
   EXPECT_GT(all, 0);
 }

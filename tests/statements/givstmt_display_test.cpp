@@ -14,9 +14,9 @@ using givstmt::DollarText;
 
 TEST(GivstmtShowAmount, MasksLayOutTheNumberText) {
   struct Case {
-    int64_t cents;
-    const char* mask;
-    const char* shown;
+    int64_t Cents;
+    const char* Mask;
+    const char* Shown;
   };
   const Case cases[] = {
       {123450, "######.##", "  1234.50"},
@@ -33,9 +33,9 @@ TEST(GivstmtShowAmount, MasksLayOutTheNumberText) {
       {1234567, "######", " 12345"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.mask) + " " + std::to_string(c.cents));
+    SCOPED_TRACE(std::string(c.Mask) + " " + std::to_string(c.Cents));
     int status = -1;
-    EXPECT_EQ(AmountByMask(DollarText(c.cents), c.mask, ' ', status), c.shown);
+    EXPECT_EQ(AmountByMask(DollarText(c.Cents), c.Mask, ' ', status), c.Shown);
     EXPECT_EQ(status, givstmt::kAmountShown);
   }
   EXPECT_EQ(DollarText(123450), " 1234.5");

@@ -74,7 +74,7 @@ TEST_F(GivstmtOptions, EscapeAnywhereGoesHomeWithoutPrinting) {
   for (const char* k : keys) {
     SCOPED_TRACE(k);
     EXPECT_EQ(Run(k), "PEWS");
-    EXPECT_EQ(tm.printer().text, "");
+    EXPECT_EQ(tm.printer().Text, "");
     EXPECT_FALSE(std::filesystem::exists(tm.dir() / "CONTRIB.TXT"));
   }
 }

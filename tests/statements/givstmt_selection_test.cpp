@@ -13,11 +13,11 @@ using givstmt::StatementSettings;
 
 TEST(GivstmtSettings, PeriodTitleAndEndDateFromTheOptions) {
   struct Case {
-    int fiscal;
-    const char* options;  // positions 10-12
-    int start, end;       // YYMM
-    const char* title;
-    int end_month, end_day;
+    int Fiscal;
+    const char* Options;  // positions 10-12
+    int Start, End;       // YYMM
+    const char* Title;
+    int EndMonth, EndDay;
   };
   const Case cases[] = {
       {1, "D  ", 2601, 2612, "CONTRIBUTION STATEMENT (YEAR-TO-DATE)", 12, 22},
@@ -31,28 +31,28 @@ TEST(GivstmtSettings, PeriodTitleAndEndDateFromTheOptions) {
       {11, "Q1 ", 2611, 2701, "CONTRIBUTION STATEMENT (QUARTER 1)", 1, 31},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.options) + " from month " + std::to_string(c.fiscal));
+    SCOPED_TRACE(std::string(c.Options) + " from month " + std::to_string(c.Fiscal));
     StatementSettings s;
     s.TodayDate = "122226";
     s.TodayMonth = 12;
     s.TodayDay = 22;
-    s.FiscalStartMonth = c.fiscal;
+    s.FiscalStartMonth = c.Fiscal;
     s.ContribYear = 26;
     s.DaysPerMonth = "312831303130313130313031";
-    s.StatementOptions = std::string("P00000000") + c.options + " YY     ";
+    s.StatementOptions = std::string("P00000000") + c.Options + " YY     ";
     givstmt::DeriveSelection(s);
-    EXPECT_EQ(s.PeriodStart.Value(), c.start);
-    EXPECT_EQ(s.PeriodEnd.Value(), c.end);
-    EXPECT_EQ(s.StatementTitle, c.title);
-    EXPECT_EQ(s.PeriodEndMonth, c.end_month);
-    EXPECT_EQ(s.PeriodEndDay, c.end_day);
+    EXPECT_EQ(s.PeriodStart.Value(), c.Start);
+    EXPECT_EQ(s.PeriodEnd.Value(), c.End);
+    EXPECT_EQ(s.StatementTitle, c.Title);
+    EXPECT_EQ(s.PeriodEndMonth, c.EndMonth);
+    EXPECT_EQ(s.PeriodEndDay, c.EndDay);
   }
 }
 
 TEST(GivstmtSettings, RangeOfEnvelopes) {
   struct Case {
-    const char* range;
-    int first, last;
+    const char* Range;
+    int First, Last;
   };
   const Case cases[] = {{"00000000", 1, 9999},
                         {"00120030", 12, 30},
@@ -60,12 +60,12 @@ TEST(GivstmtSettings, RangeOfEnvelopes) {
                         {"00070000", 7, 9999},
                         {"00070007", 7, 7}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.range);
+    SCOPED_TRACE(c.Range);
     StatementSettings s;
-    s.StatementOptions = std::string("P") + c.range + "D   YN     ";
+    s.StatementOptions = std::string("P") + c.Range + "D   YN     ";
     givstmt::DeriveSelection(s);
-    EXPECT_EQ(s.FirstEnvelope, c.first);
-    EXPECT_EQ(s.LastEnvelope, c.last);
+    EXPECT_EQ(s.FirstEnvelope, c.First);
+    EXPECT_EQ(s.LastEnvelope, c.Last);
     EXPECT_TRUE(s.IncludeNonGivers);
     EXPECT_TRUE(s.SkipNonPledgers);
   }
@@ -98,8 +98,8 @@ class GivstmtSelection : public GivstmtTest {
 
 TEST_F(GivstmtSelection, RangeAndSkips) {
   struct Case {
-    const char* options;  // range, period, address, given, pledged
-    std::vector<int> envelopes;
+    const char* Options;  // range, period, address, given, pledged
+    std::vector<int> Envelopes;
   };
   const Case cases[] = {
       {"0{ENTER}0{ENTER}D{ENTER}{ENTER}{ENTER}", {1, 5, 8, 30}},  // 0000 thru 0000: all
@@ -110,9 +110,9 @@ TEST_F(GivstmtSelection, RangeAndSkips) {
       {"{ENTER}{ENTER}M2{ENTER}{ENTER}{ENTER}{ENTER}", {1, 5, 8, 30}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options);
-    EXPECT_EQ(Run(ToFile(c.options)), "PEWS");
-    EXPECT_EQ(Envelopes(), c.envelopes);
+    SCOPED_TRACE(c.Options);
+    EXPECT_EQ(Run(ToFile(c.Options)), "PEWS");
+    EXPECT_EQ(Envelopes(), c.Envelopes);
   }
 }
 

@@ -20,10 +20,10 @@ class GivstmtSummary : public GivstmtTest {};
 // The pledge row of category 1 for a pledge of 25.00, 10.00 prepaid and 60.00 given.
 TEST_F(GivstmtSummary, AmountDueCountsFromTheStartOfTheFiscalYear) {
   struct Case {
-    int fiscal;
-    const char* period;
-    const char* frequency;
-    const char* row;
+    int Fiscal;
+    const char* Period;
+    const char* Frequency;
+    const char* Row;
   };
   // clang-format off
   const Case cases[] = {
@@ -43,15 +43,15 @@ TEST_F(GivstmtSummary, AmountDueCountsFromTheStartOfTheFiscalYear) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.period) + " " + c.frequency + " from month " +
-                 std::to_string(c.fiscal));
-    Statement st = Envelope({2500, 0, 0}, c.frequency, {1000, 0, 0});
+    SCOPED_TRACE(std::string(c.Period) + " " + c.Frequency + " from month " +
+                 std::to_string(c.Fiscal));
+    Statement st = Envelope({2500, 0, 0}, c.Frequency, {1000, 0, 0});
     st.GivenByCategory = {6000, 0, 0};
     st.AccountTotals = {{1, 6000}};
     const std::vector<std::string> lines =
-        PrintedSection(Settings(c.fiscal, c.period, "NNY"), st, "BREAKDOWN BY ACCOUNT");
+        PrintedSection(Settings(c.Fiscal, c.Period, "NNY"), st, "BREAKDOWN BY ACCOUNT");
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[3], c.row);
+    EXPECT_EQ(lines[3], c.Row);
   }
 }
 

@@ -17,23 +17,23 @@ namespace pews {
 class CutFiles : public ForwardingFiles {
  public:
   explicit CutFiles(FileSystem& target) : ForwardingFiles(target), beneath_(target) {}
-  int cut_at = 0;
-  int steps = 0;
+  int CutAt = 0;
+  int Steps = 0;
 
   void BeginUnit() override { beneath_.BeginUnit(); }
-  void CommitUnit(Here line) override { beneath_.CommitUnit(line); }
+  void CommitUnit(Here at) override { beneath_.CommitUnit(at); }
   void AbandonUnit() override { beneath_.AbandonUnit(); }
 
-  void Delete(std::string_view pattern, Here line) override {
-    ForwardingFiles::Delete(pattern, line);
+  void Delete(std::string_view pattern, Here at) override {
+    ForwardingFiles::Delete(pattern, at);
     Step();
   }
-  void Rename(std::string_view from, std::string_view to, Here line) override {
-    ForwardingFiles::Rename(from, to, line);
+  void Rename(std::string_view from, std::string_view to, Here at) override {
+    ForwardingFiles::Rename(from, to, at);
     Step();
   }
-  void Replace(std::string_view from, std::string_view to, Here line) override {
-    ForwardingFiles::Replace(from, to, line);
+  void Replace(std::string_view from, std::string_view to, Here at) override {
+    ForwardingFiles::Replace(from, to, at);
     Step();
   }
 
@@ -48,18 +48,18 @@ class CutFiles : public ForwardingFiles {
  private:
   FileSystem& beneath_;  // outlives this
 
-  bool CutNow() const { return cut_at > 0 && steps + 1 == cut_at; }
+  bool CutNow() const { return CutAt > 0 && Steps + 1 == CutAt; }
   void Step() {
-    ++steps;
-    if (cut_at > 0 && steps >= cut_at) throw SessionEnded{};
+    ++Steps;
+    if (CutAt > 0 && Steps >= CutAt) throw SessionEnded{};
   }
 
   class Random : public ForwardingRandomFile {
    public:
     Random(CutFiles& owner, std::unique_ptr<RandomFile> file)
         : ForwardingRandomFile(std::move(file)), owner_(owner) {}
-    void Put(int record, std::string_view bytes, Here line) override {
-      ForwardingRandomFile::Put(record, bytes, line);
+    void Put(int record, std::string_view bytes, Here at) override {
+      ForwardingRandomFile::Put(record, bytes, at);
       owner_.Step();
     }
 
@@ -71,9 +71,9 @@ class CutFiles : public ForwardingFiles {
    public:
     Output(CutFiles& owner, std::unique_ptr<OutputFile> file)
         : ForwardingOutputFile(std::move(file)), owner_(owner) {}
-    void Write(std::string_view bytes, Here line) override {
+    void Write(std::string_view bytes, Here at) override {
       ForwardingOutputFile::Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes,
-                                  line);
+                                  at);
       owner_.Step();
     }
 

@@ -12,7 +12,7 @@ inline int ErrorOf(const std::function<void()>& statement) {
   try {
     statement();
   } catch (const RunTimeError& error) {
-    return error.number;
+    return error.Number;
   }
   return 0;
 }

@@ -16,11 +16,11 @@ namespace pews {
 
 TestChurch::TestChurch(bool full_member_file) {
   std::string error;
-  std::optional<InstallationSettings> loaded = InitFirstChurch(dir.path(), &error, full_member_file);
+  std::optional<InstallationSettings> loaded = InitFirstChurch(Dir.path(), &error, full_member_file);
   if (!loaded) ADD_FAILURE() << error;
-  settings = loaded.value_or(InstallationSettings{});
-  files = MakeDosFiles(dir.path(), {});
-  set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
+  Settings = loaded.value_or(InstallationSettings{});
+  Files = MakeDosFiles(Dir.path(), {});
+  Set = FileSet::From(Settings.DataPath, Settings.SystemPath, Settings.InstallOptions);
 }
 
 namespace fs = std::filesystem;

@@ -57,8 +57,8 @@ int RunProcess(const std::filesystem::path& program, const std::vector<std::stri
                const std::filesystem::path& errors = "/dev/null");
 
 struct ProcessRun {
-  int status;
-  std::string out, err;
+  int Status;
+  std::string Out, Err;
 };
 
 // Runs `program` of BinDirectory() with `args` in `directory`, `keys` as stdin (the key script,
@@ -112,10 +112,10 @@ inline SetupInstallation MakeSampleChurch(const std::filesystem::path& directory
 // for the end-to-end tests. A failure to make it fails the test.
 struct TestChurch {
   explicit TestChurch(bool full_member_file = false);
-  TempDir dir;
-  InstallationSettings settings;
-  std::unique_ptr<FileSystem> files;
-  FileSet set;
+  TempDir Dir;
+  InstallationSettings Settings;
+  std::unique_ptr<FileSystem> Files;
+  FileSet Set;
 };
 
 // One session of 80 x 25 on a tmux server of this session's own, its socket in a temporary

@@ -19,14 +19,14 @@ namespace pews {
 class ForwardingRandomFile : public RandomFile {
  public:
   explicit ForwardingRandomFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
-  std::string Get(int record, Here line) override { return file_->Get(record, line); }
-  void Put(int record, std::string_view bytes, Here line) override {
-    file_->Put(record, bytes, line);
+  std::string Get(int record, Here at) override { return file_->Get(record, at); }
+  void Put(int record, std::string_view bytes, Here at) override {
+    file_->Put(record, bytes, at);
   }
-  void Truncate(int records, Here line) override { file_->Truncate(records, line); }
+  void Truncate(int records, Here at) override { file_->Truncate(records, at); }
   int64_t Length() const override { return file_->Length(); }
   int RecordLength() const override { return file_->RecordLength(); }
-  void Flush(Here line) override { file_->Flush(line); }
+  void Flush(Here at) override { file_->Flush(at); }
   const std::string& Name() const override { return file_->Name(); }
 
  private:
@@ -37,9 +37,9 @@ class ForwardingRandomFile : public RandomFile {
 class ForwardingOutputFile : public OutputFile {
  public:
   explicit ForwardingOutputFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
-  void Write(std::string_view bytes, Here line) override { file_->Write(bytes, line); }
-  void Flush(Here line) override { file_->Flush(line); }
-  void Close(Here line) override { file_->Close(line); }
+  void Write(std::string_view bytes, Here at) override { file_->Write(bytes, at); }
+  void Flush(Here at) override { file_->Flush(at); }
+  void Close(Here at) override { file_->Close(at); }
 
  private:
   std::unique_ptr<OutputFile> file_;
@@ -50,38 +50,38 @@ class ForwardingFiles : public FileSystem {
   explicit ForwardingFiles(FileSystem& target) : target_(target) {}
 
   std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                         Here line = Here::current()) override {
-    return WrapRandom(target_.OpenRandom(name, record_length, line));
+                                         Here at = Here::current()) override {
+    return WrapRandom(target_.OpenRandom(name, record_length, at));
   }
   std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append,
-                                         Here line = Here::current()) override {
-    return WrapOutput(target_.OpenOutput(name, append, line));
+                                         Here at = Here::current()) override {
+    return WrapOutput(target_.OpenOutput(name, append, at));
   }
-  std::string ReadAll(std::string_view name, Here line = Here::current()) override {
-    return target_.ReadAll(name, line);
+  std::string ReadAll(std::string_view name, Here at = Here::current()) override {
+    return target_.ReadAll(name, at);
   }
-  void Delete(std::string_view pattern, Here line = Here::current()) override {
-    target_.Delete(pattern, line);
+  void Delete(std::string_view pattern, Here at = Here::current()) override {
+    target_.Delete(pattern, at);
   }
-  void Rename(std::string_view from, std::string_view to, Here line = Here::current()) override {
-    target_.Rename(from, to, line);
+  void Rename(std::string_view from, std::string_view to, Here at = Here::current()) override {
+    target_.Rename(from, to, at);
   }
-  void MakeDirectory(std::string_view name, Here line = Here::current()) override {
-    target_.MakeDirectory(name, line);
+  void MakeDirectory(std::string_view name, Here at = Here::current()) override {
+    target_.MakeDirectory(name, at);
   }
-  void Replace(std::string_view from, std::string_view to, Here line = Here::current()) override {
-    target_.Replace(from, to, line);
+  void Replace(std::string_view from, std::string_view to, Here at = Here::current()) override {
+    target_.Replace(from, to, at);
   }
   bool Exists(std::string_view name) override { return target_.Exists(name); }
   std::optional<int64_t> FileSize(std::string_view name) override { return target_.FileSize(name); }
-  std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) override {
-    return target_.List(pattern, line);
+  std::vector<std::string> List(std::string_view pattern, Here at = Here::current()) override {
+    return target_.List(pattern, at);
   }
-  int64_t FreeSpace(std::string_view name, Here line = Here::current()) override {
-    return target_.FreeSpace(name, line);
+  int64_t FreeSpace(std::string_view name, Here at = Here::current()) override {
+    return target_.FreeSpace(name, at);
   }
-  std::filesystem::path Resolve(std::string_view name, Here line = Here::current()) override {
-    return target_.Resolve(name, line);
+  std::filesystem::path Resolve(std::string_view name, Here at = Here::current()) override {
+    return target_.Resolve(name, at);
   }
 
  protected:

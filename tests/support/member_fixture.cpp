@@ -17,7 +17,7 @@ int MemberFixture::Add(const FixtureMember& member) {
 }
 
 void MemberFixture::Write(int free_entries) {
-  const bool full = set_.full_member_file;
+  const bool full = set_.FullMemberFile;
   std::vector<NewMember> members;
   for (size_t i = 0; i < members_.size(); ++i) {
     const FixtureMember& f = members_[i];

@@ -31,8 +31,8 @@ class MemoryRandomFile : public RandomFile {
  public:
   MemoryRandomFile(std::string name, std::shared_ptr<std::string> bytes, int record_length)
       : name_(std::move(name)), bytes_(std::move(bytes)), record_length_(record_length) {}
-  std::string Get(int record, Here line) override {
-    if (record < 1) throw RunTimeError{kErrBadRecordNumber, line};
+  std::string Get(int record, Here at) override {
+    if (record < 1) throw RunTimeError{kErrBadRecordNumber, at};
     const size_t start = static_cast<size_t>(record - 1) * record_length_;
     std::string out(record_length_, '\0');
     if (start < bytes_->size()) {
@@ -41,16 +41,16 @@ class MemoryRandomFile : public RandomFile {
     }
     return out;
   }
-  void Put(int record, std::string_view bytes, Here line) override {
-    if (record < 1) throw RunTimeError{kErrBadRecordNumber, line};
+  void Put(int record, std::string_view bytes, Here at) override {
+    if (record < 1) throw RunTimeError{kErrBadRecordNumber, at};
     std::string r(bytes.substr(0, record_length_));
     r.resize(record_length_, ' ');
     const size_t start = static_cast<size_t>(record - 1) * record_length_;
     if (bytes_->size() < start + record_length_) bytes_->resize(start + record_length_, '\0');
     bytes_->replace(start, record_length_, r);
   }
-  void Truncate(int records, Here line) override {
-    if (records < 0) throw RunTimeError{kErrBadRecordNumber, line};
+  void Truncate(int records, Here at) override {
+    if (records < 0) throw RunTimeError{kErrBadRecordNumber, at};
     const size_t length = static_cast<size_t>(records) * record_length_;
     if (length < bytes_->size()) bytes_->resize(length);
   }
@@ -90,21 +90,21 @@ MemoryFiles::Stored& MemoryFiles::Find(std::string_view name) {
 std::unique_ptr<RandomFile> MemoryFiles::OpenRandom(std::string_view name, int record_length,
                                                     Here) {
   Stored& s = Find(name);
-  return std::make_unique<MemoryRandomFile>(s.name, s.bytes, record_length);
+  return std::make_unique<MemoryRandomFile>(s.Name, s.Bytes, record_length);
 }
 
 std::unique_ptr<OutputFile> MemoryFiles::OpenOutput(std::string_view name, bool append, Here) {
   Stored& s = Find(name);
-  if (!append) s.bytes->clear();
-  return std::make_unique<MemoryOutputFile>(s.bytes);
+  if (!append) s.Bytes->clear();
+  return std::make_unique<MemoryOutputFile>(s.Bytes);
 }
 
-std::string MemoryFiles::ReadAll(std::string_view name, Here line) {
-  if (!Exists(name)) throw RunTimeError{kErrFileNotFound, line};
-  return *Find(name).bytes;
+std::string MemoryFiles::ReadAll(std::string_view name, Here at) {
+  if (!Exists(name)) throw RunTimeError{kErrFileNotFound, at};
+  return *Find(name).Bytes;
 }
 
-void MemoryFiles::Delete(std::string_view pattern, Here line) {
+void MemoryFiles::Delete(std::string_view pattern, Here at) {
   const std::string p = Upper(pattern);
   bool any = false;
   for (auto it = files_.begin(); it != files_.end();) {
@@ -115,24 +115,24 @@ void MemoryFiles::Delete(std::string_view pattern, Here line) {
       ++it;
     }
   }
-  if (!any) throw RunTimeError{kErrFileNotFound, line};
+  if (!any) throw RunTimeError{kErrFileNotFound, at};
 }
 
-void MemoryFiles::Rename(std::string_view from, std::string_view to, Here line) {
-  if (!Exists(from)) throw RunTimeError{kErrFileNotFound, line};
-  if (Exists(to)) throw RunTimeError{kErrFileAlreadyExists, line};
+void MemoryFiles::Rename(std::string_view from, std::string_view to, Here at) {
+  if (!Exists(from)) throw RunTimeError{kErrFileNotFound, at};
+  if (Exists(to)) throw RunTimeError{kErrFileAlreadyExists, at};
   Stored s = Find(from);
   files_.erase(Upper(from));
-  s.name = std::string(to);
+  s.Name = std::string(to);
   files_.emplace(Upper(to), s);
 }
 
-void MemoryFiles::Replace(std::string_view from, std::string_view to, Here line) {
-  if (!Exists(from)) throw RunTimeError{kErrFileNotFound, line};
-  const std::string name = Exists(to) ? Find(to).name : std::string(to);
+void MemoryFiles::Replace(std::string_view from, std::string_view to, Here at) {
+  if (!Exists(from)) throw RunTimeError{kErrFileNotFound, at};
+  const std::string name = Exists(to) ? Find(to).Name : std::string(to);
   Stored s = Find(from);
   files_.erase(Upper(from));
-  s.name = name;
+  s.Name = name;
   files_.erase(Upper(to));
   files_.emplace(Upper(to), s);
 }
@@ -142,7 +142,7 @@ bool MemoryFiles::Exists(std::string_view name) { return files_.count(Upper(name
 std::vector<std::string> MemoryFiles::List(std::string_view pattern, Here) {
   std::vector<std::string> names;
   for (const auto& [key, s] : files_) {
-    if (Matches(Upper(pattern), key)) names.push_back(s.name);
+    if (Matches(Upper(pattern), key)) names.push_back(s.Name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -154,6 +154,6 @@ std::filesystem::path MemoryFiles::Resolve(std::string_view name, Here) {
   return std::filesystem::path(std::string(name));
 }
 
-std::string& MemoryFiles::Bytes(std::string_view name) { return *Find(name).bytes; }
+std::string& MemoryFiles::Bytes(std::string_view name) { return *Find(name).Bytes; }
 
 }  // namespace pews

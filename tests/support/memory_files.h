@@ -16,25 +16,25 @@ namespace pews {
 class MemoryFiles : public FileSystem {
  public:
   std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                         Here line = Here::current()) override;
+                                         Here at = Here::current()) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append,
-                                         Here line = Here::current()) override;
-  std::string ReadAll(std::string_view name, Here line = Here::current()) override;
-  void Delete(std::string_view pattern, Here line = Here::current()) override;
-  void Rename(std::string_view from, std::string_view to, Here line = Here::current()) override;
-  void Replace(std::string_view from, std::string_view to, Here line = Here::current()) override;
+                                         Here at = Here::current()) override;
+  std::string ReadAll(std::string_view name, Here at = Here::current()) override;
+  void Delete(std::string_view pattern, Here at = Here::current()) override;
+  void Rename(std::string_view from, std::string_view to, Here at = Here::current()) override;
+  void Replace(std::string_view from, std::string_view to, Here at = Here::current()) override;
   bool Exists(std::string_view name) override;
-  std::vector<std::string> List(std::string_view pattern, Here line = Here::current()) override;
-  int64_t FreeSpace(std::string_view name, Here line = Here::current()) override;
-  std::filesystem::path Resolve(std::string_view name, Here line = Here::current()) override;
+  std::vector<std::string> List(std::string_view pattern, Here at = Here::current()) override;
+  int64_t FreeSpace(std::string_view name, Here at = Here::current()) override;
+  std::filesystem::path Resolve(std::string_view name, Here at = Here::current()) override;
 
   // The bytes of a file (created empty when missing), to read or damage.
   std::string& Bytes(std::string_view name);
 
  private:
   struct Stored {
-    std::string name;
-    std::shared_ptr<std::string> bytes;
+    std::string Name;
+    std::shared_ptr<std::string> Bytes;
   };
   Stored& Find(std::string_view name);   // created empty when missing
   std::map<std::string, Stored> files_;  // by upper-cased name

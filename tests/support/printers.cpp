@@ -3,23 +3,23 @@
 namespace pews {
 
 void StringPrinter::Write(std::string_view bytes, std::source_location) {
-  text.append(bytes);
-  if (!bytes.empty()) job_in_hand = true;
+  Text.append(bytes);
+  if (!bytes.empty()) JobInHand = true;
 }
 
 void StringPrinter::EndJob(std::source_location) {
-  if (!job_in_hand) return;
-  ++jobs;
-  job_in_hand = false;
+  if (!JobInHand) return;
+  ++Jobs;
+  JobInHand = false;
 }
 
-void FailingPrinter::Write(std::string_view bytes, std::source_location line) {
-  ++writes;
-  if (writes >= fail_at_ && failures_ > 0) {
+void FailingPrinter::Write(std::string_view bytes, std::source_location at) {
+  ++Writes;
+  if (Writes >= fail_at_ && failures_ > 0) {
     --failures_;
-    throw RunTimeError{number_, line};
+    throw RunTimeError{number_, at};
   }
-  target_.Write(bytes, line);
+  target_.Write(bytes, at);
 }
 
 }  // namespace pews

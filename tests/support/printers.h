@@ -15,12 +15,12 @@ namespace pews {
 // last one is no job).
 class StringPrinter : public Printer {
  public:
-  void Write(std::string_view bytes, std::source_location line) override;
-  void EndJob(std::source_location line) override;
-  void DiscardJob() override { job_in_hand = false; }
-  std::string text;
-  int jobs = 0;
-  bool job_in_hand = false;  // bytes written since the last EndJob
+  void Write(std::string_view bytes, std::source_location at) override;
+  void EndJob(std::source_location at) override;
+  void DiscardJob() override { JobInHand = false; }
+  std::string Text;
+  int Jobs = 0;
+  bool JobInHand = false;  // bytes written since the last EndJob
 };
 
 // Fails `failures` writes with error `number`, from write number `fail_at` (from 1) on; every
@@ -29,10 +29,10 @@ class FailingPrinter : public Printer {
  public:
   FailingPrinter(Printer& target, int failures, int number = kErrOutOfPaper, int fail_at = 1)
       : target_(target), failures_(failures), number_(number), fail_at_(fail_at) {}
-  void Write(std::string_view bytes, std::source_location line) override;
-  void EndJob(std::source_location line) override { target_.EndJob(line); }
+  void Write(std::string_view bytes, std::source_location at) override;
+  void EndJob(std::source_location at) override { target_.EndJob(at); }
   void DiscardJob() override { target_.DiscardJob(); }
-  int writes = 0;  // every Write, failed or not
+  int Writes = 0;  // every Write, failed or not
 
  private:
   Printer& target_;  // outlives this

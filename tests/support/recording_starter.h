@@ -13,13 +13,13 @@ namespace pews {
 class RecordingStarter : public ProgramStarter {
  public:
   struct Start_ {
-    std::string program;
-    std::string common_blk;
+    std::string Program;
+    std::string CommonBlk;
   };
-  void Start(std::string_view program, const std::string& common_blk, Here line) override;
+  void Start(std::string_view program, const std::string& common_blk, Here at) override;
   bool Exists(std::string_view program) const override;
-  std::vector<Start_> starts;
-  std::vector<std::string> present;
+  std::vector<Start_> Starts;
+  std::vector<std::string> Present;
 };
 
 }  // namespace pews

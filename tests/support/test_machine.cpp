@@ -80,6 +80,6 @@ std::string TestMachine::ScreenText() const {
   return text;
 }
 
-void TestMachine::SetToday(std::string mmddyy) { clock_.today = std::move(mmddyy); }
+void TestMachine::SetToday(std::string mmddyy) { clock_.Today = std::move(mmddyy); }
 
 }  // namespace pews

@@ -36,10 +36,10 @@ class TempDir {
 // A clock fixed at one day and one time of day, both settable.
 class TestClock : public Clock {
  public:
-  std::string TodayMmddyy() const override { return today; }
-  std::string TimeOfDay() const override { return time_of_day; }
-  std::string today = "122226";
-  std::string time_of_day = "10:30:00";
+  std::string TodayMmddyy() const override { return Today; }
+  std::string TimeOfDay() const override { return Time; }
+  std::string Today = "122226";
+  std::string Time = "10:30:00";
 };
 
 class TestMachine {

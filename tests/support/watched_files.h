@@ -19,18 +19,18 @@ namespace pews {
 class WatchedFiles : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
-  int stop_after = 0;
-  int writes = 0;
-  int flushes = 0;
-  int reads = 0;
-  std::map<std::string, int> opens;  // by upper-cased name
+  int StopAfter = 0;
+  int Writes = 0;
+  int Flushes = 0;
+  int Reads = 0;
+  std::map<std::string, int> Opens;  // by upper-cased name
 
   std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                         Here line = Here::current()) override {
+                                         Here at = Here::current()) override {
     std::string key(name);
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ++opens[key];
-    return ForwardingFiles::OpenRandom(name, record_length, line);
+    ++Opens[key];
+    return ForwardingFiles::OpenRandom(name, record_length, at);
   }
 
  protected:
@@ -43,18 +43,18 @@ class WatchedFiles : public ForwardingFiles {
    public:
     File(WatchedFiles& owner, std::unique_ptr<RandomFile> file)
         : ForwardingRandomFile(std::move(file)), owner_(owner) {}
-    std::string Get(int record, Here line) override {
-      ++owner_.reads;
-      return ForwardingRandomFile::Get(record, line);
+    std::string Get(int record, Here at) override {
+      ++owner_.Reads;
+      return ForwardingRandomFile::Get(record, at);
     }
-    void Put(int record, std::string_view bytes, Here line) override {
-      ForwardingRandomFile::Put(record, bytes, line);
-      ++owner_.writes;
-      if (owner_.stop_after > 0 && owner_.writes >= owner_.stop_after) throw SessionEnded{};
+    void Put(int record, std::string_view bytes, Here at) override {
+      ForwardingRandomFile::Put(record, bytes, at);
+      ++owner_.Writes;
+      if (owner_.StopAfter > 0 && owner_.Writes >= owner_.StopAfter) throw SessionEnded{};
     }
-    void Flush(Here line) override {
-      ++owner_.flushes;
-      ForwardingRandomFile::Flush(line);
+    void Flush(Here at) override {
+      ++owner_.Flushes;
+      ForwardingRandomFile::Flush(at);
     }
 
    private:
@@ -68,7 +68,7 @@ class UnitWatchedFiles : public WatchedFiles {
  public:
   explicit UnitWatchedFiles(FileSystem& target) : WatchedFiles(target), target_(target) {}
   void BeginUnit() override { target_.BeginUnit(); }
-  void CommitUnit(Here line = Here::current()) override { target_.CommitUnit(line); }
+  void CommitUnit(Here at = Here::current()) override { target_.CommitUnit(at); }
   void AbandonUnit() override { target_.AbandonUnit(); }
 
  private:

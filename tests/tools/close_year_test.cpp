@@ -262,10 +262,7 @@ TEST_P(CloseYearTest, RefusesWhileSomethingOfTheYearWaitsAndChangesNothing) {
        },
        "pewsetup check finds"},
       {"closed before",
-       [](TempDir& d) {
-         fs::create_directories(d.path() / "closed-years/2026");
-         d.WriteFile("data/giv2026.dat", std::string(33, ' '));
-       },
+       [](TempDir& d) { d.WriteFile("data/giv2026.dat", " 0" + std::string(31, ' ')); },
        "2026 was closed before"},
   };
   const Files clean = Contents();
@@ -278,7 +275,7 @@ TEST_P(CloseYearTest, RefusesWhileSomethingOfTheYearWaitsAndChangesNothing) {
     EXPECT_FALSE(Close(&refusal).has_value());
     EXPECT_NE(refusal.find(c.Says), std::string::npos) << refusal;
     EXPECT_TRUE(Contents() == planted);
-    EXPECT_EQ(fs::exists(dir.path() / "closed-years/2026"), std::string(c.Name) == "closed before");
+    EXPECT_FALSE(fs::exists(dir.path() / "closed-years/2026"));
   }
 }
 

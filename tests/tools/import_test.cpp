@@ -11,6 +11,7 @@
 #include "pewsetup/demo_command.h"
 #include "pewsetup/import_command.h"
 #include "pewsetup/init_command.h"
+#include "pewsetup/member_command.h"
 #include "pewsetup/member_import.h"
 #include "pewsetup/setup_installation.h"
 #include "support/test_machine.h"
@@ -163,6 +164,26 @@ TEST_F(Import, FullMemberFileTakesWhatTheListingsSelectBy) {
   EXPECT_EQ(Record("data/ATTEND.DAT", 64, 1).substr(0, 11), "00001012026");
   EXPECT_EQ(Record("data/ATTEND.DAT", 64, 1)[11], '\x08');  // day 4: bit 3
   EXPECT_EQ(Record("data/ATTEND.DAT", 64, 2).substr(0, 11), "00001022026");
+
+  // member --set: a person gone, and a day of attendance added to those there.
+  ASSERT_EQ(RunMemberCommand(dir_.path(),
+                             {"1", "--set", "status=H", "termination_date=2026-12-27",
+                              "termination_type=2", "attendance=1:0118"},
+                             out_, err_),
+            0)
+      << err_.str();
+  EXPECT_EQ(Record("data/MASFL.DAT", 345, 1).substr(5, 4), "HM22");
+  EXPECT_EQ(Record("data/MASFL.DAT", 345, 2).substr(79, 8), "12272026");
+  EXPECT_EQ(dir_.ReadFile("data/ATTEND.DAT").size(), 128u);
+  EXPECT_EQ(Record("data/ATTEND.DAT", 64, 1).substr(11, 3), std::string("\x08\x04\x02", 3));
+  std::string error;
+  std::optional<SetupInstallation> installation = OpenSetupInstallation(dir_.path(), &error);
+  ASSERT_TRUE(installation) << error;
+  std::string problems;
+  for (const CheckProblem& p : CheckInstallation(*installation->Files, installation->Settings)) {
+    problems += p.Text() + "\n";
+  }
+  EXPECT_EQ(problems, "");
 
   // Refused by row and column, with the words the screen and --set use as well.
   struct Case {

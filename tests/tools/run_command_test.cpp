@@ -66,9 +66,9 @@ TEST(RunCommand, WithoutOptionsTheChoiceIsZeroAndTheYearTheOneBefore) {
 
 TEST(RunCommand, RefusesBadArgumentsAndAMissingSettingsFile) {
   struct Case {
-    std::vector<std::string> args;
-    bool usage;
-    const char* message;
+    std::vector<std::string> Args;
+    bool Usage;
+    const char* Message;
   };
   const std::vector<Case> cases = {
       {{}, true, "which program?"},
@@ -83,13 +83,13 @@ TEST(RunCommand, RefusesBadArgumentsAndAMissingSettingsFile) {
   TempDir dir;
   dir.WriteFile("PEWS.INI", kIni);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.Message);
     RunRequest request;
     std::ostringstream err;
     bool usage_error = false;
-    EXPECT_FALSE(PrepareRun(dir.path(), c.args, request, err, &usage_error));
-    EXPECT_EQ(usage_error, c.usage);
-    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_FALSE(PrepareRun(dir.path(), c.Args, request, err, &usage_error));
+    EXPECT_EQ(usage_error, c.Usage);
+    EXPECT_NE(err.str().find(c.Message), std::string::npos) << err.str();
   }
   TempDir empty;
   RunRequest request;
@@ -127,8 +127,8 @@ TEST(Pewsetup, HelpListsEveryCommandOnALineOfItsOwn) {
 
 TEST(Pewsetup, UnknownCommandsAndMissingDirectoriesAreUsageErrors) {
   struct Case {
-    std::vector<std::string> args;
-    const char* message;
+    std::vector<std::string> Args;
+    const char* Message;
   };
   const std::vector<Case> cases = {
       {{}, "usage: pewsetup [-C DIR] COMMAND [ARGS...]\n"},
@@ -138,10 +138,10 @@ TEST(Pewsetup, UnknownCommandsAndMissingDirectoriesAreUsageErrors) {
       {{"-C", "/no/such/installation", "check"}, "no directory /no/such/installation"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.Message);
     std::ostringstream out, err;
-    EXPECT_EQ(PewsetupMain(c.args, out, err), 2);
-    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(PewsetupMain(c.Args, out, err), 2);
+    EXPECT_NE(err.str().find(c.Message), std::string::npos) << err.str();
   }
 }
 

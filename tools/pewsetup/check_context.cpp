@@ -73,7 +73,7 @@ std::optional<FileBytes> CheckContext::Load(const std::string& name, int length,
   try {
     f.Bytes = Files.ReadAll(name);
   } catch (const RunTimeError& e) {
-    Problem(name, 0, "cannot be read (error " + std::to_string(e.number) + ")");
+    Problem(name, 0, "cannot be read (error " + std::to_string(e.Number) + ")");
     return std::nullopt;
   }
   if (f.Bytes.size() % static_cast<size_t>(length) != 0) {

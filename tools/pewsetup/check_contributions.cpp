@@ -23,10 +23,10 @@ struct SlotText {
   std::string_view Raw, TransactionNumber, AccountCode, Amount, Date;
   SlotText(std::string_view block, int i)
       : Raw(block.substr(static_cast<size_t>(i) * kSlotLength, kSlotLength)),
-        TransactionNumber(Raw.substr(0, 5)),
-        AccountCode(Raw.substr(5, 2)),
-        Amount(Raw.substr(7, 8)),
-        Date(Raw.substr(15, 6)) {}
+        TransactionNumber(kSlotFields[0].Place().In(Raw)),
+        AccountCode(kSlotFields[1].Place().In(Raw)),
+        Amount(kSlotFields[2].Place().In(Raw)),
+        Date(kSlotFields[3].Place().In(Raw)) {}
 };
 
 // The slots of block `r`: in use up to the first empty one, blank after it, each with its
@@ -144,7 +144,7 @@ void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
     return;  // named by the chart group
   }
   auto name_it = [&](int record, const std::string& message) {
-    if (c.Set.ledger_journal) {
+    if (c.Set.LedgerJournal) {
       c.Warning(name, record, message);
     } else {
       c.Problem(name, record, message);
@@ -291,7 +291,7 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
               "transaction numbers are used up (last " + std::to_string(header.LastTransaction) +
                   "): contribution entry refuses every contribution");
   }
-  if (c.Set.ledger_journal && header.LastJournalRecord >= 999999) {
+  if (c.Set.LedgerJournal && header.LastJournalRecord >= 999999) {
     c.Problem(f->Name, 1,
               "journal records are used up (last " + std::to_string(header.LastJournalRecord) +
                   "): contribution entry refuses every contribution");
@@ -301,7 +301,7 @@ void CheckJournal(CheckContext& c, int highest_transaction) {
               "last transaction given out is " + std::to_string(header.LastTransaction) +
                   ", but MEMCON.DAT holds " + "transaction " + std::to_string(highest_transaction));
   }
-  if (!c.Set.ledger_journal) {
+  if (!c.Set.LedgerJournal) {
     if (f->Count() > 1) {
       c.Problem(f->Name, 2,
                 "journal records in the contribution journal, which keeps only its "

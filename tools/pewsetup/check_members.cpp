@@ -94,7 +94,7 @@ void CheckAttendance(CheckContext& c) {
   if (!c.Files.Exists(name)) return;
   std::optional<FileBytes> f = c.Load(name, kAttendRecordLength, false);
   if (!f) return;
-  if (!c.Set.full_member_file && f->Count() > 0) {
+  if (!c.Set.FullMemberFile && f->Count() > 0) {
     c.Warning(f->Name, 0, "the contribution member file in use keeps no attendance; it is not read");
     return;
   }
@@ -124,7 +124,7 @@ void CheckAttendance(CheckContext& c) {
 
 // MAS.NDX and the member file: every present member's record, once, with its own number.
 void CheckMemberIndex(CheckContext& c) {
-  const bool full = c.Set.full_member_file;
+  const bool full = c.Set.FullMemberFile;
   std::optional<FileBytes> mas = c.Load(c.Set.System(kMasNdx), kMasNdxRecordLength, true);
   std::optional<FileBytes> file = c.Load(c.Set.Data(full ? kMasflDat : kMasconDat),
                                          full ? kMasflRecordLength : kMasconRecordLength, true);

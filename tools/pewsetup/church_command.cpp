@@ -99,8 +99,8 @@ int RunChurchCommand(const std::filesystem::path& directory, const std::vector<s
         << "address: " << Cp437TextToUtf8(address[0]) << "\n"
         << "city:    " << Cp437TextToUtf8(address[1]) << "\n";
   } catch (const RunTimeError& e) {
-    err << "pewsetup church: file error " << e.number
-        << (e.subject.empty() ? "" : " on " + e.subject) << "\n";
+    err << "pewsetup church: file error " << e.Number
+        << (e.Subject.empty() ? "" : " on " + e.Subject) << "\n";
     return 1;
   }
   return 0;

@@ -3,6 +3,8 @@
 // the yearly figures of the accounts and the journal cleared, and PEWS.INI names the new year:
 // one unit of work, after a copy of every file it changes is kept in closed-years/YYYY/.
 
+#include "pewsetup/close_year_command.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "formats/kept_copies.h"
 #include "formats/spool.h"
 #include "pewsetup/check_command.h"
-#include "pewsetup/close_year_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/run_time_error.h"
@@ -69,14 +70,14 @@ void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
                     "[ESC] and Print) first"};
     }
   }
-  const std::string kept = std::string(kClosedYearsFolder) + "/" + year;
-  if (fs::is_directory(directory / kept) && files.Exists(GivingHistoryName(set, year)) &&
+  // A year with its history file was closed before: the open year is then one brought back by
+  // the retrieval, whose closing would overwrite the year after it.
+  if (files.Exists(GivingHistoryName(set, year)) &&
       files.OpenRandom(GivingHistoryName(set, year), kGivingHistoryRecordLength)->RecordCount() >
           0) {
-    throw Refusal{year + " was closed before (" + kept + " and " + GivingHistoryName(set, year) +
-                  " are there): a year brought back by the retrieval is not closed again; to "
-                  "close it anew, move " +
-                  kept + " away first"};
+    throw Refusal{year + " was closed before (" + GivingHistoryName(set, year) +
+                  " is there): a year brought back by the retrieval is not closed again; go "
+                  "back to the open year as the README says"};
   }
   int damage = 0;
   std::string first;
@@ -223,7 +224,7 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
     WriteGivingHistory(*giving, history);
     TurnPledges(*env, *envny);
     memcon->Truncate(1);
-    if (set.ledger_journal) {
+    if (set.LedgerJournal) {
       // The ledger's journal keeps its records, and the transaction numbers go on, so that each
       // line there names one transaction.
       WriteCounters(*journal, counters.LastJournalRecord, counters.LastTransaction, *memcon,
@@ -232,16 +233,16 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
       journal->Truncate(1);
       WriteCounters(*journal, 0, 0, *memcon, kFirstBlock);
     }
-    ClearYearlyFigures(*accounts, set.ledger_journal);
+    ClearYearlyFigures(*accounts, set.LedgerJournal);
     PutContributionYear(files, closing.OpenedYear);
     unit.Commit();
   } catch (const Refusal& r) {
-    *refusal = r.message;
+    *refusal = r.Message;
     return std::nullopt;
   } catch (const RunTimeError& e) {
-    *refusal = "file error " + std::to_string(e.number) +
-               (e.subject.empty() ? "" : " on " + e.subject) +
-               (e.reason.empty() ? "" : ": " + e.reason);
+    *refusal = "file error " + std::to_string(e.Number) +
+               (e.Subject.empty() ? "" : " on " + e.Subject) +
+               (e.Reason.empty() ? "" : ": " + e.Reason);
     return std::nullopt;
   } catch (const fs::filesystem_error& e) {
     *refusal = e.what();

@@ -22,12 +22,12 @@ void RunPewclose(Machine& m, CommonBlock& common) {
   const int background = common.Colour(kSchemeMenu, kRoleBackground);
   PutText(m, kWorkRow, 3, "CLOSING THE CONTRIBUTION YEAR " + common.ContribYear + "...", text,
           background);
-  m.screen.Locate(kWorkRow, 40);
-  const std::filesystem::path directory = m.files.Resolve(kPewsIni).parent_path();
+  m.Screen.Locate(kWorkRow, 40);
+  const std::filesystem::path directory = m.Files.Resolve(kPewsIni).parent_path();
   std::string refusal;
   std::optional<YearClosing> closing;
   if (const std::optional<InstallationSettings> settings = LoadSettings(directory, &refusal)) {
-    closing = CloseContributionYear(m.files, directory, *settings, &refusal);
+    closing = CloseContributionYear(m.Files, directory, *settings, &refusal);
   }
   if (closing) {
     common.ContribYear = closing->OpenedYear;
@@ -45,7 +45,7 @@ void RunPewclose(Machine& m, CommonBlock& common) {
                            "THE YEAR IS NOT CLOSED: " + refusal + ". NOTHING WAS CHANGED.");
   }
   PutText(m, kKeyRow, 14, "PRESS ANY KEY TO GO BACK TO THE CONTRIBUTION MENU", text, background);
-  m.screen.Locate(kKeyRow, 63);
+  m.Screen.Locate(kKeyRow, 63);
   m.ReadKey();
   StartProgram(m, "CONTRIB", common);
 }

@@ -267,7 +267,8 @@ void FillMemberDetails(std::vector<SetupMember>& members, const std::string& tod
     const int head_age = 28 + random.Below(60);
     const std::string phone = "21755501" + TwoDigits(random.Below(100));
     const std::string route = (random.Chance(80) ? "C0" : "R0") + TwoDigits(1 + random.Below(12));
-    const std::string married = DemoDate(random, this_year - head_age + 22 + random.Below(8));
+    const std::string married =
+        DemoDate(random, std::min(this_year, this_year - head_age + 22 + random.Below(8)));
     const bool shut_in = head_age > 78 && random.Chance(40);
     const bool gone = random.Chance(3);
     for (size_t k = head; k < end; ++k) {
@@ -276,7 +277,7 @@ void FillMemberDetails(std::vector<SetupMember>& members, const std::string& tod
       const bool child = relation == 3;
       const int a = relation == 1 ? head_age
                     : relation == 2 ? std::max(20, head_age - 4 + random.Below(9))
-                                    : std::max(0, std::min(head_age - 20, 2 + random.Below(25)));
+                                    : std::max(1, std::min(head_age - 20, 2 + random.Below(25)));
       const int born = this_year - a;
       m.BirthDate = DemoDate(random, born);
       m.Telephone = phone;
@@ -285,11 +286,14 @@ void FillMemberDetails(std::vector<SetupMember>& members, const std::string& tod
       if (couple && !child) m.MarriageDate = married;
       m.Status = child && a < 18 ? "C" : (random.Chance(85) ? "A" : (random.Chance(60) ? "I" : "P"));
       if (m.Status != "P") {
-        const int joined = std::max(born + (child ? 0 : 18), this_year - 40 + random.Below(40));
+        // A day of a year after the birth year, so that no date comes before the birth.
+        const int joined = std::max(born + (child ? 1 : 18), this_year - 40 + random.Below(40));
         m.MembershipDate = DemoDate(random, std::min(joined, this_year));
         m.MembershipType = child ? "2" : (random.Chance(90) ? "1" : "3");
       }
-      if (random.Chance(70)) m.BaptismDate = DemoDate(random, born + (random.Chance(70) ? 0 : 12));
+      if (random.Chance(70)) {
+        m.BaptismDate = DemoDate(random, std::min(this_year, born + (random.Chance(70) ? 1 : 12)));
+      }
       if (a >= 14 && random.Chance(60)) m.CDate = DemoDate(random, born + 14, 5);
       if (a >= 5 && a <= 17) m.SchoolGrade = a == 5 ? "K" : std::to_string(a - 5);
       if (!child && random.Chance(60)) {
@@ -313,7 +317,7 @@ void FillMemberDetails(std::vector<SetupMember>& members, const std::string& tod
       }
       // Only days up to today: a date drawn this year that is later than today is moved back.
       for (std::string* date : {&m.LastVisitDate, &m.PastoralDate, &m.TerminationDate,
-                                &m.MembershipDate}) {
+                                &m.MembershipDate, &m.BaptismDate, &m.CDate, &m.MarriageDate}) {
         if (date->size() == 8 && std::stoi(date->substr(4)) == this_year &&
             date->substr(0, 4) > today.substr(0, 4)) {
           *date = today.substr(0, 4) + date->substr(4);
@@ -488,8 +492,8 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     mas.reset();
 
     DemoRandom random(kSeed);
-    std::vector<SetupMember> members = DemoMembers(random, member_count, set.full_member_file);
-    if (set.full_member_file) {
+    std::vector<SetupMember> members = DemoMembers(random, member_count, set.FullMemberFile);
+    if (set.FullMemberFile) {
       SetDemoCodes(installation, installation.Settings);
       FillMemberDetails(members, today, std::stoi(year_text), Sundays(std::stoi(year_text), today));
     }
@@ -551,7 +555,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     FileBuffer accounts_buffer(*accounts);
     FileBuffer journal_buffer(*journal);
     const ContributionFiles filing_files{memcon_buffer, env_buffer, accounts_buffer,
-                                         journal_buffer, set.ledger_journal};
+                                         journal_buffer, set.LedgerJournal};
     FilingCounters counters = ReadFilingCounters(journal_buffer, memcon_buffer);
     std::vector<DepositEntry> last_sunday;
     std::vector<GivingTotal> last_totals;
@@ -610,10 +614,10 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       SaveDepositEntries(*depslip, *givsum, last_sunday, last_totals);
     }
   } catch (const Refusal& r) {
-    *error = r.message;
+    *error = r.Message;
     return false;
   } catch (const RunTimeError& e) {
-    *error = "file error " + std::to_string(e.number);
+    *error = "file error " + std::to_string(e.Number);
     return false;
   } catch (const std::filesystem::filesystem_error& e) {
     *error = e.what();

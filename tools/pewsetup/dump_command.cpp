@@ -36,45 +36,31 @@ std::string Upper(std::string_view name) {
 
 using RecordDumper = std::function<std::string(int record, std::string_view bytes)>;
 
+// " Name=\"bytes\"" for each field of a record's table, in the table's order.
+template <typename Record, size_t N>
+void WriteFields(std::ostream& o, const Record& r, const RecordField<Record> (&fields)[N]) {
+  for (const RecordField<Record>& f : fields) o << " " << f.Name << "=" << QuotedField(r.*f.Member);
+}
+
+// " Name=\"a\",\"b\",..." for a run of equal fields.
+template <typename Record, size_t Count>
+void WriteSlots(std::ostream& o, const Record& r, const RecordSlots<Record, Count>& slots) {
+  o << " " << slots.Name << "=";
+  for (size_t i = 0; i < Count; ++i) o << (i ? "," : "") << QuotedField((r.*slots.Member)[i]);
+}
+
+// What WriteFields and WriteSlots wrote, without the blank before the first field.
+std::string Fields(const std::ostringstream& o) { return o.str().substr(1); }
+
 std::string DumpMember(const MemberRecord& m) {
   std::ostringstream o;
-  o << "MemberNumber=" << QuotedField(m.MemberNumber) << " Title=" << QuotedField(m.Title)
-    << " LastName=" << QuotedField(m.LastName) << " FirstName=" << QuotedField(m.FirstName)
-    << " MiddleInitial=" << QuotedField(m.MiddleInitial)
-    << " AddressLine1=" << QuotedField(m.AddressLine1)
-    << " AddressLine2=" << QuotedField(m.AddressLine2) << " City=" << QuotedField(m.City)
-    << " State=" << QuotedField(m.State) << " Zip=" << QuotedField(m.Zip)
-    << " EnvelopeNumber=" << QuotedField(m.EnvelopeNumber);
   if (m.FullMemberFile) {
-    o << " SeasonalStreet=" << QuotedField(m.SeasonalStreet)
-      << " SeasonalCity=" << QuotedField(m.SeasonalCity)
-      << " SeasonalState=" << QuotedField(m.SeasonalState)
-      << " SeasonalZip=" << QuotedField(m.SeasonalZip)
-      << " SeasonalFrom=" << QuotedField(m.SeasonalFrom)
-      << " SeasonalTo=" << QuotedField(m.SeasonalTo) << " HouseholdHead=" << m.HouseholdHead()
-      << " RelationCode=" << QuotedField(m.RelationCode) << " Sex=" << QuotedField(m.Sex)
-      << " PreferredName=" << QuotedField(m.PreferredName)
-      << " Status=" << QuotedField(m.Status) << " MaritalStatus=" << QuotedField(m.MaritalStatus)
-      << " MembershipType=" << QuotedField(m.MembershipType)
-      << " TerminationType=" << QuotedField(m.TerminationType)
-      << " Telephone=" << QuotedField(m.Telephone) << " Email=" << QuotedField(m.Email)
-      << " CarrierRoute=" << QuotedField(m.CarrierRoute)
-      << " SchoolGrade=" << QuotedField(m.SchoolGrade)
-      << " BirthDate=" << QuotedField(m.BirthDate)
-      << " MembershipDate=" << QuotedField(m.MembershipDate) << " CDate=" << QuotedField(m.CDate)
-      << " BaptismDate=" << QuotedField(m.BaptismDate)
-      << " MarriageDate=" << QuotedField(m.MarriageDate)
-      << " TerminationDate=" << QuotedField(m.TerminationDate)
-      << " PastoralDate=" << QuotedField(m.PastoralDate)
-      << " LastVisitDate=" << QuotedField(m.LastVisitDate)
-      << " Occupation=" << QuotedField(m.Occupation)
-      << " GeographicArea=" << QuotedField(m.GeographicArea)
-      << " ShutIn=" << QuotedField(m.ShutIn) << " Talents=" << QuotedField(m.Talents)
-      << " Interests=" << QuotedField(m.Interests)
-      << " PresentGroups=" << QuotedField(m.PresentGroups)
-      << " PastGroups=" << QuotedField(m.PastGroups);
+    WriteFields(o, m, kMasflMainFields);
+    WriteFields(o, m, kMasflContinuationFields);
+  } else {
+    WriteFields(o, m, kMasconFields);
   }
-  return o.str();
+  return Fields(o);
 }
 
 std::string DumpEnvelope(std::string_view bytes) {
@@ -99,19 +85,10 @@ std::string DumpAccount(int record, std::string_view bytes) {
     return o.str();
   }
   const AccountRecord a = AccountRecord::Decode(bytes);
-  o << "AccountNumber=" << QuotedField(a.AccountNumber)
-    << " AccountName=" << QuotedField(a.AccountName)
-    << " NextByNumber=" << QuotedField(a.NextByNumber)
-    << " NextByName=" << QuotedField(a.NextByName)
-    << " BeginningBalance=" << QuotedField(a.BeginningBalance)
-    << " CurrentBalance=" << QuotedField(a.CurrentBalance) << " MonthAmounts=";
-  for (int m = 0; m < kAmountSlots; ++m) o << (m ? "," : "") << QuotedField(a.MonthAmounts[m]);
-  o << " BudgetAmounts=";
-  for (int m = 0; m < kAmountSlots; ++m) o << (m ? "," : "") << QuotedField(a.BudgetAmounts[m]);
-  o << " Reserved=" << QuotedField(a.Reserved1) << "," << QuotedField(a.Reserved2) << ","
-    << QuotedField(a.Reserved3) << "," << QuotedField(a.Reserved4)
-    << " BudgetType=" << QuotedField(a.BudgetType) << " FundNumber=" << QuotedField(a.FundNumber);
-  return o.str();
+  WriteFields(o, a, kAccountFields);
+  WriteSlots(o, a, kMonthAmountSlots);
+  WriteSlots(o, a, kBudgetAmountSlots);
+  return Fields(o);
 }
 
 std::string DumpVendor(int record, std::string_view bytes) {
@@ -120,18 +97,8 @@ std::string DumpVendor(int record, std::string_view bytes) {
     o << "header VendorCount=" << QuotedField(VendorHeader::Decode(bytes).VendorCount);
     return o.str();
   }
-  const VendorRecord v = VendorRecord::Decode(bytes);
-  o << "VendorAccountName=" << QuotedField(v.VendorAccountName)
-    << " PayableTo=" << QuotedField(v.PayableTo)
-    << " VendorAddress=" << QuotedField(v.VendorAddress)
-    << " VendorCity=" << QuotedField(v.VendorCity) << " VendorState=" << QuotedField(v.VendorState)
-    << " VendorZip=" << QuotedField(v.VendorZip) << " VendorPhone=" << QuotedField(v.VendorPhone)
-    << " StandardPayment=" << QuotedField(v.StandardPayment)
-    << " VendorNumber=" << QuotedField(v.VendorNumber)
-    << " VendorAccount=" << QuotedField(v.VendorAccount)
-    << " ExpiresDate=" << QuotedField(v.ExpiresDate)
-    << " EstablishedDate=" << QuotedField(v.EstablishedDate);
-  return o.str();
+  WriteFields(o, VendorRecord::Decode(bytes), kVendorFields);
+  return Fields(o);
 }
 
 std::string DumpMemcon(int record, std::string_view bytes) {
@@ -164,20 +131,12 @@ std::string DumpJournal(int record, std::string_view bytes) {
       << " LastTransaction=" << h.LastTransaction;
     return o.str();
   }
-  const JournalRecord j = JournalRecord::Decode(bytes);
-  o << "PostingDate=" << QuotedField(j.PostingDate)
-    << " ContributionDate=" << QuotedField(j.ContributionDate)
-    << " Reference=" << QuotedField(j.Reference) << " Amount=" << QuotedField(j.Amount)
-    << " DebitAccount=" << QuotedField(j.DebitAccount)
-    << " CreditAccount=" << QuotedField(j.CreditAccount)
-    << " CheckNumber=" << QuotedField(j.CheckNumber)
-    << " Description=" << QuotedField(j.Description)
-    << " TransactionNumber=" << QuotedField(j.TransactionNumber) << " Kind=" << QuotedField(j.Kind);
-  return o.str();
+  WriteFields(o, JournalRecord::Decode(bytes), kJournalFields);
+  return Fields(o);
 }
 
 std::string DumpDepslip(int record, std::string_view bytes) {
-  if (record == 1) return "header LastRecord=" + QuotedField(bytes.substr(0, 5));
+  if (record == 1) return "header LastRecord=" + QuotedField(kDepslipLastRecordField.In(bytes));
   const DepslipRecord d = DepslipRecord::Decode(bytes);
   std::ostringstream o;
   o << "CheckNumber=" << QuotedField(d.CheckNumber) << " Amount=" << DoubleToText(d.Amount)
@@ -186,7 +145,7 @@ std::string DumpDepslip(int record, std::string_view bytes) {
 }
 
 std::string DumpGivsum(int record, std::string_view bytes) {
-  if (record == 1) return "header LastRecord=" + QuotedField(bytes.substr(2, 8));
+  if (record == 1) return "header LastRecord=" + QuotedField(kGivsumLastRecordField.In(bytes));
   const GivsumRecord g = GivsumRecord::Decode(bytes);
   return "AccountCode=" + QuotedField(g.AccountCode) + " Amount=" + DoubleToText(g.Amount);
 }
@@ -266,9 +225,11 @@ std::optional<Kind> KindOf(const std::string& base) {
   if (base == kVendorDat) return Kind{kVendorRecordLength, DumpVendor};
   if (base == kCheckNdx) {
     return Kind{kCheckNdxRecordLength, [](int, std::string_view b) {
-                  return "fields=" + QuotedField(b.substr(0, 6)) + "," +
-                         QuotedField(b.substr(6, 5)) + "," + QuotedField(b.substr(11, 6)) + "," +
-                         QuotedField(b.substr(17, 5)) + " last=" + QuotedField(b.substr(22));
+                  std::string text = "fields=";
+                  for (const TextField& f : kCheckNdxFields) {
+                    text += (text.size() > 7 ? "," : "") + QuotedField(f.In(b));
+                  }
+                  return text + " last=" + QuotedField(kCheckNdxLastByte.In(b));
                 }};
   }
   if (base == kSysflDat) {
@@ -327,7 +288,7 @@ bool DumpFile(FileSystem& files, const FileSet& set, std::string_view name, std:
   try {
     bytes = files.ReadAll(found);
   } catch (const RunTimeError& e) {
-    *error = found + ": cannot be read (error " + std::to_string(e.number) + ")";
+    *error = found + ": cannot be read (error " + std::to_string(e.Number) + ")";
     return false;
   }
   const size_t length = static_cast<size_t>(kind->Length);

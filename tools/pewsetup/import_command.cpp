@@ -176,7 +176,7 @@ int AddMembersFromCsv(const SetupInstallation& installation, const std::string& 
     std::vector<ImportError> errors;
     const FieldRules rules = InstallationRules(installation);
     const std::vector<SetupMember> members =
-        ParseMembersCsv(csv, set.full_member_file, errors, keep_case, &existing, &rules);
+        ParseMembersCsv(csv, set.FullMemberFile, errors, keep_case, &existing, &rules);
     if (!errors.empty()) {
       for (const ImportError& e : errors) err << csv_name << ": " << e.Text() << "\n";
       err << "pewsetup import-members: nothing written\n";
@@ -186,12 +186,12 @@ int AddMembersFromCsv(const SetupInstallation& installation, const std::string& 
     out << "Added " << written.Members << (written.Members == 1 ? " member" : " members")
         << " (numbers " << existing.Highest + 1 << " to " << existing.Highest + written.Members
         << "), " << written.Envelopes << (written.Envelopes == 1 ? " envelope" : " envelopes")
-        << ", to " << set.Data(set.full_member_file ? kMasflDat : kMasconDat) << "\n";
+        << ", to " << set.Data(set.FullMemberFile ? kMasflDat : kMasconDat) << "\n";
   } catch (const Refusal& r) {
-    err << "pewsetup import-members: " << r.message << "; nothing written\n";
+    err << "pewsetup import-members: " << r.Message << "; nothing written\n";
     return 1;
   } catch (const RunTimeError& e) {
-    err << "pewsetup import-members: file error " << e.number << "\n";
+    err << "pewsetup import-members: file error " << e.Number << "\n";
     return 1;
   }
   return 0;
@@ -266,14 +266,14 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
       return 1;
     }
   } catch (const RunTimeError& e) {
-    err << "pewsetup import-members: file error " << e.number << "\n";
+    err << "pewsetup import-members: file error " << e.Number << "\n";
     return 1;
   }
 
   std::vector<ImportError> errors;
   const FieldRules rules = InstallationRules(*installation);
   const std::vector<SetupMember> members =
-      ParseMembersCsv(text.str(), set.full_member_file, errors, keep_case, nullptr, &rules);
+      ParseMembersCsv(text.str(), set.FullMemberFile, errors, keep_case, nullptr, &rules);
   if (!errors.empty()) {
     for (const ImportError& e : errors) err << csv_name << ": " << e.Text() << "\n";
     err << "pewsetup import-members: nothing written\n";
@@ -283,12 +283,12 @@ int RunImportMembersCommand(const std::filesystem::path& directory,
     const MemberFilesWritten written = WriteMemberFiles(files, set, members);
     out << "Imported " << written.Members << (written.Members == 1 ? " member, " : " members, ")
         << written.Envelopes << (written.Envelopes == 1 ? " envelope" : " envelopes") << ", into "
-        << set.Data(set.full_member_file ? kMasflDat : kMasconDat) << "\n";
+        << set.Data(set.FullMemberFile ? kMasflDat : kMasconDat) << "\n";
   } catch (const Refusal& r) {
-    err << "pewsetup import-members: " << r.message << "; nothing written\n";
+    err << "pewsetup import-members: " << r.Message << "; nothing written\n";
     return 1;
   } catch (const RunTimeError& e) {
-    err << "pewsetup import-members: file error " << e.number << "; nothing written\n";
+    err << "pewsetup import-members: file error " << e.Number << "; nothing written\n";
     return 1;
   } catch (const std::filesystem::filesystem_error& e) {
     err << "pewsetup import-members: " << e.what() << "\n";

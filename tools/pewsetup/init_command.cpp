@@ -178,7 +178,7 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
     return false;
   }
   for (const fs::path& sub : {directory / kDataDirectory, directory / kSystemDirectory,
-                              resolved.Drives['A'].directory, resolved.Drives['B'].directory}) {
+                              resolved.Drives['A'].Directory, resolved.Drives['B'].Directory}) {
     fs::create_directories(sub, failed);
     if (failed) {
       *error = sub.string() + ": " + failed.message();
@@ -193,12 +193,12 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
     WriteSettingsRecords(*files, set);
     WriteChurchFile(*files, set.Data(kChurchDat), church);
     // The contribution entry opens the bare name in the installation itself.
-    if (!set.data_path.empty()) WriteChurchFile(*files, kChurchDat, church);
+    if (!set.DataPath.empty()) WriteChurchFile(*files, kChurchDat, church);
 
     CreateAccountsFile(*files->OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength),
                        InitialChart());
     CreateVendorFile(*files->OpenRandom(set.Data(kVendorDat), kVendorRecordLength));
-    OpenCheckIndex(*files, set.data_path);
+    OpenCheckIndex(*files, set.DataPath);
 
     auto memcon = files->OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
     auto journal = files->OpenRandom(JournalName(set), kJournalRecordLength);
@@ -206,15 +206,15 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
 
     files->OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
     files->OpenRandom(set.System(kNamNdx), kNamNdxRecordLength);
-    files->OpenRandom(set.Data(set.full_member_file ? kMasflDat : kMasconDat),
-                      set.full_member_file ? kMasflRecordLength : kMasconRecordLength);
+    files->OpenRandom(set.Data(set.FullMemberFile ? kMasflDat : kMasconDat),
+                      set.FullMemberFile ? kMasflRecordLength : kMasconRecordLength);
     files->OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
     files->OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
   } catch (const RunTimeError& e) {
-    *error = "file error " + std::to_string(e.number) + " while writing the installation";
+    *error = "file error " + std::to_string(e.Number) + " while writing the installation";
     return false;
   } catch (const Refusal& r) {
-    *error = r.message;
+    *error = r.Message;
     return false;
   }
 

@@ -99,10 +99,10 @@ int RunMemberCommand(const std::filesystem::path& directory, const std::vector<s
   try {
     ChangeMember(*files, *installation, change);
   } catch (const Refusal& r) {
-    err << "pewsetup member: " << r.message << "; nothing written\n";
+    err << "pewsetup member: " << r.Message << "; nothing written\n";
     return 1;
   } catch (const RunTimeError& e) {
-    err << "pewsetup member: file error " << e.number << "\n";
+    err << "pewsetup member: file error " << e.Number << "\n";
     return 1;
   }
   out << "Member " << change.Number << ":";

@@ -26,7 +26,7 @@ std::vector<NewMember> NewMembers(const std::vector<SetupMember>& members, bool 
 
 FieldRules InstallationRules(const SetupInstallation& installation) {
   FieldRules rules;
-  rules.FullMemberFile = installation.Set.full_member_file;
+  rules.FullMemberFile = installation.Set.FullMemberFile;
   rules.CodeCounts = installation.Settings.CodeCounts;
   rules.ContribYear = static_cast<int>(FieldValue(installation.Settings.ContribYear));
   rules.AttendanceKinds = static_cast<int>(installation.Settings.AttendanceKinds.size());
@@ -41,7 +41,7 @@ MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
 
 MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                     const std::vector<SetupMember>& members, int free_entries) {
-  const bool full = set.full_member_file;
+  const bool full = set.FullMemberFile;
   const std::vector<NewMember> written_members = NewMembers(members, full);
 
   FileReplacement replacement(files);

@@ -130,7 +130,7 @@ bool PrepareRun(const std::filesystem::path& directory, const std::vector<std::s
     std::unique_ptr<Clock> clock = MakeClock(settings->Today);
     request.Block = FillMenuBlock(*files, *clock, *settings);
   } catch (const RunTimeError& e) {
-    err << "pewsetup run: the index files cannot be read (error " << e.number << ")\n";
+    err << "pewsetup run: the index files cannot be read (error " << e.Number << ")\n";
     return false;
   }
   request.Program = *program;
@@ -167,7 +167,7 @@ int RunRunCommand(const std::filesystem::path& directory, const std::vector<std:
   try {
     starter->Start(request.Program, EncodeCommonBlock(request.Block));
   } catch (const RunTimeError& e) {
-    err << "pewsetup run: " << request.Program << " cannot be started (error " << e.number << ")\n";
+    err << "pewsetup run: " << request.Program << " cannot be started (error " << e.Number << ")\n";
   }
   return 1;
 }

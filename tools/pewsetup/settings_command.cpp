@@ -280,8 +280,8 @@ int RunSettingsCommand(const std::filesystem::path& directory, const std::vector
       out << s.Name << " = " << s.Value << "\n" << Wrapped(s.Meaning) << "";
     }
   } catch (const RunTimeError& e) {
-    err << "pewsetup settings: file error " << e.number
-        << (e.subject.empty() ? "" : " on " + e.subject) << "\n";
+    err << "pewsetup settings: file error " << e.Number
+        << (e.Subject.empty() ? "" : " on " + e.Subject) << "\n";
     return 1;
   }
   return 0;

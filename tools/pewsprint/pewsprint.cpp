@@ -35,7 +35,7 @@ class MemberNames {
     FileSystem& files = *installation_->Files;
     for (const std::string& name :
          {set.System(kEnvNdx), set.System(kMasNdx), set.System(kNamNdx),
-          set.Data(set.full_member_file ? kMasflDat : kMasconDat)}) {
+          set.Data(set.FullMemberFile ? kMasflDat : kMasconDat)}) {
       if (!files.Exists(name)) return;
     }
     try {

@@ -61,9 +61,9 @@ fs::path LinkUnderFreeName(const fs::path& directory, const std::string& stem,
 }
 
 struct Descriptor {
-  int fd = -1;
+  int Fd = -1;
   ~Descriptor() {
-    if (fd >= 0) ::close(fd);
+    if (Fd >= 0) ::close(Fd);
   }
 };
 
@@ -106,11 +106,11 @@ fs::path WriteNewFile(const fs::path& directory, const std::string& stem,
                       std::string_view extension, std::string_view bytes) {
   // A file without a name: a cut before it is linked in leaves nothing at all.
   Descriptor unnamed{::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
-  if (unnamed.fd >= 0) {
-    if (const int os_error = WriteAndSync(unnamed.fd, bytes); os_error != 0) {
+  if (unnamed.Fd >= 0) {
+    if (const int os_error = WriteAndSync(unnamed.Fd, bytes); os_error != 0) {
       Fail(Candidate(directory, stem, extension, 1), os_error);
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.fd);
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.Fd);
     if (::access(self.c_str(), F_OK) == 0) {
       return LinkUnderFreeName(directory, stem, extension, [&](const fs::path& target) {
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
@@ -122,15 +122,15 @@ fs::path WriteNewFile(const fs::path& directory, const std::string& stem,
   // A hidden temporary file, linked in under the free name and then removed.
   std::string temporary = (directory / ".pewsprint-XXXXXX").string();
   Descriptor named{::mkostemp(temporary.data(), O_CLOEXEC)};
-  if (named.fd < 0) Fail(directory, errno);
+  if (named.Fd < 0) Fail(directory, errno);
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(named.fd, 0666 & ~mask);
+  ::fchmod(named.Fd, 0666 & ~mask);
   struct Remove {
-    const std::string& path;
-    ~Remove() { ::unlink(path.c_str()); }
+    const std::string& Path;
+    ~Remove() { ::unlink(Path.c_str()); }
   } remove{temporary};
-  if (const int os_error = WriteAndSync(named.fd, bytes); os_error != 0) {
+  if (const int os_error = WriteAndSync(named.Fd, bytes); os_error != 0) {
     Fail(Candidate(directory, stem, extension, 1), os_error);
   }
   return LinkUnderFreeName(directory, stem, extension, [&](const fs::path& target) {

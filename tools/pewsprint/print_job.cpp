@@ -18,7 +18,7 @@ class Paper {
 
   void Put(uint8_t code) {
     if (position_ + Width() > kLineUnits) NewLine();
-    if (code != ' ' || underline) Place(code);  // underlined blanks are ink too
+    if (code != ' ' || Underline) Place(code);  // underlined blanks are ink too
     position_ += Width();
   }
   void CarriageReturn() { position_ = 0; }
@@ -38,19 +38,19 @@ class Paper {
     const int next = (column / kTabColumns + 1) * kTabColumns;
     position_ = next * Width() >= kLineUnits ? kLineUnits - Width() : next * Width();
   }
-  void Reset() { narrow = bold = underline = false; }
+  void Reset() { Narrow = Bold = Underline = false; }
   void EndPage() {
     ForgetPlaces();
     if (!page_.Characters.empty()) pages_.push_back(std::move(page_));
     page_ = PrintedPage{};
   }
 
-  bool narrow = false;
-  bool bold = false;
-  bool underline = false;
+  bool Narrow = false;
+  bool Bold = false;
+  bool Underline = false;
 
  private:
-  int Width() const { return narrow ? kNarrowWidth : kNormalWidth; }
+  int Width() const { return Narrow ? kNarrowWidth : kNormalWidth; }
 
   // A character at a place already printed on merges with what stands there, as the ink does.
   void Place(uint8_t code) {
@@ -62,21 +62,21 @@ class Paper {
       } else if (there.Code == '_') {
         there.Code = code;
         there.Underline = true;
-        there.Bold = there.Bold || bold;
+        there.Bold = there.Bold || Bold;
       } else if (there.Code == code) {
         there.Bold = true;
       } else {
         there.Code = code;
-        there.Bold = bold;
+        there.Bold = Bold;
       }
-      there.Underline = there.Underline || underline;
+      there.Underline = there.Underline || Underline;
       return;
     }
     index = static_cast<int>(page_.Characters.size());
     touched_.push_back(position_);
     page_.Characters.push_back(
-        {.Line = line_, .Position = position_, .Code = code, .Narrow = narrow, .Bold = bold,
-         .Underline = underline});
+        {.Line = line_, .Position = position_, .Code = code, .Narrow = Narrow, .Bold = Bold,
+         .Underline = Underline});
     if (line_ + 1 > page_.Lines) page_.Lines = line_ + 1;
   }
   void ForgetPlaces() {
@@ -102,11 +102,11 @@ double ParameterValue(std::string_view text) {
 // and 0 'B'.
 void Parameter(Paper& paper, char kind, char group, double value, char letter) {
   const char upper = static_cast<char>(letter & ~0x20);
-  if (kind == '(' && group == 's' && upper == 'H') paper.narrow = value >= kNarrowPitchFrom;
-  if (kind == '(' && group == 's' && upper == 'B') paper.bold = value > 0;
-  if (kind == '&' && group == 'd' && upper == 'D') paper.underline = true;
-  if (kind == '&' && group == 'd' && letter == '@') paper.underline = false;
-  if (kind == '&' && group == 'k' && upper == 'S') paper.narrow = value == 2;
+  if (kind == '(' && group == 's' && upper == 'H') paper.Narrow = value >= kNarrowPitchFrom;
+  if (kind == '(' && group == 's' && upper == 'B') paper.Bold = value > 0;
+  if (kind == '&' && group == 'd' && upper == 'D') paper.Underline = true;
+  if (kind == '&' && group == 'd' && letter == '@') paper.Underline = false;
+  if (kind == '&' && group == 'k' && upper == 'S') paper.Narrow = value == 2;
 }
 
 // Reads the escape sequence after the ESC at job[at - 1]; returns where the text goes on.
@@ -154,8 +154,8 @@ std::vector<PrintedPage> ReadPrintJob(std::string_view job) {
       case '\f': paper.FormFeed(); break;
       case '\b': paper.Backspace(); break;
       case '\t': paper.Tab(); break;
-      case 15: paper.narrow = true; break;
-      case 18: paper.narrow = false; break;
+      case 15: paper.Narrow = true; break;
+      case 18: paper.Narrow = false; break;
       case kEscape: at = EscapeSequence(paper, job, at); break;
       default:
         if (code >= 0x20) paper.Put(code);

@@ -1,0 +1,77 @@
+#pragma once
+// A record layout said once: the text fields of a fixed-length record, each with the name the
+// tools show it by, where it stands in the record and the member of the record's struct that
+// holds its bytes. The record's Decode and Encode read the same table, `pewsetup dump` writes the
+// fields by it and `pewsetup check` finds a field's text by it, so a new field is one new row.
+//
+//   inline constexpr RecordField<VendorRecord> kVendorFields[] = {
+//       {"VendorAccountName", 0, 20, &VendorRecord::VendorAccountName}, ...};
+//   VendorRecord v;  DecodeFields(record, kVendorFields, v);
+//
+// The bytes between and after the fields are the record's own to keep (a `Rest`, or a copy of the
+// whole record that Encode writes the fields over).
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "formats/field_text.h"
+
+namespace pews {
+
+template <typename Record>
+struct RecordField {
+  std::string_view Name;  // as `pewsetup dump` writes it
+  size_t Offset = 0;      // from byte 0 of the record
+  size_t Width = 0;
+  std::string Record::*Member;  // the field's bytes, as they stand
+
+  TextField Place() const { return {Offset, Width}; }
+};
+
+// Each field's bytes into its member. REQUIRES: `record` reaches every field (FitRecord first).
+template <typename Record, size_t N>
+void DecodeFields(std::string_view record, const RecordField<Record> (&fields)[N], Record& into) {
+  for (const RecordField<Record>& f : fields) {
+    into.*f.Member = std::string(record.substr(f.Offset, f.Width));
+  }
+}
+
+// Each member fitted to its width (padded with blanks or cut) over its place in `record`.
+// REQUIRES: `record` reaches every field.
+template <typename Record, size_t N>
+void EncodeFields(const Record& from, const RecordField<Record> (&fields)[N], std::string& record) {
+  for (const RecordField<Record>& f : fields) {
+    record.replace(f.Offset, f.Width, Fit(from.*f.Member, f.Width));
+  }
+}
+
+// A run of equal fields, each Width wide from Offset on (twelve monthly amounts), held in one
+// array member.
+template <typename Record, size_t Count>
+struct RecordSlots {
+  std::string_view Name;
+  size_t Offset = 0;
+  size_t Width = 0;
+  std::array<std::string, Count> Record::*Member;
+
+  TextField Place(size_t slot) const { return {Offset + slot * Width, Width}; }
+};
+
+template <typename Record, size_t Count>
+void DecodeSlots(std::string_view record, const RecordSlots<Record, Count>& slots, Record& into) {
+  for (size_t i = 0; i < Count; ++i) {
+    (into.*slots.Member)[i] = std::string(slots.Place(i).In(record));
+  }
+}
+
+template <typename Record, size_t Count>
+void EncodeSlots(const Record& from, const RecordSlots<Record, Count>& slots, std::string& record) {
+  for (size_t i = 0; i < Count; ++i) {
+    record.replace(slots.Offset + i * slots.Width, slots.Width,
+                   Fit((from.*slots.Member)[i], slots.Width));
+  }
+}
+
+}  // namespace pews
