@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kNextByNumberAt = kAccountFields[2].Offset;
 constexpr size_t kNextByNameAt = kAccountFields[3].Offset;
 constexpr size_t kBeginningAt = kAccountFields[4].Offset;
+constexpr size_t kCurrentAt = kAccountFields[5].Offset;
 constexpr size_t kMonthsAt = kMonthAmountSlots.Offset;
 constexpr size_t kBudgetsAt = kBudgetAmountSlots.Offset;
 constexpr size_t kFundAt = kAccountFields[11].Offset;
