@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "support/executables.h"
-#include "support/forwarding_files.h"
+#include "platform/files_wrapper.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -125,12 +125,12 @@ void BM_HopThereAndBack(benchmark::State& state) {
 BENCHMARK(BM_HopThereAndBack)->Arg(200)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // Counts the bytes read through it: whole files and records.
-class ReadCountingFiles : public ForwardingFiles {
+class ReadCountingFiles : public FilesWrapper {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using FilesWrapper::FilesWrapper;
   int64_t Bytes = 0;
   std::string ReadAll(std::string_view name, Here at = Here::current()) override {
-    std::string all = ForwardingFiles::ReadAll(name, at);
+    std::string all = FilesWrapper::ReadAll(name, at);
     Bytes += static_cast<int64_t>(all.size());
     return all;
   }
@@ -141,13 +141,13 @@ class ReadCountingFiles : public ForwardingFiles {
   }
 
  private:
-  class File : public ForwardingRandomFile {
+  class File : public RandomFileWrapper {
    public:
     File(ReadCountingFiles& owner, std::unique_ptr<RandomFile> file)
-        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
+        : RandomFileWrapper(std::move(file)), owner_(owner) {}
     std::string Get(int record, Here at) override {
       owner_.Bytes += RecordLength();
-      return ForwardingRandomFile::Get(record, at);
+      return RandomFileWrapper::Get(record, at);
     }
 
    private:

@@ -77,7 +77,7 @@ void BM_PewconOneGiver(benchmark::State& state) {
     CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, settings.value());
     const std::unique_ptr<FileSystem> real_files =
         MakeDosFiles(tm.dir(), {}, FileOptions{kJournalFile, {}});
-    UnitWatchedFiles files(*real_files);
+    WatchedFiles files(*real_files);
     Machine& t = tm.machine();
     Machine m{t.Screen, t.Console, files, t.Printer, t.Clock, t.Starter, t.Monochrome};
     state.ResumeTiming();

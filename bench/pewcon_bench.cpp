@@ -83,7 +83,7 @@ void BM_PewconThreeHundredContributions(benchmark::State& state) {
     FileOptions options;
     if (journal) options.Journal = kJournalFile;
     const std::unique_ptr<FileSystem> real_files = MakeDosFiles(tm.dir(), {}, options);
-    UnitWatchedFiles files(*real_files);
+    WatchedFiles files(*real_files);
     Machine& t = tm.machine();
     Machine m{t.Screen, t.Console, files, t.Printer, t.Clock, t.Starter, t.Monochrome};
     const int saved_before =

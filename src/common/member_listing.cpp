@@ -20,7 +20,9 @@ constexpr int kSecondColumn = 46;  // the telephone; the second item of a level-
 constexpr int kKeyColumn = 64;     // the item of the sequence
 constexpr size_t kNameWidth = 36;
 constexpr size_t kKeyWidth = 16;
-constexpr size_t kItemWidth = 22;  // a level-3 value
+constexpr size_t kLabelWidth = 14;  // a level-3 label and the blank after it
+constexpr size_t kLeftItemWidth = 22;   // a level-3 value from column 23, up to column 44
+constexpr size_t kRightItemWidth = 19;  // from column 60, up to column 78
 constexpr int kPaperPageLimit = 50;
 constexpr int kDisplayPageLimit = 18;  // rows 5-22 under the heading
 
@@ -235,10 +237,10 @@ std::vector<std::pair<Item, Item>> AllInformation(const ListingData& data, const
   const int age = AgeOn(r.BirthDate, today);
   std::string birth = SlashedMemberDate(r.BirthDate);
   if (age >= 0) birth += " (" + std::to_string(age) + ")";
-  std::string c_label = Cut(data.CDateName.empty() ? std::string("C") : data.CDateName, 8);
-  c_label = UpperCase(c_label.substr(0, 1)) + c_label.substr(1) + " date:";
+  const std::string c_label =
+      Cut(data.CDateName.empty() ? std::string("C date") : data.CDateName, kLabelWidth - 2) + ":";
   rows = {
-      {{"Envelope:", envelope}, {"E-mail:", Cut(TrimField(r.Email), kItemWidth + 4)}},
+      {{"Envelope:", envelope}, {"E-mail:", TrimField(r.Email)}},
       {{"Status:", StatusWord(r.Status)}, {"Marital:", MaritalWord(r.MaritalStatus)}},
       {{"Sex:", TrimField(r.Sex)}, {"Household:", HouseholdText(data.All, m)}},
       {{"Born:", birth}, {"Member since:", WithType(r.MembershipDate, r.MembershipType)}},
@@ -247,7 +249,7 @@ std::vector<std::pair<Item, Item>> AllInformation(const ListingData& data, const
        {"Termination:", WithType(r.TerminationDate, r.TerminationType)}},
       {{"Pastoral:", SlashedMemberDate(r.PastoralDate)},
        {"Last visit:", SlashedMemberDate(r.LastVisitDate)}},
-      {{"School grade:", TrimField(r.SchoolGrade)}, {"Carrier route:", TrimField(r.CarrierRoute)}},
+      {{"School grade:", TrimField(r.SchoolGrade)}, {"Route:", TrimField(r.CarrierRoute)}},
       {{"Occupation:", Codes(r.Occupation)}, {"Area:", Codes(r.GeographicArea)}},
       {{"Shut-in type:", r.IsShutIn() ? (Codes(r.ShutIn).empty() ? "00" : Codes(r.ShutIn)) : ""},
        {"Talents:", Codes(r.Talents)}},
@@ -318,6 +320,7 @@ class Listing {
       if (line.size() < at) line.resize(at, ' ');
       line += text;
     }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
   }
 
@@ -337,10 +340,11 @@ class Listing {
     lines.push_back(Columns({{kNameColumn, HomeCityLine(r)}}));
     if (layout_.PrintLevel >= 3) {
       for (const auto& [left, right] : AllInformation(data_, m, common_.TodayDate)) {
-        auto item = [](const Item& i) {
-          return i.Label.empty() ? std::string() : Fit(i.Label, 14) + Cut(i.Value, kItemWidth);
+        auto item = [](const Item& i, size_t width) {
+          return i.Label.empty() ? std::string() : Fit(i.Label, kLabelWidth) + Cut(i.Value, width);
         };
-        lines.push_back(Columns({{kNameColumn, item(left)}, {kSecondColumn, item(right)}}));
+        lines.push_back(Columns({{kNameColumn, item(left, kLeftItemWidth)},
+                                 {kSecondColumn, item(right, kRightItemWidth)}}));
       }
     }
     lines.push_back("");

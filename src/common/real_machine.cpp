@@ -68,6 +68,6 @@ RealMachine::RealMachine(const InstallationSettings& settings,
       Clock(MakeClock(settings.Today)),
       Starter(MakeExecStarter(ExecutableDirectory(), installation, *Console)),
       Machine{Screen,  *Console, *Files, *Printer, *Clock, *Starter, settings.Monochrome,
-              std::string(program)} {}
+              std::string(program), settings.Utf8ReportFiles} {}
 
 }  // namespace pews

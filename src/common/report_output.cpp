@@ -56,7 +56,9 @@ ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget
       sink_ = std::make_unique<PrinterSink>(m, style_.HintRow);
       break;
     case OutputDevice::kFile:
-      sink_ = std::make_unique<DataFileSink>(m.Files, target_.FileName, at);
+      sink_ = std::make_unique<DataFileSink>(
+          m.Files, target_.FileName, at,
+          m.Utf8ReportFiles ? ReportFileCode::kUtf8 : ReportFileCode::kPc);
       break;
   }
   statement_.reserve(256);

@@ -3,6 +3,7 @@
 #include "common/error_handler.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
+#include "platform/cp437.h"
 
 namespace pews {
 namespace {
@@ -99,8 +100,9 @@ void PrinterSink::Close(Here at) {
   job_open_ = false;
 }
 
-DataFileSink::DataFileSink(FileSystem& files, const std::string& name, Here at)
-    : file_(files.OpenOutput(name, false, at)) {
+DataFileSink::DataFileSink(FileSystem& files, const std::string& name, Here at,
+                           ReportFileCode code)
+    : file_(files.OpenOutput(name, false, at)), code_(code) {
   held_back_.reserve(kHeldBackBytes + 512);
 }
 
@@ -116,7 +118,11 @@ DataFileSink::~DataFileSink() {
 }
 
 bool DataFileSink::Write(std::string_view bytes, Here at) {
-  held_back_.append(bytes);
+  if (code_ == ReportFileCode::kUtf8) {
+    held_back_.append(Cp437ReportToUtf8(bytes));
+  } else {
+    held_back_.append(bytes);
+  }
   if (held_back_.size() >= kHeldBackBytes) WriteHeldBack(at);
   return false;
 }

@@ -88,13 +88,19 @@ class PrinterSink : public ReportSink {
   bool job_open_ = false;
 };
 
+// How a data file of a report holds its characters: the PC character set as the printer gets it,
+// or UTF-8 for other programs (PEWS.INI `report_files`).
+enum class ReportFileCode { kPc, kUtf8 };
+
 // A data file, created anew when the sink is made (RunTimeError when it cannot be: a bad name,
 // a missing folder, a full drive). Statements are held back and written a mebibyte (1 MiB) at a
 // time, and at Close; bytes that failed to be written are never written twice. The bytes are
-// the statements' own (CP437, CR LF).
+// the statements' own (CP437, CR LF), or with kUtf8 the same with every character from 128 up
+// in its Unicode form as UTF-8 (Cp437ReportToUtf8).
 class DataFileSink : public ReportSink {
  public:
-  DataFileSink(FileSystem& files, const std::string& name, Here at);
+  DataFileSink(FileSystem& files, const std::string& name, Here at,
+               ReportFileCode code = ReportFileCode::kPc);
   ~DataFileSink() override;
   DataFileSink(const DataFileSink&) = delete;
   DataFileSink& operator=(const DataFileSink&) = delete;
@@ -105,6 +111,7 @@ class DataFileSink : public ReportSink {
   void WriteHeldBack(Here at);
   std::unique_ptr<OutputFile> file_;
   std::string held_back_;
+  ReportFileCode code_;
 };
 
 // The statements kept in `statements`, one element each, for the tests.

@@ -27,10 +27,6 @@ void RandomFile::PutRecords(int first, std::string_view bytes, Here at) {
   }
 }
 
-void FileSystem::MakeDirectory(std::string_view, Here at) { Fail(kErrPathFileAccess, at); }
-
-void FileSystem::FlushDrive(std::string_view, Here) {}
-
 std::optional<int64_t> FileSystem::FileSize(std::string_view name) {
   if (!Exists(name)) return std::nullopt;
   return OpenRandom(name, 1)->Length();

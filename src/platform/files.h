@@ -87,7 +87,7 @@ class FileSystem {
   virtual void Rename(std::string_view from, std::string_view to, Here at = Here::current()) = 0;
   // MKDIR name: a new folder. Error 75 when something of that name is there, 76 when the folder
   // it goes into is missing.
-  virtual void MakeDirectory(std::string_view name, Here at = Here::current());
+  virtual void MakeDirectory(std::string_view name, Here at = Here::current()) = 0;
   // NAME old AS new over an existing `to`: `to` is replaced at once, in one step, so a reader
   // finds either the old or the new file; the move is made safe on the disk before it returns.
   // Error 53 when `from` is missing.
@@ -105,7 +105,7 @@ class FileSystem {
   // Makes everything written to the drive of `name` ("A:") safe on it, in one step for all its
   // files, as before a diskette is taken out. Error 71 when its folder is missing. Nothing for a
   // name without a drive letter.
-  virtual void FlushDrive(std::string_view name, Here at = Here::current());
+  virtual void FlushDrive(std::string_view name, Here at = Here::current()) = 0;
   // The path a DOS name stands for: drive letter mapped, an existing file matched without regard
   // to case, otherwise the name as written. Throws 64 for a name that cannot be a file's.
   virtual std::filesystem::path Resolve(std::string_view name, Here at = Here::current()) = 0;
@@ -120,9 +120,9 @@ class FileSystem {
   // nothing written. AbandonUnit drops what is in hand. Units nest: only the outermost commits.
   // Files without a journal write through at once, as outside a unit. REQUIRES: no file with writes
   // in hand is deleted or renamed inside the unit.
-  virtual void BeginUnit() {}
-  virtual void CommitUnit(Here at = Here::current()) { (void)at; }
-  virtual void AbandonUnit() {}
+  virtual void BeginUnit() = 0;
+  virtual void CommitUnit(Here at = Here::current()) = 0;
+  virtual void AbandonUnit() = 0;
 };
 
 // Brackets a unit of work: commits on Commit, abandons when left by an exception first.

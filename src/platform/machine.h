@@ -22,6 +22,7 @@ struct Machine {
   ProgramStarter& Starter;
   bool Monochrome = false;  // the `monochrome` setting: the adapter at segment B000
   std::string Program = {};  // the running program's name, for the error log
+  bool Utf8ReportFiles = false;  // `report_files = utf-8`: data files of reports in UTF-8
 
   // Shows the screen and waits for a key (the program's INPUT$(1)).
   Key ReadKey() { return Console.ReadKey(Screen); }

@@ -30,30 +30,13 @@ class PosixRandomFile : public RandomFile {
         path_(std::move(path)) {}
   ~PosixRandomFile() override { ::close(fd_); }
 
-  std::string Get(int record, Here at) override {
-    if (record < 1) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(record));
-    if (drive_) drive_->CheckPresent(at);
-    std::string bytes(static_cast<size_t>(record_length_), '\0');
-    const off_t offset = static_cast<off_t>(record - 1) * record_length_;
-    ReadAt(bytes, offset, at);
-    if (InUnit()) unit_->Overlay(path_, offset, bytes);
-    return bytes;
-  }
+  // GET and PUT are the one-record case of GetRecords and PutRecords.
+  std::string Get(int record, Here at) override { return GetRecords(record, 1, at); }
 
   void Put(int record, std::string_view bytes, Here at) override {
-    if (record < 1) Fail(kErrBadRecordNumber, at, path_, "record " + std::to_string(record));
-    if (drive_) drive_->CheckPresent(at);
-    if (!writable_) Fail(kErrPermissionDenied, at, path_, "the file is read-only");
     std::string padded(bytes.substr(0, static_cast<size_t>(record_length_)));
     padded.resize(static_cast<size_t>(record_length_), ' ');
-    const off_t offset = static_cast<off_t>(record - 1) * record_length_;
-    const int64_t end = static_cast<int64_t>(offset) + record_length_;
-    if (drive_) drive_->Reserve(end - Length(), at);
-    if (InUnit()) {
-      Pend(std::move(padded), offset, end);
-      return;
-    }
-    WriteAt(padded, offset, at);
+    PutRecords(record, padded, at);
   }
 
   std::string GetRecords(int first, int count, Here at) override {

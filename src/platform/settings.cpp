@@ -151,6 +151,16 @@ bool Apply(InstallationSettings& s, const std::string& section, const std::strin
         *problem = "monochrome must be yes or no";
         return false;
       }
+    } else if (key == "report_files") {
+      const std::string code = Lower(value);
+      if (code == "utf-8" || code == "utf8") {
+        s.Utf8ReportFiles = true;
+      } else if (code == "pc" || code.empty()) {
+        s.Utf8ReportFiles = false;
+      } else {
+        *problem = "report_files must be utf-8 or pc";
+        return false;
+      }
     }
   } else if (section == "printer") {
     if (key == "target") s.PrinterTarget = value;
@@ -339,6 +349,9 @@ std::string FormatSettings(const InstallationSettings& s) {
   out += Entry("today", s.Today, "MMDDYY; empty = the computer's date");
   out += Entry("monochrome", s.Monochrome ? "yes" : "no",
                "yes = monochrome adapter (VideoSegment B000)");
+  if (s.Utf8ReportFiles) {  // without the line the files keep the PC character set
+    out += Entry("report_files", "utf-8", "data files of reports: utf-8, or pc (the PC set)");
+  }
   out += "[printer]\n";
   out += Entry("target", s.PrinterTarget, "a file to append print jobs to, or |command");
   out += "[drives]\n";

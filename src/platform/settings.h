@@ -30,6 +30,9 @@ struct InstallationSettings {
   std::vector<std::string> AttendanceKinds;
   std::string Today;  // MMDDYY or empty
   bool Monochrome = false;
+  // report_files: "utf-8" writes the data files of reports in UTF-8 (the PC characters as their
+  // Unicode forms); "pc", or no such line, in the PC character set as the printer gets them.
+  bool Utf8ReportFiles = false;
   // [printer]
   std::string PrinterTarget = "printer.txt";
   // [drives]
@@ -46,7 +49,8 @@ inline constexpr long kMaxSettingsBytes = 65536;
 // it stands. Keys and sections are matched without regard to case; unknown ones are ignored.
 // [drives] takes a letter (`a = floppy-a/`) and its capacity (`a_capacity = 1457664`); drive
 // directories stay as written. On a malformed line or a value that cannot be used (a year that
-// is not four digits, `today` not six digits, `monochrome` not yes/no, a capacity not a number,
+// is not four digits, `today` not six digits, `monochrome` not yes/no, `report_files` not utf-8
+// or pc, a capacity not a number,
 // a drive with a capacity and no directory), `error` gets a message naming the first such line
 // ("PEWS.INI line 7: ..."), else is cleared; the other lines are still read.
 InstallationSettings ParseSettings(const std::string& text, std::string* error);

@@ -5,7 +5,7 @@
 
 #include "accounts/pewcht_fixture.h"
 #include "common/direct_video.h"
-#include "support/forwarding_files.h"
+#include "platform/files_wrapper.h"
 
 namespace pews {
 namespace {
@@ -76,11 +76,11 @@ namespace pews {
 namespace {
 
 // Files that keep the screen image when the program deletes it, so a test can read what was saved.
-class KeepingImages : public ForwardingFiles {
+class KeepingImages : public FilesWrapper {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using FilesWrapper::FilesWrapper;
   void Delete(std::string_view pattern, Here at) override {
-    if (!pattern.ends_with("pewcht.bin")) ForwardingFiles::Delete(pattern, at);
+    if (!pattern.ends_with("pewcht.bin")) FilesWrapper::Delete(pattern, at);
   }
 };
 

@@ -9,7 +9,7 @@
 #include "archive/archive_fixture.h"
 #include "archive/pewretc.h"
 #include "support/cut_files.h"
-#include "support/forwarding_files.h"
+#include "platform/files_wrapper.h"
 
 namespace pews {
 namespace {
@@ -39,9 +39,9 @@ class PewarchcTest : public ArchiveTest {
 };
 
 // A drive that gives back other bytes than it was given in the second record of each file.
-class GarblingDrive : public ForwardingFiles {
+class GarblingDrive : public FilesWrapper {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using FilesWrapper::FilesWrapper;
 
  protected:
   std::unique_ptr<RandomFile> WrapRandom(std::unique_ptr<RandomFile> file) override {
@@ -50,13 +50,13 @@ class GarblingDrive : public ForwardingFiles {
   }
 
  private:
-  class Garbled : public ForwardingRandomFile {
+  class Garbled : public RandomFileWrapper {
    public:
-    using ForwardingRandomFile::ForwardingRandomFile;
+    using RandomFileWrapper::RandomFileWrapper;
     void Put(int record, std::string_view bytes, Here at) override {
       std::string written(bytes);
       if (record == 2 && !written.empty()) written[0] = static_cast<char>(written[0] ^ 0x20);
-      ForwardingRandomFile::Put(record, written, at);
+      RandomFileWrapper::Put(record, written, at);
     }
     void PutRecords(int first, std::string_view bytes, Here at) override {
       for (int r = 0; static_cast<size_t>(r) * RecordLength() < bytes.size(); ++r) {

@@ -75,6 +75,28 @@ TEST(PrintRun, PrinterAndFileGetTheWholeBracket) {
   }
 }
 
+// report_files = utf-8: a data file holds the PC characters as UTF-8 (box characters as their
+// Unicode forms); line ends, form feeds and tabs stay. The printer keeps the PC set.
+TEST(PrintRun, ADataFileInUtf8WhenTheInstallationAsksForIt) {
+  const CommonBlock common = PrintCommon();
+  const std::string line = "\xC9\xCD\xBB M\x9ALLER\t\xC4";
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8);
+    TestMachine tm;
+    tm.machine().Utf8ReportFiles = utf8;
+    for (const OutputDevice device : {OutputDevice::kFile, OutputDevice::kPrinter}) {
+      PrintReport(tm.machine(), common, {.Target = {device, "OUT.TXT"}, .Style = {}},
+                  [&](ReportChannel& out) {
+                    out.Text(line).Line();
+                    return true;
+                  });
+    }
+    EXPECT_EQ(tm.temp().ReadFile("OUT.TXT"),
+              (utf8 ? "\u2554\u2550\u2557 M\u00DCLLER\t\u2500" : line) + "\r\n" + kEnd);
+    EXPECT_EQ(tm.printer().Text, line + "\r\n" + kEnd);
+  }
+}
+
 // The endings: a form feed alone, nothing (the report writes its own), and no end at all for a
 // report that did not reach its end.
 TEST(PrintRun, EndingsAsTheRunSays) {

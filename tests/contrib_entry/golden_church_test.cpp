@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 // Stage "demo" is the installation after `init` and `demo`; "entry" after the session, where
 // "printer" is what was printed.
 const char* const kGolden = R"(
-counters demo PEWS.INI 768 b74b20690b87c6cb
+counters demo PEWS.INI 848 ef9e979675dffc73
 counters demo church.dat 120 cc3e1c3a654a98a2
 counters demo data/ACCOUNTS.DAT 6675 e64fcfaa543ae126
 counters demo data/CHECK.NDX 0 cbf29ce484222325
@@ -65,7 +65,7 @@ counters demo system/ENVNY.NDX 1470 77bcba3494f0cddb
 counters demo system/MAS.NDX 540 55834304c48b7d65
 counters demo system/NAM.NDX 540 f9b7a0ac27683d3e
 counters demo system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
-counters entry PEWS.INI 768 b74b20690b87c6cb
+counters entry PEWS.INI 848 ef9e979675dffc73
 counters entry church.dat 120 cc3e1c3a654a98a2
 counters entry data/ACCOUNTS.DAT 6675 3cb1c67cacdbf825
 counters entry data/CHECK.NDX 0 cbf29ce484222325
@@ -87,7 +87,7 @@ counters entry system/MAS.NDX 540 55834304c48b7d65
 counters entry system/NAM.NDX 540 f9b7a0ac27683d3e
 counters entry system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
 counters entry printer 735 ef7233995f7f76c8
-ledger demo PEWS.INI 768 518fc03133b47bdc
+ledger demo PEWS.INI 848 800f139309354e94
 ledger demo church.dat 120 cc3e1c3a654a98a2
 ledger demo data/ACCOUNTS.DAT 6675 e64fcfaa543ae126
 ledger demo data/CHECK.NDX 0 cbf29ce484222325
@@ -108,7 +108,7 @@ ledger demo system/ENVNY.NDX 1470 77bcba3494f0cddb
 ledger demo system/MAS.NDX 540 55834304c48b7d65
 ledger demo system/NAM.NDX 540 f9b7a0ac27683d3e
 ledger demo system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
-ledger entry PEWS.INI 768 518fc03133b47bdc
+ledger entry PEWS.INI 848 800f139309354e94
 ledger entry church.dat 120 cc3e1c3a654a98a2
 ledger entry data/ACCOUNTS.DAT 6675 3cb1c67cacdbf825
 ledger entry data/CHECK.NDX 0 cbf29ce484222325
@@ -128,7 +128,7 @@ ledger entry system/MAS.NDX 540 55834304c48b7d65
 ledger entry system/NAM.NDX 540 f9b7a0ac27683d3e
 ledger entry system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
 ledger entry printer 2542 e11bfd7f6fa63365
-full demo PEWS.INI 845 794f3a0a02ed39c7
+full demo PEWS.INI 925 5ca5e6251d2adf7f
 full demo church.dat 120 cc3e1c3a654a98a2
 full demo data/ACCOUNTS.DAT 6675 c9c4666841ff790d
 full demo data/ATTEND.DAT 4544 479d5de33bdfab09
@@ -150,7 +150,7 @@ full demo system/ENVNY.NDX 1421 b6dbcba278d50fca
 full demo system/MAS.NDX 540 866a8340a61ccebd
 full demo system/NAM.NDX 540 8e98c45198112ec8
 full demo system/SYSFL.DAT 222 3a0e0ad1b6d8ad99
-full entry PEWS.INI 845 794f3a0a02ed39c7
+full entry PEWS.INI 925 5ca5e6251d2adf7f
 full entry church.dat 120 cc3e1c3a654a98a2
 full entry data/ACCOUNTS.DAT 6675 84bc079b00978694
 full entry data/ATTEND.DAT 4544 479d5de33bdfab09

@@ -105,7 +105,7 @@ TEST_F(PewconCorrectionTest, AfterACorrectionTheDateMustBeTyped) {
   Run(OneLine("12", "25", "122026", "01") + "12{ENTER}" + Amount("5") + "{ENTER}" + "{BS}{BS}" +
       Correct("12", "1") + "12{ENTER}" + Amount("5") + "{ENTER}");
   // The [ENTER] on the empty date of the last contribution is refused.
-  EXPECT_EQ(tm.Row(21), std::string(25, ' ') + "Invalid entry...please reenter");
+  EXPECT_EQ(tm.Row(21), std::string(25, ' ') + "Date must be a day of 2026...please reenter");
 }
 
 TEST_F(PewconCorrectionTest, SecondContributionTakesTheDateByEnter) {
@@ -155,16 +155,15 @@ namespace {
 TEST_F(PewconCorrectionTest, CorrectingMessageShowsTheNumberAsTyped) {
   WriteMembers();
   Run(OneLine("12", "25", "122026", "01") + "{ESC}I");
-  // The power goes off after the first write of the correction (the cancelled block): the
-  // screen shows what stood there while the files were written.
+  const std::string memcon = File("MEMCON.DAT");
+  // The power goes off after the first write of the correction: the screen shows what stood
+  // there while the files were written, and the correction, one unit of work, is not on disk.
   WatchedFiles cut(tm.files());
   cut.StopAfter = 1;
   RunWatched("-12{ENTER}01{ENTER}", cut);
+  EXPECT_EQ(cut.Writes, 1);
   EXPECT_EQ(tm.Row(21), std::string(20, ' ') + "* CORRECTING CONTRIBUTION ENTRY #01 *");
-  EXPECT_EQ(Record("MEMCON.DAT", 2, 131).substr(0, 21),
-            "0000101"
-            "00000000"
-            "122026");
+  EXPECT_EQ(File("MEMCON.DAT"), memcon);
 }
 
 // The next entry screen follows the booking at once: the correcting line stands on its message

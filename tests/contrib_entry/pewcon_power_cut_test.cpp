@@ -1,5 +1,6 @@
 // A power cut between any two writes of one contribution leaves files the next run works on:
-// every chain walkable, no block in two chains, the next contribution filed in a block of its own.
+// each as before or after the contribution, every chain walkable, no block in two chains, the
+// next contribution filed in a block of its own.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,10 @@ class PewconPowerCutTest : public PewconTest {
 const std::string kTwoLines =
     "12{ENTER}10{ENTER}{ENTER}122026{ENTER}015{ENTER}{ENTER}025{ENTER}{ENTER}Y";
 
-TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
+// The writes of one contribution are units of work: a power cut after any of them leaves each
+// file as it stood before the contribution or as the whole contribution left it, never a filing
+// half made, and the next run files on.
+TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesEachFileBeforeOrAfterIt) {
   common.InstallOptions = "01";
   WriteMembers();
   AccountsFixture(tm.files())
@@ -44,43 +48,35 @@ TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesWorkableFiles) {
       .Add("200802", "BUILDING FUND")
       .Add("200805", "MISSIONS")
       .Write();
-  const std::string accounts = File("ACCOUNTS.DAT");
   tm.temp().WriteFile("TRANSDAT.DAT", " 0     0    " + std::string(61, ' '));
   tm.temp().WriteFile("MEMCON.DAT", std::string(126, ' ') + " 2   ");
-  const std::string journal = File("TRANSDAT.DAT");
-  const std::string memcon = File("MEMCON.DAT");
+  const std::vector<std::string> names = {"ACCOUNTS.DAT", "ENV.NDX", "MEMCON.DAT", "TRANSDAT.DAT"};
+  std::map<std::string, std::string> before;
+  for (const std::string& name : names) before[name] = File(name);
   ASSERT_EQ(CheckProblems(), std::vector<std::string>{});
-  const std::string env = File("ENV.NDX");
   WatchedFiles count(tm.files());
   RunWatched(kTwoLines + "{ESC}I", count);
   const int writes = count.Writes;
   ASSERT_GE(writes, 7);  // block, ENV.NDX, three accounts, two journal records, two headers
+  std::map<std::string, std::string> after;
+  for (const std::string& name : names) {
+    after[name] = File(name);
+    EXPECT_NE(after[name], before[name]) << name;
+  }
 
   for (int n = 1; n < writes; ++n) {
     SCOPED_TRACE("cut after write " + std::to_string(n));
-    tm.temp().WriteFile("ACCOUNTS.DAT", accounts);
-    tm.temp().WriteFile("ENV.NDX", env);
-    tm.temp().WriteFile("MEMCON.DAT", memcon);
-    tm.temp().WriteFile("TRANSDAT.DAT", journal);
+    for (const std::string& name : names) tm.temp().WriteFile(name, before[name]);
     WatchedFiles cut(tm.files());
     cut.StopAfter = n;
     RunWatched(kTwoLines + "{ESC}I", cut);
     EXPECT_EQ(cut.Writes, n);
-    Chains();
-    // Whatever the check finds names a record of a file the filing writes. A cut before the
-    // journal's counters were written leaves a filing half made, and the check finds it.
-    const std::vector<CheckProblem> problems = Problems();
-    const std::map<std::string, int> lengths = {
-        {"MEMCON.DAT", 131}, {"TRANSDAT.DAT", 73}, {"ACCOUNTS.DAT", 267}, {"ENV.NDX", 49}};
-    for (const CheckProblem& problem : problems) {
-      const auto length = lengths.find(problem.File);
-      ASSERT_NE(length, lengths.end()) << problem.Text();
-      EXPECT_GE(problem.Record, 1) << problem.Text();
-      EXPECT_LE(problem.Record, static_cast<int>(File(problem.File).size()) / length->second)
-          << problem.Text();
+    for (const std::string& name : names) {
+      const std::string now = File(name);
+      EXPECT_TRUE(now == before[name] || now == after[name]) << name;
     }
-    const bool counters_written = Record("TRANSDAT.DAT", 1, 73) != journal.substr(0, 73);
-    EXPECT_EQ(problems.empty(), counters_written) << (problems.empty() ? "" : problems[0].Text());
+    EXPECT_EQ(CheckProblems(), std::vector<std::string>{});
+    Chains();
 
     // The next run files envelope 7 in a block no other chain holds.
     Run(OneLine("7", "3", "122026", "01") + "{ESC}I");

@@ -119,6 +119,28 @@ TEST(Settings, EveryFieldReadsWithCommentsCaseAndLineEnds) {
   EXPECT_EQ(s.Drives.at('B').Capacity, 1457664);  // the diskette's size unless given
 }
 
+// report_files: utf-8 (a new installation's), pc, or no line at all, which is pc; written only
+// when it is utf-8, so a PEWS.INI without the line keeps its bytes.
+TEST(Settings, ReportFilesInUtf8OrThePcSet) {
+  struct Case {
+    const char* Line;
+    bool Utf8;
+  };
+  for (const Case& c : {Case{"report_files = utf-8\n", true}, Case{"REPORT_FILES = UTF8\n", true},
+                        Case{"report_files = pc ; as today\n", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.Line);
+    std::string error;
+    const InstallationSettings s = ParseSettings(std::string("[installation]\n") + c.Line, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(s.Utf8ReportFiles, c.Utf8);
+    const std::string written = FormatSettings(s);
+    EXPECT_EQ(written.find("report_files = utf-8") != std::string::npos, c.Utf8) << written;
+    EXPECT_EQ(ParseSettings(written, &error).Utf8ReportFiles, c.Utf8);
+  }
+  std::string error;
+  EXPECT_EQ(FormatSettings(ParseSettings(kNewInstallation, &error)), kNewInstallation);
+}
+
 TEST(Settings, AwkwardValuesSurviveFormatAndParse) {
   InstallationSettings s = NewInstallation();
   s.PrinterTarget = "|lp -d office # tray 2";
@@ -191,6 +213,8 @@ TEST(Settings, BadLinesAreNamedByNumber) {
       {"[installation]\ntoday = 022925\n",
        "PEWS.INI line 2: today must be a day of the calendar MMDDYY, not 022925"},
       {"[installation]\nmonochrome = perhaps\n", "PEWS.INI line 2: monochrome must be yes or no"},
+      {"[installation]\nreport_files = latin-1\n",
+       "PEWS.INI line 2: report_files must be utf-8 or pc"},
       {"[drives]\na = x/\na_capacity = lots\n",
        "PEWS.INI line 3: a_capacity must be a number of bytes"},
       {"[printer]\ntarget = \"|lp\n",

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files_wrapper.h"
 #include "platform/run_time_error.h"
-#include "support/forwarding_files.h"
 
 namespace pews {
 
@@ -14,26 +14,22 @@ namespace pews {
 // `cut_at` (when above 0) the power goes off: a write gets only the first half of its bytes
 // onto the disk, any other step is done; then SessionEnded is thrown. Units of work are those of
 // the files beneath (whose commit writes a test cuts with FileOptions::BeforeCommitWrite).
-class CutFiles : public ForwardingFiles {
+class CutFiles : public FilesWrapper {
  public:
-  explicit CutFiles(FileSystem& target) : ForwardingFiles(target), beneath_(target) {}
+  using FilesWrapper::FilesWrapper;
   int CutAt = 0;
   int Steps = 0;
 
-  void BeginUnit() override { beneath_.BeginUnit(); }
-  void CommitUnit(Here at) override { beneath_.CommitUnit(at); }
-  void AbandonUnit() override { beneath_.AbandonUnit(); }
-
   void Delete(std::string_view pattern, Here at) override {
-    ForwardingFiles::Delete(pattern, at);
+    FilesWrapper::Delete(pattern, at);
     Step();
   }
   void Rename(std::string_view from, std::string_view to, Here at) override {
-    ForwardingFiles::Rename(from, to, at);
+    FilesWrapper::Rename(from, to, at);
     Step();
   }
   void Replace(std::string_view from, std::string_view to, Here at) override {
-    ForwardingFiles::Replace(from, to, at);
+    FilesWrapper::Replace(from, to, at);
     Step();
   }
 
@@ -46,34 +42,35 @@ class CutFiles : public ForwardingFiles {
   }
 
  private:
-  FileSystem& beneath_;  // outlives this
-
   bool CutNow() const { return CutAt > 0 && Steps + 1 == CutAt; }
   void Step() {
     ++Steps;
     if (CutAt > 0 && Steps >= CutAt) throw SessionEnded{};
   }
 
-  class Random : public ForwardingRandomFile {
+  class Random : public RandomFileWrapper {
    public:
     Random(CutFiles& owner, std::unique_ptr<RandomFile> file)
-        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
+        : RandomFileWrapper(std::move(file)), owner_(owner) {}
     void Put(int record, std::string_view bytes, Here at) override {
-      ForwardingRandomFile::Put(record, bytes, at);
+      RandomFileWrapper::Put(record, bytes, at);
       owner_.Step();
+    }
+    // Several records one at a time, each a step.
+    void PutRecords(int first, std::string_view bytes, Here at) override {
+      RandomFile::PutRecords(first, bytes, at);
     }
 
    private:
     CutFiles& owner_;
   };
 
-  class Output : public ForwardingOutputFile {
+  class Output : public OutputFileWrapper {
    public:
     Output(CutFiles& owner, std::unique_ptr<OutputFile> file)
-        : ForwardingOutputFile(std::move(file)), owner_(owner) {}
+        : OutputFileWrapper(std::move(file)), owner_(owner) {}
     void Write(std::string_view bytes, Here at) override {
-      ForwardingOutputFile::Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes,
-                                  at);
+      OutputFileWrapper::Write(owner_.CutNow() ? bytes.substr(0, bytes.size() / 2) : bytes, at);
       owner_.Step();
     }
 

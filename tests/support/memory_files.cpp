@@ -1,6 +1,7 @@
 #include "support/memory_files.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 #include "platform/run_time_error.h"
@@ -29,40 +30,66 @@ bool Matches(std::string_view pattern, std::string_view name) {
 
 class MemoryRandomFile : public RandomFile {
  public:
-  MemoryRandomFile(std::string name, std::shared_ptr<std::string> bytes, int record_length)
-      : name_(std::move(name)), bytes_(std::move(bytes)), record_length_(record_length) {}
-  std::string Get(int record, Here at) override {
-    if (record < 1) throw RunTimeError{kErrBadRecordNumber, at};
-    const size_t start = static_cast<size_t>(record - 1) * record_length_;
-    std::string out(record_length_, '\0');
-    if (start < bytes_->size()) {
-      const size_t n = std::min<size_t>(record_length_, bytes_->size() - start);
-      out.replace(0, n, bytes_->substr(start, n));
+  MemoryRandomFile(std::string name, std::shared_ptr<std::string> bytes, int record_length,
+                   std::shared_ptr<MemoryFiles::Unit> unit)
+      : name_(std::move(name)),
+        bytes_(std::move(bytes)),
+        record_length_(static_cast<size_t>(record_length)),
+        unit_(std::move(unit)) {}
+  std::string Get(int record, Here at) override { return GetRecords(record, 1, at); }
+  void Put(int record, std::string_view bytes, Here at) override {
+    std::string r(bytes.substr(0, record_length_));
+    r.resize(record_length_, ' ');
+    PutRecords(record, r, at);
+  }
+  std::string GetRecords(int first, int count, Here at) override {
+    if (first < 1) throw RunTimeError{kErrBadRecordNumber, at};
+    const std::string& seen = Seen();
+    const size_t start = static_cast<size_t>(first - 1) * record_length_;
+    std::string out(static_cast<size_t>(std::max(count, 0)) * record_length_, '\0');
+    if (start < seen.size()) {
+      const size_t n = std::min(out.size(), seen.size() - start);
+      out.replace(0, n, seen, start, n);
     }
     return out;
   }
-  void Put(int record, std::string_view bytes, Here at) override {
-    if (record < 1) throw RunTimeError{kErrBadRecordNumber, at};
-    std::string r(bytes.substr(0, record_length_));
-    r.resize(record_length_, ' ');
-    const size_t start = static_cast<size_t>(record - 1) * record_length_;
-    if (bytes_->size() < start + record_length_) bytes_->resize(start + record_length_, '\0');
-    bytes_->replace(start, record_length_, r);
+  void PutRecords(int first, std::string_view bytes, Here at) override {
+    if (first < 1) throw RunTimeError{kErrBadRecordNumber, at};
+    assert(bytes.size() % record_length_ == 0);
+    if (bytes.empty()) return;
+    std::string& file = ForWriting();
+    const size_t start = static_cast<size_t>(first - 1) * record_length_;
+    if (file.size() < start + bytes.size()) file.resize(start + bytes.size(), '\0');
+    file.replace(start, bytes.size(), bytes);
   }
   void Truncate(int records, Here at) override {
     if (records < 0) throw RunTimeError{kErrBadRecordNumber, at};
     const size_t length = static_cast<size_t>(records) * record_length_;
-    if (length < bytes_->size()) bytes_->resize(length);
+    if (length < Seen().size()) ForWriting().resize(length);
   }
-  int64_t Length() const override { return static_cast<int64_t>(bytes_->size()); }
-  int RecordLength() const override { return record_length_; }
+  int64_t Length() const override { return static_cast<int64_t>(Seen().size()); }
+  int RecordLength() const override { return static_cast<int>(record_length_); }
   void Flush(Here) override {}
   const std::string& Name() const override { return name_; }
 
  private:
+  // The file as the unit in hand sees it, else as committed.
+  const std::string& Seen() const {
+    if (unit_->Depth > 0) {
+      const auto found = unit_->Written.find(bytes_);
+      if (found != unit_->Written.end()) return found->second;
+    }
+    return *bytes_;
+  }
+  std::string& ForWriting() {
+    if (unit_->Depth == 0) return *bytes_;
+    return unit_->Written.try_emplace(bytes_, *bytes_).first->second;
+  }
+
   std::string name_;
   std::shared_ptr<std::string> bytes_;
-  int record_length_;
+  size_t record_length_;
+  std::shared_ptr<MemoryFiles::Unit> unit_;
 };
 
 class MemoryOutputFile : public OutputFile {
@@ -78,6 +105,8 @@ class MemoryOutputFile : public OutputFile {
 
 }  // namespace
 
+MemoryFiles::MemoryFiles() : unit_(std::make_shared<Unit>()) {}
+
 MemoryFiles::Stored& MemoryFiles::Find(std::string_view name) {
   auto it = files_.find(Upper(name));
   if (it == files_.end()) {
@@ -88,9 +117,10 @@ MemoryFiles::Stored& MemoryFiles::Find(std::string_view name) {
 }
 
 std::unique_ptr<RandomFile> MemoryFiles::OpenRandom(std::string_view name, int record_length,
-                                                    Here) {
+                                                    Here at) {
+  if (record_length <= 0) throw RunTimeError{kErrPathFileAccess, at};
   Stored& s = Find(name);
-  return std::make_unique<MemoryRandomFile>(s.Name, s.Bytes, record_length);
+  return std::make_unique<MemoryRandomFile>(s.Name, s.Bytes, record_length, unit_);
 }
 
 std::unique_ptr<OutputFile> MemoryFiles::OpenOutput(std::string_view name, bool append, Here) {
@@ -120,11 +150,17 @@ void MemoryFiles::Delete(std::string_view pattern, Here at) {
 
 void MemoryFiles::Rename(std::string_view from, std::string_view to, Here at) {
   if (!Exists(from)) throw RunTimeError{kErrFileNotFound, at};
-  if (Exists(to)) throw RunTimeError{kErrFileAlreadyExists, at};
+  if (Exists(to) && Upper(from) != Upper(to)) throw RunTimeError{kErrFileAlreadyExists, at};
   Stored s = Find(from);
   files_.erase(Upper(from));
   s.Name = std::string(to);
   files_.emplace(Upper(to), s);
+}
+
+void MemoryFiles::MakeDirectory(std::string_view name, Here at) {
+  if (Exists(name) || !folders_.insert(Upper(name)).second) {
+    throw RunTimeError{kErrPathFileAccess, at};
+  }
 }
 
 void MemoryFiles::Replace(std::string_view from, std::string_view to, Here at) {
@@ -150,10 +186,28 @@ std::vector<std::string> MemoryFiles::List(std::string_view pattern, Here) {
 
 int64_t MemoryFiles::FreeSpace(std::string_view, Here) { return int64_t{1} << 40; }
 
+void MemoryFiles::FlushDrive(std::string_view, Here) {}
+
 std::filesystem::path MemoryFiles::Resolve(std::string_view name, Here) {
   return std::filesystem::path(std::string(name));
 }
 
+void MemoryFiles::BeginUnit() { ++unit_->Depth; }
+
+void MemoryFiles::CommitUnit(Here) {
+  if (unit_->Depth == 0 || --unit_->Depth > 0) return;
+  for (auto& [file, bytes] : unit_->Written) *file = std::move(bytes);
+  if (!unit_->Written.empty()) ++unit_->Committed;
+  unit_->Written.clear();
+}
+
+void MemoryFiles::AbandonUnit() {
+  if (unit_->Depth == 0 || --unit_->Depth > 0) return;
+  unit_->Written.clear();
+}
+
 std::string& MemoryFiles::Bytes(std::string_view name) { return *Find(name).Bytes; }
+
+int MemoryFiles::CommittedUnits() const { return unit_->Committed; }
 
 }  // namespace pews

@@ -8,17 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files_wrapper.h"
 #include "platform/run_time_error.h"
-#include "support/forwarding_files.h"
 
 namespace pews {
 
 // Forwards to another file system, counting the random files opened by name and the records
 // written; after `stop_after` writes (when above 0) the power goes off: the write is done, then
-// SessionEnded is thrown.
-class WatchedFiles : public ForwardingFiles {
+// SessionEnded is thrown. Units of work are those of the files beneath: a write inside one is
+// in hand until the unit commits, so a power cut there leaves the files as before the unit.
+class WatchedFiles : public FilesWrapper {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using FilesWrapper::FilesWrapper;
   int StopAfter = 0;
   int Writes = 0;
   int Flushes = 0;
@@ -30,7 +31,7 @@ class WatchedFiles : public ForwardingFiles {
     std::string key(name);
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ++Opens[key];
-    return ForwardingFiles::OpenRandom(name, record_length, at);
+    return FilesWrapper::OpenRandom(name, record_length, at);
   }
 
  protected:
@@ -39,40 +40,35 @@ class WatchedFiles : public ForwardingFiles {
   }
 
  private:
-  class File : public ForwardingRandomFile {
+  class File : public RandomFileWrapper {
    public:
     File(WatchedFiles& owner, std::unique_ptr<RandomFile> file)
-        : ForwardingRandomFile(std::move(file)), owner_(owner) {}
+        : RandomFileWrapper(std::move(file)), owner_(owner) {}
     std::string Get(int record, Here at) override {
       ++owner_.Reads;
-      return ForwardingRandomFile::Get(record, at);
+      return RandomFileWrapper::Get(record, at);
     }
     void Put(int record, std::string_view bytes, Here at) override {
-      ForwardingRandomFile::Put(record, bytes, at);
+      RandomFileWrapper::Put(record, bytes, at);
       ++owner_.Writes;
       if (owner_.StopAfter > 0 && owner_.Writes >= owner_.StopAfter) throw SessionEnded{};
     }
+    // Several records one at a time, so that each is counted and the power may go off
+    // between them.
+    std::string GetRecords(int first, int count, Here at) override {
+      return RandomFile::GetRecords(first, count, at);
+    }
+    void PutRecords(int first, std::string_view bytes, Here at) override {
+      RandomFile::PutRecords(first, bytes, at);
+    }
     void Flush(Here at) override {
       ++owner_.Flushes;
-      ForwardingRandomFile::Flush(at);
+      RandomFileWrapper::Flush(at);
     }
 
    private:
     WatchedFiles& owner_;
   };
-};
-
-// WatchedFiles that leaves the units of work to the files it watches, so that their journal is
-// kept as on a real machine.
-class UnitWatchedFiles : public WatchedFiles {
- public:
-  explicit UnitWatchedFiles(FileSystem& target) : WatchedFiles(target), target_(target) {}
-  void BeginUnit() override { target_.BeginUnit(); }
-  void CommitUnit(Here at = Here::current()) override { target_.CommitUnit(at); }
-  void AbandonUnit() override { target_.AbandonUnit(); }
-
- private:
-  FileSystem& target_;  // outlives this
 };
 
 }  // namespace pews

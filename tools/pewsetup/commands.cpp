@@ -10,6 +10,7 @@
 #include "pewsetup/close_year_command.h"
 #include "pewsetup/demo_command.h"
 #include "pewsetup/dump_command.h"
+#include "pewsetup/export_command.h"
 #include "pewsetup/import_command.h"
 #include "pewsetup/init_command.h"
 #include "pewsetup/member_command.h"
@@ -35,6 +36,8 @@ constexpr Command kCommands[] = {
     {"close-year",     "close-year", RunCloseYearCommand},
     {"church",         "church [--name NAME] [--address LINE] [--city LINE]", RunChurchCommand},
     {"settings",       "settings [NAME=VALUE ...]", RunSettingsCommand},
+    {"export",         "export members|contributions|accounts|pledges [--year YYYY] [-o FILE]",
+                       RunExportCommand},
     {"check",          "check", RunCheckCommand},
     {"dump",           "dump FILE", RunDumpCommand},
     {"run",            "run PROGRAM [--menu-choice N] [--retrieve-year YYYY]", RunRunCommand},
@@ -95,14 +98,14 @@ int PewsetupMain(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "pewsetup: no directory " << directory.string() << "\n";
     return 2;
   }
-  // Commands that write hold the installation as a session does; check and dump share it with
-  // each other, never with a session that is writing.
+  // Commands that write hold the installation as a session does; check, dump and export share
+  // it with each other, never with a session that is writing.
   // A new installation has nothing to guard yet (and a refused init leaves the folder as it was).
   // A folder that is no installation gets no lock file either: the command refuses it anyway.
   const bool installation = name == "init" ? std::filesystem::exists(directory / kPewsIni, ec)
                                            : LoadSettings(directory, nullptr).has_value();
   if (std::filesystem::is_directory(directory, ec) && installation) {
-    const bool reads_only = name == "check" || name == "dump";
+    const bool reads_only = name == "check" || name == "dump" || name == "export";
     std::string notes;
     const std::optional<std::string> refused =
         reads_only ? TakeInstallationLock(directory, LockKind::kReader)

@@ -140,6 +140,7 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
   settings.DataPath = kDataDirectory;
   settings.SystemPath = kSystemDirectory;
   settings.ContribYear = year;
+  settings.Utf8ReportFiles = true;
   settings.InstallOptions =
       std::string(options.FullMemberFile ? "1" : "0") + std::string(options.Ledger ? "1" : "0");
   settings.Drives['A'] = Drive{"floppy-a/", 1457664};

@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -235,10 +234,6 @@ std::string RenderPdf(const std::vector<PrintedPage>& pages, PaperSize paper,
   return writer.Finish();
 }
 
-void ReleaseFonts() {
-  pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
-  FcFini();
-}
+void ReleaseFonts() { pango_cairo_font_map_set_default(nullptr); }
 
 }  // namespace pews::print

@@ -33,8 +33,9 @@ struct RenderError : std::runtime_error {
 std::string RenderPdf(const std::vector<PrintedPage>& pages, PaperSize paper,
                       const std::string& title);
 
-// Lets go of the fonts pango and fontconfig keep for the life of the process, so that a program
-// that ends after its last RenderPdf leaves nothing allocated behind it.
+// Lets go of the fonts pango keeps for the life of the process, once the last PDF is made.
+// (fontconfig keeps its own font lists to the end: freeing them while pango's fonts may still be
+// going trips fontconfig's own checks.)
 void ReleaseFonts();
 
 }  // namespace pews::print

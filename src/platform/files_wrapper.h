@@ -1,11 +1,12 @@
 #pragma once
-// A file system that hands every call on to another, for test doubles: a double derives from it
-// and overrides only what it watches or breaks, and wraps the files it opens (WrapRandom,
-// WrapOutput) in files that forward as well.
+// File systems and files that hand every call on to another: the base of a double that watches or
+// breaks one call and leaves the rest, units of work and their journal included, to the files
+// beneath.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,17 @@
 
 namespace pews {
 
-// A random file that hands every call on to `file`. GetRecords and PutRecords are left to the
-// base, which goes through Get and Put one record at a time, so a double sees every record.
-class ForwardingRandomFile : public RandomFile {
+// A random file that hands every call on to `file`.
+class RandomFileWrapper : public RandomFile {
  public:
-  explicit ForwardingRandomFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+  explicit RandomFileWrapper(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
   std::string Get(int record, Here at) override { return file_->Get(record, at); }
-  void Put(int record, std::string_view bytes, Here at) override {
-    file_->Put(record, bytes, at);
+  void Put(int record, std::string_view bytes, Here at) override { file_->Put(record, bytes, at); }
+  std::string GetRecords(int first, int count, Here at) override {
+    return file_->GetRecords(first, count, at);
+  }
+  void PutRecords(int first, std::string_view bytes, Here at) override {
+    file_->PutRecords(first, bytes, at);
   }
   void Truncate(int records, Here at) override { file_->Truncate(records, at); }
   int64_t Length() const override { return file_->Length(); }
@@ -34,9 +38,9 @@ class ForwardingRandomFile : public RandomFile {
 };
 
 // An output file that hands every call on to `file`.
-class ForwardingOutputFile : public OutputFile {
+class OutputFileWrapper : public OutputFile {
  public:
-  explicit ForwardingOutputFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+  explicit OutputFileWrapper(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
   void Write(std::string_view bytes, Here at) override { file_->Write(bytes, at); }
   void Flush(Here at) override { file_->Flush(at); }
   void Close(Here at) override { file_->Close(at); }
@@ -45,9 +49,12 @@ class ForwardingOutputFile : public OutputFile {
   std::unique_ptr<OutputFile> file_;
 };
 
-class ForwardingFiles : public FileSystem {
+// A file system that hands every call on to `target`, the units of work among them. A double
+// derives from it, overrides what it watches or breaks, and wraps the files it opens (WrapRandom,
+// WrapOutput) in files derived from the wrappers above.
+class FilesWrapper : public FileSystem {
  public:
-  explicit ForwardingFiles(FileSystem& target) : target_(target) {}
+  explicit FilesWrapper(FileSystem& target) : target_(target) {}
 
   std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
                                          Here at = Here::current()) override {
@@ -80,9 +87,15 @@ class ForwardingFiles : public FileSystem {
   int64_t FreeSpace(std::string_view name, Here at = Here::current()) override {
     return target_.FreeSpace(name, at);
   }
+  void FlushDrive(std::string_view name, Here at = Here::current()) override {
+    target_.FlushDrive(name, at);
+  }
   std::filesystem::path Resolve(std::string_view name, Here at = Here::current()) override {
     return target_.Resolve(name, at);
   }
+  void BeginUnit() override { target_.BeginUnit(); }
+  void CommitUnit(Here at = Here::current()) override { target_.CommitUnit(at); }
+  void AbandonUnit() override { target_.AbandonUnit(); }
 
  protected:
   // What a file opened through this becomes: the file itself unless a double wraps it.
