@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "accounts/pewcht.h"
+#include "accounts/pewcht_steps.h"
 #include "common/field_input.h"
 #include "platform/machine.h"
 

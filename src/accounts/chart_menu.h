@@ -2,7 +2,7 @@
 // PEWCHT's main menu: the box of items with its highlight bar, the marking of a chosen item, and
 // the screen image pewcht.bin kept while a function runs.
 
-#include "accounts/pewcht.h"
+#include "accounts/pewcht_steps.h"
 #include "platform/machine.h"
 
 namespace pews::pewcht {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "accounts/pewcht.h"
+#include "accounts/pewcht_steps.h"
 #include "formats/vendors.h"
 #include "platform/machine.h"
 

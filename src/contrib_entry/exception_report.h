@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/report_output.h"
-#include "contrib_entry/pewcon.h"
+#include "contrib_entry/pewcon_steps.h"
 
 namespace pews::pewcon {
 

@@ -22,18 +22,6 @@ namespace {
 constexpr int kHistoryNeeded = 6;
 constexpr int64_t kDeviationPercent = 15;  // On screen: keep.
 
-// Flushes every open file, closes them and opens them again.
-void ReopenFiles(Machine& m, PewconRun& run) {
-  PewconFiles& f = run.Files;
-  for (RandomFile* file : {f.Accounts.get(), f.Journal.get(), f.Memcon.get(), f.EnvIndex.get(),
-                           f.Members.MemberFile.get(), f.Members.MasNdx.get(), f.DepSlip.get(),
-                           f.GivSum.get(), f.Members.NamNdx.get()}) {
-    if (file != nullptr) file->Flush();
-  }
-  ClosePewconFiles(run);
-  OpenPewconFiles(m, run);
-}
-
 }  // namespace
 
 bool CheckDeviation(Machine& m, PewconRun& run, const Contribution& c) {
@@ -127,7 +115,7 @@ void FileContribution(Machine& m, PewconRun& run, const Contribution& c) {
   run.RunList.push_back(DepositEntry{c.Envelope, c.Check, c.Total, run.LastTransaction});
   run.LastDate = c.Date;
   ++run.Contributions;
-  if (run.Contributions % kReopenEvery == 0) ReopenFiles(m, run);
+  if (run.Contributions % kReopenEvery == 0) ReopenPewconFiles(m, run);
 }
 
 // A refusal from the files (a number that no longer fits, a full MEMCON.DAT): the message, then

@@ -67,28 +67,6 @@ void EnterContributions(Machine& m, PewconRun& run) {
 
 }  // namespace
 
-void OpenPewconFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.Common);
-  PewconFiles& f = run.Files;
-  f.Accounts = m.Files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-  f.Journal = m.Files.OpenRandom(JournalName(set), kJournalRecordLength);
-  f.Memcon = m.Files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
-  f.EnvIndex = m.Files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-  f.Members = MemberFiles::Open(m.Files, set);
-  // The spool files exist only from a Save to a confirmed print: opening must not make them.
-  if (m.Files.Exists(set.Data(kDepslipSpl)) || m.Files.Exists(set.Data(kGivsumSpl))) {
-    OpenSpoolFiles(m, run);
-  }
-}
-
-void OpenSpoolFiles(Machine& m, PewconRun& run) {
-  const FileSet set = FileSetOf(run.Common);
-  run.Files.DepSlip = m.Files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
-  run.Files.GivSum = m.Files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
-}
-
-void ClosePewconFiles(PewconRun& run) { run.Files = PewconFiles{}; }
-
 void SaveUnsettledSlip(Machine& m, PewconRun& run) noexcept {
   if (run.SlipSettled || run.RunList.empty()) return;
   try {

@@ -7,6 +7,7 @@
 #include "common/field_input.h"
 #include "common/program_frame.h"
 #include "common/screen_kit.h"
+#include "envelopes/pewenv_steps.h"
 #include "formats/envelope_sort.h"
 #include "formats/field_text.h"
 #include "formats/file_set.h"

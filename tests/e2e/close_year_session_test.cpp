@@ -1,7 +1,8 @@
 // The turn of the year from the contribution menu through the built executables, on the sample
-// church of 2026 in its last week: the saved deposit slip printed, item 9 and "Y", back at
-// CONTRIB with 2027 open; in January the first Sunday's envelope filed, the history listing 2026,
-// the check clean.
+// church of 2026 in its last week: the saved deposit slip printed, the year archived, item 9 and
+// "Y", back at CONTRIB with 2027 open; in January the first Sunday's envelope filed, the history
+// listing 2026, the check clean; then the archive of 2026 retrieved as the open year, and the
+// kept copy of 2027 put back.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,16 @@ void SetToday(const TempDir& dir, const std::string& today) {
 }
 
 TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
-  PEWS_NEED_PROGRAMS("PEWS", "CONTRIB", "PEWCON", "PEWCLOSE", "GIVLOG2", "pewsetup");
+  PEWS_NEED_PROGRAMS("PEWS", "CONTRIB", "PEWCON", "PEWCLOSE", "GIVLOG2", "PEWARCHC", "PEWRETC",
+                     "pewsetup");
   TempDir dir;
   std::string error;
-  ASSERT_TRUE(InitChurch(dir.path(), "FIRST CHURCH", "2026", "122726", &error)) << error;
+  InitOptions options;
+  options.Church = "FIRST CHURCH";
+  options.Year = "2026";
+  options.Today = "122726";
+  options.FullMemberFile = true;  // no member diskette: the archive is one diskette
+  ASSERT_TRUE(InitInstallation(dir.path(), options, &error)) << error;
   SetToday(dir, "122726");
   {
     std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
@@ -38,9 +45,9 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
     ASSERT_TRUE(MakeDemoChurch(*church, 30, &error)) << error;
   }
 
-  // A saved slip stops the closing; printed, the closing goes through.
-  ProcessRun run =
-      RunWithKeys(dir.path(), "PEWS", {}, "59Y{SNAP}x{ESC}1{ESC}PN59Y{SNAP}x{SNAP}{ESC}{ESC}");
+  // A saved slip stops the closing; printed, and the year archived, the closing goes through.
+  ProcessRun run = RunWithKeys(dir.path(), "PEWS", {},
+                               "59Y{SNAP}x{ESC}1{ESC}PN57{ENTER} {ENTER}9Y{SNAP}x{SNAP}{ESC}{ESC}");
   EXPECT_EQ(run.Status, 0) << run.Err;
   const size_t refused = run.Out.find("THE YEAR IS NOT CLOSED:");
   EXPECT_NE(refused, std::string::npos) << run.Out;
@@ -71,6 +78,27 @@ TEST(CloseYearSession, TheYearTurnsFromTheContributionMenu) {
 
   run = RunWithKeys(dir.path(), "pewsetup", {"check"}, "");
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+
+  // The archive of 2026 made before the closing comes back, and 2026 is the open year again
+  // until the kept copy of 2027 is put back.
+  const std::string january = dir.ReadFile("data/MEMCON.DAT");
+  run = RunWithKeys(dir.path(), "PEWS", {}, "582026{ENTER}{ENTER}x{SNAP}{ESC}{ESC}");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("C O N T R I B U T I O N   M E N U   2026"), std::string::npos) << run.Out;
+  EXPECT_NE(dir.ReadFile(kPewsIni).find("contribution_year = 2026"), std::string::npos);
+  EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT"), dir.ReadFile("closed-years/2026/data/MEMCON.DAT"));
+  EXPECT_EQ(dir.ReadFile("system/ENV.NDX"), dir.ReadFile("closed-years/2026/system/ENV.NDX"));
+  run = RunWithKeys(dir.path(), "pewsetup", {"check"}, "");
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  int kept = 0;
+  for (const auto& folder : fs::directory_iterator(dir.path() / "before-retrieval")) {
+    fs::copy(folder.path(), dir.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ++kept;
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_NE(dir.ReadFile(kPewsIni).find("contribution_year = 2027"), std::string::npos);
+  EXPECT_EQ(dir.ReadFile("data/MEMCON.DAT"), january);
 }
 
 }  // namespace
