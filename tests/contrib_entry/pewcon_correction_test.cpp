@@ -105,7 +105,7 @@ TEST_F(PewconCorrectionTest, AfterACorrectionTheDateMustBeTyped) {
   Run(OneLine("12", "25", "122026", "01") + "12{ENTER}" + Amount("5") + "{ENTER}" + "{BS}{BS}" +
       Correct("12", "1") + "12{ENTER}" + Amount("5") + "{ENTER}");
   // The [ENTER] on the empty date of the last contribution is refused.
-  EXPECT_EQ(tm.Row(21), std::string(25, ' ') + "Invalid entry...please reenter");
+  EXPECT_EQ(tm.Row(21), std::string(25, ' ') + "Date must be a day of 2026...please reenter");
 }
 
 TEST_F(PewconCorrectionTest, SecondContributionTakesTheDateByEnter) {

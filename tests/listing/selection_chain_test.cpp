@@ -127,6 +127,17 @@ TEST_F(PewlstTest, OperatorsAreTenthsOfTheCodeAndNegateTheSummaryLines) {
   EXPECT_NE(snap.find("\u2551 and have talent of 02 thru 04 "), std::string::npos) << snap;
 }
 
+TEST_F(PewlstTest, ACriterionLongerThanTheSummaryBoxGoesOnOnTheNextLine) {
+  EXPECT_EQ(Run("NA8{ENTER}N20C0315{ENTER}1231{ENTER}{ENTER}{SNAP}Y" + kToPrinter),
+            "system/PEWLST3");
+  const std::string snap = tm.snapshots();
+  EXPECT_NE(snap.find("\u2551 and do not have CONFIRMATION date in time period: 03/15/?? thru "),
+            std::string::npos)
+      << snap;
+  EXPECT_NE(snap.find("\u2551    12/31/?? "), std::string::npos) << snap;
+  EXPECT_NE(snap.find(" Correct criterion? "), std::string::npos) << snap;
+}
+
 TEST_F(PewlstTest, TheEighthCriterionEndsTheChainWithoutAnotherQuestion) {
   std::string keys = "N";
   for (int i = 0; i < 8; ++i) keys += "A8{ENTER}";
