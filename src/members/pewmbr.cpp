@@ -130,11 +130,15 @@ void ShowRefusal(Machine& m, PewmbrRun& run, std::string_view message) {
   BlankLine(m, run, kRefusalRow);
 }
 
+// The contribution member file's title: 15 characters where the full member file has 4.
+constexpr FormField kLongTitle = {"title", 1, 5, 3, "TITLE:", 14, 15};
+
 // The fields of the member file in use, in the order of the form.
 std::vector<const FormField*> FormFields(const PewmbrRun& run) {
   std::vector<const FormField*> fields;
   for (const FormField& f : kForm) {
-    if (InMemberFile(f.Name, run.Full())) fields.push_back(&f);
+    if (!InMemberFile(f.Name, run.Full())) continue;
+    fields.push_back(!run.Full() && std::string_view(f.Name) == "title" ? &kLongTitle : &f);
   }
   return fields;
 }
