@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "formats/member_files.h"
 #include "listing_print/pewlst3.h"
+#include "pewsetup/demo_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -25,11 +28,26 @@ constexpr float kSequences[] = {1, 2, 3, 6, 5.11f, 5.91f};
 
 struct Church {
   TempDir Dir;
-  Church() { MakeSampleChurch(Dir.path(), kMembers); }
+  explicit Church(bool full_member_file) {
+    if (!full_member_file) {
+      MakeSampleChurch(Dir.path(), kMembers);
+      return;
+    }
+    std::string error;
+    std::optional<SetupInstallation> church;
+    if (InitFirstChurch(Dir.path(), &error, true)) church = OpenSetupInstallation(Dir.path(), &error);
+    if (!church || !MakeDemoChurch(*church, kMembers, &error)) throw std::runtime_error(error);
+  }
 };
 
 Church& SampleChurch() {
-  static Church church;
+  static Church church(false);
+  return church;
+}
+
+// The same church with the full member file, its member fields and attendance.
+Church& FullSampleChurch() {
+  static Church church(true);
   return church;
 }
 
@@ -71,6 +89,31 @@ BENCHMARK(BM_ListingInASequenceToAFile)
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The full member file by name, selected by a chain: men who are married, or who attended any
+// kind of event in the year.
+void BM_FullMemberFileSelectedByAChain(benchmark::State& state) {
+  Run run(FullSampleChurch(), 2);
+  run.Common.AttendanceCount = 2;
+  run.Common.SelectionLast = 4;
+  run.Common.SelectionCode[2] = 8;
+  run.Common.SelectionValue[2] = "M";
+  run.Common.SelectionCode[3] = 7;
+  run.Common.SelectionValue[3] = "M";
+  run.Common.SelectionCode[4] = 23.1f;
+  run.Common.SelectionValue[4] = "3" "0101" + run.Common.ContribYear.substr(2) + "1231" +
+                                 run.Common.ContribYear.substr(2);
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    if (RunProgram(run.Tm.machine(), run.Common, RunPewlst3) != "PEWS") {
+      state.SkipWithError("the listing did not go back to PEWS");
+      break;
+    }
+    bytes = static_cast<int64_t>(std::filesystem::file_size(run.Tm.dir() / "LIST.TXT"));
+  }
+  state.counters["listing bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullMemberFileSelectedByAChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // MAS.NDX and the member file read once, record by record, and the listing's bytes written to a
 // file in lines of its average length.

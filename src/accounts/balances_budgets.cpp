@@ -176,7 +176,10 @@ bool EnterBudget(Machine& m, PewchtRun& run, std::string& type, Slots& slots) {
       const FieldEnd end = TakeAmount(m, run, {9, 32, 27}, &amount, &typed);
       if (end == FieldEnd::kAbandoned) return false;
       if (end == FieldEnd::kSteppedBack) continue;
-      slots[0] = RightJustified(typed ? amount : first);
+      // Dollars left empty and cents that complete to "00" ("", "0" or "00") count as nothing
+      // typed: the annual amount stays what slot 1 held.
+      const bool nothing = amount == "00";
+      slots[0] = RightJustified(typed && !nothing ? amount : first);
       PrintAt(m, run.Common, kSchemeEntry, 9, 27,
               FormatPicture(kShownAmount, FieldValue(slots[0])) + "  ", kRoleInput);
       return true;

@@ -50,7 +50,8 @@ void RestoreRow(TextScreen& screen, int row, const std::string& cells) {
   }
 }
 
-// Bell and "Invalid entry...please reenter" on row 21 at column 26 in role 4; the input colour
+// Bell and "Invalid entry...please reenter" (or the field's own RefusalMessage) on row 21 at
+// column 26 in role 4; the input colour
 // and the cursor (at `row`, `column`) back as they were.
 void RefuseKey(Machine& m, const CommonBlock& common, const FieldDescriptor& d, FieldInput& field,
                int row, int column) {
@@ -60,7 +61,7 @@ void RefuseKey(Machine& m, const CommonBlock& common, const FieldDescriptor& d, 
   m.Bell();
   screen.Color(common.Colour(d.Scheme, kRoleError), background);
   screen.Locate(kMessageRow, kInvalidEntryColumn);
-  screen.Print(kInvalidEntry);
+  screen.Print(d.RefusalMessage.empty() ? std::string(kInvalidEntry) : d.RefusalMessage);
   screen.Color(InputColour(common, d), background);
   screen.Locate(row, column);
 }

@@ -115,6 +115,9 @@ struct FieldDescriptor {
   // kDate of width 6: the two digits its year must be; the day must then be a day of its month in
   // that year (20YY; February 29 in a leap year only). Empty: any year, any day 01-31.
   std::string DateYear{};
+  // The words of a refusal (RefusedKey::kMessage) in place of "Invalid entry...please reenter":
+  // what the field must be, where the kit's words would not say it (the year of a date).
+  std::string RefusalMessage{};
   // The colour scheme whose input and error roles the field and its refusals are shown in.
   int Scheme = kSchemeEntry;
 };

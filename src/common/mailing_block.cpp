@@ -14,6 +14,16 @@ std::string TitleText(const MemberRecord& person) {
   return TrimField(person.Title) + " ";
 }
 
+// The optional title rule: the two characters at offset 224 of the main record read last (the
+// linked person's when one was read, else the member's), in bytes the system does not otherwise
+// use, reading "01" leave the titles out of the name line.
+bool TitlesLeftOut(const MemberRecord& member, const LinkedPerson& linked) {
+  const std::string& read_last = linked.Member ? linked.Member->Main : member.Main;
+  constexpr size_t kTitleRuleOffset = 224;
+  return read_last.size() >= kTitleRuleOffset + 2 &&
+         read_last.compare(kTitleRuleOffset, 2, "01") == 0;
+}
+
 }  // namespace
 
 LinkedPerson LinkedPersonOf(const MemberRecord& member,
@@ -32,7 +42,8 @@ LinkedPerson LinkedPersonOf(const MemberFiles& members, const MemberRecord& memb
 std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& linked,
                               bool bypass_address) {
   const int r = member.Relation();
-  const std::string t = TitleText(member);
+  const bool titles = !TitlesLeftOut(member, linked);
+  const std::string t = titles ? TitleText(member) : "";
   const std::string f = TrimField(member.AddressFirstName());
   const std::string l = TrimField(member.LastName);
   const bool man = member.Sex == "M";
@@ -57,7 +68,7 @@ std::string HouseholdNameLine(const MemberRecord& member, const LinkedPerson& li
   if (!linked.Member) return plain;
 
   const MemberRecord& other = *linked.Member;
-  const std::string t2 = TitleText(other);
+  const std::string t2 = titles ? TitleText(other) : "";
   const std::string f2 = TrimField(other.FirstName);
   const std::string l2 = TrimField(other.LastName);
   switch (r) {

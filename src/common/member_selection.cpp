@@ -150,8 +150,11 @@ bool AttendanceHolds(const Criterion& c, const Selection& s, const Membership& a
   const int year = static_cast<int>(FieldValue(s.ContribYear));
   const std::string from = c.Value.substr(1, 4);
   const std::string to = c.Value.substr(7, 4);
-  for (const AttendanceRecord& a : all.Attendance) {
-    if (a.MemberValue() != m.Number || a.YearValue() != year) continue;
+  auto records = all.AttendanceOf.find(m.Number);
+  if (records == all.AttendanceOf.end()) return false;
+  for (size_t i : records->second) {
+    const AttendanceRecord& a = all.Attendance[i];
+    if (a.YearValue() != year) continue;
     if (!any && a.KindValue() != kind) continue;
     for (const std::string& day : a.MonthDays()) {
       const bool within = from <= to ? (day >= from && day <= to) : (day >= from || day <= to);
@@ -276,6 +279,9 @@ Membership ReadMembership(FileSystem& files, const FileSet& set, int envelope_co
     }
   }
   if (set.FullMemberFile) all.Attendance = ReadAttendance(files, set);
+  for (size_t i = 0; i < all.Attendance.size(); ++i) {
+    all.AttendanceOf[all.Attendance[i].MemberValue()].push_back(i);
+  }
   return all;
 }
 

@@ -36,6 +36,8 @@ struct Membership {
   // Household head -> indexes into Members of the household, in member number order.
   std::map<int, std::vector<size_t>> Households;
   std::vector<AttendanceRecord> Attendance;  // MASFL.DAT only
+  // Member number -> indexes into Attendance of the member's records.
+  std::map<int, std::vector<size_t>> AttendanceOf;
 
   // The member of `number`, or nullptr when not present.
   const ListedMember* Find(int number) const;

@@ -108,7 +108,11 @@ std::string RunProgram(Machine& m, CommonBlock& common, const ProgramFunction& p
 
 int ProgramMain(int argc, char** argv, std::string_view name, const ProgramFunction& program,
                 DataFiles data_files) {
-  if (argc < 2 || argv[1] == nullptr) return 0;  // not started by a menu
+  if (argc < 2 || argv[1] == nullptr) {  // not started by a menu, but by hand
+    std::cerr << name << ": start the programs from the master menu PEWS in the installation's "
+              << "folder, or with pewsetup run " << name << "\n";
+    return 2;
+  }
   const std::string block_path = argv[1];
   std::ifstream in(block_path, std::ios::binary);
   if (!in) {

@@ -309,7 +309,9 @@ bool EnterAmountDateCheck(Machine& m, PewconRun& run, Contribution& c) {
                     .MinimumLength = 6,
                     .EnterAllowedEmpty = !run.LastDate.empty(),
                     // A day of the contribution year only: the amounts are posted to its months.
-                    .DateYear = ContributionYearDigits(run.Common)},
+                    .DateYear = ContributionYearDigits(run.Common),
+                    .RefusalMessage =
+                        "Date must be a day of " + run.Common.ContribYear + "...please reenter"},
                    f);
         if (f.Abandoned()) return false;
         if (f.SteppedBack()) {

@@ -3,6 +3,7 @@
 // percent, in envelope or name order; at the end the totals of both years made annual by each
 // envelope's pledge frequency.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 
 #include "common/field_input.h"
+#include "common/number_picture.h"
 #include "common/print_run.h"
 #include "common/screen_kit.h"
 #include "contrib_reports/givlog2_steps.h"
@@ -129,12 +131,36 @@ std::optional<ComparisonOptions> AskComparisonOptions(Machine& m, const Givlog2R
 // dropped towards zero, in whole numbers so that no rounding of a division shows.
 int64_t Change(int64_t now, int64_t next) { return (next - now) * 100 / now; }
 
-// "  ++" when only next year has a pledge; the change when this year's differs; else nothing.
-void ChangeColumn(ReportChannel& out, int64_t now, int64_t next) {
+// `cents` in `picture`, widened by as many places as a figure larger than the picture needs.
+std::string Figure(std::string_view picture, int64_t cents) {
+  std::string widened(picture);
+  std::string figure = FormatPicture(widened, cents);
+  while (!figure.empty() && figure.front() == '%') {
+    widened.insert(0, 1, '#');
+    figure = FormatPicture(widened, cents);
+  }
+  return figure;
+}
+
+// `text` at `column`, or further right as far as it takes to keep one blank after the last
+// character printed on the line so far.
+void AfterABlank(ReportChannel& out, int column, const std::string& text) {
+  const int leading = static_cast<int>(std::min(text.find_first_not_of(' '), text.size()));
+  const int at = std::max(column, out.Column() + 1 - leading);
+  out.Tab(at).Text(text);
+}
+
+// This year's and next year's amounts in `picture` and the change: "  ++" when only next year
+// has a pledge, the change when this year's differs, else nothing. Each figure stands in its
+// column; one larger than its column moves what follows to the right, so a blank always stands
+// between two figures.
+void AmountColumns(ReportChannel& out, std::string_view picture, int64_t now, int64_t next) {
+  out.Tab(kThisYearColumn).Text(Figure(picture, now));
+  AfterABlank(out, kNextYearColumn, Figure(picture, next));
   if (next > 0 && now == 0) {
-    out.Tab(kChangeColumn).Text("  ++");
+    AfterABlank(out, kChangeColumn, "  ++");
   } else if (now > 0 && now != next) {
-    out.Tab(kChangeColumn).Whole(kChangePicture, Change(now, next));
+    AfterABlank(out, kChangeColumn, FormatWhole(kChangePicture, Change(now, next)));
   }
 }
 
@@ -226,16 +252,12 @@ class ComparisonReport {
         const std::string& name = run_.PledgeNames[static_cast<size_t>(j)];
         out_.Tab(kNameEndColumn + 1 - static_cast<int>(name.size())).Text(name);
         if (several) out_.Text(":");
-        out_.Tab(kThisYearColumn).Cents(kAmountPicture, now[j]);
-        out_.Tab(kNextYearColumn).Cents(kAmountPicture, later[j]);
-        ChangeColumn(out_, now[j], later[j]);
+        AmountColumns(out_, kAmountPicture, now[j], later[j]);
         out_.Line();
       }
       if (several) {
         out_.Tab(kTotalWordColumn).Text("Total:");
-        out_.Tab(kThisYearColumn).Cents(kAmountPicture, sum_now);
-        out_.Tab(kNextYearColumn).Cents(kAmountPicture, sum_later);
-        ChangeColumn(out_, sum_now, sum_later);
+        AmountColumns(out_, kAmountPicture, sum_now, sum_later);
         out_.Line();
         out_.EmptyLine();
       }
@@ -250,10 +272,12 @@ class ComparisonReport {
         .Line();
     for (int j = 0; j < n_; ++j) {
       out_.Tab(kSummaryNameColumn).Text(run_.PledgeNames[static_cast<size_t>(j)] + ":");
-      out_.Tab(kThisYearColumn).Cents(kTotalPicture, total_now_[j]);
-      out_.Tab(kNextYearColumn).Cents(kTotalPicture, total_later_[j]);
+      // The change of the totals shows whenever there was a pledge this year, +0 too.
+      out_.Tab(kThisYearColumn).Text(Figure(kTotalPicture, total_now_[j]));
+      AfterABlank(out_, kNextYearColumn, Figure(kTotalPicture, total_later_[j]));
       if (total_now_[j] != 0) {
-        out_.Tab(kChangeColumn).Whole(kChangePicture, Change(total_now_[j], total_later_[j]));
+        AfterABlank(out_, kChangeColumn,
+                    FormatWhole(kChangePicture, Change(total_now_[j], total_later_[j])));
       }
       out_.Line();
     }

@@ -1,6 +1,7 @@
 #include "formats/accounts.h"
 
 #include <algorithm>
+#include <cassert>
 #include <source_location>
 
 #include "formats/right_text.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr size_t kNextByNumberAt = kAccountFields[2].Offset;
 constexpr size_t kNextByNameAt = kAccountFields[3].Offset;
 constexpr size_t kBeginningAt = kAccountFields[4].Offset;
+constexpr size_t kCurrentAt = kAccountFields[5].Offset;
 constexpr size_t kMonthsAt = kMonthAmountSlots.Offset;
 constexpr size_t kBudgetsAt = kBudgetAmountSlots.Offset;
 constexpr size_t kFundAt = kAccountFields[11].Offset;
@@ -462,15 +464,32 @@ void PostAmountTo(AccountRecord& account, int64_t cents, int month) {
   account.MonthAmounts[slot_index] = std::move(slot);
 }
 
+void PostAmountToRecord(std::string& record, int64_t cents, int month) {
+  assert(record.size() == kAccountsRecordLength);
+  const size_t slot_at = kMonthsAt + kAccountAmountWidth * SlotIndex(month);
+  const std::string_view r(record);
+  // Both texts are made before either field changes, as PostAmountTo makes them.
+  const std::string balance =
+      Fit(BalanceText(Sum(FieldValue(r.substr(kCurrentAt, kAccountAmountWidth)), cents)),
+          kAccountAmountWidth);
+  const std::string slot =
+      Fit(SlotText(Sum(FieldValue(r.substr(slot_at, kAccountAmountWidth)), cents)),
+          kAccountAmountWidth);
+  record.replace(kCurrentAt, kAccountAmountWidth, balance);
+  record.replace(slot_at, kAccountAmountWidth, slot);
+}
+
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month) {
   // Record 1 is the header: an amount posted there would break both chains.
   if (record < kFirstSectionHead) {
     throw RunTimeError{kErrBadRecordNumber, std::source_location::current()};
   }
   SlotIndex(month);
-  AccountRecord account = ReadAccount(accounts, record);
-  PostAmountTo(account, cents, month);
-  WriteAccount(accounts, record, account);
+  // The record's bytes changed in the two fields only: what decoding, posting and encoding the
+  // record would write, without a string for each of its fields.
+  std::string bytes = accounts.Get(record);
+  PostAmountToRecord(bytes, cents, month);
+  accounts.Put(record, bytes);
 }
 
 void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& chart) {

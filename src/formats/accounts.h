@@ -275,6 +275,9 @@ void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view fir
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
 // The same on a record in hand.
 void PostAmountTo(AccountRecord& account, int64_t cents, int month);
+// The same on a record's bytes in hand (kAccountsRecordLength of them): the two fields changed
+// where they stand, every other byte as it was. REQUIRES: record.size() == kAccountsRecordLength.
+void PostAmountToRecord(std::string& record, int64_t cents, int month);
 
 // An account of a new chart: its number and name.
 struct ChartAccount {

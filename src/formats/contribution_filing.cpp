@@ -21,12 +21,12 @@ int MonthOf(std::string_view date) { return static_cast<int>(FieldValue(date.sub
 // account's fields; reads only. Run before the first write, so that a filing is refused whole.
 void CheckPostings(RandomFile& accounts, const std::vector<Posting>& postings,
                    std::string_view date) {
-  std::map<int, AccountRecord> after;  // each record as the postings before would leave it
+  std::map<int, std::string> after;  // each record as the postings before would leave it
   for (const Posting& p : postings) {
     if (p.Record == 0) continue;
     auto it = after.find(p.Record);
-    if (it == after.end()) it = after.emplace(p.Record, ReadAccount(accounts, p.Record)).first;
-    PostAmountTo(it->second, p.Cents, MonthOf(date));
+    if (it == after.end()) it = after.emplace(p.Record, accounts.Get(p.Record)).first;
+    PostAmountToRecord(it->second, p.Cents, MonthOf(date));
   }
 }
 

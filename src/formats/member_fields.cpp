@@ -319,6 +319,13 @@ std::optional<std::string> TakeField(const Column& k, const std::string& written
   const int count = CodeCount(rules.CodeCounts, k.Codes);
   switch (k.Type) {
     case Kind::kText:
+      // A ZIP+4 written as spreadsheets and envelopes show it: 62702-1234 is 627021234.
+      if ((std::string_view(k.Name) == "zip" || std::string_view(k.Name) == "seasonal_zip") &&
+          text.size() == 10 && text[5] == '-' && AllDigits(text.substr(0, 5)) &&
+          AllDigits(text.substr(6))) {
+        stored = text.substr(0, 5) + text.substr(6);
+        break;
+      }
       // The name search is typed in capitals and its key is made from the stored name.
       if (!rules.KeepCase &&
           (std::string_view(k.Name) == "last_name" || std::string_view(k.Name) == "first_name")) {

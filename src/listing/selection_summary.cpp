@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/direct_video.h"
 #include "common/member_selection.h"
@@ -21,10 +22,37 @@ constexpr int kLineColumn = 4;
 constexpr int kQuestionColumn = 24;
 constexpr std::string_view kQuestion = " Correct criterion? ";
 constexpr std::string_view kAnswer = "[Y/N]: Y ";
+constexpr size_t kContinuedIndent = 3;  // a criterion's further lines
 
 
 int TopRow(const CommonBlock& c) { return 6 * c.DirectoryFlag + 1; }
-int BottomRow(const CommonBlock& c) { return TopRow(c) + static_cast<int>(c.SelectionLast) + 2; }
+
+// The summary's lines, a criterion to a line. One that does not fit the box goes on at a blank
+// on the next line, indented, as long as the box then still fits on the screen; else each is cut
+// at the box.
+std::vector<std::string> SummaryRows(const CommonBlock& c) {
+  constexpr size_t kWidth = kBoxRight - kLineColumn;
+  std::vector<std::string> cut, wrapped;
+  for (int i = 2; i <= static_cast<int>(c.SelectionLast) && i <= kMaxCriterion; ++i) {
+    std::string line = SummaryLine(c, i);
+    cut.push_back(line.substr(0, kWidth));
+    while (line.size() > kWidth) {
+      size_t at = line.rfind(' ', kWidth);
+      if (at == std::string::npos || at <= kContinuedIndent) at = kWidth;
+      wrapped.push_back(line.substr(0, at));
+      const size_t next = line.find_first_not_of(' ', at);
+      line = std::string(kContinuedIndent, ' ') + line.substr(next == std::string::npos ? at : next);
+    }
+    wrapped.push_back(line);
+  }
+  const int room = kScreenRows - TopRow(c) - 3;  // title, blank row, question row
+  return static_cast<int>(wrapped.size()) <= room ? wrapped : cut;
+}
+
+// The box's bottom row (the question's): the title, a blank row, the lines, a blank row.
+int BottomRow(const CommonBlock& c) {
+  return TopRow(c) + static_cast<int>(SummaryRows(c).size()) + 3;
+}
 
 // The attribute of the box and of the question's key letters.
 uint8_t BoxAttribute(const PewlstRun& run) {
@@ -77,10 +105,9 @@ bool ConfirmSummary(Machine& m, PewlstRun& run) {
   const std::string title = SelectionTitle(c);
   WriteText(m, 0, title, box.Top, (kBoxLeft + kBoxRight) / 2 - static_cast<int>(title.size()) / 2,
             box.Attribute);
-  for (int i = 2; i <= static_cast<int>(c.SelectionLast) && i <= kMaxCriterion; ++i) {
-    const std::string line = SummaryLine(c, i);
-    WriteText(m, 0, std::string_view(line).substr(0, kBoxRight - kLineColumn), box.Top + i,
-              kLineColumn, box.Attribute);
+  const std::vector<std::string> rows = SummaryRows(c);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    WriteText(m, 0, rows[i], box.Top + 2 + static_cast<int>(i), kLineColumn, box.Attribute);
   }
   if (!AskCorrect(m, run)) return false;
   SaveScreenImage(m, ImageFileName(c, 0), c.VideoSegment);

@@ -102,6 +102,15 @@ TEST_F(BalancesBudgetsTest, AnnualTypeBlanksTheMonthsAndKeepsTheFirstWhenNothing
       "1200{ENTER}{ENTER}"
       "{ESC}{ESC}");
   EXPECT_EQ(Slots("401000"), "[  120000]" + Times("[        ]", 11));
+  // Cents that complete to "00" with the dollars empty are nothing typed too; a dollar figure of
+  // 0 is an amount.
+  for (const char* cents : {"0{ENTER}", "00"}) {
+    SCOPED_TRACE(cents);
+    Run(std::string("7401000A{ENTER}") + cents + "{ESC}{ESC}");
+    EXPECT_EQ(Slots("401000"), "[  120000]" + Times("[        ]", 11));
+  }
+  Run("7401000A0{ENTER}{ENTER}{ESC}{ESC}");
+  EXPECT_EQ(Slots("401000"), "[     000]" + Times("[        ]", 11));
 }
 
 TEST_F(BalancesBudgetsTest, TheEditRefusesTheSectionHeadsAndTheFirstSection) {

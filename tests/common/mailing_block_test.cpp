@@ -87,6 +87,23 @@ TEST(MailingBlock, HouseholdNameRulesOverTheRelationCodes) {
             "JOHN SMITH");
 }
 
+// "01" at offset 224 of the main record read last (the linked person's when there is one, else
+// the member's) leaves the titles out; anything else there leaves them.
+TEST(MailingBlock, TheTitleRuleOfTheRecordReadLast) {
+  auto marked = [](MemberRecord r, const char* mark) {
+    r.Main.replace(224, 2, mark);
+    return r;
+  };
+  const MemberRecord john = Person("MR", "JOHN", "SMITH", "M", "07");
+  const MemberRecord pat = Person("DR", "PAT", "JONES", "F", "01");
+  const LinkedPerson no_link{0, std::nullopt};
+  EXPECT_EQ(HouseholdNameLine(marked(john, "01"), no_link, false), "& MRS JOHN SMITH");
+  EXPECT_EQ(HouseholdNameLine(marked(john, "02"), no_link, false), "MR & MRS JOHN SMITH");
+  EXPECT_EQ(HouseholdNameLine(john, LinkedPerson{7, marked(pat, "01")}, false), "& JOHN SMITH");
+  EXPECT_EQ(HouseholdNameLine(marked(john, "01"), LinkedPerson{7, pat}, false),
+            "MR & DR JOHN SMITH");
+}
+
 TEST(MailingBlock, SeasonalAddressAcrossTheYearEnd) {
   MemberRecord member = Person("MR", "JOHN", "SMITH", "M", "01");
   member.AddressLine1 = "1 CHURCH ST";

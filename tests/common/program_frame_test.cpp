@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "common/required_files.h"
 #include "common/system_files.h"
 #include "formats/journal.h"
@@ -91,7 +91,7 @@ TEST(ProgramFrame, NotStartedByAMenuEndsAtOnceTouchingNothing) {
   EXPECT_TRUE(tm.machine().PollKey().has_value());  // no key read
 }
 
-TEST(ProgramFrame, MainWithoutABlockOrWithEnterKeyCodeZeroEndsSilently) {
+TEST(ProgramFrame, MainWithoutABlockSaysHowProgramsStartAndWithEnterKeyCodeZeroEndsSilently) {
   TempDir dir;
   CommonBlock common = EntryBlock();
   common.EnterKeyCode = 0;
@@ -99,13 +99,16 @@ TEST(ProgramFrame, MainWithoutABlockOrWithEnterKeyCodeZeroEndsSilently) {
   const auto files = Listing(dir.path());
   bool ran = false;
   const ProgramFunction program = [&](Machine&, CommonBlock&) { ran = true; };
-  for (const auto& args :
-       {std::vector<std::string>{"PEWTEST"}, std::vector<std::string>{"PEWTEST", "COMMON.BLK"}}) {
-    SCOPED_TRACE(args.size());
-    const MainRun run = RunMain(dir.path(), args, program);
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.ErrorOutput, "");
-  }
+  // Started by hand: how programs are started, status 2.
+  MainRun run = RunMain(dir.path(), {"PEWTEST"}, program);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.ErrorOutput,
+            "PEWTEST: start the programs from the master menu PEWS in the installation's folder, "
+            "or with pewsetup run PEWTEST\n");
+  // A block whose EnterKeyCode is 0: the program ends at once, as it always has.
+  run = RunMain(dir.path(), {"PEWTEST", "COMMON.BLK"}, program);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.ErrorOutput, "");
   EXPECT_FALSE(ran);
   EXPECT_EQ(Listing(dir.path()), files);  // no PEWS.INI asked for, no printer file made
 }

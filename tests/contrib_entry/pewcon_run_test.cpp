@@ -96,6 +96,8 @@ TEST_F(PewconRunTest, WrongKeyInEachFieldGetsTheMessageAndWritesNothing) {
   const std::string invalid_entry = std::string(25, ' ') + "Invalid entry...please reenter";
   const std::string invalid_account =
       std::string(20, ' ') + "Invalid account number...please reenter";
+  // A date names the year it must be a day of.
+  const std::string invalid_date = std::string(25, ' ') + "Date must be a day of 2026...please reenter";
   struct Case {
     std::string Keys;
     std::string Row21;
@@ -104,9 +106,10 @@ TEST_F(PewconRunTest, WrongKeyInEachFieldGetsTheMessageAndWritesNothing) {
       {"1A", invalid_entry},                                         // envelope
       {"12{ENTER}X", invalid_entry},                                 // dollars
       {"12{ENTER}5..", invalid_entry},                               // "." in the cents
-      {"12{ENTER}5{ENTER}{ENTER}13", invalid_entry},                 // month 13
-      {"12{ENTER}5{ENTER}{ENTER}124", invalid_entry},                // day above 31
-      {"12{ENTER}5{ENTER}{ENTER}{ENTER}", invalid_entry},            // no earlier date
+      {"12{ENTER}5{ENTER}{ENTER}13", invalid_date},                  // month 13
+      {"12{ENTER}5{ENTER}{ENTER}124", invalid_date},                 // day above 31
+      {"12{ENTER}5{ENTER}{ENTER}{ENTER}", invalid_date},             // no earlier date
+      {"12{ENTER}5{ENTER}{ENTER}122025", invalid_date},              // another year
       {"12{ENTER}5{ENTER}{ENTER}122026A", invalid_entry},            // check number
       {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}03", invalid_account},  // no such account
       {"12{ENTER}5{ENTER}{ENTER}122026{ENTER}01X", invalid_entry},   // line amount

@@ -68,6 +68,26 @@ TEST_F(PledgeComparison, ListsEveryAccountWithTheChangeAndAnnualTotals) {
   EXPECT_EQ(File("PLDCOMP.TXT"), expected);
 }
 
+// The largest weekly pledges the fields hold: the totals take the room they need, and a blank
+// always stands between two figures.
+TEST_F(PledgeComparison, FiguresWiderThanTheirColumnsKeepABlankBeforeTheNext) {
+  WriteSysfl({"200801"});
+  WriteMembers({Pledger("ADAMS", "ANN", 1, "W", {9999999, 0, 0}, {9999999, 0, 0}),
+                Pledger("BAKER", "BOB", 2, "W", {4364999, 0, 0}, {9999999, 0, 0})});
+  EXPECT_EQ(Run(1, ToFile("{ENTER}", "{ENTER}", "{ENTER}")), "CONTRIB");
+  const std::string expected =
+      kHeading +
+      L({{1, "0001"}, {6, "ADAMS, ANN"}, {30, "W"}, {40, "GENERAL FUND"}, {54, " 99,999.99"},
+         {64, " 99,999.99"}}) +
+      L({{1, "0002"}, {6, "BAKER, BOB"}, {30, "W"}, {40, "GENERAL FUND"}, {54, " 43,649.99"},
+         {64, " 99,999.99"}, {75, "+129"}}) +
+      L({{49, std::string(30, '-')}}) +
+      // 52 x 143,649.98 and 52 x 199,999.98.
+      L({{32, "GENERAL FUND:"}, {54, "7,469,798.96"}, {67, "10,399,998.96"}, {81, "+39"}}) +
+      L({{32, "Number of persons: 2"}}) + kFileEnd;
+  EXPECT_EQ(File("PLDCOMP.TXT"), expected);
+}
+
 TEST_F(PledgeComparison, OneAccountHasNoTotalLineAndWeeklyFiveDollarsIsTwoHundredSixty) {
   WriteSysfl({"200801"});
   WriteMembers({Pledger("ADAMS", "ANN", 1, "W", {500, 0, 0}, {500, 0, 0})});

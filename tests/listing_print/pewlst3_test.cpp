@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "common/program_frame.h"
 #include "pewsetup/csv_reader.h"
 #include "support/listing_fixture.h"
@@ -223,6 +223,34 @@ TEST(Pewlst3, LabelsThreeAcrossOnALargeStockWithTheTelephone) {
             "\r\n\r\n\r\n\r\n\r\n");
 }
 
+TEST(Pewlst3, EveryStockOfTheLabelTableThreeAcross) {
+  struct Stock {
+    int gap, column2, column3;
+  };
+  // PEWLST's label stocks: 15/16 inch (gap 2) and 1-7/16 inch (gap 5) in four widths.
+  const Stock stocks[] = {{2, 28, 56}, {2, 32, 63}, {2, 37, 73}, {2, 42, 83},
+                          {5, 28, 56}, {5, 32, 63}, {5, 37, 73}, {5, 42, 83}};
+  for (const Stock& stock : stocks) {
+    SCOPED_TRACE(std::to_string(stock.gap) + " " + std::to_string(stock.column2));
+    Pewlst3 p;
+    p.Common.LabelGap = static_cast<float>(stock.gap);
+    p.Common.LabelColumn2 = static_cast<float>(stock.column2);
+    p.Common.LabelColumn3 = static_cast<float>(stock.column3);
+    const std::string labels = p.Run(1.5f);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = labels.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      lines.push_back(labels.substr(at, end - at));
+    }
+    // Two rows of 4 + gap lines; the names of a row at columns 1, 2 and 3 of the stock.
+    ASSERT_EQ(lines.size(), static_cast<size_t>(2 * (4 + stock.gap))) << labels;
+    const std::string& names = lines[0];
+    EXPECT_EQ(names.find("MR BOB ADAMS, JR"), 0u);
+    EXPECT_EQ(names.find("MRS ANN BROWN"), static_cast<size_t>(stock.column2 - 1));
+    EXPECT_EQ(names.find("MRS EVE"), static_cast<size_t>(stock.column3 - 1));
+    EXPECT_EQ(lines[static_cast<size_t>(4 + stock.gap)].find("MR JOHN SMITH"), 0u);
+  }
+}
+
 TEST(Pewlst3, MailMergeFileReadsBackAsCsv) {
   Pewlst3 p;
   p.Common.SequenceCode = 3;
@@ -249,6 +277,11 @@ TEST(Pewlst3, MailMergeFileReadsBackAsCsv) {
   };
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i + 1].Fields, expected[i]);
   EXPECT_NE(file.find("\"MR BOB ADAMS, JR\",MR,BOB,,\"ADAMS, JR\""), std::string::npos);
+  // Labels to a mail-merge file: the same file, the name lines by-passed when asked.
+  p.Common.AddressConfiguration = 2;
+  const std::string labels = p.Run(1.4f);
+  EXPECT_EQ(labels.substr(0, labels.find("\r\n")), file.substr(0, file.find("\r\n")));
+  EXPECT_NE(labels.find("\r\n2,MRS MARY SMITH,MRS,MARY,"), std::string::npos) << labels;
   // The home address of a member out of season keeps its UTF-8 letter.
   p.Tm.SetToday("062226");
   p.Common.TodayDate = "062226";

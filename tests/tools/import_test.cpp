@@ -60,6 +60,23 @@ class Import : public testing::Test {
   std::ostringstream out_, err_;
 };
 
+// As spreadsheets save it: headings in any case with blanks for underscores, a ZIP+4 with its
+// hyphen, and a file separated by semicolons.
+TEST_F(Import, TakesTheFileAsASpreadsheetSavesIt) {
+  Init(false);
+  for (const char* csv :
+       {"Last Name,First_Name, ZIP ,Envelope\nSmith,John,62702-1234,12\n",
+        "last name;first name;zip;envelope\nSmith;John;62702-1234;12\n"}) {
+    SCOPED_TRACE(csv);
+    ASSERT_EQ(Run(csv, {"--replace"}), 0) << err_.str();
+    const std::string record = Record("data/MASCON.DAT", 143, 1);
+    EXPECT_EQ(record.substr(20, 5), "SMITH");
+    EXPECT_EQ(record.substr(50, 4), "JOHN");
+    EXPECT_EQ(record.substr(130, 9), "627021234");
+    EXPECT_EQ(record.substr(139, 4), "0012");
+  }
+}
+
 TEST_F(Import, BuildsTheMemberFileAndSortedIndexes) {
   Init(false);
   ASSERT_EQ(Run("last_name,first_name,title,address1,city,state,zip,envelope,pledge1,pledge2,"
@@ -237,7 +254,8 @@ TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {
       {"a name longer than its field", head + "SMITH,JOHNATHANIELSON,4,,\n",
        "line 2, column 2 (first_name): \"JOHNATHANIELSON\" is longer than the 12 characters"},
       {"a column that does not exist", "last_name,envelop\nSMITH,4\n",
-       "line 1, column 2 (envelop): no such column"},
+       "line 1, column 2 (envelop): no such column \"envelop\"; the columns are: title, "
+       "last_name, first_name, middle_initial, address1, address2, city, state, zip, envelope, "},
       {"a column of the full member file only", "last_name,sex\nSMITH,M\n",
        "line 1, column 2 (sex): kept only in the full member file"},
       {"no last name column", "first_name\nJOHN\n", "line 1: no column last_name"},

@@ -2,7 +2,7 @@
 
 namespace pews {
 
-std::vector<CsvRow> ParseCsv(std::string_view text, int* unclosed_line) {
+std::vector<CsvRow> ParseCsv(std::string_view text, int* unclosed_line, char separator) {
   std::vector<CsvRow> rows;
   *unclosed_line = 0;
   int line = 1;
@@ -43,7 +43,7 @@ std::vector<CsvRow> ParseCsv(std::string_view text, int* unclosed_line) {
         any = true;
         continue;
       }
-      if (c == ',') {
+      if (c == separator) {
         row.Fields.push_back(field);
         field.clear();
         any = true;
@@ -62,6 +62,18 @@ std::vector<CsvRow> ParseCsv(std::string_view text, int* unclosed_line) {
     if (any) rows.push_back(std::move(row));
   }
   return rows;
+}
+
+char CsvSeparator(std::string_view text) {
+  bool quoted = false, comma = false, semicolon = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n') break;
+    comma = comma || c == ',';
+    semicolon = semicolon || c == ';';
+  }
+  return semicolon && !comma ? ';' : ',';
 }
 
 }  // namespace pews

@@ -32,6 +32,27 @@ std::string Trimmed(std::string_view text) {
 }
 
 
+// A heading as it is matched: without regard to case, blanks and underscores ("Last Name" is
+// last_name).
+std::string HeadingKey(std::string_view name) {
+  std::string key;
+  for (const char c : name) {
+    if (c == ' ' || c == '_') continue;
+    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+// The columns of the member file in use, as a refused heading lists them.
+std::string ColumnList(bool full_member_file) {
+  std::string list;
+  for (const std::string& k : MemberFieldNames()) {
+    if (!InMemberFile(k, full_member_file)) continue;
+    list += (list.empty() ? "" : ", ") + k;
+  }
+  return list;
+}
+
 }  // namespace
 
 std::string ImportError::Text() const {
@@ -46,7 +67,7 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
                                          const FieldRules* installation) {
   errors.clear();
   int unclosed = 0;
-  const std::vector<CsvRow> rows = ParseCsv(csv, &unclosed);
+  const std::vector<CsvRow> rows = ParseCsv(csv, &unclosed, CsvSeparator(csv));
   if (unclosed != 0) errors.push_back({unclosed, 0, "", "a quote is opened and never closed"});
   if (rows.empty()) {
     errors.push_back({1, 0, "", "the file is empty; the first row must name the columns"});
@@ -64,10 +85,13 @@ std::vector<SetupMember> ParseMembersCsv(std::string_view csv, bool full_member_
     const int column = static_cast<int>(c) + 1;
     const std::string* found = nullptr;
     for (const std::string& k : MemberFieldNames()) {
-      if (name == k) found = &k;
+      if (HeadingKey(name) == HeadingKey(k)) found = &k;
     }
+    if (found != nullptr) name = *found;
     if (found == nullptr) {
-      errors.push_back({heading.Line, column, name, "no such column"});
+      errors.push_back({heading.Line, column, name,
+                        "no such column \"" + name + "\"; the columns are: " +
+                            ColumnList(full_member_file)});
     } else if (seen.count(name) != 0) {
       errors.push_back({heading.Line, column, name,
                         "named twice (first in column " + std::to_string(seen[name]) + ")"});
