@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/account_chains.h"
+#include "formats/account_creation.h"
+#include "formats/account_postings.h"
 #include "formats/accounts.h"
 #include "support/memory_files.h"
 

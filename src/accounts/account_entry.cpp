@@ -9,6 +9,8 @@
 #include "accounts/pewcht_steps.h"
 #include "common/screen_kit.h"
 #include "common/system_files.h"
+#include "formats/account_chains.h"
+#include "formats/account_edits.h"
 #include "formats/account_use.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"

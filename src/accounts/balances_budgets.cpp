@@ -13,6 +13,7 @@
 #include "accounts/pewcht_steps.h"
 #include "common/number_picture.h"
 #include "common/screen_kit.h"
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"

@@ -1,6 +1,6 @@
 #include "accounts/chart_figures.h"
 
-#include "formats/accounts.h"
+#include "formats/account_chains.h"
 #include "formats/field_text.h"
 
 namespace pews::pewcht {

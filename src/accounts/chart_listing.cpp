@@ -12,6 +12,7 @@
 #include "common/direct_video.h"
 #include "common/print_run.h"
 #include "common/screen_kit.h"
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "platform/cp437.h"

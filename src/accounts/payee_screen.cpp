@@ -6,7 +6,7 @@
 #include "accounts/chart_fields.h"
 #include "common/number_picture.h"
 #include "common/screen_kit.h"
-#include "formats/accounts.h"
+#include "formats/account_chains.h"
 #include "formats/field_text.h"
 #include "formats/right_text.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "contrib_entry/pewcon_steps.h"
-#include "formats/accounts.h"
+#include "formats/account_chains.h"
 #include "formats/contribution_filing.h"
 
 namespace pews::pewcon {

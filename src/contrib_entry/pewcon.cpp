@@ -7,7 +7,6 @@
 #include "contrib_entry/deposit_slip.h"
 #include "contrib_entry/exception_report.h"
 #include "contrib_entry/pewcon_steps.h"
-#include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/field_text.h"
 #include "formats/file_set.h"

@@ -1,19 +1,16 @@
 #pragma once
 // ACCOUNTS.DAT, the chart of accounts: record 1 the header, records 2 to 5 the section heads
 // 100000, 200000, 400000 and 800000, then the accounts in order of creation, threaded on a chain
-// in number order and a chain in name order. Here are the records, the walks of the two chains,
-// the finds, the appending, renaming and deleting of accounts, and the posting of an amount to an
-// account's balance and month slot.
-//
-// Every walk is bounded by the records the file holds: a link that loops or points below record 2
-// throws RunTimeError 63 (bad record number) instead of walking for ever; a link past the end
-// reads as a blank record (as GET gives it) and ends the walk there.
+// in number order and a chain in name order. Here are the records and their layout, the texts of
+// their amounts, and the reading and writing of one record. The walks of the two chains and the
+// finds are in account_chains.h, the appending, renaming and deleting of accounts in
+// account_edits.h, the posting of an amount in account_postings.h, a new file in
+// account_creation.h.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "formats/field_text.h"
 #include "formats/record_layout.h"
@@ -147,147 +144,5 @@ AccountRecord ReadAccount(RandomFile& accounts, int record);
 void WriteAccount(RandomFile& accounts, int record, const AccountRecord& account);
 AccountsHeader ReadAccountsHeader(RandomFile& accounts);
 void WriteAccountsHeader(RandomFile& accounts, const AccountsHeader& header);
-
-// An account and where it stands on the number chain.
-struct AccountLookup {
-  bool Found = false;
-  int Record = 0;         // the account's record when found
-  int Predecessor = 0;    // the last record passed whose number is smaller (0: none passed)
-  int Successor = 0;      // when not found: the first record whose number is greater (0: none)
-  AccountRecord Account;  // the account when found
-};
-
-// Walks the number chain from SectionHeadFor(number): found at the first record whose
-// AccountNumber equals `number`; not found at the first greater number or at the chain's end.
-// `number` is 6 characters. Reads only.
-AccountLookup FindAccount(RandomFile& accounts, std::string_view number);
-// The same walk for a new number: Found when it exists; else Predecessor (the last smaller record,
-// at least the section head) and Successor (the first greater record, or 0) are where it goes.
-AccountLookup FindNumberSlot(RandomFile& accounts, std::string_view number);
-// The walk by numeric value: from SectionHeadFor(number), comparing the values of the numbers;
-// not found at the first greater value or at the chain's end.
-AccountLookup FindAccountByValue(RandomFile& accounts, std::string_view number);
-// A contribution account by its code (1..99): account 200800 + code, walking the number chain
-// from record 3; gives up at the first number beyond it (and so at 201000 or more).
-AccountLookup FindContributionAccount(RandomFile& accounts, int code);
-
-// Where a name goes on the name chain.
-struct NameSlot {
-  int Predecessor = 0;  // the last record whose name is not greater (0: none)
-  int Successor = 0;    // the first record whose name is greater (0: none)
-};
-// Walks the name chain from FirstByName comparing the names as 20-character blank-filled texts,
-// byte by byte (capitals before small letters). An equal name goes after the ones there.
-NameSlot FindNameSlot(RandomFile& accounts, std::string_view name);
-
-struct NameChainPlace {
-  bool Found = false;
-  int Record = 0;
-  int Predecessor = 0;  // 0 when the account is first in name order
-  int Next = 0;         // its NextByName
-  AccountRecord Account;
-};
-// Walks the whole name chain for the account whose AccountNumber equals `number`.
-NameChainPlace FindInNameChain(RandomFile& accounts, std::string_view number);
-
-// One record met on a walk.
-struct ChainEntry {
-  int Record = 0;
-  AccountRecord Account;
-};
-// Walks a chain one record at a time, never more steps than the file holds records. A step reads
-// one record and decodes only its number, name and links; Current() decodes the whole record.
-class ChainWalk {
- public:
-  enum class Order { kNumber, kName };
-  // From record `first` (0: an empty walk).
-  ChainWalk(RandomFile& accounts, Order order, int first);
-  // The next record of the chain, false at its end. Throws RunTimeError 63 for a link below 2
-  // (other than 0), for a link from a record to one wholly past the end of the file and for a
-  // chain that comes back on itself. A first record past the end reads blank.
-  bool Next();
-  int Record() const { return record_; }
-  // AccountNumber and AccountName of the record reached, as stored.
-  std::string_view Number() const { return std::string_view(raw_).substr(0, 6); }
-  std::string_view Name() const { return std::string_view(raw_).substr(6, 20); }
-  int NextByNumber() const { return next_by_number_; }
-  int NextByName() const { return next_by_name_; }
-  // Amounts of the record reached, read from its bytes without decoding the record, as the
-  // AccountRecord of Current() gives them (a month or position outside 1..12 throws RunTimeError
-  // 5).
-  int64_t BeginningCents() const;
-  int64_t MonthCents(int month) const;
-  int64_t BudgetCents(int position) const;
-  int FundValue() const;
-  const ChainEntry& Current() const;
-
- private:
-  RandomFile& accounts_;
-  Order order_;
-  int next_;
-  int steps_ = 0;
-  int limit_;
-  int record_ = 0;
-  int next_by_number_ = 0;
-  int next_by_name_ = 0;
-  std::string raw_;
-  mutable bool decoded_ = false;
-  mutable ChainEntry current_;
-};
-// Every account on the number chain from record 2, in number order.
-std::vector<ChainEntry> AccountsByNumber(RandomFile& accounts);
-// Every account on the name chain from FirstByName, in name order.
-std::vector<ChainEntry> AccountsByName(RandomFile& accounts);
-
-// Appends the account `number` named `name` (number already checked with FindNumberSlot, not
-// present): record max(LastRecord, records in the file) + 1, linked after `number_predecessor` on
-// the number chain (its successor `number_successor`) and after every not greater name on the
-// name chain. Writes the new record, then the header, then the number predecessor, then the name
-// predecessor, so the chains are walkable after every write. Returns the new record. Throws
-// FileFull when the file holds 9999 records, Refusal when `number_predecessor` is below 2.
-int AppendAccount(RandomFile& accounts, std::string_view number, std::string_view name,
-                  int number_predecessor, int number_successor);
-// The same after its own FindNumberSlot. Throws Refusal when the number exists.
-int AppendAccount(RandomFile& accounts, std::string_view number, std::string_view name);
-
-// Renames the account found by FindInNameChain and moves it to its new place on the name chain;
-// the number chain is untouched. Writes the unlink, then the record with its new name and link,
-// then the link to it. Returns false (nothing written) when `number` is not on the name chain.
-bool RenameAccount(RandomFile& accounts, std::string_view number, std::string_view new_name);
-
-// Refused before anything is written: a deletion run falls into more separate groups of the name
-// chain than the group table holds.
-struct TooManyNameGroups : Refusal {};
-
-// Deletes the accounts from `first` to `last` (both existing, first <= last, neither a heading)
-// from both chains, except the heading accounts among them, which stay. When the last deleted run
-// ends above "800000", every vendor record whose VendorAccount lies in that run (as text,
-// inclusive) is marked "XXXXXX". The records keep their bytes; LastRecord stays. Throws
-// TooManyNameGroups (nothing written) and Refusal when `first` is not on the number chain.
-void DeleteRange(RandomFile& accounts, RandomFile& vendors, std::string_view first,
-                 std::string_view last);
-
-// Posts `cents` to account record `record`: CurrentBalance becomes its value + cents (BalanceText)
-// and MonthAmounts slot `month` (calendar month 1..12) its value + cents (SlotText); every other
-// byte is written back as read. Throws FieldOverflow (nothing written) when a sum does not fit,
-// RunTimeError 63 for a record below 2, RunTimeError 5 (nothing written) for a month outside
-// 1..12, as a date from a damaged contribution slot gives.
-void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
-// The same on a record in hand.
-void PostAmountTo(AccountRecord& account, int64_t cents, int month);
-// The same on a record's bytes in hand (kAccountsRecordLength of them): the two fields changed
-// where they stand, every other byte as it was. REQUIRES: record.size() == kAccountsRecordLength.
-void PostAmountToRecord(std::string& record, int64_t cents, int month);
-
-// An account of a new chart: its number and name.
-struct ChartAccount {
-  std::string Number;
-  std::string Name;
-};
-// Writes a new ACCOUNTS.DAT into an empty file: the header, then `chart` in records 2, 3, ... in
-// the order given, each a new account, linked on both chains (equal names in the order given).
-// Throws Refusal (nothing written) unless the first four are the section heads 100000, 200000,
-// 400000 and 800000 and every number is six digits and unique.
-void CreateAccountsFile(RandomFile& accounts, const std::vector<ChartAccount>& chart);
 
 }  // namespace pews

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "formats/account_chains.h"
+#include "formats/account_postings.h"
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "formats/journal.h"

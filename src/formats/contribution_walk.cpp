@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "platform/run_time_error.h"

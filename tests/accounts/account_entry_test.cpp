@@ -14,6 +14,8 @@
 #include "formats/journal.h"
 #include "platform/journal.h"
 #include "pewsetup/member_import.h"
+#include "formats/account_chains.h"
+#include "formats/account_postings.h"
 
 namespace pews {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "accounts/chart_figures.h"
 #include "accounts/pewcht_fixture.h"
+#include "formats/account_chains.h"
 
 namespace pews {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accounts/pewcht_fixture.h"
+#include "formats/account_chains.h"
 
 namespace pews {
 namespace {

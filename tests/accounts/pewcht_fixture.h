@@ -15,6 +15,8 @@
 #include "common/common_block.h"
 #include "common/menu_block.h"
 #include "common/program_frame.h"
+#include "formats/account_chains.h"
+#include "formats/account_edits.h"
 #include "formats/accounts.h"
 #include "formats/file_set.h"
 #include "formats/vendors.h"

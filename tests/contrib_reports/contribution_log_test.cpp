@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contrib_reports/givlog2_fixture.h"
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/file_set.h"
 #include "pewsetup/check_command.h"

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/account_chains.h"
+#include "formats/account_creation.h"
+#include "formats/account_edits.h"
+#include "formats/account_postings.h"
 #include "formats/vendors.h"
 #include "platform/run_time_error.h"
 #include "support/accounts_fixture.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/report_output.h"
-#include "formats/accounts.h"
 #include "statements/givstmt_fixture.h"
 #include "statements/statement.h"
 

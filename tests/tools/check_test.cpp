@@ -9,6 +9,9 @@
 #include <memory>
 #include <sstream>
 
+#include "formats/account_chains.h"
+#include "formats/account_edits.h"
+#include "formats/account_postings.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"

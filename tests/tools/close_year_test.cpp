@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"

@@ -12,6 +12,8 @@
 #include <random>
 
 #include "common/system_files.h"
+#include "formats/account_chains.h"
+#include "formats/account_edits.h"
 #include "formats/accounts.h"
 #include "formats/contribution_filing.h"
 #include "formats/contributions.h"

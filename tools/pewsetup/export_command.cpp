@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/system_files.h"
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/attendance.h"
 #include "formats/contribution_walk.h"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/system_files.h"
+#include "formats/account_creation.h"
 #include "formats/accounts.h"
 #include "formats/check_index.h"
 #include "formats/contributions.h"

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "common/system_files.h"
+#include "formats/account_chains.h"
 #include "formats/accounts.h"
 #include "formats/field_text.h"
 #include "pewsetup/setup_installation.h"
