@@ -130,11 +130,15 @@ void ShowRefusal(Machine& m, PewmbrRun& run, std::string_view message) {
   BlankLine(m, run, kRefusalRow);
 }
 
+// The contribution member file's title: 15 characters where the full member file has 4.
+constexpr FormField kLongTitle = {"title", 1, 5, 3, "TITLE:", 14, 15};
+
 // The fields of the member file in use, in the order of the form.
 std::vector<const FormField*> FormFields(const PewmbrRun& run) {
   std::vector<const FormField*> fields;
   for (const FormField& f : kForm) {
-    if (InMemberFile(f.Name, run.Full())) fields.push_back(&f);
+    if (!InMemberFile(f.Name, run.Full())) continue;
+    fields.push_back(!run.Full() && std::string_view(f.Name) == "title" ? &kLongTitle : &f);
   }
   return fields;
 }
@@ -204,7 +208,7 @@ void DrawPage(Machine& m, const PewmbrRun& run, int page, const ShownMember& sho
 void DrawScreen(Machine& m, const PewmbrRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
   Put(m, run, kTitleRow, 31, "MEMBER MAINTENANCE", kRoleText);
-  Put(m, run, kTitleRow, 67, "<" + run.Month + "/" + run.Day + "/" + run.Year + ">", kRoleText);
+  Put(m, run, kTitleRow, 67, ShownDate(run.Common.TodayDate), kRoleText);
   Put(m, run, kTitleRow + 1, 31, std::string(18, kSingleLine), kRoleText);
   Put(m, run, 17, 1, std::string(80, kDoubleLine), kRoleRule);
 }
@@ -470,7 +474,8 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
 // the contributions stay.
 void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   BlankPrompts(m, run);
-  const std::string today = run.Month + "/" + run.Day + "/20" + run.Year;
+  const std::string slashed = SlashedDate(run.Common.TodayDate);  // MM/DD/YY
+  const std::string today = slashed.substr(0, 6) + "20" + slashed.substr(6);
   Put(m, run, kAskRow, 3, "Termination date (MM/DD/YYYY): __________", kRoleText);
   FieldInput& f = run.Field;
   while (true) {
@@ -679,11 +684,7 @@ void AddPerson(Machine& m, PewmbrRun& run) {
 
 void RunPewmbr(Machine& m, CommonBlock& common) {
   pewmbr::PewmbrRun run{common};
-  const StartUp start = StartProgramFrame(m, common, "");
-  run.Month = start.Month;
-  run.Day = start.Day;
-  run.Year = start.Year;
-  run.Set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  run.Set = FileSetOf(common);
   run.CDateName = ReadCDateName(m, common);
   pewmbr::DrawScreen(m, run);
   while (true) {

@@ -33,7 +33,6 @@ struct ShownMember {
 struct PewmbrRun {
   explicit PewmbrRun(CommonBlock& block) : Common(block) {}
   CommonBlock& Common;
-  std::string Month, Day, Year;  // TodayDate split
   std::string CDateName;         // the church's own kind of date
   FileSet Set;
   FieldInput Field;
