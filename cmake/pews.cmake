@@ -49,6 +49,8 @@ function(pews_program name main)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   pews_set_warnings(${name})
+  # The programs start each other from the folder that holds them: installed together.
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
   # The C++ run-time linked in, for the loader's sake as curses (src/CMakeLists.txt).
   if(NOT PEWS_SANITIZE)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
