@@ -21,6 +21,7 @@
 #include "formats/member_files.h"
 #include "platform/settings.h"
 #include "statements/givstmt.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -40,13 +41,6 @@ Church& SampleChurch() {
   return church;
 }
 
-CommonBlock MenuBlock(TestMachine& tm) {
-  std::string error;
-  const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-  if (!settings) throw std::runtime_error(error);
-  return FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
-}
-
 // The statements of the last run, kept for the raw pass.
 std::string& StatementBytes() {
   static std::string bytes;
@@ -59,7 +53,7 @@ void BM_GivstmtStatementsOfEveryEnvelopeToAFile(benchmark::State& state) {
   std::filesystem::copy(church.Dir.path(), tm.dir(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
-  CommonBlock common = MenuBlock(tm);
+  CommonBlock common = InstalledBlock(tm);
   for (auto _ : state) {
     tm.SetKeys(kKeys);
     CommonBlock run = common;
@@ -82,7 +76,7 @@ void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   std::filesystem::copy(church.Dir.path(), tm.dir(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
-  const CommonBlock common = MenuBlock(tm);
+  const CommonBlock common = InstalledBlock(tm);
   const FileSet set = FileSetOf(common);
   const std::string& bytes = StatementBytes();
   if (bytes.empty()) {

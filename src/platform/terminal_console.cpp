@@ -30,6 +30,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/drawn_screen.h"
 #include "platform/interrupts.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal_look.h"
@@ -202,10 +203,10 @@ class TerminalConsole : public Console {
                                                               std::getenv("SSH_TTY") != nullptr));
       DefineCommonKeys();
       SetUpColours();
-      drawn_valid_ = false;
+      drawn_.Forget();
     } else if (isendwin()) {
       wrefresh(stdscr);
-      drawn_valid_ = false;
+      drawn_.Forget();
     }
     return true;
   }
@@ -296,28 +297,16 @@ class TerminalConsole : public Console {
     if (too_small_) {
       too_small_ = false;
       werase(stdscr);
-      drawn_valid_ = false;
+      drawn_.Forget();
     }
-    const auto& memory = screen.Memory();
-    for (int row = 1; row <= kScreenRows; ++row) {
-      for (int column = 1; column <= kScreenColumns; ++column) {
-        const auto offset = static_cast<size_t>(CellOffset(0, row, column));
-        const uint8_t character = memory[offset];
-        const uint8_t attribute = memory[offset + 1];
-        if (drawn_valid_ && drawn_[offset] == character && drawn_[offset + 1] == attribute) {
-          continue;
-        }
-        drawn_[offset] = character;
-        drawn_[offset + 1] = attribute;
-        short pair = 0;
-        const attr_t attributes = AttributesOf(attribute, &pair);
-        const wchar_t text[2] = {glyphs_[character], L'\0'};
-        cchar_t cell;
-        setcchar(&cell, text, attributes, pair, nullptr);
-        mvwadd_wch(stdscr, row - 1, column - 1, &cell);
-      }
+    for (const CellChange& change : drawn_.Changes(screen)) {
+      short pair = 0;
+      const attr_t attributes = AttributesOf(change.Attribute, &pair);
+      const wchar_t text[2] = {glyphs_[change.Character], L'\0'};
+      cchar_t cell;
+      setcchar(&cell, text, attributes, pair, nullptr);
+      mvwadd_wch(stdscr, change.Row - 1, change.Column - 1, &cell);
     }
-    drawn_valid_ = true;
     const int cursor = screen.CursorVisible() ? 1 : 0;
     if (cursor != cursor_shown_) {
       curs_set(cursor);
@@ -329,7 +318,7 @@ class TerminalConsole : public Console {
 
   void ShowTooSmall(int rows, int columns) {
     too_small_ = true;
-    drawn_valid_ = false;
+    drawn_.Forget();
     werase(stdscr);
     const std::string lines[] = {
         "This program needs a terminal of at least 80 x 25.",
@@ -358,7 +347,7 @@ class TerminalConsole : public Console {
     }
     *failures = 0;
     if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-      drawn_valid_ = false;
+      drawn_.Forget();
       werase(stdscr);
       Show(screen);
       return std::nullopt;
@@ -383,8 +372,7 @@ class TerminalConsole : public Console {
 
   SCREEN* terminal_ = nullptr;
   std::array<wchar_t, 256> glyphs_;
-  std::array<uint8_t, kPageImageBytes> drawn_{};  // page 0 as last drawn
-  bool drawn_valid_ = false;
+  DrawnScreen drawn_;  // page 0 as last drawn
   bool too_small_ = false;
   bool colours_ = false;
   bool sixteen_ = false;

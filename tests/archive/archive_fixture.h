@@ -216,22 +216,7 @@ class ArchiveTest : public ::testing::Test {
   }
 
   // The screens {SNAP} printed, each its 25 rows as UTF-8.
-  std::vector<std::vector<std::string>> Screens() const {
-    std::vector<std::vector<std::string>> screens;
-    std::string text = tm_->snapshots();
-    size_t at = 0;
-    while ((at = text.find("=== SCREEN", at)) != std::string::npos) {
-      at = text.find('\n', at) + 1;
-      std::vector<std::string> rows;
-      for (int row = 0; row < kScreenRows; ++row) {
-        const size_t end = text.find('\n', at);
-        rows.push_back(text.substr(at, end - at));
-        at = end + 1;
-      }
-      screens.push_back(rows);
-    }
-    return screens;
-  }
+  std::vector<std::vector<std::string>> Screens() const { return tm_->Screens(); }
   // The column (from 1) where `text` begins on `row` (UTF-8), 0 when it is not there.
   static int ColumnOf(const std::string& row, const std::string& text) {
     const size_t at = row.find(text);

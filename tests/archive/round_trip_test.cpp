@@ -18,6 +18,7 @@
 #include "pewsetup/init_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 
 namespace pews {
@@ -29,10 +30,7 @@ class RoundTripTest : public ArchiveTest {
 
   // The block a menu hands on for the installation as it stands.
   void FillBlock() {
-    std::string error;
-    std::optional<InstallationSettings> settings = LoadSettings(tm_->dir(), &error);
-    ASSERT_TRUE(settings) << error;
-    common_ = FillMenuBlock(tm_->files(), tm_->clock(), *settings);
+    common_ = InstalledBlock(*tm_);
     common_.RetrieveYear = common_.ContribYear;
   }
   // The statements of envelopes 1 to 3 as GIVSTMT prints them: period year to date, the address

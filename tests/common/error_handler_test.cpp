@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <random>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "platform/run_time_error.h"
 #include "support/test_machine.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "formats/attendance.h"
 #include "support/listing_fixture.h"
 #include "support/test_machine.h"

@@ -6,6 +6,7 @@
 
 #include "common/error_handler.h"
 #include "platform/run_time_error.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -14,12 +15,7 @@ namespace {
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 // The keys the channel's pauses and questions read; the colours do not matter here.
-CommonBlock PrintCommon() {
-  CommonBlock common;
-  common.EnterKeyCode = 13;
-  common.EscapeKeyCode = 27;
-  return common;
-}
+CommonBlock PrintCommon() { return KeyedBlock(); }
 
 // A heading of one title line and no rules, so the bytes are easy to write out.
 PageHeading TitleOnly() {

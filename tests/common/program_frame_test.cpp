@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "common/required_files.h"
 #include "common/system_files.h"
 #include "formats/journal.h"

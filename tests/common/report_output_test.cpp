@@ -8,6 +8,7 @@
 
 #include "common/error_handler.h"
 #include "platform/run_time_error.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -17,10 +18,7 @@ std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 // Colours that tell the roles apart: scheme s, role r is colour (s + r) % 16, background 1.
 CommonBlock ReportCommon() {
-  CommonBlock common;
-  common.EnterKeyCode = 13;
-  common.EscapeKeyCode = 27;
-  common.BackspaceKeyCode = 8;
+  CommonBlock common = KeyedBlock();
   for (int s = 0; s <= 10; ++s) {
     for (int r = 0; r <= 7; ++r) common.ColourTable[s][r] = static_cast<int16_t>((s + r) % 16);
     common.ColourTable[s][kRoleBackground] = 1;

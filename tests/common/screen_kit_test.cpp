@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "platform/run_time_error.h"
 #include "support/test_machine.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "contrib_entry/pewcon_fixture.h"
 #include "formats/field_text.h"
@@ -132,8 +134,23 @@ TEST_F(PewconCorrectionTest, TransactionOfAnotherEnvelopeIsInvalidAndChangesNoth
 
 TEST_F(PewconCorrectionTest, NumberAboveTheLastTransactionIsAskedAgain) {
   WriteMembers();
-  Run(OneLine("12", "25", "122026", "01") + "-12{ENTER}" + "9{ENTER}");
-  EXPECT_EQ(tm.Row(21), " Enter transaction number of contribution in error: _____");
+  Run(OneLine("12", "25", "122026", "01") + "{ESC}I");
+  const std::string memcon = File("MEMCON.DAT");
+  const std::string accounts = File("ACCOUNTS.DAT");
+  const std::string journal = File("TRANSCON.DAT");
+  Run("-12{ENTER}{SNAP}9{ENTER}{SNAP}");
+  const std::vector<std::vector<std::string>> screens = tm.Screens();
+  ASSERT_EQ(screens.size(), 2u);
+  // The question comes back empty, with no message, on a screen just as it stood before the
+  // number; nothing is corrected.
+  const std::vector<std::string>& asked = screens[0];
+  const std::vector<std::string>& again = screens[1];
+  EXPECT_EQ(asked[20].substr(0, 57), " Enter transaction number of contribution in error: _____");
+  EXPECT_EQ(again, asked);
+  for (int row = 22; row <= 25; ++row) EXPECT_EQ(again[row - 1], std::string(80, ' ')) << row;
+  EXPECT_EQ(File("MEMCON.DAT"), memcon);
+  EXPECT_EQ(File("ACCOUNTS.DAT"), accounts);
+  EXPECT_EQ(File("TRANSCON.DAT"), journal);
 }
 
 // The question stands on the message row: a refused key's message covers it only until the next

@@ -20,6 +20,7 @@
 #include "pewsetup/demo_command.h"
 #include "pewsetup/init_command.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 
 namespace pews {
 namespace {
@@ -203,9 +204,7 @@ TEST(ContributionLogOfASampleChurch, AgreesWithTheAccounts) {
   std::error_code ignored;
   std::filesystem::remove_all(tm.dir(), ignored);
   std::filesystem::copy(dir.path(), tm.dir(), std::filesystem::copy_options::recursive);
-  std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-  ASSERT_TRUE(settings) << error;
-  CommonBlock common = FillMenuBlock(tm.files(), tm.clock(), *settings);
+  CommonBlock common = InstalledBlock(tm);
   common.MenuChoice = 7;
   common.DataFileOption = "0";
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "listing/pewlst_fixture.h"
 
@@ -19,12 +20,25 @@ TEST_F(PewlstTest, TheBaseAloneIsAChainOfOneWithJustTheTitle) {
   EXPECT_EQ(handed.ReturnProgram, "PEWLST");
   EXPECT_EQ(handed.YearPart + handed.MonthPart + handed.DayPart, "261222");
   EXPECT_EQ(tm.starter().Starts.size(), 1u);
-  // The box: the title, an empty row, the question on its bottom row; no criterion line.
-  const std::string snap = tm.snapshots();
-  EXPECT_NE(snap.find("\u2554\u2550\u2550"), std::string::npos);
-  EXPECT_NE(snap.find(" List all persons which... "), std::string::npos) << snap;
-  EXPECT_NE(snap.find("\u255A\u2550\u2550"), std::string::npos);
-  EXPECT_NE(snap.find(" Correct criterion? [Y/N]: Y "), std::string::npos) << snap;
+  // The box on rows 1 to 4 over the shaded screen: the title, an empty row and the question on
+  // its bottom row; no criterion line.
+  const std::vector<std::vector<std::string>> screens = tm.Screens();
+  ASSERT_EQ(screens.size(), 1u);
+  const std::vector<std::string>& rows = screens[0];
+  const auto times = [](const std::string& glyph, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += glyph;
+    return text;
+  };
+  const std::string shade = "\u2591", rule = "\u2550";
+  EXPECT_EQ(rows[0], shade + "\u2554" + times(rule, 22) + " List all persons which... " +
+                         times(rule, 23) + "\u2557" + times(shade, 5));
+  for (int row : {1, 2}) {
+    EXPECT_EQ(rows[row], shade + "\u2551" + std::string(72, ' ') + "\u2551" + times(shade, 5));
+  }
+  EXPECT_EQ(rows[3], shade + "\u255A" + times(rule, 21) + " Correct criterion? [Y/N]: Y " +
+                         times(rule, 22) + "\u255D" + times(shade, 5));
+  for (int row = 4; row < kScreenRows; ++row) EXPECT_EQ(rows[row], times(shade, 80)) << row + 1;
 }
 
 TEST_F(PewlstTest, ActiveAndInactiveOnlyKeepsTheBaseAsHandedIn) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "common/program_frame.h"
 #include "support/listing_fixture.h"
 #include "support/test_machine.h"

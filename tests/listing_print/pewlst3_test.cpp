@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "common/program_frame.h"
 #include "pewsetup/csv_reader.h"
 #include "support/listing_fixture.h"

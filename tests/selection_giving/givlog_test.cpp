@@ -18,6 +18,7 @@
 #include "formats/file_set.h"
 #include "formats/member_files.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -50,10 +51,7 @@ int64_t Cents(const std::string& amount) {
 TEST(Givlog, TotalsAreThoseOfTheChains) {
   TestMachine tm("F{ENTER}", "GIVLOG");
   MakeSampleChurch(tm.dir(), 60);
-  std::string error;
-  const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-  ASSERT_TRUE(settings) << error;
-  CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
+  CommonBlock common = InstalledBlock(tm);
   common.MenuChoice = 6.1f;
   common.SelectionCode[1] = 29;
   common.SelectionLast = 2;

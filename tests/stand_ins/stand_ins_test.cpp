@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/entry_block.h"
+#include "support/common_blocks.h"
 #include "common/program_frame.h"
 #include "support/index_records.h"
 #include "support/test_machine.h"

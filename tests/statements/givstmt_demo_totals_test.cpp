@@ -18,6 +18,7 @@
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "statements/givstmt.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -128,9 +129,7 @@ TEST(GivstmtDemoTotals, StatementsAgreeWithTheChainsToTheCent) {
   std::filesystem::copy(
       church.path(), tm.dir(),
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-  ASSERT_TRUE(settings) << error;
-  CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
+  CommonBlock common = InstalledBlock(tm);
   tm.SetKeys("FSTMT.TXT{ENTER}{ENTER}{ENTER}D{ENTER}{ENTER}{ENTER}{ENTER}");
   ASSERT_EQ(RunProgram(tm.machine(), common, RunGivstmt), "PEWS");
   const std::map<int, Totals> printed =

@@ -71,6 +71,23 @@ std::string TestMachine::Row(int row) const {
   return TrimRight(Cp437TextToUtf8(screen_.RowText(row)));
 }
 
+std::vector<std::vector<std::string>> TestMachine::Screens() const {
+  std::vector<std::vector<std::string>> screens;
+  const std::string text = snapshots();
+  size_t at = 0;
+  while ((at = text.find("=== SCREEN", at)) != std::string::npos) {
+    at = text.find('\n', at) + 1;
+    std::vector<std::string> rows;
+    for (int row = 0; row < kScreenRows; ++row) {
+      const size_t end = text.find('\n', at);
+      rows.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    screens.push_back(rows);
+  }
+  return screens;
+}
+
 std::string TestMachine::ScreenText() const {
   std::string text;
   for (int row = 1; row <= kScreenRows; ++row) {

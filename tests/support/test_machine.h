@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/script_console.h"
@@ -58,6 +59,8 @@ class TestMachine {
   FileSystem& files() { return *files_; }
   // What {SNAP} tokens printed.
   std::string snapshots() const { return snapshots_.str(); }
+  // The screens {SNAP} printed, in order, each its 25 rows as UTF-8 (trailing blanks kept).
+  std::vector<std::vector<std::string>> Screens() const;
   // Replaces the keys still to come.
   void SetKeys(std::string keys);
   // Row `row` (1-25) of page 0 as UTF-8 text, trailing blanks cut.

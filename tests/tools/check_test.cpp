@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "formats/accounts.h"
@@ -24,16 +26,11 @@ namespace {
 // A small sample church in a temporary directory, with helpers that damage one record in a line.
 class Damaged {
  public:
-  explicit Damaged(bool ledger = true, bool full = false) {
-    InitOptions o;
-    o.Today = "122226";
-    o.Ledger = ledger;
-    o.FullMemberFile = full;
-    ledger_ = ledger;
-    std::string error;
-    EXPECT_TRUE(InitInstallation(dir_.path(), o, &error)) << error;
-    SetupInstallation installation = Open();
-    EXPECT_TRUE(MakeDemoChurch(installation, 20, &error)) << error;
+  // A copy of the sample church made once for each kind of installation.
+  explicit Damaged(bool ledger = true, bool full = false) : ledger_(ledger) {
+    std::filesystem::copy(Church(ledger, full).path(), dir_.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
   }
   SetupInstallation Open() const {
     std::string error;
@@ -85,6 +82,26 @@ class Damaged {
   }
 
  private:
+  // The sample church of 20 members, made the first time it is asked for.
+  static const TempDir& Church(bool ledger, bool full) {
+    static std::map<std::pair<bool, bool>, std::unique_ptr<TempDir>> churches;
+    std::unique_ptr<TempDir>& church = churches[{ledger, full}];
+    if (!church) {
+      church = std::make_unique<TempDir>();
+      InitOptions o;
+      o.Today = "122226";
+      o.Ledger = ledger;
+      o.FullMemberFile = full;
+      std::string error;
+      EXPECT_TRUE(InitInstallation(church->path(), o, &error)) << error;
+      std::optional<SetupInstallation> installation =
+          OpenSetupInstallation(church->path(), &error);
+      EXPECT_TRUE(installation.has_value()) << error;
+      EXPECT_TRUE(MakeDemoChurch(*installation, 20, &error)) << error;
+    }
+    return *church;
+  }
+
   TempDir dir_;
   bool ledger_ = true;
 };
