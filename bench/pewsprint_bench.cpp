@@ -77,6 +77,7 @@ void BM_StatementsOnePdfAnEnvelopeWrittenToAFolder(benchmark::State& state) {
                           print::RenderPdf(print::ReadPrintJob(statement.Job),
                                            print::PaperSize::kLetter, stem));
     }
+    print::SyncFolder(out.path());
   }
   state.counters["statements"] = static_cast<double>(run.Statements.size());
   state.counters["pages/s"] = benchmark::Counter(

@@ -27,11 +27,12 @@ void MakeFoldersFor(FileSystem& files, const std::string& name) {
   }
 }
 
-void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
-                const std::vector<KeptFile>& kept) {
+std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+                                 const std::vector<KeptFile>& kept) {
   MakeFoldersFor(files, folder + "/");
   // Every copy written before the first is made safe: the disk then takes them in one go.
   std::vector<std::unique_ptr<OutputFile>> copies;
+  std::vector<KeptFile> copied;
   for (const KeptFile& file : kept) {
     if (!files.Exists(file.Installed)) continue;
     // The file's own spelling, as the copy puts it back.
@@ -44,9 +45,11 @@ void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder
     MakeFoldersFor(files, name);
     copies.push_back(files.OpenOutput(name, false));
     copies.back()->Write(files.ReadAll(file.Installed));
+    copied.push_back(std::move(spelled));
   }
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Flush();
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Close();
+  return copied;
 }
 
 }  // namespace pews

@@ -30,8 +30,9 @@ void MakeFoldersFor(FileSystem& files, const std::string& name);
 
 // Copies each file of `kept` that exists into `folder` (made when missing), under KeptName, and
 // makes each copy safe on the disk. Reads the files whole; writes nothing else. Throws
-// RunTimeError on a file error (61 for a full disk).
-void KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+// RunTimeError on a file error (61 for a full disk). The files copied, each as its copy spells it
+// (KeptName of one gives its copy).
+std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
                 const std::vector<KeptFile>& kept);
 
 }  // namespace pews

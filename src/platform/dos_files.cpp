@@ -88,6 +88,11 @@ class DosFiles : public FileSystem {
     if (!unit.Writes.empty()) CommitWrites(unit, options_, at);
   }
 
+  void KeptCopyOf(std::string_view name, std::string_view copy, Here at) override {
+    if (!unit_ || unit_->Depth == 0) return;
+    unit_->Copies[Locate(name, at).Path.string()] = Locate(copy, at).Path.string();
+  }
+
   std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here at) override {
     const Place place = Locate(name, at);
     if (HasWildcards(place.Last)) Fail(kErrBadFileName, at);

@@ -123,6 +123,15 @@ class FileSystem {
   virtual void BeginUnit() = 0;
   virtual void CommitUnit(Here at = Here::current()) = 0;
   virtual void AbandonUnit() = 0;
+  // Inside a unit: `copy` holds the bytes `name` had before the unit, written and synced (its
+  // name in its folder too) and left alone until the unit is done. The commit may then name the
+  // copy in the journal for original bytes of `name` it holds at the same place (it compares
+  // them) instead of holding them again; putting the files back checks the copy's bytes against
+  // the journal's check sum before it writes anything. Nothing for files without a journal or
+  // outside a unit (they keep every original byte themselves).
+  virtual void KeptCopyOf(std::string_view name, std::string_view copy, Here at = Here::current()) {
+    (void)name, (void)copy, (void)at;
+  }
 };
 
 // Brackets a unit of work: commits on Commit, abandons when left by an exception first.

@@ -96,6 +96,9 @@ class FilesWrapper : public FileSystem {
   void BeginUnit() override { target_.BeginUnit(); }
   void CommitUnit(Here at = Here::current()) override { target_.CommitUnit(at); }
   void AbandonUnit() override { target_.AbandonUnit(); }
+  void KeptCopyOf(std::string_view name, std::string_view copy, Here at = Here::current()) override {
+    target_.KeptCopyOf(name, copy, at);
+  }
 
  protected:
   // What a file opened through this becomes: the file itself unless a double wraps it.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -27,6 +28,21 @@ uint64_t CheckSum(std::string_view bytes) {  // FNV-1a
 
 }  // namespace
 
+uint64_t RangeCheckSum(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull ^ bytes.size();
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * 1099511628211ull;
+    hash ^= hash >> 29;
+  }
+  for (; at < bytes.size(); ++at) {
+    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 1099511628211ull;
+  }
+  return hash;
+}
+
 void JournalText::AddPath(char kind, const std::string& path, int64_t number) {
   text_ += kind;
   AppendNumber(text_, path.size(), 4);
@@ -40,6 +56,15 @@ void JournalText::AddRange(const std::string& path, int64_t offset, std::string_
   AddPath('R', path, offset);
   AppendNumber(text_, bytes.size(), 4);
   text_ += bytes;
+}
+
+void JournalText::AddCopiedRange(const std::string& path, int64_t offset, std::string_view bytes,
+                                 const std::string& copy) {
+  AddPath('F', path, offset);
+  AppendNumber(text_, bytes.size(), 8);
+  AppendNumber(text_, copy.size(), 4);
+  text_ += copy;
+  AppendNumber(text_, RangeCheckSum(bytes), 8);
 }
 
 const std::string& JournalText::Seal() {
@@ -75,7 +100,7 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text) {
       if (!sum || at != text.size() || *sum != CheckSum(text.substr(0, end))) return std::nullopt;
       return entries;
     }
-    if (kind != 'L' && kind != 'R') return std::nullopt;
+    if (kind != 'L' && kind != 'R' && kind != 'F') return std::nullopt;
     JournalEntry entry;
     entry.Kind = kind;
     const std::optional<uint64_t> path_length = number(4);
@@ -91,6 +116,17 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text) {
       const std::optional<std::string> bytes = piece(*count);
       if (!bytes) return std::nullopt;
       entry.Bytes = *bytes;
+    }
+    if (kind == 'F') {
+      const std::optional<uint64_t> count = number(8);
+      const std::optional<uint64_t> copy_length = count ? number(4) : std::nullopt;
+      const std::optional<std::string> copy =
+          copy_length ? piece(*copy_length) : std::nullopt;
+      const std::optional<uint64_t> sum = copy ? number(8) : std::nullopt;
+      if (!sum) return std::nullopt;
+      entry.Count = static_cast<int64_t>(*count);
+      entry.Copy = *copy;
+      entry.Sum = *sum;
     }
     entries.push_back(std::move(entry));
   }
@@ -125,7 +161,7 @@ std::vector<std::string> DescribeJournal(const std::filesystem::path& journal) {
   std::map<std::string, std::pair<int64_t, int>> files;  // length, ranges
   for (const dos::JournalEntry& e : *entries) {
     if (e.Kind == 'L') files[e.Path].first = e.Number;
-    if (e.Kind == 'R') ++files[e.Path].second;
+    if (e.Kind == 'R' || e.Kind == 'F') ++files[e.Path].second;
   }
   std::vector<std::string> lines;
   for (const auto& [path, what] : files) {

@@ -3,6 +3,9 @@
 // roll-back and the check. On disk: keep.
 //   "PEWSJNL1", then entries: 'L' path-length(4) path original-length(8)
 //                             'R' path-length(4) path offset(8) count(4) original bytes
+//                             'F' path-length(4) path offset(8) count(8) copy-length(4) copy
+//                                 check-sum(8): the original bytes are those of the file `copy`
+//                                 at the same offset (a copy kept on the disk before the unit)
 //   then 'E' and a check sum(8) of everything before it. Numbers low byte first. A journal whose
 //   first eight bytes are NUL is spent (kSpentJournalMark).
 
@@ -26,9 +29,16 @@ inline bool IsSpentJournal(std::string_view text) { return text.starts_with(kSpe
 struct JournalEntry {
   char Kind = 'L';
   std::string Path;
-  int64_t Number = 0;  // the length for 'L', the offset for 'R'
+  int64_t Number = 0;  // the length for 'L', the offset for 'R' and 'F'
   std::string Bytes;   // 'R'
+  int64_t Count = 0;   // 'F': how many bytes
+  std::string Copy;    // 'F': the file that holds them
+  uint64_t Sum = 0;    // 'F': RangeCheckSum of them
 };
+
+// The check sum an 'F' entry holds of its bytes, eight at a time (a copy of megabytes is summed
+// in well under a millisecond).
+uint64_t RangeCheckSum(std::string_view bytes);
 
 // A journal being written: the magic, then entries, then Seal.
 class JournalText {
@@ -38,6 +48,9 @@ class JournalText {
   void AddLength(const std::string& path, int64_t length);
   // 'R': the original `bytes` of `path` at `offset`.
   void AddRange(const std::string& path, int64_t offset, std::string_view bytes);
+  // 'F': the original `bytes` of `path` at `offset` are those of `copy` at the same offset.
+  void AddCopiedRange(const std::string& path, int64_t offset, std::string_view bytes,
+                      const std::string& copy);
   // 'E' and the check sum; the text is complete.
   const std::string& Seal();
 

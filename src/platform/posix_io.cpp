@@ -36,6 +36,21 @@ bool WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
   return true;
 }
 
+bool ReadAllAt(int fd, std::string& bytes, int64_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
 int64_t FileLength(int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return 0;

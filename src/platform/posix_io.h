@@ -14,6 +14,10 @@ bool WriteAll(int fd, std::string_view bytes);
 // Likewise at `offset` of the file, leaving the file position alone.
 bool WriteAllAt(int fd, std::string_view bytes, int64_t offset);
 
+// Fills all of `bytes` from `fd` at `offset`, going on after interrupted or partial reads; false
+// on a failure (errno tells which, EIO when the file ends first).
+bool ReadAllAt(int fd, std::string& bytes, int64_t offset);
+
 // The length of the open file; 0 when it cannot be learnt.
 int64_t FileLength(int fd);
 

@@ -19,8 +19,32 @@ namespace dos {
 
 namespace {
 
-// Puts the files back from the journal's entries: 0, or the errno of what failed.
-int PutBack(const std::vector<JournalEntry>& entries) {
+// The original bytes an 'F' entry names, read from its copy; nothing when the copy is gone,
+// shorter, or no longer holds the bytes of the journal's check sum.
+std::optional<std::string> CopiedBytes(const JournalEntry& e) {
+  const int fd = ::open(e.Copy.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(e.Count), '\0');
+  const bool read = ReadAllAt(fd, bytes, e.Number);
+  ::close(fd);
+  if (!read || RangeCheckSum(bytes) != e.Sum) return std::nullopt;
+  return bytes;
+}
+
+// Puts the files back from the journal's entries: 0, or the errno of what failed. The bytes kept
+// in copies are read and checked first: when one does not hold them, nothing is written and its
+// name is in `lost`.
+int PutBack(const std::vector<JournalEntry>& entries, std::string& lost) {
+  std::vector<std::string> copied(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].Kind != 'F') continue;
+    std::optional<std::string> bytes = CopiedBytes(entries[i]);
+    if (!bytes) {
+      lost = entries[i].Copy;
+      return EIO;
+    }
+    copied[i] = std::move(*bytes);
+  }
   std::map<std::string, int> fds;
   int failure = 0;
   auto fd_of = [&](const std::string& path) {
@@ -31,10 +55,13 @@ int PutBack(const std::vector<JournalEntry>& entries) {
     fds[path] = fd;
     return fd;
   };
-  for (const JournalEntry& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& e = entries[i];
     const int fd = fd_of(e.Path);
-    if (fd < 0) continue;
-    if (e.Kind == 'R' && !WriteAllAt(fd, e.Bytes, e.Number) && failure == 0) failure = errno;
+    if (fd < 0 || e.Kind == 'L') continue;
+    if (!WriteAllAt(fd, e.Kind == 'R' ? e.Bytes : copied[i], e.Number) && failure == 0) {
+      failure = errno;
+    }
   }
   for (const JournalEntry& e : entries) {
     const int fd = fd_of(e.Path);
@@ -103,6 +130,29 @@ class CommitFiles {
   std::map<std::string, int> fds_;
 };
 
+// The kept copies a commit compares with the original bytes, each opened once when first asked.
+class KeptCopies {
+ public:
+  ~KeptCopies() {
+    for (const auto& [path, fd] : fds_) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  // Whether `copy` holds `bytes` at `offset`.
+  bool Hold(const std::string& copy, int64_t offset, const std::string& bytes) {
+    auto found = fds_.find(copy);
+    if (found == fds_.end()) {
+      found = fds_.emplace(copy, ::open(copy.c_str(), O_RDONLY | O_CLOEXEC)).first;
+    }
+    if (found->second < 0) return false;
+    std::string held(bytes.size(), '\0');
+    return ReadAllAt(found->second, held, offset) && held == bytes;
+  }
+
+ private:
+  std::map<std::string, int> fds_;
+};
+
 // Makes what was written to `fd` safe on the disk: its bytes and the length that reaches them
 // (fdatasync; the times of the file are not waited for). 0, or the errno of the failure.
 int SyncData(int fd) {
@@ -128,18 +178,16 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   for (const PendingWrite& w : unit.Writes) {
     if (w.Truncate) kept_from[w.Path] = std::min(kept_from[w.Path], w.Offset);
   }
+  KeptCopies copies;
   auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
     std::string bytes(static_cast<size_t>(count), '\0');
-    const int fd = files[path];
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) FailFromErrno(got < 0 ? errno : EIO, at, path);
-      done += static_cast<size_t>(got);
+    if (!ReadAllAt(files[path], bytes, offset)) FailFromErrno(errno, at, path);
+    const auto copy = unit.Copies.find(path);
+    if (copy != unit.Copies.end() && copies.Hold(copy->second, offset, bytes)) {
+      journal.AddCopiedRange(path, offset, bytes, copy->second);
+    } else {
+      journal.AddRange(path, offset, bytes);
     }
-    journal.AddRange(path, offset, bytes);
   };
   for (const auto& [path, from] : kept_from) {
     const int64_t original = unit.OriginalLength.at(path);
@@ -212,8 +260,12 @@ std::optional<std::string> RollBackInterruptedUnit(const fs::path& journal,
   const std::optional<std::vector<dos::JournalEntry>> entries = dos::ParseJournal(*text);
   std::string done = "a unit of work cut off before its first data write was dropped";
   if (entries) {
-    if (const int failure = dos::PutBack(*entries)) {
-      dos::FailFromErrno(failure, at, journal.string());
+    std::string lost;
+    if (const int failure = dos::PutBack(*entries, lost)) {
+      dos::FailFromErrno(failure, at,
+                         lost.empty() ? journal.string()
+                                      : journal.string() + " (its kept copy " + lost +
+                                            " no longer holds the bytes to put back)");
     }
     std::map<std::string, int> files;
     for (const dos::JournalEntry& e : *entries) files[fs::path(e.Path).filename().string()];

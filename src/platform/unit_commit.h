@@ -27,19 +27,25 @@ struct UnitState {
   std::vector<PendingWrite> Writes;                // in the order they were made
   std::map<std::string, int64_t> OriginalLength;  // each file at its first PUT
   std::map<std::string, int64_t> Length;           // each file as the unit sees it
+  // Copies of files of the unit kept whole on the disk before it (FileSystem::KeptCopyOf): the
+  // journal names one for the original bytes it holds where that does.
+  std::map<std::string, std::string> Copies;
 
   bool Active() const { return Depth > 0; }
   void Clear() {
     Writes.clear();
     OriginalLength.clear();
     Length.clear();
+    Copies.clear();
   }
   // Lays the writes in hand over `bytes`, read from `path` at `offset`.
   void Overlay(const std::string& path, int64_t offset, std::string& bytes) const;
 };
 
 // Makes the writes of `unit` on the disk: the journal (options.Journal) first, synced; then the
-// writes in their order; the files synced; the journal removed. Each write is first put to
+// writes in their order; the files synced; the journal removed. Original bytes that a copy of
+// unit.Copies holds at the same place (compared here) are named in the journal by the copy and a
+// check sum instead of being held again. Each write is first put to
 // options.BeforeCommitWrite. A failure before the first data write leaves the files alone; one
 // after puts them back from the journal. Throws RunTimeError with the failure's number.
 void CommitWrites(const UnitState& unit, const FileOptions& options,

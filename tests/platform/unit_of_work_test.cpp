@@ -162,6 +162,73 @@ TEST_F(UnitOfWorkTest, ACutAtAnyWriteOfTheCommitLeavesTheFilesBeforeOrAfterTheUn
   }
 }
 
+// A unit whose original bytes are kept in a copy made before it (the turn of the year keeps its
+// files so): the journal names the copy where it holds them, and putting the files back checks
+// the copy before it writes anything.
+TEST_F(UnitOfWorkTest, AKeptCopyStandsInTheJournalForTheBytesItHolds) {
+  std::string chains;
+  for (int r = 1; r <= 500; ++r) chains += "CHAIN" + std::to_string(1000 + r).substr(1);
+  // The unit, cut before its last write (the spent mark): every data write made.
+  auto closing = [&](int cut) {
+    int seen = 0;
+    auto files = Journaled([&] {
+      if (++seen == cut) throw PowerCut{};
+      return 0;
+    });
+    auto memcon = files->OpenRandom("MEMCON.DAT", 8);
+    auto accounts = files->OpenRandom("ACCOUNTS.DAT", 4);
+    UnitOfWork unit(*files);
+    files->KeptCopyOf("MEMCON.DAT", "KEPT/MEMCON.DAT");
+    memcon->Truncate(1);
+    memcon->Put(1, "CLOSED01");
+    accounts->Put(1, "0175");
+    unit.Commit();
+    return seen;
+  };
+  struct Case {
+    const char* Name;
+    std::string Copy;  // what KEPT/MEMCON.DAT holds at the commit
+    bool Named;        // whether the journal names it
+  };
+  const Case cases[] = {{"the copy holds the bytes", chains, true},
+                        {"the copy differs", chains.substr(0, 3999) + "X", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir_.WriteFile("MEMCON.DAT", chains);
+    dir_.WriteFile("ACCOUNTS.DAT", "0100");
+    dir_.WriteFile("KEPT/MEMCON.DAT", c.Copy);
+    const std::map<std::string, std::string> before = Contents(dir_.path());
+    const int writes = closing(0);
+    ASSERT_EQ(dir_.ReadFile("MEMCON.DAT"), "CLOSED01");
+    dir_.WriteFile("MEMCON.DAT", chains);
+    dir_.WriteFile("ACCOUNTS.DAT", "0100");
+    EXPECT_THROW(closing(writes), PowerCut);
+    const std::map<std::string, std::string> after = Contents(dir_.path());
+    ASSERT_EQ(after.at("MEMCON.DAT"), "CLOSED01");
+    const int64_t journal = static_cast<int64_t>(fs::file_size(dir_.path() / kJournalFile));
+    if (!c.Named) {
+      EXPECT_GT(journal, static_cast<int64_t>(chains.size()) - 8);  // held by the journal
+    } else {
+      EXPECT_LT(journal, 500);
+      // A copy changed since the commit: nothing is written, the journal stays for a later try.
+      dir_.WriteFile("KEPT/MEMCON.DAT", chains.substr(0, 3999) + "X");
+      try {
+        RollBackInterruptedUnit(dir_.path() / kJournalFile);
+        ADD_FAILURE() << "put back from a changed copy";
+      } catch (const RunTimeError& error) {
+        EXPECT_NE(error.Subject.find("its kept copy"), std::string::npos) << error.Subject;
+        EXPECT_NE(error.Subject.find("MEMCON.DAT"), std::string::npos) << error.Subject;
+      }
+      EXPECT_TRUE(Contents(dir_.path()) == after);
+      EXPECT_TRUE(fs::exists(dir_.path() / kJournalFile));
+      dir_.WriteFile("KEPT/MEMCON.DAT", chains);
+    }
+    EXPECT_TRUE(RollBackInterruptedUnit(dir_.path() / kJournalFile).has_value());
+    EXPECT_TRUE(Contents(dir_.path()) == before);
+    EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));
+  }
+}
+
 TEST_F(UnitOfWorkTest, AFullDiskDuringTheCommitPutsEveryFileBackAndGivesError61) {
   const std::map<std::string, std::string> before = Contents(dir_.path());
   int seen = 0;

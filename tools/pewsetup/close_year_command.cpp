@@ -93,9 +93,11 @@ void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
 }
 
 // The files the closing changes, copied into closed-years/YEAR: written aside first and put in
-// place by one rename, so a copy there is always whole.
-std::string KeepClosedYear(FileSystem& files, const fs::path& directory, const FileSet& set,
-                           const std::string& year) {
+// place by one rename, so a copy there is always whole. Each file copied and its copy's name.
+std::vector<std::pair<std::string, std::string>> KeepClosedYear(FileSystem& files,
+                                                                const fs::path& directory,
+                                                                const FileSet& set,
+                                                                const std::string& year) {
   const std::string folder = std::string(kClosedYearsFolder) + "/" + year;
   const std::string aside = folder + ".partial";
   std::error_code ignored;
@@ -107,7 +109,7 @@ std::string KeepClosedYear(FileSystem& files, const fs::path& directory, const F
                                       {JournalName(set), KeptFile::Place::kData},
                                       {set.Data(kAccountsDat), KeptFile::Place::kData},
                                       {GivingHistoryName(set, year), KeptFile::Place::kData}};
-  KeepCopies(files, set, aside, kept);
+  const std::vector<KeptFile> copied = KeepCopies(files, set, aside, kept);
   // A copy left by a closing of this year that did not happen (cut, refused by a full disk)
   // holds the same year's files from before; the new one takes its place.
   fs::remove_all(directory / folder, ignored);
@@ -115,7 +117,9 @@ std::string KeepClosedYear(FileSystem& files, const fs::path& directory, const F
   fs::rename(directory / aside, directory / folder, failed);
   if (failed) throw fs::filesystem_error("cannot put " + folder + " in place", failed);
   SyncFolder(directory / kClosedYearsFolder);
-  return folder;
+  std::vector<std::pair<std::string, std::string>> copies;
+  for (const KeptFile& file : copied) copies.emplace_back(file.Installed, KeptName(folder, set, file));
+  return copies;
 }
 
 // ENV.NDX gets next year's pledges, frequency and prepaid amounts from ENVNY.NDX and no chains;
@@ -201,7 +205,9 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
     }
     closing.OpenedYear = std::to_string(std::stoi(closing.ClosedYear) + 1);
     RefuseWhatWaits(files, directory, settings, set, closing.ClosedYear);
-    closing.Kept = KeepClosedYear(files, directory, set, closing.ClosedYear);
+    closing.Kept = std::string(kClosedYearsFolder) + "/" + closing.ClosedYear;
+    const std::vector<std::pair<std::string, std::string>> copies =
+        KeepClosedYear(files, directory, set, closing.ClosedYear);
 
     auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
     std::vector<std::string> pledge_records;
@@ -218,6 +224,8 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
     const JournalHeader counters = ReadJournalHeader(*journal);
 
     UnitOfWork unit(files);
+    // The copies just made safe in closed-years hold every byte the unit's journal would keep.
+    for (const auto& [file, copy] : copies) files.KeptCopyOf(file, copy);
     auto giving =
         files.OpenRandom(GivingHistoryName(set, closing.ClosedYear), kGivingHistoryRecordLength);
     giving->Truncate(0);

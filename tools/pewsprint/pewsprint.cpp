@@ -104,6 +104,7 @@ PrintResult PrintJob(std::string_view job, const PrintOptions& options, std::tim
   fs::create_directories(options.Directory, ec);
   if (!options.SplitStatements) {
     PrintOne(job, JobStem(when), options, result);
+    SyncFolder(options.Directory);
     return result;
   }
   const StatementRun run = SplitStatements(job);
@@ -114,6 +115,7 @@ PrintResult PrintJob(std::string_view job, const PrintOptions& options, std::tim
              options, result);
   }
   PrintOne(run.Rest, JobStem(when), options, result);
+  SyncFolder(options.Directory);
   return result;
 }
 

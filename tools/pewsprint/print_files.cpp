@@ -31,13 +31,6 @@ int WriteAndSync(int fd, std::string_view bytes) {
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-void SyncDirectory(const fs::path& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 fs::path Candidate(const fs::path& directory, const std::string& stem, std::string_view extension,
                    int n) {
   std::string name = stem;
@@ -52,10 +45,7 @@ fs::path LinkUnderFreeName(const fs::path& directory, const std::string& stem,
                            std::string_view extension, LinkTo link_to) {
   for (int n = 1;; ++n) {
     const fs::path target = Candidate(directory, stem, extension, n);
-    if (link_to(target) == 0) {
-      SyncDirectory(directory);
-      return target;
-    }
+    if (link_to(target) == 0) return target;
     if (errno != EEXIST) Fail(target, errno);
   }
 }
@@ -68,6 +58,13 @@ struct Descriptor {
 };
 
 }  // namespace
+
+void SyncFolder(const fs::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 std::string JobStem(std::time_t when) {
   std::tm local{};

@@ -29,7 +29,12 @@ std::string StatementStem(int envelope, std::string_view words);
 // written aside (a file without a name where the system has them, else a hidden temporary file),
 // synced, and only then given its name, so that it is there whole or not at all: a cut or a full
 // disk leaves no part of it under a name of a job. Returns its path. Throws OutputError.
+// The name itself is safe on the disk once SyncFolder has run (before that a cut may take the
+// name and the file with it, never leave a part of the file).
 std::filesystem::path WriteNewFile(const std::filesystem::path& directory, const std::string& stem,
                                    std::string_view extension, std::string_view bytes);
+
+// Makes the names given in `directory` safe on the disk: once for all the files of a job.
+void SyncFolder(const std::filesystem::path& directory);
 
 }  // namespace pews::print
