@@ -23,7 +23,7 @@ bool PastTheEnd(RandomFile& memcon, int record) {
 }
 
 bool HoldsEntries(RandomFile& memcon, int record) {
-  return MemconBlock::Decode(memcon.Get(record)).HoldsEntries();
+  return BlockFigures::Of(memcon.Get(record)).HoldsEntries();
 }
 
 }  // namespace
@@ -65,10 +65,14 @@ MemconBlock MemconBlock::Decode(std::string_view record) {
 }
 
 std::string MemconBlock::Encode() const {
-  std::string r;
-  r.reserve(kMemconRecordLength);
-  for (const ContributionSlot& s : Slots) r += s.Encode();
-  r += Fit(NextBlock, 5);
+  // Each slot's fields over their places in the block, as ContributionSlot::Encode lays them.
+  std::string r(kMemconRecordLength, ' ');
+  for (size_t i = 0; i < Slots.size(); ++i) {
+    for (const RecordField<ContributionSlot>& f : kSlotFields) {
+      r.replace(i * kSlotLength + f.Offset, f.Width, Fit(Slots[i].*f.Member, f.Width));
+    }
+  }
+  r.replace(kSlotsLength, 5, Fit(NextBlock, 5));
   return r;
 }
 

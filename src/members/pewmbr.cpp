@@ -517,8 +517,48 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   }
 }
 
-// The person on the form, page by page, with the actions: C change, M move, G gone, N the next
-// page; [ESC] goes back to the find.
+// Attended: a kind of event of PEWS.INI's list and a day of the open year, added to ATTEND.DAT.
+void RecordAttendance(Machine& m, PewmbrRun& run, const ShownMember& shown) {
+  const int kinds = static_cast<int>(run.Common.AttendanceCount);
+  if (kinds == 0) {
+    ShowRefusal(m, run, "PEWS.INI names no kinds of attendance (attendance = ...)");
+    return;
+  }
+  BlankForm(m, run);
+  for (int k = 1; k <= kinds && k <= kAttendanceKinds; ++k) {
+    const std::string line = (k < 10 ? " " : "") + std::to_string(k) + "  " +
+                             UpperCase(TrimField(run.Common.AttendanceNames[k])).substr(0, 30);
+    Put(m, run, kFormTop + (k - 1) % 10, k <= 10 ? 3 : 41, line, kRoleText);
+  }
+  BlankPrompts(m, run);
+  Put(m, run, kAskRow, 3, "Kind of event: __", kRoleText);
+  FieldInput& f = run.Field;
+  EnterField(m, run.Common,
+             {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 18, .FieldWidth = 2,
+              .MinimumLength = 1, .HighestValue = kinds, .Refusal = RefusedKey::kBell,
+              .BackspaceStepsBack = false},
+             f);
+  if (f.Abandoned()) return BlankPrompts(m, run);
+  const std::string kind = f.FieldBuffer;
+  Put(m, run, kSecondAskRow, 3, "Day attended in " + run.Common.ContribYear + ": __/__",
+      kRoleText);
+  EnterField(m, run.Common,
+             {.Kind = FieldKind::kDate, .Row = kSecondAskRow, .Column = 25, .FieldWidth = 4,
+              .MinimumLength = 4, .BackspaceStepsBack = false},
+             f);
+  if (f.Abandoned()) return BlankPrompts(m, run);
+  const std::string day = f.FieldBuffer;
+  BlankPrompts(m, run);
+  if (SaveFields(m, run, shown.Number, {{"attendance", kind + ":" + day}})) {
+    Put(m, run, kRefusalRow, 2,
+        "ATTENDANCE OF " + day.substr(0, 2) + "/" + day.substr(2, 2) + "/" +
+            run.Common.ContribYear + " RECORDED",
+        kRoleHighlight);
+  }
+}
+
+// The person on the form, page by page, with the actions: C change, M move, G gone, A attended,
+// N the next page; [ESC] goes back to the find.
 void ShowPerson(Machine& m, PewmbrRun& run, int number) {
   int page = 1;
   while (true) {
@@ -528,13 +568,13 @@ void ShowPerson(Machine& m, PewmbrRun& run, int number) {
     BlankLine(m, run, kHintRow);
     BlankLine(m, run, kAskRow);
     const std::string actions = run.Full()
-                                    ? "Change, Move to a household, mark Gone, Next page, "
-                                      "[ESC] another person: _"
+                                    ? "Change, Move household, mark Gone, Attended, Next page, "
+                                      "[ESC] back: _"
                                     : "Change, Next page, [ESC] another person: _";
     m.Screen.Locate(kAskRow, 3);
     ShowPrompt(m, run.Common, kSchemeEntry, actions);
     m.Screen.Locate(kAskRow, 3 + static_cast<int>(actions.size()) - 1);
-    const std::string keys = run.Full() ? "CMGN\x1b\r" : "CN\x1b\r";
+    const std::string keys = run.Full() ? "CMGAN\x1b\r" : "CN\x1b\r";
     const char key = ReadChoice(m, keys);
     BlankLine(m, run, kRefusalRow);
     switch (key) {
@@ -549,6 +589,9 @@ void ShowPerson(Machine& m, PewmbrRun& run, int number) {
         break;
       case 'G':
         MarkGone(m, run, *shown);
+        break;
+      case 'A':
+        RecordAttendance(m, run, *shown);
         break;
       case 'N':
       case '\r':

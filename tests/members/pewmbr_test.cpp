@@ -11,6 +11,7 @@
 #include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_entry/pewcon.h"
+#include "formats/attendance.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/member_files.h"
@@ -161,6 +162,15 @@ TEST_P(Pewmbr, AddsChangesAndMarksGoneWithTheFilesSoundAfterEach) {
   EXPECT_EQ(m.RelationCode, "03");
   EXPECT_EQ(m.AddressLine1, head.AddressLine1);
   EXPECT_EQ(m.Telephone, head.Telephone);
+  EXPECT_EQ(Check(), "");
+  // Attended worship (kind 1) on December 20, then marked gone.
+  EXPECT_EQ(Run("21{ENTER}A1{ENTER}1220{ESC}{ESC}"), "PEWS") << Screens();
+  bool attended = false;
+  for (const AttendanceRecord& a :
+       ReadAttendance(tm_.files(), FileSet::From("data/", "system/", "10"))) {
+    attended = attended || (a.MemberValue() == 21 && a.KindValue() == 1 && a.Attended(12, 20));
+  }
+  EXPECT_TRUE(attended);
   EXPECT_EQ(Check(), "");
   EXPECT_EQ(Run("21{ENTER}G{ENTER}2Y{SNAP}{ESC}{ESC}"), "PEWS") << Screens();
   EXPECT_NE(tm_.snapshots().find("MEMBER 00021 MARKED GONE ON 12/27/2026"), std::string::npos);
