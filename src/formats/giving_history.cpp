@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "formats/contribution_walk.h"
+#include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"
 #include "platform/file_image.h"
+#include "platform/run_time_error.h"
 
 namespace pews {
 
@@ -86,7 +87,11 @@ GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
     history.Header.PledgeCodes[k] = ZeroPadded(k < pledge_codes.size() ? pledge_codes[k] : 0, 2);
   }
   FileImage index(env_ndx);
-  FileImage chains(memcon);
+  // MEMCON.DAT in one read, each block read where it stands into its figures.
+  const int64_t length = memcon.Length();
+  const int readable = static_cast<int>((length + kMemconRecordLength - 1) / kMemconRecordLength);
+  const int most = std::max(memcon.RecordCount(), 1);
+  const std::string chains = memcon.GetRecords(1, readable);
   struct Summed {
     int MemberNumber;
     GivingHistoryRecord Record;
@@ -96,19 +101,27 @@ GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
     const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(index.Get(r));
     if (entry.EnvelopeNumber == kFreeEnvelope) continue;
     std::array<int64_t, 4> given{};
-    ContributionWalk walk(chains, entry.FirstContribution);
-    while (walk.Next()) {
-      const ContributionSlot& slot = walk.Slot();
-      if (slot.Transaction() == 0) break;  // the entries of the chain end here
-      const int code = slot.Code();
-      size_t column = 3;
-      for (size_t k = 0; k < pledge_codes.size() && k < 3; ++k) {
-        if (pledge_codes[k] == code) {
-          column = k;
-          break;
-        }
+    int next = entry.FirstContribution;
+    for (int blocks = 0; next != 0; ++blocks) {
+      // A chain cannot have more blocks than the file has records (more means it loops), nor
+      // lead past the end of the file.
+      if (next < kFirstBlock || blocks >= most || next > readable) {
+        throw RunTimeError{kErrBadRecordNumber, Here::current()};
       }
-      given[column] += slot.Cents();
+      const BlockFigures block = BlockFigures::Of(std::string_view(chains).substr(
+          static_cast<size_t>(next - 1) * kMemconRecordLength, kMemconRecordLength));
+      for (int i = 0; i < block.Used; ++i) {
+        size_t column = 3;
+        for (size_t k = 0; k < pledge_codes.size() && k < 3; ++k) {
+          if (pledge_codes[k] == block.Code[i]) {
+            column = k;
+            break;
+          }
+        }
+        given[column] += block.Cents[i];
+      }
+      if (block.Used < kSlotsPerBlock) break;  // the entries of the chain end at an empty slot
+      next = std::max(block.Next, 0);
     }
     GivingHistoryRecord g;
     g.MemberNumber = entry.MemberNumber;

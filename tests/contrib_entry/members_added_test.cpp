@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
 #include "formats/envelope_sort.h"
+#include "formats/member_writer.h"
 #include "platform/journal.h"
 #include "support/cut_files.h"
 #include "support/executables.h"
@@ -184,25 +186,17 @@ INSTANTIATE_TEST_SUITE_P(MemberFiles, MembersAddedLater, testing::Values(false, 
                            return std::string(info.param ? "Full" : "Contribution");
                          });
 
-// Members added with an envelope below the others: a cut at any write of the add or of the sort
-// after it, followed by the next start, leaves the indexes in envelope order and check sound.
-TEST(MembersAddedCut, ACutAtAnyWriteOfAnAddLeavesTheNextStartInOrder) {
+// A cut at any write of `write` on a copy of the church in `model` (a commit write, or another
+// step: the sort after it), followed by the next start: the indexes in envelope order and check
+// sound each time.
+void ExpectEveryCutSound(const std::filesystem::path& model,
+                         const std::function<void(FileSystem&, const FileSet&)>& write) {
   namespace fs = std::filesystem;
-  TempDir model;
-  SetupMember added;
-  {
-    SetupInstallation church = MakeSampleChurch(model.path(), 20);
-    const ExistingMembers existing = ReadExistingMembers(*church.Files, church.Set);
-    while (existing.Envelopes.count(++added.Envelope) != 0) {
-    }
-  }
-  added.LastName = "ADDISON";
-  added.FirstName = "ANNA";
-  // Adds the member on a copy of the church, the commit cut before its write `commit_cut`, or
-  // the other steps at `step_cut` (0: none); then starts again. The writes and steps seen.
-  auto add = [&](int commit_cut, int step_cut, int* commit_writes, int* steps) {
+  // Runs `write` on a copy, the commit cut before its write `commit_cut`, or the other steps at
+  // `step_cut` (0: none); then starts again. The writes and steps seen.
+  auto run = [&](int commit_cut, int step_cut, int* commit_writes, int* steps) {
     TempDir dir;
-    fs::copy(model.path(), dir.path(), fs::copy_options::recursive);
+    fs::copy(model, dir.path(), fs::copy_options::recursive);
     std::string error;
     const std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
     ASSERT_TRUE(settings) << error;
@@ -217,7 +211,7 @@ TEST(MembersAddedCut, ACutAtAnyWriteOfAnAddLeavesTheNextStartInOrder) {
     CutFiles cutting(*files);
     cutting.CutAt = step_cut;
     try {
-      AddMemberFiles(cutting, set, {added});
+      write(cutting, set);
     } catch (const SessionEnded&) {
     }
     *commit_writes = seen;
@@ -227,17 +221,52 @@ TEST(MembersAddedCut, ACutAtAnyWriteOfAnAddLeavesTheNextStartInOrder) {
     EXPECT_EQ(Problems(*files, *settings), "");
   };
   int commit_writes = 0, steps = 0, ignored = 0;
-  add(0, 0, &commit_writes, &steps);
+  run(0, 0, &commit_writes, &steps);
   ASSERT_GE(commit_writes, 3);
   ASSERT_GE(steps, 4);
   for (int cut = 1; cut <= commit_writes; ++cut) {
     SCOPED_TRACE("cut before commit write " + std::to_string(cut));
-    add(cut, 0, &ignored, &ignored);
+    run(cut, 0, &ignored, &ignored);
   }
   for (int cut = 1; cut <= steps; ++cut) {
     SCOPED_TRACE("cut at step " + std::to_string(cut));
-    add(0, cut, &ignored, &ignored);
+    run(0, cut, &ignored, &ignored);
   }
+}
+
+// Members added with an envelope below the others (import-members --add), and that member's
+// envelope then changed to one above them all (member --set envelope=).
+TEST(MembersAddedCut, ACutAtAnyWriteOfAnAddOrAnEnvelopeChangeLeavesTheNextStartInOrder) {
+  TempDir model;
+  SetupMember added;
+  int above = 9999;
+  {
+    SetupInstallation church = MakeSampleChurch(model.path(), 20);
+    const ExistingMembers existing = ReadExistingMembers(*church.Files, church.Set);
+    while (existing.Envelopes.count(++added.Envelope) != 0) {
+    }
+    while (existing.Envelopes.count(above) != 0) --above;
+  }
+  added.LastName = "ADDISON";
+  added.FirstName = "ANNA";
+  {
+    SCOPED_TRACE("import-members --add");
+    ExpectEveryCutSound(model.path(), [&](FileSystem& files, const FileSet& set) {
+      AddMemberFiles(files, set, {added});
+    });
+  }
+  {
+    std::string error;
+    std::optional<SetupInstallation> church = OpenSetupInstallation(model.path(), &error);
+    ASSERT_TRUE(church) << error;
+    AddMemberFiles(*church->Files, church->Set, {added});  // member 21
+  }
+  SCOPED_TRACE("member 21 --set envelope=" + std::to_string(above));
+  MemberEntry moved;
+  moved.Envelope = above;
+  ExpectEveryCutSound(model.path(), [&](FileSystem& files, const FileSet& set) {
+    ChangeMemberFields(files, set, 21, moved, {"envelope"});
+  });
 }
 
 }  // namespace
