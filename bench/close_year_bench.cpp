@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "floor_io.h"
 #include "formats/accounts.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
@@ -94,12 +95,7 @@ void BM_ReadAndWriteItsFilesOnce(benchmark::State& state) {
     church.PutBack();
     state.ResumeTiming();
     for (const auto& [name, content] : church.Changed) {
-      const std::string all = files.ReadAll(name);
-      auto out = files.OpenOutput(name + ".CPY", false);
-      out->Write(all);
-      out->Flush();
-      out->Close();
-      bytes += 2 * static_cast<int64_t>(all.size());
+      bytes += floor::ReadAndWriteOnce(files, name);
     }
   }
   state.SetBytesProcessed(bytes);

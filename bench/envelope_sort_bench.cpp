@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "floor_io.h"
 #include "formats/env_index.h"
 #include "formats/envelope_sort.h"
 #include "pewsetup/setup_installation.h"
@@ -85,12 +86,7 @@ void BM_ReadAndWriteBothIndexesOnce(benchmark::State& state) {
     church.Unsort();
     state.ResumeTiming();
     for (const std::string& name : {church.Env, church.Envny}) {
-      const std::string all = files.ReadAll(name);
-      auto out = files.OpenOutput(name + ".CPY", false);
-      out->Write(all);
-      out->Flush();
-      out->Close();
-      bytes += 2 * static_cast<int64_t>(all.size());
+      bytes += floor::ReadAndWriteOnce(files, name);
     }
   }
   state.SetBytesProcessed(bytes);

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace pews::floor {
 
 // The bytes of the file at `path`: open, fstat, one read, close. Aborts on a failure.
@@ -56,6 +58,17 @@ inline int64_t ReadAllThenWrite(const std::vector<std::filesystem::path>& paths,
   }
   WriteInBlocks(out, output);
   return read;
+}
+
+// The file `name` read whole through `files` and written whole once as `name`.CPY, made safe on
+// the disk: the floor of a job that rewrites a file. Returns the bytes read and written.
+inline int64_t ReadAndWriteOnce(FileSystem& files, const std::string& name) {
+  const std::string all = files.ReadAll(name);
+  auto out = files.OpenOutput(name + ".CPY", false);
+  out->Write(all);
+  out->Flush();
+  out->Close();
+  return 2 * static_cast<int64_t>(all.size());
 }
 
 }  // namespace pews::floor

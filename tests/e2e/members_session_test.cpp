@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pewsetup/check_command.h"
-#include "pewsetup/demo_command.h"
+#include "e2e/label_session.h"
 #include "pewsetup/setup_installation.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -19,11 +19,7 @@ TEST(MembersSession, APersonAddedOnTheScreenIsOnTheLabels) {
   PEWS_NEED_PROGRAMS("PEWS", "PEWMBR", "PEWLST", "PEWLST3");
   if (!TmuxSession::Available()) GTEST_SKIP() << "no tmux";
   TempDir dir;
-  std::string error;
-  ASSERT_TRUE(InitFirstChurch(dir.path(), &error, true)) << error;
-  std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
-  ASSERT_TRUE(church && MakeDemoChurch(*church, 12, &error)) << error;
-  church.reset();
+  ASSERT_NO_FATAL_FAILURE(MakeSmallSampleChurch(dir.path()));
   TmuxSession tmux("members");
   tmux.Start(dir.path(), "TERM=xterm '" + (BinDirectory() / "PEWS").string() + "'");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
@@ -42,19 +38,12 @@ TEST(MembersSession, APersonAddedOnTheScreenIsOnTheLabels) {
   ASSERT_TRUE(tmux.WaitForScreen("MEMBER NUMBER:")) << tmux.Screen();
   tmux.Type("{ESC}");
   ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
-  tmux.Type("4");
-  ASSERT_TRUE(tmux.WaitForScreen("LISTING OPTIONS")) << tmux.Screen();
-  tmux.Type("N{ENTER}");
-  ASSERT_TRUE(tmux.WaitForScreen("Correct criterion?")) << tmux.Screen();
-  // Labels; by name; to the printer; the address configuration; the first stock; three across.
-  tmux.Type("Y{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{ENTER}{ENTER}{DOWN}{DOWN}{ENTER}");
-  ASSERT_TRUE(tmux.WaitForScreen("M A S T E R   M E N U")) << tmux.Screen();
-  tmux.Type("{ESC}");
-  ASSERT_TRUE(tmux.WaitForEnd()) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(PrintLabelsOfEverybody(tmux));
   const std::string printed = ReadWholeFile(dir.path() / "printer.txt");
   EXPECT_NE(printed.find("MR PAUL NEWMAN"), std::string::npos) << printed;
   EXPECT_NE(printed.find("12 Oak Dr"), std::string::npos) << printed;
-  church = OpenSetupInstallation(dir.path(), &error);
+  std::string error;
+  std::optional<SetupInstallation> church = OpenSetupInstallation(dir.path(), &error);
   ASSERT_TRUE(church) << error;
   EXPECT_TRUE(CheckInstallation(*church->Files, church->Settings).empty());
 }
