@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/field_input.h"
+#include "common/number_picture.h"
 #include "common/print_run.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/contribution_walk.h"
@@ -231,15 +232,15 @@ class LogReport {
     }
     if (envelope != previous_envelope_) {
       out_.EmptyLine();
-      out_.Tab(kEnvelopeColumn).Whole("####", envelope);
+      out_.Tab(kEnvelopeColumn).Whole(envelope_picture_, envelope);
       previous_transaction_.clear();  // every envelope's first line names its transaction
     }
     if (slot.TransactionNumber != previous_transaction_) {
-      out_.Tab(kTransactionColumn).Whole("#####", slot.Transaction());
+      out_.Tab(kTransactionColumn).Whole(transaction_picture_, slot.Transaction());
     }
     out_.Tab(kDateColumn).Text(SlashedDate(slot.Date));
     out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
-    out_.Tab(kAmountColumn).Cents(kAmountPicture, cents);
+    out_.Tab(kAmountColumn).Cents(amount_picture_, cents);
     out_.Line();
     total_ += cents;
     previous_envelope_ = envelope;
@@ -293,6 +294,9 @@ class LogReport {
   int previous_envelope_ = -1;
   std::string previous_transaction_;
   int64_t total_ = 0;
+  const NumberPicture envelope_picture_{"####"};
+  const NumberPicture transaction_picture_{"#####"};
+  const NumberPicture amount_picture_{kAmountPicture};
 };
 
 }  // namespace
