@@ -211,8 +211,7 @@ class ComparisonReport {
         if (!Envelope(r)) return false;
       }
     }
-    Totals();
-    return true;
+    return Totals();
   }
 
  private:
@@ -266,7 +265,10 @@ class ComparisonReport {
     return true;
   }
 
-  void Totals() {
+  // The rule, a line per pledge account and the count of persons, kept together on the
+  // screen; false when the report was abandoned at the pause before them.
+  bool Totals() {
+    if (!out_.NewPageUnlessRoom(n_ + 2)) return false;
     out_.Tab(kSummaryRuleColumn)
         .Repeat(out_.OnDisplay() ? kSingleLine : '-', kSummaryRuleWidth)
         .Line();
@@ -283,6 +285,7 @@ class ComparisonReport {
     }
     out_.Tab(kSummaryNameColumn).Text("Number of persons: ").Text(std::to_string(persons_));
     out_.Line();
+    return true;
   }
 
   ReportChannel& out_;
