@@ -1,5 +1,6 @@
 #include "common/report_output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/error_handler.h"
@@ -268,6 +269,13 @@ bool ReportChannel::NewPageIfFull(Here at) {
   const int limit =
       OnDisplay() && pages_->DisplayPageLimit > 0 ? pages_->DisplayPageLimit : pages_->PageLimit;
   if (limit <= 0 || LineCount <= limit) return true;
+  return NewPage(pages_->Heading, at);
+}
+
+bool ReportChannel::NewPageUnlessRoom(int lines, Here at) {
+  if (screen_ == nullptr || !pages_) return true;
+  const int last_row = std::min(style_.PauseRow, style_.EndRow) - 1;
+  if (m_->Screen.CursorRow() + lines - 1 <= last_row) return true;
   return NewPage(pages_->Heading, at);
 }
 

@@ -155,6 +155,11 @@ class ReportChannel {
   // stand on the page, the next page (NewPage with the report's heading). False when the report
   // was abandoned at a display pause.
   bool NewPageIfFull(Here at = Here::current());
+  // Before `lines` that must stand on the screen below the ones written (a report's closing
+  // lines): on the display, when they would reach the row of the page pause and the end mark,
+  // the next page first (NewPage with the report's heading). Nothing on paper or in a file.
+  // False when the report was abandoned at the pause.
+  bool NewPageUnlessRoom(int lines, Here at = Here::current());
   // True while no line stands on the page after its heading.
   bool AtPageTop() const { return LineCount == 0; }
   // `lines` more counted on the page than were sent (a block that a report's rules count as

@@ -61,6 +61,7 @@ constexpr int kAmountColumn = 54;
 constexpr int kTotalColumn = 46;
 constexpr int kRangeColumn = 10;
 constexpr std::string_view kAmountPicture = "$$######,.##";
+constexpr int kSummaryLines = 7;  // an empty line, the total, an empty line, the four ranges
 
 // The ranges as texts of their widths, zero-padded: the dates as MMDD of the open year.
 struct LogOptions {
@@ -198,8 +199,7 @@ class LogReport {
         if (!Entry(entry.EnvelopeNumber, slot, cents)) return false;
       }
     }
-    Summary();
-    return true;
+    return Summary();
   }
 
  private:
@@ -248,7 +248,10 @@ class LogReport {
     return true;
   }
 
-  void Summary() {
+  // The total and the ranges, kept together on the screen; false when the report was abandoned
+  // at the pause before them.
+  bool Summary() {
+    if (!out_.NewPageUnlessRoom(kSummaryLines)) return false;
     const std::string year = YearDigits(run_.Common);
     auto date = [&year](const std::string& mmdd) {
       return mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2) + "/" + year;
@@ -280,6 +283,7 @@ class LogReport {
         .Text(" thru ")
         .Text(date(options_.Thru[kDateRange]))
         .Line();
+    return true;
   }
 
   ReportChannel& out_;

@@ -186,8 +186,7 @@ class ComparisonReport {
         if (!Envelope(r)) return false;
       }
     }
-    Totals();
-    return true;
+    return Totals();
   }
 
  private:
@@ -241,7 +240,10 @@ class ComparisonReport {
     return true;
   }
 
-  void Totals() {
+  // The rule, a line per pledge account and the count of persons, kept together on the
+  // screen; false when the report was abandoned at the pause before them.
+  bool Totals() {
+    if (!out_.NewPageUnlessRoom(n_ + 2)) return false;
     out_.Tab(kSummaryRuleColumn)
         .Repeat(out_.OnDisplay() ? kSingleLine : '-', kSummaryRuleWidth)
         .Line();
@@ -257,6 +259,7 @@ class ComparisonReport {
     }
     out_.Tab(kSummaryNameColumn).Text("Number of persons: ").Text(std::to_string(persons_));
     out_.Line();
+    return true;
   }
 
   // `cents` in `picture`, widened by as many places as a figure larger than the picture needs.
