@@ -191,24 +191,40 @@ class LogReport {
       const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env_ndx_.Get(r));
       if (entry.FirstContribution <= 0) continue;
       if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
-      ContributionWalk walk(memcon_, entry.FirstContribution);
-      while (walk.Next()) {
-        const ContributionSlot& slot = walk.Slot();
-        const int64_t cents = slot.Cents();  // read once for the test and the line
-        if (!Listed(slot, cents)) continue;
-        if (!Entry(entry.EnvelopeNumber, slot, cents)) return false;
+      // Every slot of every block of the chain, read where it stands in the block's bytes.
+      BlockWalk blocks(memcon_, entry.FirstContribution);
+      while (blocks.Next()) {
+        for (int i = 0; i < kSlotsPerBlock; ++i) {
+          const Slot slot(blocks.Bytes().substr(static_cast<size_t>(kSlotLength * i), kSlotLength));
+          if (!Listed(slot)) continue;
+          if (!Entry(entry.EnvelopeNumber, slot)) return false;
+        }
       }
     }
     return Summary();
   }
 
  private:
+  // A slot's fields as they stand in its 21 bytes (kSlotFields), and its amount read once for
+  // the test and the line.
+  struct Slot {
+    explicit Slot(std::string_view bytes)
+        : TransactionNumber(bytes.substr(0, 5)),
+          AccountCode(bytes.substr(5, 2)),
+          Date(bytes.substr(15, 6)),
+          Cents(FieldValue(bytes.substr(7, 8))) {}
+    std::string_view TransactionNumber;
+    std::string_view AccountCode;
+    std::string_view Date;  // MMDDYY
+    int64_t Cents;
+  };
+
   static bool Within(std::string_view value, const std::string& from, const std::string& thru) {
     return value >= from && value <= thru;
   }
 
-  bool Listed(const ContributionSlot& slot, int64_t cents) const {
-    if (cents <= 0) return false;
+  bool Listed(const Slot& slot) const {
+    if (slot.Cents <= 0) return false;
     if (!Within(slot.TransactionNumber, options_.From[kTransactionRange],
                 options_.Thru[kTransactionRange])) {
       return false;
@@ -217,13 +233,13 @@ class LogReport {
       return false;
     }
     // The date MMDDYY compared as YYMMDD.
-    const std::string& d = slot.Date;
-    const std::string yymmdd = d.substr(4, 2) + d.substr(0, 4);
-    return Within(yymmdd, date_from_, date_thru_);
+    const std::string_view d = slot.Date;
+    const char yymmdd[] = {d[4], d[5], d[0], d[1], d[2], d[3]};
+    return Within(std::string_view(yymmdd, sizeof yymmdd), date_from_, date_thru_);
   }
 
   // One listed entry; false when the report was abandoned at a page pause.
-  bool Entry(int envelope, const ContributionSlot& slot, int64_t cents) {
+  bool Entry(int envelope, const Slot& slot) {
     if (!out_.NewPageIfFull()) return false;
     if (out_.AtPageTop()) {
       // A page begins with the envelope and the transaction it is in.
@@ -236,13 +252,16 @@ class LogReport {
       previous_transaction_.clear();  // every envelope's first line names its transaction
     }
     if (slot.TransactionNumber != previous_transaction_) {
-      out_.Tab(kTransactionColumn).Whole(transaction_picture_, slot.Transaction());
+      out_.Tab(kTransactionColumn)
+          .Whole(transaction_picture_, FieldValue(slot.TransactionNumber));
     }
-    out_.Tab(kDateColumn).Text(SlashedDate(slot.Date));
+    const std::string_view d = slot.Date;
+    const char slashed[] = {d[0], d[1], '/', d[2], d[3], '/', d[4], d[5]};  // MM/DD/YY
+    out_.Tab(kDateColumn).Text(std::string_view(slashed, sizeof slashed));
     out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
-    out_.Tab(kAmountColumn).Cents(amount_picture_, cents);
+    out_.Tab(kAmountColumn).Cents(amount_picture_, slot.Cents);
     out_.Line();
-    total_ += cents;
+    total_ += slot.Cents;
     previous_envelope_ = envelope;
     previous_transaction_ = slot.TransactionNumber;
     return true;
