@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/field_input.h"
 #include "common/number_picture.h"
@@ -163,6 +165,40 @@ std::optional<LogOptions> AskLogOptions(Machine& m, const Givlog2Run& run) {
   return options;
 }
 
+// The texts from `from` thru `thru` of a field, in the order of texts (character by character).
+// Texts of one width up to eight characters are compared as numbers whose order is theirs: a
+// slot is looked at for every entry of the year.
+class TextRange {
+ public:
+  TextRange() = default;
+  TextRange(std::string from, std::string thru)
+      : from_(std::move(from)),
+        thru_(std::move(thru)),
+        packed_(from_.size() == thru_.size() && from_.size() <= 8),
+        low_(Packed(from_)),
+        high_(Packed(thru_)) {}
+
+  bool Holds(std::string_view value) const {
+    if (packed_ && value.size() == from_.size()) {
+      const uint64_t v = Packed(value);
+      return v >= low_ && v <= high_;
+    }
+    return value >= from_ && value <= thru_;
+  }
+
+ private:
+  // The first eight characters, the first in the highest byte.
+  static uint64_t Packed(std::string_view text) {
+    uint64_t v = 0;
+    for (char c : text.substr(0, 8)) v = v << 8 | static_cast<unsigned char>(c);
+    return v;
+  }
+
+  std::string from_, thru_;
+  bool packed_ = false;
+  uint64_t low_ = 0, high_ = 0;
+};
+
 class LogReport {
  public:
   LogReport(ReportChannel& out, const Givlog2Run& run, const LogOptions& options,
@@ -177,8 +213,7 @@ class LogReport {
                                {42, "number"},
                                {57, "Amount"}}});
     const std::string year = YearDigits(run_.Common);
-    date_from_ = year + options_.From[kDateRange];
-    date_thru_ = year + options_.Thru[kDateRange];
+    dates_ = TextRange(year + options_.From[kDateRange], year + options_.Thru[kDateRange]);
     envelope_from_ = FieldValue(options_.From[kEnvelopeRange]);
     envelope_thru_ = FieldValue(options_.Thru[kEnvelopeRange]);
   }
@@ -219,23 +254,14 @@ class LogReport {
     int64_t Cents;
   };
 
-  static bool Within(std::string_view value, const std::string& from, const std::string& thru) {
-    return value >= from && value <= thru;
-  }
-
   bool Listed(const Slot& slot) const {
     if (slot.Cents <= 0) return false;
-    if (!Within(slot.TransactionNumber, options_.From[kTransactionRange],
-                options_.Thru[kTransactionRange])) {
-      return false;
-    }
-    if (!Within(slot.AccountCode, options_.From[kAccountRange], options_.Thru[kAccountRange])) {
-      return false;
-    }
+    if (!transactions_.Holds(slot.TransactionNumber)) return false;
+    if (!accounts_.Holds(slot.AccountCode)) return false;
     // The date MMDDYY compared as YYMMDD.
     const std::string_view d = slot.Date;
     const char yymmdd[] = {d[4], d[5], d[0], d[1], d[2], d[3]};
-    return Within(std::string_view(yymmdd, sizeof yymmdd), date_from_, date_thru_);
+    return dates_.Holds(std::string_view(yymmdd, sizeof yymmdd));
   }
 
   // One listed entry; false when the report was abandoned at a page pause.
@@ -312,7 +338,10 @@ class LogReport {
   RandomFile& memcon_;
   int page_length_ = kPaperPageLength;
   PageHeading heading_;
-  std::string date_from_, date_thru_;  // YYMMDD
+  const TextRange transactions_{options_.From[kTransactionRange],
+                                options_.Thru[kTransactionRange]};
+  const TextRange accounts_{options_.From[kAccountRange], options_.Thru[kAccountRange]};
+  TextRange dates_;  // YYMMDD
   int64_t envelope_from_ = 0, envelope_thru_ = 0;
   int previous_envelope_ = -1;
   std::string previous_transaction_;
