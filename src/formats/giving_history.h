@@ -9,6 +9,7 @@
 
 #include "formats/field_text.h"
 #include "formats/file_set.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -43,6 +44,14 @@ struct GivingHistoryRecord {
   std::string AmountBytes = std::string(28, '\0');  // as read; kept while the values are
   static GivingHistoryRecord Decode(std::string_view record);
   std::string Encode() const;  // exactly 33 bytes
+};
+
+// A member record's bytes where they stand, its amounts left undecoded: for a pass over a whole
+// file. REQUIRES: `Bytes` is a whole 33-byte record.
+struct GivingHistoryView {
+  std::string_view Bytes;
+  int MemberNumber() const { return DecodeInt16(Bytes.data() + 2); }
+  std::string_view Frequency() const { return Bytes.substr(32, 1); }
 };
 
 struct GivingHistory {
