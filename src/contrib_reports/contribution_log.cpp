@@ -8,7 +8,9 @@
 #include <string>
 
 #include "common/field_input.h"
+#include "common/number_picture.h"
 #include "common/print_run.h"
+#include "common/screen_kit.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/contribution_walk.h"
 #include "formats/contributions.h"
@@ -60,6 +62,7 @@ constexpr int kAmountColumn = 54;
 constexpr int kTotalColumn = 46;
 constexpr int kRangeColumn = 10;
 constexpr std::string_view kAmountPicture = "$$######,.##";
+constexpr int kSummaryLines = 7;  // an empty line, the total, an empty line, the four ranges
 
 // The ranges as texts of their widths, zero-padded: the dates as MMDD of the open year.
 struct LogOptions {
@@ -197,8 +200,7 @@ class LogReport {
         if (!Entry(entry.EnvelopeNumber, slot, cents)) return false;
       }
     }
-    Summary();
-    return true;
+    return Summary();
   }
 
  private:
@@ -231,15 +233,15 @@ class LogReport {
     }
     if (envelope != previous_envelope_) {
       out_.EmptyLine();
-      out_.Tab(kEnvelopeColumn).Whole("####", envelope);
+      out_.Tab(kEnvelopeColumn).Whole(envelope_picture_, envelope);
       previous_transaction_.clear();  // every envelope's first line names its transaction
     }
     if (slot.TransactionNumber != previous_transaction_) {
-      out_.Tab(kTransactionColumn).Whole("#####", slot.Transaction());
+      out_.Tab(kTransactionColumn).Whole(transaction_picture_, slot.Transaction());
     }
     out_.Tab(kDateColumn).Text(SlashedDate(slot.Date));
     out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
-    out_.Tab(kAmountColumn).Cents(kAmountPicture, cents);
+    out_.Tab(kAmountColumn).Cents(amount_picture_, cents);
     out_.Line();
     total_ += cents;
     previous_envelope_ = envelope;
@@ -247,7 +249,10 @@ class LogReport {
     return true;
   }
 
-  void Summary() {
+  // The total and the ranges, kept together on the screen; false when the report was abandoned
+  // at the pause before them.
+  bool Summary() {
+    if (!out_.NewPageUnlessRoom(kSummaryLines)) return false;
     const std::string year = YearDigits(run_.Common);
     auto date = [&year](const std::string& mmdd) {
       return mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2) + "/" + year;
@@ -279,6 +284,7 @@ class LogReport {
         .Text(" thru ")
         .Text(date(options_.Thru[kDateRange]))
         .Line();
+    return true;
   }
 
   ReportChannel& out_;
@@ -293,6 +299,9 @@ class LogReport {
   int previous_envelope_ = -1;
   std::string previous_transaction_;
   int64_t total_ = 0;
+  const NumberPicture envelope_picture_{"####"};
+  const NumberPicture transaction_picture_{"#####"};
+  const NumberPicture amount_picture_{kAmountPicture};
 };
 
 }  // namespace

@@ -9,6 +9,16 @@
 namespace pews {
 namespace {
 
+// What a picture parsed once appends to a line that already holds text, that text taken off
+// again.
+template <typename Value, typename Append>
+std::string Parsed(const char* picture, Value value, Append append) {
+  std::string line = "x";
+  const NumberPicture parsed(picture);
+  (parsed.*append)(line, value);
+  return line.substr(1);
+}
+
 struct CentsCase {
   const char* Picture;
   int64_t Cents;
@@ -54,6 +64,7 @@ TEST(NumberPicture, AmountsInCents) {
   for (const CentsCase& c : cases) {
     SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Cents));
     EXPECT_EQ(FormatPicture(c.Picture, c.Cents), c.Expected);
+    EXPECT_EQ(Parsed(c.Picture, c.Cents, &NumberPicture::AppendCents), c.Expected);
   }
 }
 
@@ -83,6 +94,7 @@ TEST(NumberPicture, WholeNumbers) {
   for (const WholeCase& c : cases) {
     SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Value));
     EXPECT_EQ(FormatWhole(c.Picture, c.Value), c.Expected);
+    EXPECT_EQ(Parsed(c.Picture, c.Value, &NumberPicture::AppendWhole), c.Expected);
   }
 }
 
@@ -117,6 +129,7 @@ TEST(NumberPicture, AveragesAndPercentages) {
   for (const DoubleCase& c : cases) {
     SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Value));
     EXPECT_EQ(FormatPicture(c.Picture, c.Value), c.Expected);
+    EXPECT_EQ(Parsed(c.Picture, c.Value, &NumberPicture::AppendValue), c.Expected);
   }
 }
 
@@ -130,6 +143,7 @@ TEST(NumberPicture, AppendsToTheLineInHand) {
 
 TEST(NumberPicture, PictureWithoutFieldIsText) {
   EXPECT_EQ(FormatPicture("  ++", int64_t{5}), "  ++");
+  EXPECT_EQ(Parsed("  ++", int64_t{5}, &NumberPicture::AppendCents), "  ++");
 }
 
 }  // namespace
