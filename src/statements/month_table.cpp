@@ -3,6 +3,7 @@
 // prepaid row, quarter subtotals for a quarter, the closing row and the legend.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "statements/statement.h"
@@ -18,8 +19,12 @@ constexpr size_t kTotal = 4;      // column 5: the total
 
 struct Table {
   ReportChannel& Out;
+  StatementForms& Forms;
   const StatementSettings& Settings;
   const pews::givstmt::Statement& Statement;
+  // [k]: the pledge and the prepaid amount of category k (1..3), cents, read once.
+  std::array<int64_t, 4> Pledge{};
+  std::array<int64_t, 4> Prepaid{};
   std::array<bool, 3> HasPledge{};
   int PledgeColumns = 0;
   std::array<int64_t, 5> Quarter{};
@@ -28,12 +33,11 @@ struct Table {
   int MonthIndex = 0;
 };
 
-void PrintHeading(Table& t) {
-  ReportChannel& out = t.Out;
-  PrintSummaryRules(out, "MONTH");
+// The column titles, a line and an empty one, for the pledge categories in `has_pledge`.
+void PrintColumnTitles(ReportChannel& out, const std::array<bool, 3>& has_pledge) {
   int n = 0;
   for (int k = 1; k <= 3; ++k) {
-    if (!t.HasPledge[static_cast<size_t>(k - 1)]) continue;
+    if (!has_pledge[static_cast<size_t>(k - 1)]) continue;
     out.Tab(12 * n + 22).Text("PLEDGE " + std::to_string((n + 1) % 10) + "*");
     ++n;
   }
@@ -44,6 +48,17 @@ void PrintHeading(Table& t) {
   }
   out.Line();
   out.EmptyLine();
+}
+
+void PrintHeading(Table& t) {
+  ReportChannel& out = t.Out;
+  t.Forms.MonthRules.PrintTo(out);
+  out.LineCount += 4;
+  size_t columns = 0;
+  for (size_t k = 0; k < 3; ++k) columns |= t.HasPledge[k] ? size_t{1} << k : 0;
+  std::optional<FixedLines>& titles = t.Forms.MonthHeadings[columns];
+  if (!titles) titles.emplace([&](ReportChannel& keep) { PrintColumnTitles(keep, t.HasPledge); });
+  titles->PrintTo(out);
   out.LineCount += 2;
 }
 
@@ -85,12 +100,12 @@ void PrintQuarterSubtotal(Table& t) {
 
 // The prepaid amounts stand where their columns stand in the closing row.
 void PrintPrepaidRow(Table& t) {
-  const Statement& st = t.Statement;
   const StatementSettings& s = t.Settings;
   std::array<bool, 3> prepaid{};
   bool any = false;
   for (int k = 1; k <= 3; ++k) {
-    prepaid[static_cast<size_t>(k - 1)] = st.Prepaid(k) > 0 && s.CategoryCode(k) > 0;
+    prepaid[static_cast<size_t>(k - 1)] =
+        t.Prepaid[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     any |= prepaid[static_cast<size_t>(k - 1)];
   }
   if (!any) return;
@@ -102,7 +117,7 @@ void PrintPrepaidRow(Table& t) {
     if (!prepaid[k] && !t.HasPledge[k]) continue;
     ++position;
     if (!prepaid[k]) continue;
-    const int64_t amount = st.Prepaid(static_cast<int>(k) + 1);
+    const int64_t amount = t.Prepaid[k + 1];
     out.Tab(12 * position + 6).Cents(kMonthAmount, amount);
     total += amount;
     t.Year[k] += amount;
@@ -121,7 +136,7 @@ void PrintMonthRow(Table& t, int month) {
   PageRoom(t);
   ReportChannel& out = t.Out;
   const Statement& st = t.Statement;
-  out.Tab(11).Text(t.Settings.MonthName(month) + ":");
+  out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
     out.Tab(column).Cents(kMonthAmount, cents);
@@ -149,11 +164,14 @@ void PrintMonthRow(Table& t, int month) {
 
 }  // namespace
 
-void PrintMonthTable(ReportChannel& out, const StatementSettings& s,
-                     ContributionAccountNames& names, const Statement& st) {
-  Table t{out, s, st};
+void PrintMonthTable(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
+                     const Statement& st) {
+  const StatementSettings& s = forms.Settings;
+  Table t{out, forms, s, st};
   for (int k = 1; k <= 3; ++k) {
-    const bool pledge = st.Pledge(k) > 0 && s.CategoryCode(k) > 0;
+    t.Pledge[static_cast<size_t>(k)] = st.Pledge(k);
+    t.Prepaid[static_cast<size_t>(k)] = st.Prepaid(k);
+    const bool pledge = t.Pledge[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     t.HasPledge[static_cast<size_t>(k - 1)] = pledge;
     t.PledgeColumns += pledge ? 1 : 0;
   }
