@@ -2,8 +2,8 @@
 // the pledge rows and the other accounts, the message box.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,10 +90,11 @@ void PrintHead(Printing& p, bool first) {
   if (!first) out.FormFeed();
   p.Forms.Head.PrintTo(out);
   const MailingBlock& mail = p.Statement.Mailing;
-  char envelope[16];
-  const int length =
-      std::snprintf(envelope, sizeof envelope, " %d ", p.Statement.Envelope.EnvelopeNumber);
-  out.Tab(7).Text(mail.NameLine).Tab(73).Text(std::string_view(envelope, length)).Line();
+  // " 12 ": the envelope number between blanks.
+  char number[16] = {' '};
+  char* end = std::to_chars(number + 1, number + 15, p.Statement.Envelope.EnvelopeNumber).ptr;
+  *end++ = ' ';
+  out.Tab(7).Text(mail.NameLine).Tab(73).Text(std::string_view(number, end - number)).Line();
   out.Tab(7).Text(mail.StreetLine1).Line();
   if (!IsBlank(mail.StreetLine2)) out.Tab(7).Text(mail.StreetLine2).Line();
   out.Tab(7).Text(mail.CityLine).Line();
