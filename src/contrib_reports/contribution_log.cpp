@@ -10,6 +10,7 @@
 #include "common/field_input.h"
 #include "common/number_picture.h"
 #include "common/print_run.h"
+#include "common/screen_kit.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/contribution_walk.h"
 #include "formats/contributions.h"

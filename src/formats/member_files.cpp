@@ -140,6 +140,12 @@ bool IsMemberDate(std::string_view text) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
+std::string SlashedMemberDate(std::string_view date) {
+  if (!IsMemberDate(date)) return "";
+  return std::string(date.substr(0, 2)) + "/" + std::string(date.substr(2, 2)) + "/" +
+         std::string(date.substr(4, 4));
+}
+
 std::string PrintedTelephone(std::string_view telephone) {
   std::string t(telephone);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();

@@ -226,6 +226,8 @@ std::vector<int> CodeValues(std::string_view codes);
 std::string CodeList(const std::vector<int>& codes);
 // Whether `text` is a date MMDDYYYY of the calendar (February 29 only in a leap year).
 bool IsMemberDate(std::string_view text);
+// A date MMDDYYYY as MM/DD/YYYY; blank when it is no date.
+std::string SlashedMemberDate(std::string_view date);
 // The telephone as shown: "(217) 555-0134" for ten digits, "555-0134" for seven, else as it
 // stands with trailing blanks cut.
 std::string PrintedTelephone(std::string_view telephone);
