@@ -12,8 +12,6 @@ namespace pews::givstmt {
 namespace {
 
 constexpr int kPageLimit = 55;
-constexpr const char* kMonthAmount = "$$#####,.##";
-constexpr const char* kTotalAmount = "$$######,.##";
 constexpr size_t kNonPledge = 3;  // column 4: the other giving
 constexpr size_t kTotal = 4;      // column 5: the total
 
@@ -75,7 +73,7 @@ void PrintTotalsRow(Table& t, const std::array<int64_t, 5>& totals) {
   int column = 17;
   for (size_t k = 0; k < 5; ++k) {
     if (!t.Used[k]) continue;
-    t.Out.Tab(column).Cents(kTotalAmount, totals[k]);
+    t.Out.Tab(column).Cents(t.Forms.Total, totals[k]);
     column += 12;
   }
   t.Quarter = {};
@@ -118,13 +116,13 @@ void PrintPrepaidRow(Table& t) {
     ++position;
     if (!prepaid[k]) continue;
     const int64_t amount = t.Prepaid[k + 1];
-    out.Tab(12 * position + 6).Cents(kMonthAmount, amount);
+    out.Tab(12 * position + 6).Cents(t.Forms.Amount, amount);
     total += amount;
     t.Year[k] += amount;
     t.Year[kTotal] += amount;
     t.Used[k] = true;
   }
-  out.Tab(12 * t.PledgeColumns + 29).Cents(kTotalAmount, total).Line();
+  out.Tab(12 * t.PledgeColumns + 29).Cents(t.Forms.Total, total).Line();
   if (s.Period == 'Q') {
     out.EmptyLine();
     ++out.LineCount;
@@ -139,7 +137,7 @@ void PrintMonthRow(Table& t, int month) {
   out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
-    out.Tab(column).Cents(kMonthAmount, cents);
+    out.Tab(column).Cents(t.Forms.Amount, cents);
     t.Quarter[k] += cents;
     t.Year[k] += cents;
     t.Used[k] = true;
@@ -152,7 +150,7 @@ void PrintMonthRow(Table& t, int month) {
   }
   value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
   if (column > 40) {
-    out.Tab(column - 1).Cents(kTotalAmount, sum);
+    out.Tab(column - 1).Cents(t.Forms.Total, sum);
     t.Quarter[kTotal] += sum;
     t.Year[kTotal] += sum;
     t.Used[kTotal] = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/mailing_block.h"
+#include "common/number_picture.h"
 #include "common/report_output.h"
 #include "formats/contribution_walk.h"
 #include "formats/env_index.h"
@@ -100,6 +101,12 @@ struct StatementForms {
   // By the pledge's frequency (A, W, M, Q, any other) and whether a prepaid column is shown.
   std::array<std::optional<FixedLines>, 10> AccountHeadings;
   int DaysThroughPeriodEnd = 0;  // of the settings, for the amount due of a weekly pledge
+  // The number pictures. On paper: keep.
+  const NumberPicture Amount{"$$#####,.##"};  // a pledge, an amount due or given, a month's cell
+  const NumberPicture Total{"$$######,.##"};  // a totals row, an account's total
+  const NumberPicture Difference{"$$#####,.##+"};  // over or under the amount due
+  const NumberPicture DetailAmount{"#######,.##"};
+  const NumberPicture TransactionNumber{"#####"};
 };
 
 // The statement of one envelope, through `out`: the head (a form feed before every statement

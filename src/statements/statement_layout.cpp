@@ -15,15 +15,11 @@
 namespace pews::givstmt {
 namespace {
 
-constexpr int kPageLimit = 55;         // lines on a page before the next page header
-constexpr int kSummaryRoom = 58;       // a summary starts on a new page past this, less 7
-constexpr int kMessageRoom = 50;       // a message box starts on a new page past this
-constexpr int kHeadOfStatement = 100;  // LineCount before the first page header
-constexpr int kFirstPageLines = 23;    // the head of a statement takes the top of page 1
-constexpr const char* kPledgeAmount = "$$#####,.##";
-constexpr const char* kDifference = "$$#####,.##+";
-constexpr const char* kAccountTotal = "$$######,.##";
-constexpr const char* kDetailAmount = "#######,.##";
+constexpr int kPageLimit = 55;                 // lines on a page before the next page header
+constexpr int kSummaryRoom = 58;               // a summary starts on a new page past this, less 7
+constexpr int kMessageRoom = 50;               // a message box starts on a new page past this
+constexpr int kHeadOfStatement = 100;          // LineCount before the first page header
+constexpr int kFirstPageLines = 23;            // the head of a statement takes the top of page 1
 constexpr std::string_view kLineEnd = "\r\n";  // as the channel ends a line
 
 // The column that centres `text` on 80: (80 - length) / 2, a half rounded to the even neighbour.
@@ -119,9 +115,9 @@ void PrintDetailLines(Printing& p) {
         last_date = date;
       }
     }
-    out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48).Cents(kDetailAmount, e.Cents);
+    out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48).Cents(p.Forms.DetailAmount, e.Cents);
     if (p.NewGroup) {
-      out.Tab(65).Whole("#####", transaction);
+      out.Tab(65).Whole(p.Forms.TransactionNumber, transaction);
       p.NewGroup = false;
     }
     out.Line();
@@ -218,12 +214,12 @@ void PrintPledgeRows(Printing& p) {
     if (code < 0 || (given_k == 0 && pledge_k == 0)) continue;
     const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
-    out.Tab(1).Text(TrimField(name)).Tab(20).Cents(kPledgeAmount, pledge_k);
+    out.Tab(1).Text(TrimField(name)).Tab(20).Cents(p.Forms.Amount, pledge_k);
     const int64_t due = AmountDue(p, k);
-    if (DueColumn(frequency)) out.Tab(33).Cents(kPledgeAmount, due);
-    if (st.AnyPrepaid) out.Tab(45 - 12 * a).Cents(kPledgeAmount, prepaid_k);
-    out.Tab(56 - 12 * a - 12 * n).Cents(kPledgeAmount, given_k);
-    out.Tab(69 - 12 * a - 12 * n).Cents(kDifference, prepaid_k + given_k - due).Line();
+    if (DueColumn(frequency)) out.Tab(33).Cents(p.Forms.Amount, due);
+    if (st.AnyPrepaid) out.Tab(45 - 12 * a).Cents(p.Forms.Amount, prepaid_k);
+    out.Tab(56 - 12 * a - 12 * n).Cents(p.Forms.Amount, given_k);
+    out.Tab(69 - 12 * a - 12 * n).Cents(p.Forms.Difference, prepaid_k + given_k - due).Line();
     ++out.LineCount;
   }
 }
@@ -246,7 +242,7 @@ void PrintOtherAccountRows(Printing& p) {
     out.Tab(1).Text(name).Tab(26).Text("--");
     if (DueColumn(frequency)) out.Tab(39).Text("--");
     if (st.AnyPrepaid) out.Tab(50 - 12 * a).Text("--");
-    out.Tab(57 - 12 * a - 12 * n).Cents(kAccountTotal, total).Tab(75 - 12 * a - 12 * n).Text("--");
+    out.Tab(57 - 12 * a - 12 * n).Cents(p.Forms.Total, total).Tab(75 - 12 * a - 12 * n).Text("--");
     out.Line();
     ++out.LineCount;
   }
