@@ -166,6 +166,24 @@ ReportChannel& ReportChannel::Whole(std::string_view picture, int64_t value) {
   return Advanced(before);
 }
 
+ReportChannel& ReportChannel::Cents(const NumberPicture& picture, int64_t cents) {
+  const size_t before = statement_.size();
+  picture.AppendCents(statement_, cents);
+  return Advanced(before);
+}
+
+ReportChannel& ReportChannel::Value(const NumberPicture& picture, double value) {
+  const size_t before = statement_.size();
+  picture.AppendValue(statement_, value);
+  return Advanced(before);
+}
+
+ReportChannel& ReportChannel::Whole(const NumberPicture& picture, int64_t value) {
+  const size_t before = statement_.size();
+  picture.AppendWhole(statement_, value);
+  return Advanced(before);
+}
+
 void ReportChannel::Line(Here at) {
   Emit(true, at);
   if (pages_) ++LineCount;

@@ -29,6 +29,7 @@
 
 #include "common/common_block.h"
 #include "common/error_handler.h"
+#include "common/number_picture.h"
 #include "common/output_choice.h"
 #include "common/report_sinks.h"
 #include "platform/files.h"
@@ -185,6 +186,10 @@ class ReportChannel {
   ReportChannel& Cents(std::string_view picture, int64_t cents);
   ReportChannel& Value(std::string_view picture, double value);
   ReportChannel& Whole(std::string_view picture, int64_t value);
+  // The same through a picture parsed once, for a report that prints it on every line.
+  ReportChannel& Cents(const NumberPicture& picture, int64_t cents);
+  ReportChannel& Value(const NumberPicture& picture, double value);
+  ReportChannel& Whole(const NumberPicture& picture, int64_t value);
   // Sends the statement, ending the line (CR LF; a new row on the display).
   void Line(Here at = Here::current());
   // Sends the statement, leaving the line open.

@@ -21,14 +21,16 @@
 
 namespace pews::givstmt {
 
-// An entry of EntryList: 1-6 date YYMMDD, 7-11 transaction number, 12-13 account code, 14-21
-// amount in cents, as stored; kept in ascending character order.
+// An entry of EntryList: its key (1-6 date YYMMDD, 7-11 transaction number, 12-13 account code,
+// 14-21 amount in cents, as stored), by which the list is kept in ascending character order, and
+// the key's numbers.
 struct StatementEntry {
-  std::string Key;
-  std::string_view YearMonthDay() const { return std::string_view(Key).substr(0, 6); }
-  int Transaction() const;
-  int Code() const;
-  int64_t Cents() const;
+  static constexpr size_t kKeyLength = 21;
+  std::array<char, kKeyLength> Key{};
+  int Transaction = 0;
+  int Code = 0;
+  int64_t Cents = 0;
+  std::string_view YearMonthDay() const { return std::string_view(Key.data(), 6); }
   // The date as MM/DD/YY.
   std::string PrintedDate() const;
 };
@@ -53,16 +55,12 @@ struct Statement {
 };
 
 // Clears the totals and walks the chain of `statement.Envelope`: a slot whose transaction
-// number is 0 ends it, a slot of amount 0 is passed over; every other slot goes to Accumulate,
-// and those whose month lies in the period into EntryList (sorted) and LatestMonth. Reads only.
+// number is 0 ends it, a slot of amount 0 is passed over. Every other slot is added to the totals
+// when its month lies from the first month of the fiscal year to the end of the period (for "D"
+// the fiscal year's last month): the first pledge category with the slot's code and a pledge
+// above 0 takes it, otherwise the other giving; and the total of its account code. Those whose
+// month lies in the period go into EntryList (sorted) and LatestMonth. Reads only.
 void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement);
-// Adds one slot to the totals when its month lies from the first month of the fiscal year to the
-// end of the period (for "D" the fiscal year's last month); the
-// first pledge category with the slot's code and a pledge above 0 takes it, otherwise the other
-// giving; and the total of its account code.
-void Accumulate(const StatementSettings& settings, Statement& statement,
-                const ContributionSlot& slot);
-
 // The statement of one envelope, through `out`: the head (a form feed before every statement
 // but the first), the page headers, the detail lines, the month-by-month table when switched
 // on, the account summary unless switched off, the message box and the closing rule.

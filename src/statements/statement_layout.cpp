@@ -104,7 +104,7 @@ void PrintDetailLines(Printing& p) {
   int previous_transaction = -1;
   std::string last_date;
   for (const StatementEntry& e : p.Statement.EntryList) {
-    const int transaction = e.Transaction();
+    const int transaction = e.Transaction;
     if (transaction != previous_transaction) p.NewGroup = true;
     previous_transaction = transaction;
     if (out.LineCount > kPageLimit) PrintPageHeader(p);
@@ -115,7 +115,7 @@ void PrintDetailLines(Printing& p) {
         last_date = std::move(date);
       }
     }
-    out.Tab(23).Text(p.Names.Name(e.Code())).Tab(48).Cents(kDetailAmount, e.Cents());
+    out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48).Cents(kDetailAmount, e.Cents);
     if (p.NewGroup) {
       out.Tab(65).Whole("#####", transaction);
       p.NewGroup = false;
