@@ -90,7 +90,7 @@ EnvelopeIndexEntry EnvelopeIndexEntry::Decode(std::string_view record) {
   EnvelopeIndexEntry e;
   e.EnvelopeNumber = DecodeInt16(r.data());
   e.MemberNumber = DecodeInt16(r.data() + 2);
-  e.FirstContribution = DecodeInt16(r.data() + 4);
+  e.FirstContribution = DecodeInt16(r.data() + kFirstContributionAt);
   for (int k = 0; k < kPledgeCategories; ++k) {
     e.Pledge[k] = r.substr(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth);
     e.Prepaid[k] = r.substr(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth);
@@ -103,7 +103,7 @@ std::string EnvelopeIndexEntry::Encode() const {
   std::string r(kEnvNdxRecordLength, ' ');
   EncodeInt16(r.data(), static_cast<int16_t>(EnvelopeNumber));
   EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
-  EncodeInt16(r.data() + 4, static_cast<int16_t>(FirstContribution));
+  EncodeInt16(r.data() + kFirstContributionAt, static_cast<int16_t>(FirstContribution));
   for (int k = 0; k < kPledgeCategories; ++k) {
     r.replace(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth,
               Fit(Pledge[k], kPledgeAmountWidth));

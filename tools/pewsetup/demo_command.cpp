@@ -15,7 +15,7 @@
 #include "formats/account_chains.h"
 #include "formats/account_edits.h"
 #include "formats/accounts.h"
-#include "formats/contribution_filing.h"
+#include "formats/contribution_batch.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
@@ -29,7 +29,6 @@
 #include "pewsetup/member_import.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
-#include "platform/file_image.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -116,7 +115,6 @@ struct Giver {
   bool Building = false;
   bool Check = false;
   int NextCheck = 0;
-  int LastBlock = 0;  // the record of the last block of its chain, once filed to
 };
 
 std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
@@ -519,10 +517,13 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     // The givers: every envelope of the index, with habits of their own.
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
     std::vector<Giver> givers;
-    for (int r = 1; r <= env->RecordCount(); ++r) {
+    const int envelopes = env->RecordCount();
+    const std::string env_records = env->GetRecords(1, envelopes);
+    for (int r = 1; r <= envelopes; ++r) {
       Giver g;
       g.EnvelopeRecord = r;
-      g.Entry = EnvelopeIndexEntry::Decode(env->Get(r));
+      g.Entry = EnvelopeIndexEntry::Decode(std::string_view(env_records).substr(
+          static_cast<size_t>(r - 1) * kEnvNdxRecordLength, kEnvNdxRecordLength));
       if (g.Entry.EnvelopeNumber == kFreeEnvelope) continue;
       g.Pledger = g.Entry.PledgeCents(1) > 0;
       g.Periods = PaymentsPerYear(g.Entry.Frequency);
@@ -551,23 +552,20 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     }
 
     auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
-    // The year's filings made in memory through the filing routines, each file written once.
-    FileBuffer memcon_buffer(*memcon);
-    FileBuffer env_buffer(*env);
-    FileBuffer accounts_buffer(*accounts);
-    FileBuffer journal_buffer(*journal);
-    const ContributionFiles filing_files{memcon_buffer, env_buffer, accounts_buffer,
-                                         journal_buffer, set.LedgerJournal};
-    FilingCounters counters = ReadFilingCounters(journal_buffer, memcon_buffer);
+    // The year's filings made in memory as the contribution entry files them, each file written
+    // once.
+    ContributionBatch batch(
+        ContributionFiles{*memcon, *env, *accounts, *journal, set.LedgerJournal});
     std::vector<DepositEntry> last_sunday;
     std::vector<GivingTotal> last_totals;
+    ContributionFiling c;
     for (size_t week = 0; week < sundays.size(); ++week) {
       const std::string& date = sundays[week];
       const bool last_week = week + 1 == sundays.size();
       const bool special = week == 14 || last_week;  // Easter-time, Christmas
       for (Giver& g : givers) {
         if (!random.Chance(percent)) continue;
-        ContributionFiling c;
+        c.Lines.clear();
         c.EnvelopeRecord = g.EnvelopeRecord;
         c.Envelope = g.Entry.EnvelopeNumber;
         c.Date = date;
@@ -589,8 +587,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         for (const FilingLine& l : c.Lines) total += l.Amount;
         c.Check = g.Check ? ZeroPadded(g.NextCheck++ % 100000, 5) : "00000";
 
-        // As the contribution entry files it.
-        counters = PostContribution(filing_files, counters, g.Entry, c, &g.LastBlock);
+        const FilingCounters counters = batch.File(g.Entry, c);
         if (last_week) {
           for (const FilingLine& l : c.Lines) AddGivingTotal(last_totals, l.AccountCode, l.Amount);
           last_sunday.push_back({g.Entry.EnvelopeNumber, static_cast<int>(FieldValue(c.Check)),
@@ -598,10 +595,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         }
       }
     }
-    // The blocks before the chain starts that point to them, the counters last.
-    for (FileBuffer* buffer : {&memcon_buffer, &env_buffer, &accounts_buffer, &journal_buffer}) {
-      buffer->Save();
-    }
+    batch.Save();
     // The years before were whole years of Sundays.
     const int64_t whole_years = static_cast<int64_t>(givers.size()) * 52;
     const int past_percent =
