@@ -29,6 +29,7 @@
 #include "pewsetup/member_import.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
+#include "platform/file_image.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -607,7 +608,9 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     if (!last_sunday.empty()) {
       auto depslip = files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
       auto givsum = files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
-      SaveDepositEntries(*depslip, *givsum, last_sunday, last_totals);
+      FileBuffer slips(*depslip);  // a record for each giver of the day, written at once
+      SaveDepositEntries(slips, *givsum, last_sunday, last_totals);
+      slips.Save();
     }
   } catch (const Refusal& r) {
     *error = r.Message;
