@@ -110,7 +110,8 @@ std::string TwoDigits(int n) { return ZeroPadded(n, 2); }
 struct Giver {
   int EnvelopeRecord = 0;  // in ENV.NDX
   EnvelopeIndexEntry Entry;
-  int64_t Weekly = 0;  // cents
+  std::array<int64_t, 3> Pledge{};  // cents of each category, as the entry holds them
+  int64_t Weekly = 0;               // cents
   bool Pledger = false;
   int Periods = 1;  // of the pledge's frequency in a year
   bool Building = false;
@@ -120,6 +121,7 @@ struct Giver {
 
 std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
   std::vector<SetupMember> members;
+  members.reserve(static_cast<size_t>(count));
   int envelope = 0;
   while (static_cast<int>(members.size()) < count) {
     const std::string last = random.Pick(kLastNames);
@@ -416,20 +418,25 @@ std::vector<std::string> Sundays(int year, const std::string& today) {
 // givers of the open year (fewer the farther back: the newest members joined since), their
 // pledges a little lower each year back, their giving a whole year of their habits give or take
 // a tenth, each year's figures drawn from a stream of its own.
-void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> givers, int percent,
-                    int64_t most, int year) {
-  std::stable_sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
-    return a.Entry.MemberNumber < b.Entry.MemberNumber;
+void WritePastYears(FileSystem& files, const FileSet& set, const std::vector<Giver>& all,
+                    int percent, int64_t most, int year) {
+  std::vector<const Giver*> givers;
+  givers.reserve(all.size());
+  for (const Giver& g : all) givers.push_back(&g);
+  std::stable_sort(givers.begin(), givers.end(), [](const Giver* a, const Giver* b) {
+    return a->Entry.MemberNumber < b->Entry.MemberNumber;
   });
   int highest_member = 0;
-  for (const Giver& g : givers) highest_member = std::max(highest_member, g.Entry.MemberNumber);
+  for (const Giver& g : all) highest_member = std::max(highest_member, g.Entry.MemberNumber);
   for (int back = 1; back <= kPastYears; ++back) {
     const int past = year - back;
     DemoRandom random(kSeed + static_cast<uint32_t>(past));
     GivingHistory history;
     for (int k = 0; k < 3; ++k) history.Header.PledgeCodes[k] = TwoDigits(kPledgeCodes[k]);
     const int64_t members_then = static_cast<int64_t>(highest_member) * (100 - 4 * back) / 100;
-    for (const Giver& g : givers) {
+    history.Members.reserve(givers.size());
+    for (const Giver* giver : givers) {
+      const Giver& g = *giver;
       const EnvelopeIndexEntry& e = g.Entry;
       if (e.MemberNumber > members_then) continue;
       const bool pledged = g.Pledger && !random.Chance(6 * back);
@@ -441,7 +448,7 @@ void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> gi
       r.MemberNumber = e.MemberNumber;
       r.Frequency = pledged ? e.Frequency : " ";
       for (int k = 0; k < 3 && pledged; ++k) {
-        const int64_t then = e.PledgeCents(k + 1) * (100 - back * (2 + random.Below(2))) / 100;
+        const int64_t then = g.Pledge[k] * (100 - back * (2 + random.Below(2))) / 100;
         r.Pledge[k] = static_cast<float>(then / 100 * 100);
       }
       const int64_t gift = year_of(g.Weekly);
@@ -452,9 +459,9 @@ void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> gi
       }
       if (g.Building) {
         r.Giving[1] =
-            static_cast<float>(year_of(std::min(e.PledgeCents(2) * g.Periods / 52 + 100, most)));
+            static_cast<float>(year_of(std::min(g.Pledge[1] * g.Periods / 52 + 100, most)));
       }
-      if (e.PledgeCents(3) > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
+      if (g.Pledge[2] > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
       if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
       history.Members.push_back(r);
     }
@@ -517,8 +524,9 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
 
     // The givers: every envelope of the index, with habits of their own.
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
-    std::vector<Giver> givers;
     const int envelopes = env->RecordCount();
+    std::vector<Giver> givers;
+    givers.reserve(static_cast<size_t>(envelopes));
     const std::string env_records = env->GetRecords(1, envelopes);
     for (int r = 1; r <= envelopes; ++r) {
       Giver g;
@@ -526,12 +534,13 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       g.Entry = EnvelopeIndexEntry::Decode(std::string_view(env_records).substr(
           static_cast<size_t>(r - 1) * kEnvNdxRecordLength, kEnvNdxRecordLength));
       if (g.Entry.EnvelopeNumber == kFreeEnvelope) continue;
-      g.Pledger = g.Entry.PledgeCents(1) > 0;
+      for (int k = 0; k < 3; ++k) g.Pledge[k] = g.Entry.PledgeCents(k + 1);
+      g.Pledger = g.Pledge[0] > 0;
       g.Periods = PaymentsPerYear(g.Entry.Frequency);
-      g.Building = g.Entry.PledgeCents(2) > 0;
+      g.Building = g.Pledge[1] > 0;
       g.Check = random.Chance(65);
       g.NextCheck = 1000 + random.Below(8000);
-      givers.push_back(g);
+      givers.push_back(std::move(g));
     }
     const int year = std::stoi(year_text);
     const std::vector<std::string> sundays = Sundays(year, today);
@@ -547,7 +556,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     for (Giver& g : givers) {
       g.Weekly =
           g.Pledger
-              ? std::min<int64_t>(g.Entry.PledgeCents(1) * g.Periods / 52, average_dollars * 150)
+              ? std::min<int64_t>(g.Pledge[0] * g.Periods / 52, average_dollars * 150)
               : (average_dollars / 2 + random.Below(static_cast<int>(average_dollars))) * 100;
       g.Weekly = std::max<int64_t>(100, g.Weekly / 100 * 100);
     }
@@ -578,10 +587,10 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         line(g.Pledger ? kPledgeCodes[0] : kLooseOfferingCode, gift);
         const int64_t most = average_dollars * 100;
         if (g.Building) {
-          line(kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) * g.Periods / 52 + 100, most));
+          line(kPledgeCodes[1], std::min(g.Pledge[1] * g.Periods / 52 + 100, most));
         }
-        if (g.Entry.PledgeCents(3) > 0 && random.Chance(25)) {
-          line(kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) * g.Periods / 12 + 100, most));
+        if (g.Pledge[2] > 0 && random.Chance(25)) {
+          line(kPledgeCodes[2], std::min(g.Pledge[2] * g.Periods / 12 + 100, most));
         }
         if (special && random.Chance(40)) line(kSpecialOfferingCode, 1000);
         int64_t total = 0;

@@ -14,16 +14,6 @@
 
 namespace pews {
 
-namespace {
-
-std::vector<NewMember> NewMembers(const std::vector<SetupMember>& members, bool full) {
-  std::vector<NewMember> written_members;
-  for (const SetupMember& s : members) written_members.push_back(NewMemberOf(s, full));
-  return written_members;
-}
-
-}  // namespace
-
 FieldRules InstallationRules(const SetupInstallation& installation) {
   FieldRules rules;
   rules.FullMemberFile = installation.Set.FullMemberFile;
@@ -42,7 +32,6 @@ MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
 MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                     const std::vector<SetupMember>& members, int free_entries) {
   const bool full = set.FullMemberFile;
-  const std::vector<NewMember> written_members = NewMembers(members, full);
 
   FileReplacement replacement(files);
   MemberFiles m;
@@ -53,7 +42,11 @@ MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                   full ? kMasflRecordLength : kMasconRecordLength);
   auto env = replacement.Open(set.System(kEnvNdx), kEnvNdxRecordLength);
   auto envny = replacement.Open(set.System(kEnvnyNdx), kEnvNdxRecordLength);
-  const MembersWritten written = WriteMembers(m, *env, *envny, written_members, free_entries);
+  // Each member made as it is written, so that the membership is not held twice; one that does
+  // not fit (FieldOverflow) leaves the files in use as they were.
+  MembershipWriter writer(m, *env, *envny);
+  for (const SetupMember& s : members) writer.Add(NewMemberOf(s, full));
+  const MembersWritten written = writer.Finish(free_entries);
   if (full) {
     // The attendance goes with the members it belongs to: a file of their days, or none.
     std::vector<Attendance> attended;
