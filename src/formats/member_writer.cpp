@@ -99,11 +99,12 @@ MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomF
   return written;
 }
 
-void MembershipWriter::Add(const NewMember& member) {
-  WriteMember(files_, ++members_, member.Record, member.Present);
+void MembershipWriter::Add(NewMember member) {
   keys_.push_back(NameKey(member.Record.LastName, member.Record.FirstName));
+  WriteMember(files_, ++members_, std::move(member.Record), member.Present);
   if (member.Envelope > 0) {
-    envelopes_.push_back({members_, member.Envelope, member.ThisYear, member.NextYear});
+    envelopes_.push_back({members_, member.Envelope, std::move(member.ThisYear),
+                          std::move(member.NextYear)});
   }
 }
 

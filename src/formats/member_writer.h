@@ -74,7 +74,7 @@ class MembershipWriter {
   MembershipWriter(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx)
       : files_(files), env_ndx_(env_ndx), envny_ndx_(envny_ndx) {}
   // Writes `member` as the next member number (1, 2, ...). Throws RunTimeError on a file error.
-  void Add(const NewMember& member);
+  void Add(NewMember member);
   // NAM.NDX in name-key order, ENV.NDX and ENVNY.NDX in envelope order, then `free_entries`
   // free entries; what was written. Throws RunTimeError on a file error.
   MembersWritten Finish(int free_entries = 0);

@@ -132,7 +132,7 @@ std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
     const int head = static_cast<int>(members.size()) + 1;
     const bool seasonal = full && random.Chance(6);
     for (int i = 0; i < size && static_cast<int>(members.size()) < count; ++i) {
-      SetupMember m;
+      SetupMember& m = members.emplace_back();
       const bool male = (i == 0) == (random.Below(10) < 8);
       m.LastName = last;
       m.FirstName = male ? random.Pick(kMaleNames) : random.Pick(kFemaleNames);
@@ -180,7 +180,6 @@ std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
           m.NextYearPledge[k] = m.Pledge[k] / 100 * (100 + random.Below(11));
         }
       }
-      members.push_back(std::move(m));
     }
   }
   return members;
