@@ -62,12 +62,40 @@ int ContributionBatch::NewBlock() {
   return kFirstBlock + static_cast<int>(blocks_.size() / kMemconRecordLength) - 1;
 }
 
-void ContributionBatch::Post(int record, int64_t cents, int month) {
-  if (record == 0) return;
-  if (sums_.size() <= static_cast<size_t>(record)) sums_.resize(static_cast<size_t>(record) + 1);
-  const size_t slot = static_cast<size_t>(month - 1);
-  sums_[static_cast<size_t>(record)].Month[slot] += cents;
-  sums_[static_cast<size_t>(record)].Posted[slot] = true;
+// `value` as the new value of `field`, refused (FieldOverflow) as `text` refuses it: made into
+// text only when it may be longer than one known to fit.
+void ContributionBatch::CheckField(AccountField& field, int64_t value,
+                                   std::string (*text)(int64_t)) {
+  if (value < 1 || value > field.Fits) {
+    text(value);
+    if (value >= 1) {
+      // Every value of as many digits fits as well.
+      int64_t top = 9;
+      while (top < value && top <= (INT64_MAX - 9) / 10) top = top * 10 + 9;
+      field.Fits = std::max(field.Fits, std::max(top, value));
+    }
+  }
+  field.Value = value;
+}
+
+void ContributionBatch::Post(AccountSums& sums, int record, int64_t cents, int month) {
+  using account_bytes::kCurrentAt;
+  using account_bytes::kMonthsAt;
+  if (!sums.Read) {
+    const std::string bytes = accounts_.Get(record);
+    const std::string_view r(bytes);
+    sums.Balance.Value = FieldValue(r.substr(kCurrentAt, kAccountAmountWidth));
+    for (size_t m = 0; m < 12; ++m) {
+      sums.Month[m].Value =
+          FieldValue(r.substr(kMonthsAt + kAccountAmountWidth * m, kAccountAmountWidth));
+    }
+    sums.Read = true;
+  }
+  const size_t slot = account_bytes::SlotIndex(month);
+  CheckField(sums.Balance, PostingSum(sums.Balance.Value, cents), BalanceText);
+  CheckField(sums.Month[slot], PostingSum(sums.Month[slot].Value, cents), SlotText);
+  sums.Added[slot] += cents;
+  sums.Posted[slot] = true;
 }
 
 FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const ContributionFiling& c) {
@@ -80,14 +108,27 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
   if (ledger_) {
     const std::string description = EnvelopeDescription(c.Envelope);
     for (const FilingLine& line : c.Lines) {
-      journal.push_back(ContributionJournalRecord(c.FiledOn, c.Date, line.Amount,
-                                                  line.AccountCode, c.Check, description,
-                                                  transaction)
+      journal.push_back(ContributionJournalRecord(c.FiledOn, c.Date, line.Amount, line.AccountCode,
+                                                  c.Check, description, transaction)
                             .Encode());
     }
   }
+  // The postings made on copies of the accounts' sums, kept only when the filing is.
   const int month = MonthOf(c.Date);
-  account_bytes::SlotIndex(month);
+  std::vector<std::pair<int, AccountSums>> posted;
+  auto post = [&](int record, int64_t cents) {
+    if (record == 0) return;
+    auto it = std::find_if(posted.begin(), posted.end(),
+                           [record](const auto& p) { return p.first == record; });
+    if (it == posted.end()) {
+      const size_t at = static_cast<size_t>(record);
+      posted.emplace_back(record, at < sums_.size() ? sums_[at] : AccountSums{});
+      it = posted.end() - 1;
+    }
+    Post(it->second, record, cents, month);
+  };
+  post(kSectionHeadRecord, total);
+  for (const FilingLine& line : c.Lines) post(line.AccountRecord, line.Amount);
   for (const FilingLine& line : c.Lines) {
     // Record 1 is the header: PostAmount refuses it.
     if (line.AccountRecord != 0 && line.AccountRecord < kFirstSectionHead) BadRecord();
@@ -110,8 +151,8 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
       BadRecord();  // a chain into a file that holds none
     }
     const int used = new_chain ? kSlotsPerBlock : chains_[at].Used;
-    const int more = (std::max(0, used + lines - kSlotsPerBlock) + kSlotsPerBlock - 1) /
-                     kSlotsPerBlock;
+    const int more =
+        (std::max(0, used + lines - kSlotsPerBlock) + kSlotsPerBlock - 1) / kSlotsPerBlock;
     if (more > 0) CheckBlockRecord(next + more - 1);
   }
 
@@ -135,8 +176,10 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
               line.AccountCode, line.Amount, c.Date);
     }
   }
-  Post(kSectionHeadRecord, total, month);
-  for (const FilingLine& line : c.Lines) Post(line.AccountRecord, line.Amount, month);
+  for (auto& [record, sums] : posted) {
+    if (sums_.size() <= static_cast<size_t>(record)) sums_.resize(static_cast<size_t>(record) + 1);
+    sums_[static_cast<size_t>(record)] = sums;
+  }
   const int first_record = NextJournalRecord(counters_.LastJournalRecord);
   for (size_t i = 0; i < journal.size(); ++i) {
     journal_.Put(first_record + static_cast<int>(i), journal[i]);
@@ -159,7 +202,7 @@ void ContributionBatch::Save() {
     }
     std::string bytes = accounts_.Get(static_cast<int>(record));
     for (int month = 1; month <= 12; ++month) {
-      if (sums.Posted[month - 1]) PostAmountToRecord(bytes, sums.Month[month - 1], month);
+      if (sums.Posted[month - 1]) PostAmountToRecord(bytes, sums.Added[month - 1], month);
     }
     accounts_.Put(static_cast<int>(record), bytes);
   }

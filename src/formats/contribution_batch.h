@@ -39,9 +39,19 @@ class ContributionBatch {
   void Save();
 
  private:
-  // The amounts filed to one account record: each month's sum, and which months took one.
+  // An amount field of an account as the filings so far leave it, and the largest value up to
+  // which every value above 0 is known to fit it (its text no longer than one that fit).
+  struct AccountField {
+    int64_t Value = 0;
+    int64_t Fits = 0;
+  };
+  // One account record: its balance and month fields as posted so far (read at its first
+  // posting), and what the filings add to each month.
   struct AccountSums {
-    int64_t Month[12] = {};
+    bool Read = false;
+    AccountField Balance;
+    AccountField Month[12];
+    int64_t Added[12] = {};
     bool Posted[12] = {};
   };
   // Where a chain ends: its last block and the slots in use there.
@@ -50,7 +60,10 @@ class ContributionBatch {
     int Used = 0;
   };
 
-  void Post(int record, int64_t cents, int month);
+  // `cents` posted to `sums` (account record `record`) in `month`, refused as PostAmountToRecord
+  // refuses it (FieldOverflow).
+  void Post(AccountSums& sums, int record, int64_t cents, int month);
+  static void CheckField(AccountField& field, int64_t value, std::string (*text)(int64_t));
   // A new block at the record after the last, all blank, ending its chain; its record.
   int NewBlock();
   char* Block(int record) {
@@ -63,11 +76,11 @@ class ContributionBatch {
   FileBuffer journal_;
   bool ledger_;
   FilingCounters counters_;
-  int allocation_ = kFirstBlock;  // as MEMCON.DAT's header had it
-  bool filed_ = false;            // a contribution was filed: the counters are written
-  std::string empty_block_;       // a block of blank slots that ends its chain
-  std::string blocks_;            // records 2, 3, ... as they will stand
-  std::vector<ChainEnd> chains_;  // by ENV.NDX record
+  int allocation_ = kFirstBlock;   // as MEMCON.DAT's header had it
+  bool filed_ = false;             // a contribution was filed: the counters are written
+  std::string empty_block_;        // a block of blank slots that ends its chain
+  std::string blocks_;             // records 2, 3, ... as they will stand
+  std::vector<ChainEnd> chains_;   // by ENV.NDX record
   std::vector<AccountSums> sums_;  // by ACCOUNTS.DAT record
 };
 

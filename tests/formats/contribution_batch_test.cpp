@@ -107,7 +107,7 @@ TEST_P(ContributionBatchTest, RefusesAContributionAsTheRoutineDoesAndFilesTheNex
   std::vector<std::pair<FilingLine, std::string>> refused = {
       {{0, 6, 100}, "ACCOUNT CODE 0 IS NOT 01-99"},
       {{1, 6, 0}, "AMOUNT MUST BE ABOVE ZERO"},
-      {{1, 6, 100'000'000}, "AMOUNT TOO LARGE FOR THE FILE (AT MOST $999,999.99)"},
+      {{1, 6, 99'999'999}, "ACCOUNT BALANCE TOO LARGE FOR THE ACCOUNTS FILE"},
   };
   Church one_by_one(GetParam());
   Church batched(GetParam());
