@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_entry/pewcon.h"
 #include "formats/accounts.h"
@@ -22,7 +21,7 @@
 #include "formats/env_index.h"
 #include "formats/journal.h"
 #include "platform/files.h"
-#include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 #include "support/watched_files.h"
@@ -72,9 +71,7 @@ void BM_PewconOneGiver(benchmark::State& state) {
     TestMachine tm(keys);
     fs::copy(church.Dir.path(), tm.dir(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, settings.value());
+    CommonBlock common = InstalledBlock(tm);
     const std::unique_ptr<FileSystem> real_files =
         MakeDosFiles(tm.dir(), {}, FileOptions{kJournalFile, {}});
     WatchedFiles files(*real_files);

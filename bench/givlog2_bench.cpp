@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_reports/givlog2.h"
 #include "floor_io.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
-#include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -44,9 +43,7 @@ struct Run {
     std::filesystem::copy(church.Dir.path(), Tm.dir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(Tm.dir(), &error);
-    Common = FillMenuBlock(Tm.files(), Tm.machine().Clock, settings.value());
+    Common = InstalledBlock(Tm);
     Common.MenuChoice = 7;
     Common.DataFileOption = "0";
   }

@@ -9,13 +9,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "formats/member_files.h"
 #include "listing_print/pewlst3.h"
 #include "pewsetup/demo_command.h"
 #include "pewsetup/setup_installation.h"
-#include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -58,9 +57,7 @@ struct Run {
     std::filesystem::copy(church.Dir.path(), Tm.dir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(Tm.dir(), &error);
-    Common = FillMenuBlock(Tm.files(), Tm.machine().Clock, settings.value());
+    Common = InstalledBlock(Tm);
     Common.SelectionCode[1] = 29;
     Common.SelectionLast = 1;
     Common.RangeFrom = 1;
@@ -124,8 +121,7 @@ void BM_ReadTheMemberFileOnceAndWriteTheSameBytes(benchmark::State& state) {
   int64_t lines = 0;
   for (char c : listing) lines += c == '\n';
   const size_t line_length = listing.size() / static_cast<size_t>(lines > 0 ? lines : 1);
-  const FileSet set =
-      FileSet::From(run.Common.DataPath, run.Common.SystemPath, run.Common.InstallOptions);
+  const FileSet set = FileSetOf(run.Common);
   FileSystem& files = run.Tm.files();
   int64_t read = 0;
   for (auto _ : state) {

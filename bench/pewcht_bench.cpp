@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "accounts/pewcht.h"
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "formats/account_chains.h"
 #include "formats/account_creation.h"
@@ -17,7 +16,9 @@
 #include "formats/accounts.h"
 #include "formats/file_set.h"
 #include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -43,8 +44,8 @@ std::unique_ptr<Church> MakeChurch() {
   if (!InitInstallation(church->Tm.dir(), options, &error)) return nullptr;
   std::optional<InstallationSettings> settings = LoadSettings(church->Tm.dir(), &error);
   if (!settings) return nullptr;
-  church->Set = FileSet::From(settings->DataPath, settings->SystemPath, settings->InstallOptions);
-  church->Common = FillMenuBlock(church->Tm.files(), church->Tm.clock(), *settings);
+  church->Set = InstallationFileSet(*settings);
+  church->Common = InstalledBlock(church->Tm, *settings);
   church->Common.InstallOptions = "01";
   std::vector<ChartAccount> chart = {{"100000", "ASSETS"},        {"200000", "INCOME"},
                                      {"400000", "EXPENSES"},      {"800000", "PAYEES"},

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "common/system_files.h"
 #include "contrib_entry/pewcon.h"
@@ -22,7 +21,7 @@
 #include "formats/file_set.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/files.h"
-#include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 #include "support/watched_files.h"
@@ -77,9 +76,7 @@ void BM_PewconThreeHundredContributions(benchmark::State& state) {
     std::filesystem::copy(church.Dir.path(), tm.dir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, settings.value());
+    CommonBlock common = InstalledBlock(tm);
     FileOptions options;
     if (journal) options.Journal = kJournalFile;
     const std::unique_ptr<FileSystem> real_files = MakeDosFiles(tm.dir(), {}, options);

@@ -10,14 +10,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "pewsprint/pdf_render.h"
 #include "pewsprint/print_files.h"
 #include "pewsprint/print_job.h"
 #include "pewsprint/statement_split.h"
-#include "platform/settings.h"
 #include "statements/givstmt.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -33,10 +32,7 @@ const std::string& StatementJob() {
   static const std::string job = [] {
     TestMachine tm;
     MakeSampleChurch(tm.dir(), kMembers);
-    std::string error;
-    const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
-    if (!settings) throw std::runtime_error(error);
-    CommonBlock common = FillMenuBlock(tm.files(), tm.machine().Clock, *settings);
+    CommonBlock common = InstalledBlock(tm);
     tm.SetKeys(kKeys);
     if (RunProgram(tm.machine(), common, RunGivstmt) != "PEWS") {
       throw std::runtime_error("GIVSTMT did not go home");

@@ -10,6 +10,7 @@
 #include "accounts/chart_figures.h"
 #include "accounts/pewcht_steps.h"
 #include "common/direct_video.h"
+#include "common/number_picture.h"
 #include "common/print_run.h"
 #include "common/screen_kit.h"
 #include "formats/account_chains.h"
@@ -277,6 +278,7 @@ int FirstRecordFor(const std::string& from) {
 bool ChartLines(ReportChannel& channel, const PewchtRun& run, const ChartOptions& o,
                 const std::vector<const ChartAccountFigures*>& order) {
   PrefixMemory prefixes;
+  const NumberPicture money(kMoney);
   if (!channel.BeginReport(
           {ChartHeading(run, o), channel.OnDisplay() ? kDisplayLines : kPaperLines})) {
     return false;
@@ -301,11 +303,13 @@ bool ChartLines(ReportChannel& channel, const PewchtRun& run, const ChartOptions
     }
     if (amounts) {
       if (f->Level > 0) prefixes.Remember(f->Number, f->Level);
-      channel.Tab(44).Cents(kMoney, f->Month + f->SubMonth);
-      channel.Tab(60).Cents(kMoney, f->YearToMonth + f->SubYearToMonth);
+      channel.Tab(44).Cents(money, f->Month + f->SubMonth);
+      channel.Tab(60).Cents(money, f->YearToMonth + f->SubYearToMonth);
     }
     channel.Line();
   }
+  // The empty line and the rule stand above the end mark, on the page's screen.
+  if (!channel.NewPageUnlessRoom(2)) return false;
   channel.EmptyLine();
   channel.Colour(kRoleError);
   channel.Rule('=', static_cast<uint8_t>(kDoubleLine));

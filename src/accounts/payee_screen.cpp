@@ -98,12 +98,6 @@ std::string Trimmed(const std::string& field) {
   return last == std::string::npos ? "" : field.substr(0, last + 1);
 }
 
-std::string SlashedDate(const std::string& mmddyy) {
-  std::string d = mmddyy;
-  d.resize(6, ' ');
-  return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
-}
-
 // The stored details at their places, for the edit.
 void ShowStoredPayee(Machine& m, const PewchtRun& run, const VendorRecord& v) {
   PrintAt(m, run.Common, kSchemeEntry, 7, 22, Trimmed(v.PayableTo), kRoleInput);

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_disks.h"
+#include "archive/archive_screen.h"
+#include "archive/archived_files.h"
+#include "archive/disk_copy.h"
+#include "archive/disk_sums.h"
+#include "archive/disk_volume.h"
 #include "common/program_frame.h"
+#include "common/screen_kit.h"
 #include "formats/file_set.h"
 #include "platform/run_time_error.h"
 
@@ -110,7 +115,7 @@ void AskToLabel(Machine& m, ArchiveRun& run, const std::string& label) {
   archive::WriteBoxLine(
       m, run.Common, kSecondRow, kLabelColumn,
       {{"Label as "}, {archive::Quoted(label), true}, {"...press "}, {" [ENTER]", true}});
-  if (archive::WaitForKey(m, "\r\x1b") == '\x1b') throw Aborted{};
+  if (ReadChoice(m, "\r\x1b") == '\x1b') throw Aborted{};
 }
 
 // Prepare a diskette: the prompt, [SPACE] (or [ESC]), then every file on the diskette deleted.
@@ -123,7 +128,7 @@ void PrepareDisk(Machine& m, ArchiveRun& run, const std::string& label) {
                         {{"any files present on disk will be erased!"}});
   archive::WriteBoxLine(m, run.Common, kThirdRow, kLabelColumn,
                         {{"Disk will become: "}, {archive::Quoted(label), true}});
-  if (archive::WaitForKey(m, " \x1b") == '\x1b') throw Aborted{};
+  if (ReadChoice(m, " \x1b") == '\x1b') throw Aborted{};
   archive::BlankBoxCells(m, run.Common, kFirstRow, kInsertColumn, kBlankedCells);
   archive::BlankBoxCells(m, run.Common, kSecondRow, kInsertColumn, kBlankedCells);
   run.OnThisDisk.clear();

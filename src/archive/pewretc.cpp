@@ -6,20 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_disks.h"
+#include "archive/archive_screen.h"
+#include "archive/archived_files.h"
+#include "archive/disk_copy.h"
+#include "archive/disk_sums.h"
+#include "archive/disk_volume.h"
 #include "common/program_frame.h"
-#include "formats/file_set.h"
+#include "common/screen_kit.h"
 #include "formats/contributions.h"
+#include "formats/file_set.h"
 #include "formats/journal.h"
 #include "formats/kept_copies.h"
 #include "formats/spool.h"
 #include "platform/file_image.h"
-#include "platform/settings.h"
 #include "platform/run_time_error.h"
+#include "platform/settings.h"
 
 namespace pews {
 namespace pewretc {
 namespace {
+
+// The folder of the installation that keeps, for each retrieval, a folder named by its date and
+// time (MMDDYY-HHMMSS) with the files the retrieval was about to overwrite, under their data and
+// system folders as the installation has them.
+constexpr const char* kBeforeRetrievalFolder = "before-retrieval";
 
 using archive::ArchivedFile;
 using archive::DiskVolume;
@@ -230,7 +240,7 @@ void RetrieveMembers(Machine& m, RetrievalRun& run) {
   const std::string label = archive::MemberDiskLabel(run.Common.RetrieveYear);
   for (;;) {
     ShowInsertPrompt(m, run, label, " into ");
-    if (archive::WaitForKey(m, "\r\x1b") == '\x1b') throw Aborted{};
+    if (ReadChoice(m, "\r\x1b") == '\x1b') throw Aborted{};
     const std::string ver_name = run.OnDisk(archive::kMasconVer);
     if (!m.Files.Exists(ver_name)) {
       m.Files.List(run.OnDisk("*.*"));

@@ -2,14 +2,15 @@
 
 #include <filesystem>
 
+#include "common/screen_kit.h"
+
 namespace pews {
 
 std::string ErrorLogLine(std::string_view today_mmddyy, std::string_view time_of_day,
                          std::string_view program, const RunTimeError& error) {
   std::string line;
   if (today_mmddyy.size() == 6) {
-    line = std::string(today_mmddyy.substr(0, 2)) + "/" + std::string(today_mmddyy.substr(2, 2)) +
-           "/" + std::string(today_mmddyy.substr(4, 2));
+    line = SlashedDate(today_mmddyy);
   } else {
     line = std::string(today_mmddyy);
   }

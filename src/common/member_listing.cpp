@@ -435,12 +435,6 @@ std::string HomeCityLine(const MemberRecord& r) {
   return TrimField(r.City) + " " + r.State + "  " + PrintedZip(r.Zip);
 }
 
-std::string SlashedMemberDate(std::string_view date) {
-  if (!IsMemberDate(date)) return "";
-  return std::string(date.substr(0, 2)) + "/" + std::string(date.substr(2, 2)) + "/" +
-         std::string(date.substr(4, 4));
-}
-
 ListingData LoadListing(Machine& m, const CommonBlock& common, std::string_view title) {
   ListingData data;
   const StartUp start = StartProgramFrame(m, common, common.DataPath + kChurchDat);

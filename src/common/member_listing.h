@@ -48,8 +48,6 @@ std::string ListingName(const MemberRecord& record);
 // The home city line: "CITY ST  ZIP" (the full member file's form; "CITY, ST ZIP" with
 // MASCON.DAT, as the statements print them).
 std::string HomeCityLine(const MemberRecord& record);
-// A date MMDDYYYY as MM/DD/YYYY; blank when it is no date.
-std::string SlashedMemberDate(std::string_view date);
 
 // What the listing programs read and decide before their output: the start-up, the C-date
 // name, every member read once and the selection evaluated.

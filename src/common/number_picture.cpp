@@ -1,26 +1,16 @@
 #include "common/number_picture.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace pews {
 namespace {
 
-// The parts of a picture: literal text, the field, literal text.
-struct Field {
-  bool Found = false;
-  size_t Start = 0;  // first character of the field
-  size_t End = 0;    // one past its last character
-  bool LeadPlus = false;
-  bool Dollar = false;
-  bool Comma = false;
-  bool Point = false;
-  int WholeWidth = 0;  // characters before the point (the "$$", a leading "+" included)
-  int Decimals = 0;
-  char TrailSign = 0;  // '+', '-' or 0
-};
+using Layout = NumberPicture::Layout;
 
 bool StartsField(std::string_view p, size_t i) {
   const char c = p[i];
@@ -35,8 +25,8 @@ bool StartsField(std::string_view p, size_t i) {
   return false;
 }
 
-Field ParseField(std::string_view p) {
-  Field f;
+Layout ParseField(std::string_view p) {
+  Layout f;
   size_t i = 0;
   while (i < p.size() && !StartsField(p, i)) ++i;
   if (i == p.size()) return f;
@@ -71,9 +61,15 @@ Field ParseField(std::string_view p) {
   return f;
 }
 
+char* Put(char* at, std::string_view text) {
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
 // Writes the field for a value whose magnitude, times 10^decimals and rounded, has the decimal
-// digits `scaled` (no sign; leading zeros allowed).
-void Render(std::string& out, std::string_view picture, const Field& f, bool negative,
+// digits `scaled` (no sign; leading zeros allowed). The text is made in place and appended in
+// one piece.
+void Render(std::string& out, std::string_view picture, const Layout& f, bool negative,
             std::string_view scaled) {
   size_t first = 0;
   while (first < scaled.size() && scaled[first] == '0') ++first;
@@ -81,8 +77,8 @@ void Render(std::string& out, std::string_view picture, const Field& f, bool neg
   if (scaled.empty()) negative = false;  // a value that rounds to zero has no sign
 
   const size_t d = static_cast<size_t>(f.Decimals);
-  std::string_view whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : "";
-  std::string_view frac = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
+  const std::string_view whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : "";
+  const std::string_view frac = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
 
   // Left of the point, from the point leftwards: digits, sign, dollar sign.
   const bool sign_left = f.LeadPlus || (negative && f.TrailSign == 0);
@@ -95,26 +91,45 @@ void Render(std::string& out, std::string_view picture, const Field& f, bool neg
     needed = marks + 1;
   }
   const bool overflow = needed > f.WholeWidth;
+  const size_t pad = overflow ? 0 : static_cast<size_t>(f.WholeWidth - needed);
+  const std::string_view before = picture.substr(0, f.Start);
+  const std::string_view after = picture.substr(f.End);
 
-  out.append(picture.substr(0, f.Start));
-  if (overflow) out.push_back('%');
-  if (!overflow) out.append(static_cast<size_t>(f.WholeWidth - needed), ' ');
-  if (f.Dollar) out.push_back('$');
-  if (sign_left) out.push_back(negative ? '-' : '+');
-  if (zero) out.push_back('0');
-  for (size_t k = 0; k < whole.size(); ++k) {
-    out.push_back(whole[k]);
-    const size_t left = whole.size() - 1 - k;
-    if (f.Comma && left > 0 && left % 3 == 0) out.push_back(',');
+  const size_t length = before.size() + (overflow ? 1 : 0) + pad + static_cast<size_t>(needed) +
+                        (f.Point ? 1 + d : 0) + (f.TrailSign != 0 ? 1 : 0) + after.size();
+  char small[128];
+  std::string large;
+  char* const start = length <= sizeof small ? small : (large.resize(length), large.data());
+  char* p = start;
+
+  p = Put(p, before);
+  if (overflow) *p++ = '%';
+  std::memset(p, ' ', pad);
+  p += pad;
+  if (f.Dollar) *p++ = '$';
+  if (sign_left) *p++ = negative ? '-' : '+';
+  if (zero) *p++ = '0';
+  if (groups == 0) {
+    p = Put(p, whole);
+  } else {
+    // The first group holds one to three digits; a "," before every later group of three.
+    size_t lead = whole.size() - 3 * static_cast<size_t>(groups);
+    p = Put(p, whole.substr(0, lead));
+    for (; lead < whole.size(); lead += 3) {
+      *p++ = ',';
+      p = Put(p, whole.substr(lead, 3));
+    }
   }
   if (f.Point) {
-    out.push_back('.');
-    out.append(d - frac.size(), '0');
-    out.append(frac);
+    *p++ = '.';
+    std::memset(p, '0', d - frac.size());
+    p += d - frac.size();
+    p = Put(p, frac);
   }
-  if (f.TrailSign == '+') out.push_back(negative ? '-' : '+');
-  if (f.TrailSign == '-') out.push_back(negative ? '-' : ' ');
-  out.append(picture.substr(f.End));
+  if (f.TrailSign == '+') *p++ = negative ? '-' : '+';
+  if (f.TrailSign == '-') *p++ = negative ? '-' : ' ';
+  Put(p, after);
+  out.append(start, length);
 }
 
 uint64_t Magnitude(int64_t v) {
@@ -122,7 +137,7 @@ uint64_t Magnitude(int64_t v) {
 }
 
 // Digits of `magnitude` followed by `zeros` zeros, rendered.
-void RenderScaled(std::string& out, std::string_view picture, const Field& f, bool negative,
+void RenderScaled(std::string& out, std::string_view picture, const Layout& f, bool negative,
                   uint64_t magnitude, int zeros) {
   char buffer[24 + 32];
   char* end = std::to_chars(buffer, buffer + 24, magnitude).ptr;
@@ -141,34 +156,77 @@ void RenderScaled(std::string& out, std::string_view picture, const Field& f, bo
   Render(out, picture, f, negative, digits);
 }
 
-}  // namespace
+// The same text as Render for a value that fits its field, `scaled` being the value times
+// 10^decimals, rounded: the picture copied and its field written over from the right, digit by
+// digit. False, with `out` as it was, when the value does not fit (the "%" form).
+bool AppendFitting(std::string& out, std::string_view picture, const Layout& f, bool negative,
+                   uint64_t scaled) {
+  if (scaled == 0) negative = false;  // a value that rounds to zero has no sign
+  const size_t at = out.size();
+  out.append(picture);
+  char* const start = out.data() + at + f.Start;
+  char* p = out.data() + at + f.End;
+  if (f.TrailSign == '+') *--p = negative ? '-' : '+';
+  if (f.TrailSign == '-') *--p = negative ? '-' : ' ';
+  if (f.Point) {
+    for (int k = 0; k < f.Decimals; ++k) {
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+    *--p = '.';
+  }
+  const bool sign_left = f.LeadPlus || (negative && f.TrailSign == 0);
+  const int marks = (sign_left ? 1 : 0) + (f.Dollar ? 1 : 0);
+  if (scaled == 0) {
+    if (p - start >= marks + 1) *--p = '0';  // "0" before the point when there is room for it
+  } else {
+    for (int k = 0; scaled > 0; ++k) {
+      if (f.Comma && k > 0 && k % 3 == 0) {
+        if (p == start) break;
+        *--p = ',';
+      }
+      if (p == start) break;
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+  }
+  if (scaled > 0 || p - start < marks) {
+    out.resize(at);
+    return false;
+  }
+  if (sign_left) *--p = negative ? '-' : '+';
+  if (f.Dollar) *--p = '$';
+  std::memset(start, ' ', static_cast<size_t>(p - start));
+  return true;
+}
 
-void AppendPicture(std::string& out, std::string_view picture, int64_t cents) {
-  const Field f = ParseField(picture);
+void AppendCentsTo(std::string& out, std::string_view picture, const Layout& f, int64_t cents) {
   if (!f.Found) {
     out.append(picture);
     return;
   }
   const uint64_t m = Magnitude(cents);
   if (f.Decimals >= 2) {
+    if (f.Decimals == 2 && AppendFitting(out, picture, f, cents < 0, m)) return;
     RenderScaled(out, picture, f, cents < 0, m, f.Decimals - 2);
   } else {
     const uint64_t unit = f.Decimals == 1 ? 10 : 100;
-    RenderScaled(out, picture, f, cents < 0, m / unit + (m % unit >= unit / 2 ? 1 : 0), 0);
+    const uint64_t rounded = m / unit + (m % unit >= unit / 2 ? 1 : 0);
+    if (AppendFitting(out, picture, f, cents < 0, rounded)) return;
+    RenderScaled(out, picture, f, cents < 0, rounded, 0);
   }
 }
 
-void AppendWhole(std::string& out, std::string_view picture, int64_t value) {
-  const Field f = ParseField(picture);
+void AppendWholeTo(std::string& out, std::string_view picture, const Layout& f, int64_t value) {
   if (!f.Found) {
     out.append(picture);
     return;
   }
+  if (f.Decimals == 0 && AppendFitting(out, picture, f, value < 0, Magnitude(value))) return;
   RenderScaled(out, picture, f, value < 0, Magnitude(value), f.Decimals);
 }
 
-void AppendPicture(std::string& out, std::string_view picture, double value) {
-  const Field f = ParseField(picture);
+void AppendValueTo(std::string& out, std::string_view picture, const Layout& f, double value) {
   if (!f.Found) {
     out.append(picture);
     return;
@@ -189,6 +247,35 @@ void AppendPicture(std::string& out, std::string_view picture, double value) {
   const int n = std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
   const size_t length = n > 0 ? std::min(static_cast<size_t>(n), sizeof buffer - 1) : 0;
   Render(out, picture, f, negative, std::string_view(buffer, length));
+}
+
+}  // namespace
+
+NumberPicture::NumberPicture(std::string_view picture)
+    : text_(picture), layout_(ParseField(picture)) {}
+
+void NumberPicture::AppendCents(std::string& out, int64_t cents) const {
+  AppendCentsTo(out, text_, layout_, cents);
+}
+
+void NumberPicture::AppendValue(std::string& out, double value) const {
+  AppendValueTo(out, text_, layout_, value);
+}
+
+void NumberPicture::AppendWhole(std::string& out, int64_t value) const {
+  AppendWholeTo(out, text_, layout_, value);
+}
+
+void AppendPicture(std::string& out, std::string_view picture, int64_t cents) {
+  AppendCentsTo(out, picture, ParseField(picture), cents);
+}
+
+void AppendWhole(std::string& out, std::string_view picture, int64_t value) {
+  AppendWholeTo(out, picture, ParseField(picture), value);
+}
+
+void AppendPicture(std::string& out, std::string_view picture, double value) {
+  AppendValueTo(out, picture, ParseField(picture), value);
 }
 
 std::string FormatPicture(std::string_view picture, int64_t cents) {

@@ -25,6 +25,38 @@
 
 namespace pews {
 
+// A picture read once, for a report that prints many lines through it: where the field stands
+// and what it holds ("$$", ",", the point and its decimals, the signs) are decided when it is
+// made. The Append calls add the text to `out` and allocate nothing while `out` has room (a line
+// buffer that is reused). The same text as the free functions below for every value.
+class NumberPicture {
+ public:
+  explicit NumberPicture(std::string_view picture);
+
+  void AppendCents(std::string& out, int64_t cents) const;  // money in cents, as FormatPicture
+  void AppendValue(std::string& out, double value) const;   // as FormatPicture of a double
+  void AppendWhole(std::string& out, int64_t value) const;  // as FormatWhole
+  std::string_view Text() const { return text_; }
+
+  // The parts of a picture: literal text, the field, literal text.
+  struct Layout {
+    bool Found = false;
+    size_t Start = 0;  // first character of the field
+    size_t End = 0;    // one past its last character
+    bool LeadPlus = false;
+    bool Dollar = false;
+    bool Comma = false;
+    bool Point = false;
+    int WholeWidth = 0;  // characters before the point (the "$$", a leading "+" included)
+    int Decimals = 0;
+    char TrailSign = 0;  // '+', '-' or 0
+  };
+
+ private:
+  std::string text_;
+  Layout layout_;
+};
+
 // Money: `cents` shown in dollars (cents / 100). FormatPicture("$$######,.##", 123456) is
 // "   $1,234.56". Exact for pictures with two decimals.
 std::string FormatPicture(std::string_view picture, int64_t cents);

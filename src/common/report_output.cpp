@@ -1,5 +1,6 @@
 #include "common/report_output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/error_handler.h"
@@ -165,6 +166,24 @@ ReportChannel& ReportChannel::Whole(std::string_view picture, int64_t value) {
   return Advanced(before);
 }
 
+ReportChannel& ReportChannel::Cents(const NumberPicture& picture, int64_t cents) {
+  const size_t before = statement_.size();
+  picture.AppendCents(statement_, cents);
+  return Advanced(before);
+}
+
+ReportChannel& ReportChannel::Value(const NumberPicture& picture, double value) {
+  const size_t before = statement_.size();
+  picture.AppendValue(statement_, value);
+  return Advanced(before);
+}
+
+ReportChannel& ReportChannel::Whole(const NumberPicture& picture, int64_t value) {
+  const size_t before = statement_.size();
+  picture.AppendWhole(statement_, value);
+  return Advanced(before);
+}
+
 void ReportChannel::Line(Here at) {
   Emit(true, at);
   if (pages_) ++LineCount;
@@ -250,6 +269,15 @@ bool ReportChannel::NewPageIfFull(Here at) {
   const int limit =
       OnDisplay() && pages_->DisplayPageLimit > 0 ? pages_->DisplayPageLimit : pages_->PageLimit;
   if (limit <= 0 || LineCount <= limit) return true;
+  return NewPage(pages_->Heading, at);
+}
+
+bool ReportChannel::NewPageUnlessRoom(int lines, Here at) {
+  if (screen_ == nullptr || !pages_) return true;
+  int last_row = std::min(style_.PauseRow, style_.EndRow) - 1;
+  // A line ended on the printing area's last row would scroll it.
+  if (style_.RestrictPrintArea) last_row = std::min(last_row, kScreenRows - 2);
+  if (m_->Screen.CursorRow() + lines - 1 <= last_row) return true;
   return NewPage(pages_->Heading, at);
 }
 

@@ -29,6 +29,7 @@
 
 #include "common/common_block.h"
 #include "common/error_handler.h"
+#include "common/number_picture.h"
 #include "common/output_choice.h"
 #include "common/report_sinks.h"
 #include "platform/files.h"
@@ -154,6 +155,11 @@ class ReportChannel {
   // stand on the page, the next page (NewPage with the report's heading). False when the report
   // was abandoned at a display pause.
   bool NewPageIfFull(Here at = Here::current());
+  // Before `lines` that must stand on the screen below the ones written (a report's closing
+  // lines): on the display, when they would reach the row of the page pause and the end mark,
+  // the next page first (NewPage with the report's heading). Nothing on paper or in a file.
+  // False when the report was abandoned at the pause.
+  bool NewPageUnlessRoom(int lines, Here at = Here::current());
   // True while no line stands on the page after its heading.
   bool AtPageTop() const { return LineCount == 0; }
   // `lines` more counted on the page than were sent (a block that a report's rules count as
@@ -180,6 +186,10 @@ class ReportChannel {
   ReportChannel& Cents(std::string_view picture, int64_t cents);
   ReportChannel& Value(std::string_view picture, double value);
   ReportChannel& Whole(std::string_view picture, int64_t value);
+  // The same through a picture parsed once, for a report that prints it on every line.
+  ReportChannel& Cents(const NumberPicture& picture, int64_t cents);
+  ReportChannel& Value(const NumberPicture& picture, double value);
+  ReportChannel& Whole(const NumberPicture& picture, int64_t value);
   // Sends the statement, ending the line (CR LF; a new row on the display).
   void Line(Here at = Here::current());
   // Sends the statement, leaving the line open.

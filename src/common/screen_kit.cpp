@@ -133,14 +133,14 @@ void UseColours(Machine& m, const CommonBlock& common, int scheme, int role) {
   m.Screen.Color(common.Colour(scheme, role), common.Colour(scheme, kRoleBackground));
 }
 
-std::string ShownDate(std::string_view mmddyy) {
-  std::string shown = "<";
-  for (size_t i = 0; i < mmddyy.size() && i < 6; ++i) {
-    if (i == 2 || i == 4) shown += '/';
-    shown += mmddyy[i];
-  }
-  return shown + ">";
+std::string SlashedAsTyped(std::string_view mmddyy) {
+  std::string shown(mmddyy.substr(0, 2));
+  if (mmddyy.size() > 2) shown += "/" + std::string(mmddyy.substr(2, 2));
+  if (mmddyy.size() > 4) shown += "/" + std::string(mmddyy.substr(4, 2));
+  return shown;
 }
+
+std::string ShownDate(std::string_view mmddyy) { return "<" + SlashedAsTyped(mmddyy) + ">"; }
 
 void BlankRow(Machine& m, int row, int column, int count, int foreground, int background) {
   const uint8_t attribute = MakeAttribute(foreground, background);

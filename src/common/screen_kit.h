@@ -49,6 +49,8 @@ void PrintAt(Machine& m, const CommonBlock& common, int scheme, int row, int col
              std::string_view text, int role = kRoleText);
 // Role `role` of `scheme` on the scheme's background as the colours of what is printed next.
 void UseColours(Machine& m, const CommonBlock& common, int scheme, int role = kRoleText);
+// An MMDDYY date with its slashes as far as it goes: "07/04/26", "07/04" for "0704".
+std::string SlashedAsTyped(std::string_view mmddyy);
 // An MMDDYY date as "<MM/DD/YY>", as the screens' top rows show today's date.
 std::string ShownDate(std::string_view mmddyy);
 // Blanks `count` columns of `row` from `column` in the given colours; the cursor is restored.

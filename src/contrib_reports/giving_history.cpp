@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/screen_kit.h"
+#include "common/number_picture.h"
 #include "common/print_run.h"
+#include "common/screen_kit.h"
 #include "contrib_reports/givlog2_steps.h"
 #include "formats/field_text.h"
 #include "formats/file_set.h"
@@ -162,19 +163,19 @@ class HistoryReport {
     if (!out_.NewPageIfFull()) return false;
     if (first_year || out_.AtPageTop()) {
       out_.EmptyLine();
-      out_.Whole("#####", number_).Tab(kNameColumn).Text(name_).Line();
+      out_.Whole(record_picture_, number_).Tab(kNameColumn).Text(name_).Line();
     }
-    out_.Tab(kYearColumn).Whole("####", year.Year);
+    out_.Tab(kYearColumn).Whole(year_picture_, year.Year);
     out_.Tab(kFrequencyColumn).Text(record.Frequency);
     for (int j = 1; j <= year.Accounts; ++j) {
-      out_.Tab(AmountColumn(j)).Cents(kAmountPicture, Cents(record.Pledge[j - 1]));
+      out_.Tab(AmountColumn(j)).Cents(amount_picture_, Cents(record.Pledge[j - 1]));
     }
     out_.Line();
     // The giving to the pledge accounts, then (in the column after the last of them) the giving
     // to all other accounts, which the file keeps in its fourth amount whatever the year had.
     for (int j = 1; j <= GivingColumns(year.Accounts); ++j) {
       const float giving = j > year.Accounts ? record.Giving[3] : record.Giving[j - 1];
-      out_.Tab(AmountColumn(j)).Cents(kAmountPicture, Cents(giving));
+      out_.Tab(AmountColumn(j)).Cents(amount_picture_, Cents(giving));
     }
     out_.Line();
     return true;
@@ -188,6 +189,9 @@ class HistoryReport {
   PageHeading heading_;
   std::string name_;
   int number_ = 0;
+  const NumberPicture record_picture_{"#####"};
+  const NumberPicture year_picture_{"####"};
+  const NumberPicture amount_picture_{kAmountPicture};
 };
 
 }  // namespace

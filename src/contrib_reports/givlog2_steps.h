@@ -82,8 +82,6 @@ PageHeading ReportHeading(const Givlog2Run& run, std::string_view title, int tit
                           std::vector<std::vector<HeadingItem>> columns);
 // 15 lines on the display, 50 on the printer and in a file; one less with `one_less`.
 int PageLength(const ReportChannel& channel, bool one_less = false);
-// MM/DD/YY of an MMDDYY text.
-std::string SlashedDate(std::string_view mmddyy);
 
 // The reports, each from its options window to its end mark. They return when the report is
 // done or abandoned; the caller starts CONTRIB.

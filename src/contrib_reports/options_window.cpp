@@ -109,10 +109,4 @@ int PageLength(const ReportChannel& channel, bool one_less) {
   return one_less ? length - 1 : length;
 }
 
-std::string SlashedDate(std::string_view mmddyy) {
-  std::string date(mmddyy.substr(0, 6));
-  date.resize(6, ' ');
-  return date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4, 2);
-}
-
 }  // namespace pews::givlog2

@@ -131,37 +131,12 @@ std::optional<ComparisonOptions> AskComparisonOptions(Machine& m, const Givlog2R
 // dropped towards zero, in whole numbers so that no rounding of a division shows.
 int64_t Change(int64_t now, int64_t next) { return (next - now) * 100 / now; }
 
-// `cents` in `picture`, widened by as many places as a figure larger than the picture needs.
-std::string Figure(std::string_view picture, int64_t cents) {
-  std::string widened(picture);
-  std::string figure = FormatPicture(widened, cents);
-  while (!figure.empty() && figure.front() == '%') {
-    widened.insert(0, 1, '#');
-    figure = FormatPicture(widened, cents);
-  }
-  return figure;
-}
-
 // `text` at `column`, or further right as far as it takes to keep one blank after the last
 // character printed on the line so far.
-void AfterABlank(ReportChannel& out, int column, const std::string& text) {
+void AfterABlank(ReportChannel& out, int column, std::string_view text) {
   const int leading = static_cast<int>(std::min(text.find_first_not_of(' '), text.size()));
   const int at = std::max(column, out.Column() + 1 - leading);
   out.Tab(at).Text(text);
-}
-
-// This year's and next year's amounts in `picture` and the change: "  ++" when only next year
-// has a pledge, the change when this year's differs, else nothing. Each figure stands in its
-// column; one larger than its column moves what follows to the right, so a blank always stands
-// between two figures.
-void AmountColumns(ReportChannel& out, std::string_view picture, int64_t now, int64_t next) {
-  out.Tab(kThisYearColumn).Text(Figure(picture, now));
-  AfterABlank(out, kNextYearColumn, Figure(picture, next));
-  if (next > 0 && now == 0) {
-    AfterABlank(out, kChangeColumn, "  ++");
-  } else if (now > 0 && now != next) {
-    AfterABlank(out, kChangeColumn, FormatWhole(kChangePicture, Change(now, next)));
-  }
 }
 
 struct ComparisonFiles {
@@ -211,8 +186,7 @@ class ComparisonReport {
         if (!Envelope(r)) return false;
       }
     }
-    Totals();
-    return true;
+    return Totals();
   }
 
  private:
@@ -252,12 +226,12 @@ class ComparisonReport {
         const std::string& name = run_.PledgeNames[static_cast<size_t>(j)];
         out_.Tab(kNameEndColumn + 1 - static_cast<int>(name.size())).Text(name);
         if (several) out_.Text(":");
-        AmountColumns(out_, kAmountPicture, now[j], later[j]);
+        AmountColumns(amount_picture_, now[j], later[j]);
         out_.Line();
       }
       if (several) {
         out_.Tab(kTotalWordColumn).Text("Total:");
-        AmountColumns(out_, kAmountPicture, sum_now, sum_later);
+        AmountColumns(amount_picture_, sum_now, sum_later);
         out_.Line();
         out_.EmptyLine();
       }
@@ -266,23 +240,60 @@ class ComparisonReport {
     return true;
   }
 
-  void Totals() {
+  // The rule, a line per pledge account and the count of persons, kept together on the
+  // screen; false when the report was abandoned at the pause before them.
+  bool Totals() {
+    if (!out_.NewPageUnlessRoom(n_ + 2)) return false;
     out_.Tab(kSummaryRuleColumn)
         .Repeat(out_.OnDisplay() ? kSingleLine : '-', kSummaryRuleWidth)
         .Line();
     for (int j = 0; j < n_; ++j) {
       out_.Tab(kSummaryNameColumn).Text(run_.PledgeNames[static_cast<size_t>(j)] + ":");
       // The change of the totals shows whenever there was a pledge this year, +0 too.
-      out_.Tab(kThisYearColumn).Text(Figure(kTotalPicture, total_now_[j]));
-      AfterABlank(out_, kNextYearColumn, Figure(kTotalPicture, total_later_[j]));
+      out_.Tab(kThisYearColumn).Text(Figure(total_picture_, total_now_[j]));
+      AfterABlank(out_, kNextYearColumn, Figure(total_picture_, total_later_[j]));
       if (total_now_[j] != 0) {
-        AfterABlank(out_, kChangeColumn,
-                    FormatWhole(kChangePicture, Change(total_now_[j], total_later_[j])));
+        AfterABlank(out_, kChangeColumn, ChangeFigure(total_now_[j], total_later_[j]));
       }
       out_.Line();
     }
     out_.Tab(kSummaryNameColumn).Text("Number of persons: ").Text(std::to_string(persons_));
     out_.Line();
+    return true;
+  }
+
+  // `cents` in `picture`, widened by as many places as a figure larger than the picture needs.
+  std::string_view Figure(const NumberPicture& picture, int64_t cents) {
+    figure_.clear();
+    picture.AppendCents(figure_, cents);
+    if (figure_.empty() || figure_.front() != '%') return figure_;
+    std::string widened(picture.Text());
+    while (!figure_.empty() && figure_.front() == '%') {
+      widened.insert(0, 1, '#');
+      figure_ = FormatPicture(widened, cents);
+    }
+    return figure_;
+  }
+
+  // The change of `next` against `now` in percent.
+  std::string_view ChangeFigure(int64_t now, int64_t next) {
+    figure_.clear();
+    change_picture_.AppendWhole(figure_, Change(now, next));
+    return figure_;
+  }
+
+  // This year's and next year's amounts in `picture` and the change: "  ++" when only next
+  // year has a pledge, the change when this year's differs, else nothing. Each figure stands in
+  // its column; one larger than its column moves what follows to the right, so a blank always
+  // stands between two figures.
+  void AmountColumns(const NumberPicture& picture, int64_t now, int64_t next) {
+    out_.Tab(kThisYearColumn).Text(Figure(picture, now));
+    AfterABlank(out_, kNextYearColumn, Figure(picture, next));
+    if (next > 0 && now == 0) {
+      AfterABlank(out_, kChangeColumn, "  ++");
+    } else if (now > 0 && now != next) {
+      AfterABlank(out_, kChangeColumn, ChangeFigure(now, next));
+    }
   }
 
   ReportChannel& out_;
@@ -294,6 +305,10 @@ class ComparisonReport {
   PageHeading heading_;
   std::array<int64_t, kPledgeCategories> total_now_{}, total_later_{};
   int persons_ = 0;
+  const NumberPicture amount_picture_{kAmountPicture};
+  const NumberPicture total_picture_{kTotalPicture};
+  const NumberPicture change_picture_{kChangePicture};
+  std::string figure_;  // the figure in hand, reused
 };
 
 }  // namespace

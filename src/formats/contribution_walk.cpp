@@ -10,14 +10,10 @@
 
 namespace pews {
 
-ContributionWalk::ContributionWalk(RandomFile& memcon, int first_block)
+BlockWalk::BlockWalk(RandomFile& memcon, int first_block)
     : memcon_(memcon), next_(first_block), most_(std::max(memcon.RecordCount(), 1)) {}
 
-bool ContributionWalk::Next() {
-  if (slot_ < kSlotsPerBlock && record_ != 0) {
-    ++slot_;
-    return true;
-  }
+bool BlockWalk::Next() {
   if (next_ == 0) return false;
   // A chain cannot have more blocks than the file has records; more means it loops.
   // A link wholly past the end of the file is damage too.
@@ -27,10 +23,27 @@ bool ContributionWalk::Next() {
     throw RunTimeError{kErrBadRecordNumber, Here::current()};
   }
   record_ = next_;
-  block_ = MemconBlock::Decode(memcon_.Get(record_));
+  bytes_ = memcon_.Get(record_);
+  if (bytes_.size() < static_cast<size_t>(kMemconRecordLength)) {
+    bytes_.resize(static_cast<size_t>(kMemconRecordLength), '\0');
+  }
   ++blocks_;
-  const int next = block_.Next();
+  const int next = static_cast<int>(
+      FieldValue(std::string_view(bytes_).substr(kSlotsPerBlock * kSlotLength, 5)));
   next_ = next < 0 ? 0 : next;
+  return true;
+}
+
+ContributionWalk::ContributionWalk(RandomFile& memcon, int first_block)
+    : blocks_(memcon, first_block) {}
+
+bool ContributionWalk::Next() {
+  if (slot_ < kSlotsPerBlock && blocks_.Record() != 0) {
+    ++slot_;
+    return true;
+  }
+  if (!blocks_.Next()) return false;
+  block_ = MemconBlock::Decode(blocks_.Bytes());
   slot_ = 1;
   return true;
 }

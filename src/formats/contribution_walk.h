@@ -6,11 +6,35 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/contributions.h"
 #include "platform/files.h"
 
 namespace pews {
+
+// Walks the chain from `first_block` block by block, each block's bytes read once, for a pass
+// that reads the slots' figures straight from the bytes (BlockFigures) instead of decoding them
+// into strings. Reads only. Next throws RunTimeError 63 for a link to record 1, below 0 or wholly
+// past the end of the file, and for a chain longer than the file has records (a loop).
+class BlockWalk {
+ public:
+  // `first_block` 0: no blocks.
+  BlockWalk(RandomFile& memcon, int first_block);
+  // The next block of the chain; false after the last.
+  bool Next();
+  // The block's 131 bytes (a short record padded with NUL).
+  std::string_view Bytes() const { return bytes_; }
+  int Record() const { return record_; }  // the MEMCON.DAT record of the block
+
+ private:
+  RandomFile& memcon_;
+  int next_;
+  int record_ = 0;
+  int blocks_ = 0;
+  int most_;
+  std::string bytes_;
+};
 
 // Walks the chain from `first_block` slot by slot (six per block, in order), reading one block
 // at a time; the caller decides where the entries end (a slot whose transaction number is 0, a
@@ -24,16 +48,12 @@ class ContributionWalk {
   // The next slot of the chain; false after the last slot of the last block.
   bool Next();
   const ContributionSlot& Slot() const { return block_.Slots[static_cast<size_t>(slot_ - 1)]; }
-  int Record() const { return record_; }    // the MEMCON.DAT record of the slot
-  int SlotNumber() const { return slot_; }  // 1..6
+  int Record() const { return blocks_.Record(); }  // the MEMCON.DAT record of the slot
+  int SlotNumber() const { return slot_; }         // 1..6
 
  private:
-  RandomFile& memcon_;
-  int next_;
-  int record_ = 0;
+  BlockWalk blocks_;
   int slot_ = kSlotsPerBlock;
-  int blocks_ = 0;
-  int most_;
   MemconBlock block_;
 };
 

@@ -119,6 +119,7 @@ BlockFigures BlockFigures::Of(std::string_view record) {
     f.Code[i] = static_cast<int>(FieldNumber(slot + 5, 2));
     f.Cents[i] = FieldNumber(slot + 7, 8);
     f.Month[i] = static_cast<int>(FieldNumber(slot + 15, 2));
+    f.Year[i] = static_cast<int>(FieldNumber(slot + 19, 2));
     f.Cancelled[i] = std::string_view(slot + 7, 8) == kCancelledAmount;
     ++f.Used;
   }

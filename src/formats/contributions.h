@@ -73,13 +73,15 @@ struct MemconBlock {
 // The numbers of a block, read once from its bytes, for a pass over many blocks that would
 // otherwise decode each field into a string and parse it again at every look: what
 // ContributionSlot's Transaction(), Code(), Cents() and Cancelled() and MemconBlock's UsedSlots()
-// and Next() give, and the month (MMDDYY's first two characters) of each slot. The transaction
-// of every slot; the other fields of the slots before the first empty one (0 after it).
+// and Next() give, and the month and year (MMDDYY's first and last two characters) of each
+// slot. The transaction of every slot; the other fields of the slots before the first empty one
+// (0 after it).
 struct BlockFigures {
   std::array<int, kSlotsPerBlock> Transaction{};  // 0 = empty slot
   std::array<int, kSlotsPerBlock> Code{};
   std::array<int64_t, kSlotsPerBlock> Cents{};
   std::array<int, kSlotsPerBlock> Month{};
+  std::array<int, kSlotsPerBlock> Year{};
   std::array<bool, kSlotsPerBlock> Cancelled{};
   int Used = 0;  // slots before the first empty one
   int Next = 0;

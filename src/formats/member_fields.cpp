@@ -550,7 +550,7 @@ std::string MemberFieldText(const MemberRecord& record, std::string_view name) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   switch (k->Type) {
     case Kind::kDate:
-      if (IsMemberDate(text)) text = text.substr(0, 2) + "/" + text.substr(2, 2) + "/" + text.substr(4);
+      if (IsMemberDate(text)) text = SlashedMemberDate(text);
       break;
     case Kind::kCodeList: {
       std::string codes;

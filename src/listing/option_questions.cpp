@@ -232,8 +232,8 @@ std::optional<std::string> AskPeriod(Machine& m, PewlstRun& run, char kind) {
 
 std::string PeriodText(std::string_view date_name, const std::string& from_to) {
   return "have " + std::string(date_name) +
-         " in time period: " + ShownPeriodDate(from_to.substr(0, 6)) + " thru " +
-         ShownPeriodDate(from_to.substr(6, 6));
+         " in time period: " + SlashedAsTyped(from_to.substr(0, 6)) + " thru " +
+         SlashedAsTyped(from_to.substr(6, 6));
 }
 
 Outcome AskDateKind(Machine& m, PewlstRun& run, int i) {
@@ -347,13 +347,6 @@ Outcome AskAttendance(Machine& m, PewlstRun& run, int i, int op) {
 }
 
 }  // namespace
-
-std::string ShownPeriodDate(std::string_view mmddyy) {
-  std::string shown(mmddyy.substr(0, 2));
-  if (mmddyy.size() > 2) shown += "/" + std::string(mmddyy.substr(2, 2));
-  if (mmddyy.size() > 4) shown += "/" + std::string(mmddyy.substr(4, 2));
-  return shown;
-}
 
 Outcome AskOptionQuestions(Machine& m, PewlstRun& run, int i, int option, int op) {
   CommonBlock& c = run.Common;

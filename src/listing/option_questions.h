@@ -12,7 +12,4 @@ namespace pews::pewlst {
 // PEWHLP and does not return.
 Outcome AskOptionQuestions(Machine& m, PewlstRun& run, int i, int option, int op);
 
-// A date of the period as it is shown: MMDDYY as "MM/DD/YY" ("??" standing for no year).
-std::string ShownPeriodDate(std::string_view mmddyy);
-
 }  // namespace pews::pewlst

@@ -1,6 +1,8 @@
 #include "members/pewmbr.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "formats/attendance.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
+#include "formats/member_fields.h"
 #include "formats/member_writer.h"
+#include "members/pewmbr_steps.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
@@ -104,10 +108,6 @@ constexpr FormField kForm[] = {
 constexpr const char* kPageTitles[] = {"", "NAME AND ADDRESS", "DATES AND CODES",
                                        "ENVELOPE AND PLEDGES"};
 
-void Put(Machine& m, const PewmbrRun& run, int row, int column, std::string_view text, int role) {
-  PrintAt(m, row, column, text, run.Colour(role), run.Colour(kRoleBackground));
-}
-
 void BlankLine(Machine& m, const PewmbrRun& run, int row) {
   BlankRow(m, row, 1, 79, run.Colour(kRoleText), run.Colour(kRoleBackground));
 }
@@ -124,7 +124,7 @@ void BlankPrompts(Machine& m, const PewmbrRun& run) {
 void ShowRefusal(Machine& m, PewmbrRun& run, std::string_view message) {
   m.Bell();
   BlankLine(m, run, kRefusalRow);
-  Put(m, run, kRefusalRow, 2, message.substr(0, 78), kRoleError);
+  PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2, message.substr(0, 78), kRoleError);
   m.Screen.Locate(kPauseRow, 25);
   PauseForEnter(m, run.Common, kSchemeEntry, kPauseRow);
   BlankLine(m, run, kRefusalRow);
@@ -158,7 +158,7 @@ std::string ShownText(const ShownMember& shown, std::string_view name) {
 void ShowField(Machine& m, const PewmbrRun& run, const FormField& f, const std::string& text) {
   std::string shown = text.substr(0, static_cast<size_t>(f.Width));
   shown.resize(static_cast<size_t>(f.Width), '_');
-  Put(m, run, f.Row, f.Column, shown, kRoleInput);
+  PrintAt(m, run.Common, kSchemeEntry, f.Row, f.Column, shown, kRoleInput);
 }
 
 int Pages(const PewmbrRun& run) { return run.Full() ? 3 : 2; }
@@ -173,16 +173,19 @@ void DrawPage(Machine& m, const PewmbrRun& run, int page, const ShownMember& sho
   BlankLine(m, run, 4);
   const std::string number =
       shown.Number == 0 ? "NEW PERSON" : "MEMBER " + ZeroPadded(shown.Number, 5);
-  Put(m, run, 4, 3, number, kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, 4, 3, number, kRoleHighlight);
   const int content = !run.Full() && page == 2 ? 3 : page;
   const std::string heading = "PAGE " + std::to_string(page) + " OF " +
                               std::to_string(Pages(run)) + ": " + kPageTitles[content];
-  Put(m, run, 4, 78 - static_cast<int>(heading.size()), heading, kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 4, 78 - static_cast<int>(heading.size()), heading,
+          kRoleText);
   for (const FormField* f : FormFields(run)) {
     if (PageOf(run, *f) != page) continue;
     std::string label = f->Label;
     if (label == "*") label = UpperCase(run.CDateName) + " DATE:";
-    if (!label.empty()) Put(m, run, f->Row, f->LabelColumn, label, kRoleText);
+    if (!label.empty()) {
+      PrintAt(m, run.Common, kSchemeEntry, f->Row, f->LabelColumn, label, kRoleText);
+    }
     const auto t = typed.find(f->Name);
     ShowField(m, run, *f, t != typed.end() ? t->second : ShownText(shown, f->Name));
   }
@@ -199,18 +202,19 @@ void DrawPage(Machine& m, const PewmbrRun& run, int page, const ShownMember& sho
       line += (line.empty() ? "" : ", ") + UpperCase(name) + " " +
               std::to_string(a.DaysAttended());
     }
-    Put(m, run, 15, 3, "ATTENDED IN " + run.Common.ContribYear + ": ", kRoleText);
-    Put(m, run, 15, 21, (line.empty() ? std::string("NOTHING RECORDED") : line).substr(0, 58),
-        kRoleInput);
+    PrintAt(m, run.Common, kSchemeEntry, 15, 3, "ATTENDED IN " + run.Common.ContribYear + ": ",
+            kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, 15, 21,
+            (line.empty() ? std::string("NOTHING RECORDED") : line).substr(0, 58), kRoleInput);
   }
 }
 
 void DrawScreen(Machine& m, const PewmbrRun& run) {
   FrameScreen(m, run.Colour(kRoleText), run.Colour(kRoleBackground), 1, 24);
-  Put(m, run, kTitleRow, 31, "MEMBER MAINTENANCE", kRoleText);
-  Put(m, run, kTitleRow, 67, ShownDate(run.Common.TodayDate), kRoleText);
-  Put(m, run, kTitleRow + 1, 31, std::string(18, kSingleLine), kRoleText);
-  Put(m, run, 17, 1, std::string(80, kDoubleLine), kRoleRule);
+  PrintAt(m, run.Common, kSchemeEntry, kTitleRow, 31, "MEMBER MAINTENANCE", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kTitleRow, 67, ShownDate(run.Common.TodayDate), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kTitleRow + 1, 31, std::string(18, kSingleLine), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, 17, 1, std::string(80, kDoubleLine), kRoleRule);
 }
 
 // The index counts of the block as the files stand after a save.
@@ -318,7 +322,7 @@ bool WalkForm(Machine& m, PewmbrRun& run, const ShownMember& shown,
             TakeMemberField(trial, f.Name, Cp437TextToUtf8(input.FieldBuffer), rules)) {
       m.Bell();
       BlankLine(m, run, kRefusalRow);
-      Put(m, run, kRefusalRow, 2, refused->substr(0, 78), kRoleError);
+      PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2, refused->substr(0, 78), kRoleError);
       input.MessageShown = true;
       const auto t = typed.find(f.Name);
       ShowField(m, run, f, t != typed.end() ? t->second : ShownText(shown, f.Name));
@@ -428,7 +432,8 @@ bool SaveFields(Machine& m, PewmbrRun& run, int number,
 // whether the person takes that household's address, telephone and carrier route.
 void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   BlankPrompts(m, run);
-  Put(m, run, kAskRow, 3, "Move to the household of member number: _____", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kAskRow, 3, "Move to the household of member number: _____",
+          kRoleText);
   FieldInput& f = run.Field;
   EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 43, .FieldWidth = 5,
@@ -441,8 +446,10 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
     ShowRefusal(m, run, "There is no member " + std::to_string(head));
     return BlankPrompts(m, run);
   }
-  Put(m, run, kAskRow, 50, NameLine(household->Record).substr(0, 29), kRoleHighlight);
-  Put(m, run, kSecondAskRow, 3, "Relation in the household (two digits): __", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kAskRow, 50, NameLine(household->Record).substr(0, 29),
+          kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, kSecondAskRow, 3,
+          "Relation in the household (two digits): __", kRoleText);
   EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kSecondAskRow, .Column = 43, .FieldWidth = 2,
               .MinimumLength = 1, .EnterAllowedEmpty = true, .Default = "03",
@@ -463,10 +470,10 @@ void MoveToHousehold(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   }
   BlankPrompts(m, run);
   if (SaveFields(m, run, shown.Number, fields)) {
-    Put(m, run, kRefusalRow, 2,
-        "MEMBER " + ZeroPadded(shown.Number, 5) + " MOVED TO THE HOUSEHOLD OF " +
-            ZeroPadded(head, 5),
-        kRoleHighlight);
+    PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2,
+            "MEMBER " + ZeroPadded(shown.Number, 5) + " MOVED TO THE HOUSEHOLD OF " +
+                ZeroPadded(head, 5),
+            kRoleHighlight);
   }
 }
 
@@ -476,7 +483,8 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   BlankPrompts(m, run);
   const std::string slashed = SlashedDate(run.Common.TodayDate);  // MM/DD/YY
   const std::string today = slashed.substr(0, 6) + "20" + slashed.substr(6);
-  Put(m, run, kAskRow, 3, "Termination date (MM/DD/YYYY): __________", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kAskRow, 3, "Termination date (MM/DD/YYYY): __________",
+          kRoleText);
   FieldInput& f = run.Field;
   while (true) {
     EnterField(m, run.Common,
@@ -493,7 +501,8 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
     break;
   }
   const std::string date = f.FieldBuffer;
-  Put(m, run, kSecondAskRow, 3, "Termination type (1-9, [ENTER] for none): _", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kSecondAskRow, 3,
+          "Termination type (1-9, [ENTER] for none): _", kRoleText);
   EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kSecondAskRow, .Column = 45, .FieldWidth = 1,
               .EnterAllowedEmpty = true, .Refusal = RefusedKey::kBell,
@@ -510,10 +519,10 @@ void MarkGone(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   BlankPrompts(m, run);
   if (SaveFields(m, run, shown.Number,
                  {{"status", "H"}, {"termination_date", date}, {"termination_type", type}})) {
-    Put(m, run, kRefusalRow, 2,
-        "MEMBER " + ZeroPadded(shown.Number, 5) + " MARKED GONE ON " + date +
-            " (RECORD AND CONTRIBUTIONS KEPT)",
-        kRoleHighlight);
+    PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2,
+            "MEMBER " + ZeroPadded(shown.Number, 5) + " MARKED GONE ON " + date +
+                " (RECORD AND CONTRIBUTIONS KEPT)",
+            kRoleHighlight);
   }
 }
 
@@ -528,10 +537,11 @@ void RecordAttendance(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   for (int k = 1; k <= kinds && k <= kAttendanceKinds; ++k) {
     const std::string line = (k < 10 ? " " : "") + std::to_string(k) + "  " +
                              UpperCase(TrimField(run.Common.AttendanceNames[k])).substr(0, 30);
-    Put(m, run, kFormTop + (k - 1) % 10, k <= 10 ? 3 : 41, line, kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kFormTop + (k - 1) % 10, k <= 10 ? 3 : 41, line,
+            kRoleText);
   }
   BlankPrompts(m, run);
-  Put(m, run, kAskRow, 3, "Kind of event: __", kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kAskRow, 3, "Kind of event: __", kRoleText);
   FieldInput& f = run.Field;
   EnterField(m, run.Common,
              {.Kind = FieldKind::kDigits, .Row = kAskRow, .Column = 18, .FieldWidth = 2,
@@ -540,8 +550,8 @@ void RecordAttendance(Machine& m, PewmbrRun& run, const ShownMember& shown) {
              f);
   if (f.Abandoned()) return BlankPrompts(m, run);
   const std::string kind = f.FieldBuffer;
-  Put(m, run, kSecondAskRow, 3, "Day attended in " + run.Common.ContribYear + ": __/__",
-      kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kSecondAskRow, 3,
+          "Day attended in " + run.Common.ContribYear + ": __/__", kRoleText);
   EnterField(m, run.Common,
              {.Kind = FieldKind::kDate, .Row = kSecondAskRow, .Column = 25, .FieldWidth = 4,
               .MinimumLength = 4, .BackspaceStepsBack = false},
@@ -550,10 +560,10 @@ void RecordAttendance(Machine& m, PewmbrRun& run, const ShownMember& shown) {
   const std::string day = f.FieldBuffer;
   BlankPrompts(m, run);
   if (SaveFields(m, run, shown.Number, {{"attendance", kind + ":" + day}})) {
-    Put(m, run, kRefusalRow, 2,
-        "ATTENDANCE OF " + day.substr(0, 2) + "/" + day.substr(2, 2) + "/" +
-            run.Common.ContribYear + " RECORDED",
-        kRoleHighlight);
+    PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2,
+            "ATTENDANCE OF " + day.substr(0, 2) + "/" + day.substr(2, 2) + "/" +
+                run.Common.ContribYear + " RECORDED",
+            kRoleHighlight);
   }
 }
 
@@ -580,7 +590,8 @@ void ShowPerson(Machine& m, PewmbrRun& run, int number) {
     switch (key) {
       case 'C':
         if (EditAndSave(m, run, *shown) > 0) {
-          Put(m, run, kRefusalRow, 2, "MEMBER " + ZeroPadded(number, 5) + " SAVED", kRoleHighlight);
+          PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2,
+                  "MEMBER " + ZeroPadded(number, 5) + " SAVED", kRoleHighlight);
         }
         page = 1;
         break;
@@ -612,8 +623,9 @@ void ShowPerson(Machine& m, PewmbrRun& run, int number) {
 // The member number chosen, or 0.
 int FindByName(Machine& m, PewmbrRun& run) {
   BlankPrompts(m, run);
-  Put(m, run, kAskRow, 3, "LAST NAME: " + std::string(30, '_'), kRoleText);
-  Put(m, run, kAskRow, 46, "FIRST NAME: " + std::string(12, '_'), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kAskRow, 3, "LAST NAME: " + std::string(30, '_'), kRoleText);
+  PrintAt(m, run.Common, kSchemeEntry, kAskRow, 46, "FIRST NAME: " + std::string(12, '_'),
+          kRoleText);
   m.Screen.Locate(kHintRow, 3);
   ShowPrompt(m, run.Common, kSchemeEntry, "(the first letters of the names are enough)");
   FieldInput& f = run.Field;
@@ -656,10 +668,11 @@ int FindByName(Machine& m, PewmbrRun& run) {
                          Fit(r.FirstName, 12) + " " + Fit(r.MiddleInitial, 1);
       if (r.EnvelopeValue() > 0) line += "  ENV #:" + Fit(r.EnvelopeNumber, 4);
       if (r.FullMemberFile && r.Status == "H") line += "  GONE";
-      Put(m, run, kFormTop + static_cast<int>(k - from), 3, line, kRoleText);
+      PrintAt(m, run.Common, kSchemeEntry, kFormTop + static_cast<int>(k - from), 3, line,
+              kRoleText);
     }
     BlankPrompts(m, run);
-    Put(m, run, kAskRow, 3, "Line number: __", kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kAskRow, 3, "Line number: __", kRoleText);
     m.Screen.Locate(kHintRow, 3);
     ShowPrompt(m, run.Common, kSchemeEntry,
                to < matches.size() ? "([ENTER] for more names, [ESC] to search again)"
@@ -688,7 +701,7 @@ struct Found {
 Found FindPerson(Machine& m, PewmbrRun& run) {
   while (true) {
     BlankPrompts(m, run);
-    Put(m, run, kAskRow, 3, "MEMBER NUMBER: _____", kRoleText);
+    PrintAt(m, run.Common, kSchemeEntry, kAskRow, 3, "MEMBER NUMBER: _____", kRoleText);
     m.Screen.Locate(kHintRow, 3);
     ShowPrompt(m, run.Common, kSchemeEntry,
                "([ENTER] to find by name, 'A' to add a person, [ESC] to end)");
@@ -718,7 +731,8 @@ void AddPerson(Machine& m, PewmbrRun& run) {
     BlankLine(m, run, 4);
     return;
   }
-  Put(m, run, kRefusalRow, 2, "MEMBER " + ZeroPadded(number, 5) + " ADDED", kRoleHighlight);
+  PrintAt(m, run.Common, kSchemeEntry, kRefusalRow, 2, "MEMBER " + ZeroPadded(number, 5) + " ADDED",
+          kRoleHighlight);
   ShowPerson(m, run, number);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/dos_names.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/open_files.h"
 #include "platform/os_error.h"
 #include "platform/posix_files.h"
 #include "platform/unit_commit.h"
@@ -46,6 +47,7 @@ class DosFiles : public FileSystem {
       drives_[FoldCase(letter)] = std::move(state);
     }
   }
+  ~DosFiles() override { open_->CloseAll(); }
 
   std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
                                          Here at) override {
@@ -54,20 +56,13 @@ class DosFiles : public FileSystem {
     const Place place = Locate(name, at);
     if (HasWildcards(place.Last)) Fail(kErrBadFileName, at);
     if (place.Drive) place.Drive->Recount();
-    bool writable = true;
-    int fd = ::open(place.Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-      // A write-protected diskette or file still reads; a PUT then gives error 70.
-      fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
-      writable = false;
+    std::shared_ptr<OpenFile> file = open_->Acquire(place.Path.string(), place.Drive != nullptr);
+    if (!file) {
+      if (errno == EISDIR) Fail(kErrPathFileAccess, at);
+      FailOpen(errno, place, at);
     }
-    if (fd < 0) FailOpen(errno, place, at);
-    if (IsDirectory(place.Path)) {
-      ::close(fd);
-      Fail(kErrPathFileAccess, at);
-    }
-    return MakePosixRandomFile(fd, writable, record_length, std::string(name), place.Drive, unit_,
-                               place.Path.string());
+    return MakePosixRandomFile(open_, std::move(file), record_length, std::string(name),
+                               place.Drive, unit_);
   }
 
   void BeginUnit() override {
@@ -101,7 +96,7 @@ class DosFiles : public FileSystem {
                           O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) FailOpen(errno, place, at);
     if (place.Drive) place.Drive->Recount();
-    return MakePosixOutputFile(fd, place.Drive, place.Path.string());
+    return MakePosixOutputFile(fd, open_, place.Drive, place.Path.string());
   }
 
   std::string ReadAll(std::string_view name, Here at) override {
@@ -141,6 +136,7 @@ class DosFiles : public FileSystem {
     }
     for (const fs::path& path : doomed) {
       if (::unlink(path.c_str()) != 0) FailFromErrno(errno, at, path.string());
+      open_->Forget(path.string());
     }
     if (place.Drive) place.Drive->Recount();
   }
@@ -164,6 +160,7 @@ class DosFiles : public FileSystem {
     if (::rename(source.Path.c_str(), target.Path.c_str()) != 0) {
       FailFromErrno(errno, at, source.Path.string() + " -> " + target.Path.string());
     }
+    open_->Moved(source.Path.string(), target.Path.string());
     if (source.Drive) source.Drive->Recount();
     if (target.Drive) target.Drive->Recount();
   }
@@ -194,6 +191,7 @@ class DosFiles : public FileSystem {
     if (::rename(source.Path.c_str(), target.Path.c_str()) != 0) {
       FailFromErrno(errno, at, source.Path.string() + " -> " + target.Path.string());
     }
+    open_->Moved(source.Path.string(), target.Path.string());
     // The new name is in the folder only once the folder itself is on the disk.
     const int folder =
         ::open(target.Path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -303,6 +301,8 @@ class DosFiles : public FileSystem {
   DriveMap drives_;
   FileOptions options_;
   std::shared_ptr<UnitState> unit_;  // null without a journal
+  // The files open for the session; closed with this (files still open close with them).
+  std::shared_ptr<OpenFileTable> open_ = std::make_shared<OpenFileTable>();
 };
 
 }  // namespace

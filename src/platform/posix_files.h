@@ -8,19 +8,23 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/open_files.h"
 #include "platform/unit_commit.h"
 
 namespace pews::dos {
 
-// A random file over the open `fd` (owned from now on, closed with the file), of `path` opened
-// by the program as `name`. Read-only unless `writable` (PUT then gives 70). `drive`: null for a
-// file off the drives; `unit`: null for files without a journal.
-std::unique_ptr<RandomFile> MakePosixRandomFile(int fd, bool writable, int record_length,
+// A file number on `file`, acquired from `table` (released to it when the file number closes),
+// opened by the program as `name`. Read-only unless the file is writable (PUT then gives 70).
+// `drive`: null for a file off the drives; `unit`: null for files without a journal.
+std::unique_ptr<RandomFile> MakePosixRandomFile(std::shared_ptr<OpenFileTable> table,
+                                                std::shared_ptr<OpenFile> file, int record_length,
                                                 std::string name, std::shared_ptr<DriveState> drive,
-                                                std::shared_ptr<UnitState> unit, std::string path);
+                                                std::shared_ptr<UnitState> unit);
 
-// Sequential output to the open `fd` (owned from now on) of `path`.
-std::unique_ptr<OutputFile> MakePosixOutputFile(int fd, std::shared_ptr<DriveState> drive,
+// Sequential output to the open `fd` (owned from now on) of `path`; `table` follows that the
+// file's length is not the layer's to know while it is open.
+std::unique_ptr<OutputFile> MakePosixOutputFile(int fd, std::shared_ptr<OpenFileTable> table,
+                                                std::shared_ptr<DriveState> drive,
                                                 std::string path);
 
 }  // namespace pews::dos

@@ -1,6 +1,7 @@
 #include "platform/unit_commit.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,37 +100,6 @@ void UnitState::Overlay(const std::string& path, int64_t offset, std::string& by
   }
 }
 
-// The data files of a unit, each opened once for the commit: for the original bytes the journal
-// keeps, then for the unit's writes. Closed when it goes.
-class CommitFiles {
- public:
-  ~CommitFiles() {
-    for (const auto& [path, fd] : fds_) ::close(fd);
-  }
-  // Opens every file of `unit` for reading and writing; an errno when one cannot be (nothing
-  // written yet), with its path in `failed`.
-  int Open(const UnitState& unit, std::string& failed) {
-    for (const auto& [path, length] : unit.OriginalLength) {
-      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0) {
-        failed = path;
-        return errno;
-      }
-      fds_[path] = fd;
-    }
-    return 0;
-  }
-  int operator[](const std::string& path) const { return fds_.at(path); }
-  const std::map<std::string, int>& All() const { return fds_; }
-  void CloseAll() {
-    for (const auto& [path, fd] : fds_) ::close(fd);
-    fds_.clear();
-  }
-
- private:
-  std::map<std::string, int> fds_;
-};
-
 // The kept copies a commit compares with the original bytes, each opened once when first asked.
 class KeptCopies {
  public:
@@ -166,9 +136,33 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   // it with; it may also throw to cut the power there.
   auto fault = [&] { return options.BeforeCommitWrite ? options.BeforeCommitWrite() : 0; };
 
-  CommitFiles files;
-  std::string unopened;
-  if (const int failure = files.Open(unit, unopened)) FailFromErrno(failure, at, unopened);
+  // The unit's files, each open since the unit's first write to it, for the original bytes the
+  // journal keeps and for the writes.
+  auto fd_of = [&](const std::string& path) { return unit.Files.at(path)->Fd; };
+  // The lengths the layer knows: the unit's once it is whole on the disk; else, however far the
+  // commit or the putting back went, the files' own.
+  struct Lengths {
+    const UnitState& Unit;
+    bool Committed = false;
+    ~Lengths() {
+      for (const auto& [path, file] : Unit.Files) {
+        if (Committed) {
+          file->KnownLength = Unit.Length.at(path);
+        } else {
+          file->Relearn();
+        }
+      }
+    }
+  } lengths{unit};
+  // A file renamed or replaced behind the layer since it was opened is not written at all: the
+  // journal could not put back what its name no longer leads to.
+  for (const auto& [path, file] : unit.Files) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || info.st_dev != file->Device ||
+        info.st_ino != file->Inode) {
+      dos::Fail(ErrorNumberFromErrno(ENOENT), at, path, "no longer the file the program opened");
+    }
+  }
 
   JournalText journal;
   for (const auto& [path, length] : unit.OriginalLength) journal.AddLength(path, length);
@@ -181,7 +175,7 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   KeptCopies copies;
   auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
     std::string bytes(static_cast<size_t>(count), '\0');
-    if (!ReadAllAt(files[path], bytes, offset)) FailFromErrno(errno, at, path);
+    if (!ReadAllAt(fd_of(path), bytes, offset)) FailFromErrno(errno, at, path);
     const auto copy = unit.Copies.find(path);
     if (copy != unit.Copies.end() && copies.Hold(copy->second, offset, bytes)) {
       journal.AddCopiedRange(path, offset, bytes, copy->second);
@@ -219,22 +213,20 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   // Every file back from the journal, then the error of the file whose write failed.
   auto undo = [&](int os_error, const std::string& path) {
     ::close(jfd);
-    files.CloseAll();
     RollBackInterruptedUnit(options.Journal, at);
     FailFromErrno(os_error, at, path + " (every file of the unit put back as it was)");
   };
   for (const PendingWrite& w : unit.Writes) {
     if (const int failure = fault()) undo(failure, w.Path);
-    if (w.Truncate ? ::ftruncate(files[w.Path], static_cast<off_t>(w.Offset)) != 0
-                   : !WriteAllAt(files[w.Path], w.Bytes, w.Offset)) {
+    if (w.Truncate ? ::ftruncate(fd_of(w.Path), static_cast<off_t>(w.Offset)) != 0
+                   : !WriteAllAt(fd_of(w.Path), w.Bytes, w.Offset)) {
       undo(errno, w.Path);
     }
   }
-  for (const auto& [path, fd] : files.All()) {
+  for (const auto& [path, file] : unit.Files) {
     if (const int failure = fault()) undo(failure, path);
-    if (const int failure = SyncData(fd)) undo(failure, path);
+    if (const int failure = SyncData(file->Fd)) undo(failure, path);
   }
-  files.CloseAll();
   // The unit is whole on the disk. A cut before the journal is marked spent leaves it for the
   // next start, which undoes the whole unit; once the mark is on the disk nothing undoes it, and
   // the journal's removal need not wait for the disk: a journal that comes back is spent.
@@ -242,6 +234,7 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   if (!WriteAllAt(jfd, kSpentJournalMark, 0) || SyncData(jfd) != 0) undo(errno, journal_name);
   ::close(jfd);
   ::unlink(options.Journal.c_str());
+  lengths.Committed = true;
 }
 
 }  // namespace dos

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/open_files.h"
 
 namespace pews::dos {
 
@@ -25,6 +27,7 @@ struct PendingWrite {
 struct UnitState {
   int Depth = 0;
   std::vector<PendingWrite> Writes;                // in the order they were made
+  std::map<std::string, std::shared_ptr<OpenFile>> Files;  // the files written, by path
   std::map<std::string, int64_t> OriginalLength;  // each file at its first PUT
   std::map<std::string, int64_t> Length;           // each file as the unit sees it
   // Copies of files of the unit kept whole on the disk before it (FileSystem::KeptCopyOf): the
@@ -34,6 +37,7 @@ struct UnitState {
   bool Active() const { return Depth > 0; }
   void Clear() {
     Writes.clear();
+    Files.clear();
     OriginalLength.clear();
     Length.clear();
     Copies.clear();

@@ -1,55 +1,55 @@
 // Entry collection: the envelope's chain walked once, every entry added to the totals and the
-// entries of the period kept in date order.
+// entries of the period kept in date order. Each slot's figures are read from the block's bytes
+// once.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
-#include "formats/field_text.h"
+#include "formats/contributions.h"
 #include "statements/statement.h"
 
 namespace pews::givstmt {
 namespace {
 
-constexpr size_t kDateAt = 0, kTransactionAt = 6, kCodeAt = 11, kAmountAt = 13;
+// Offsets in a slot (MEMCON.DAT). On disk: keep.
+constexpr size_t kSlotFiguresLength = 15;  // transaction, code and amount, as the key takes them
+constexpr size_t kSlotDateAt = 15;         // MMDDYY
 
-int Value(std::string_view text) { return static_cast<int>(FieldValue(text)); }
+// The figures of one slot that the totals take: its account code, amount and month.
+struct SlotAmount {
+  int Code = 0;
+  int64_t Cents = 0;
+  YearMonth Month;
+};
 
-// YY and MM of a slot's date MMDDYY.
-YearMonth SlotMonth(const ContributionSlot& slot) {
-  const std::string_view date = slot.Date;
-  return YearMonth{Value(date.substr(4, 2)), Value(date.substr(0, 2))};
+bool KeyBefore(const StatementEntry& a, const StatementEntry& b) {
+  return std::memcmp(a.Key.data(), b.Key.data(), StatementEntry::kKeyLength) < 0;
 }
 
-}  // namespace
+// What every slot of one chain is added up against: the first month of the fiscal year and the
+// envelope's pledges (cents), read once.
+struct Totalling {
+  YearMonth FiscalStart;
+  std::array<int64_t, 3> Pledge{};
+};
 
-int StatementEntry::Transaction() const {
-  return Value(std::string_view(Key).substr(kTransactionAt, 5));
-}
-int StatementEntry::Code() const { return Value(std::string_view(Key).substr(kCodeAt, 2)); }
-int64_t StatementEntry::Cents() const {
-  return FieldValue(std::string_view(Key).substr(kAmountAt, 8));
-}
-std::string StatementEntry::PrintedDate() const {
-  const std::string_view d = YearMonthDay();
-  std::string out;
-  out.reserve(8);
-  out.append(d.substr(2, 2)).append("/").append(d.substr(4, 2)).append("/").append(d.substr(0, 2));
-  return out;
-}
-
-void Accumulate(const StatementSettings& settings, Statement& statement,
-                const ContributionSlot& slot) {
+// Adds `slot` to the totals when its month lies from the first month of the fiscal year to the
+// end of the period.
+void Accumulate(const StatementSettings& settings, const Totalling& totalling, Statement& statement,
+                const SlotAmount& slot) {
   // Only the fiscal year up to the end of the period: an entry of a month before the fiscal year
   // would be added to the same calendar month of the year after.
-  const int entry_month = SlotMonth(slot).Value();
-  const YearMonth fiscal_start = Normalised(settings.ContribYear, settings.FiscalStartMonth);
-  if (entry_month < fiscal_start.Value() || entry_month > settings.PeriodEnd.Value()) return;
-  const int64_t cents = slot.Cents();
-  const int code = slot.Code();
-  const int month = SlotMonth(slot).Month;
+  const int entry_month = slot.Month.Value();
+  if (entry_month < totalling.FiscalStart.Value() || entry_month > settings.PeriodEnd.Value())
+    return;
+  const int64_t cents = slot.Cents;
+  const int code = slot.Code;
+  const int month = slot.Month.Month;
   const bool known_month = month >= 1 && month <= 12;
   int row = 3;
   for (int k = 1; k <= 3; ++k) {
-    if (code == settings.CategoryCode(k) && statement.Pledge(k) != 0) {
+    if (code == settings.CategoryCode(k) && totalling.Pledge[static_cast<size_t>(k - 1)] != 0) {
       statement.GivenByCategory[static_cast<size_t>(k - 1)] += cents;
       row = k - 1;
       break;
@@ -67,6 +67,13 @@ void Accumulate(const StatementSettings& settings, Statement& statement,
   }
 }
 
+}  // namespace
+
+std::string StatementEntry::PrintedDate() const {
+  const char* d = Key.data();
+  return {d[2], d[3], '/', d[4], d[5], '/', d[0], d[1]};
+}
+
 void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement) {
   statement.EntryList.clear();
   statement.GivenByCategory = {};
@@ -79,28 +86,37 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
       statement.AnyPrepaid = true;
     }
   }
-  ContributionWalk walk(memcon, statement.Envelope.FirstContribution);
+  const Totalling totalling{Normalised(settings.ContribYear, settings.FiscalStartMonth),
+                            {statement.Pledge(1), statement.Pledge(2), statement.Pledge(3)}};
+  BlockWalk walk(memcon, statement.Envelope.FirstContribution);
   while (walk.Next()) {
-    const ContributionSlot& slot = walk.Slot();
-    if (slot.Transaction() == 0) break;  // the entries of the chain end here
-    if (slot.Cents() == 0) continue;     // a cancelled entry
-    Accumulate(settings, statement, slot);
-    const YearMonth month = SlotMonth(slot);
-    if (month.Value() < settings.PeriodStart.Value() ||
-        month.Value() > settings.PeriodEnd.Value()) {
-      continue;
+    const std::string_view bytes = walk.Bytes();
+    const BlockFigures figures = BlockFigures::Of(bytes);
+    for (size_t i = 0; i < static_cast<size_t>(figures.Used); ++i) {
+      if (figures.Cents[i] == 0) continue;  // a cancelled entry
+      const SlotAmount slot{figures.Code[i], figures.Cents[i],
+                            YearMonth{figures.Year[i], figures.Month[i]}};
+      Accumulate(settings, totalling, statement, slot);
+      const int month = slot.Month.Value();
+      if (month < settings.PeriodStart.Value() || month > settings.PeriodEnd.Value()) continue;
+      StatementEntry entry;
+      const char* at = bytes.data() + i * kSlotLength;
+      const char* date = at + kSlotDateAt;
+      char* key = entry.Key.data();
+      key[0] = date[4], key[1] = date[5], key[2] = date[0], key[3] = date[1];
+      key[4] = date[2], key[5] = date[3];
+      std::memcpy(key + 6, at, kSlotFiguresLength);
+      entry.Transaction = figures.Transaction[i];
+      entry.Code = slot.Code;
+      entry.Cents = slot.Cents;
+      // Into place past every entry that is greater, so the list stays in character order.
+      auto place = std::upper_bound(statement.EntryList.begin(), statement.EntryList.end(), entry,
+                                    KeyBefore);
+      statement.EntryList.insert(place, entry);
+      if (month > statement.LatestMonth.Value()) statement.LatestMonth = slot.Month;
     }
-    StatementEntry entry;
-    entry.Key.reserve(21);
-    const std::string_view date = slot.Date;
-    entry.Key.append(date.substr(4, 2)).append(date.substr(0, 2)).append(date.substr(2, 2));
-    entry.Key.append(slot.TransactionNumber).append(slot.AccountCode).append(slot.Amount);
-    // Into place past every entry that is greater, so the list stays in character order.
-    auto at = std::upper_bound(
-        statement.EntryList.begin(), statement.EntryList.end(), entry,
-        [](const StatementEntry& a, const StatementEntry& b) { return a.Key < b.Key; });
-    statement.EntryList.insert(at, std::move(entry));
-    if (month.Value() > statement.LatestMonth.Value()) statement.LatestMonth = month;
+    // A slot whose transaction number is 0 ends the entries of the chain.
+    if (figures.Used < kSlotsPerBlock) break;
   }
 }
 

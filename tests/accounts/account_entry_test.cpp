@@ -16,6 +16,7 @@
 #include "pewsetup/member_import.h"
 #include "formats/account_chains.h"
 #include "formats/account_postings.h"
+#include "pewsetup/setup_installation.h"
 
 namespace pews {
 namespace {
@@ -250,7 +251,7 @@ TEST_F(AccountDeleteTest, ContributionsAnywhereInTheRangeRefuseTheDeletion) {
 TEST_F(AccountDeleteTest, TheLedgerJournalsContributionsRefuseItToo) {
   Ledger();
   settings.InstallOptions = "01";
-  set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
+  set = InstallationFileSet(settings);
   auto journal = tm.files().OpenRandom(JournalName(set), kJournalRecordLength);
   journal->Put(
       2, ContributionJournalRecord("122226", "122026", 1000, 4, "00000", EnvelopeDescription(12), 1)

@@ -13,7 +13,6 @@
 
 #include "accounts/pewcht.h"
 #include "common/common_block.h"
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "formats/account_chains.h"
 #include "formats/account_edits.h"
@@ -21,7 +20,9 @@
 #include "formats/file_set.h"
 #include "formats/vendors.h"
 #include "pewsetup/check_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -34,8 +35,8 @@ class PewchtTest : public ::testing::Test {
     std::optional<InstallationSettings> loaded = InitFirstChurch(tm.dir(), &error);
     ASSERT_TRUE(loaded) << error;
     settings = *loaded;
-    set = FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
-    common = FillMenuBlock(tm.files(), tm.clock(), settings);
+    set = InstallationFileSet(settings);
+    common = InstalledBlock(tm, settings);
   }
 
   // Runs PEWCHT with `keys`; returns the program it started at the end ("" when none).

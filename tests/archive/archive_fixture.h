@@ -19,6 +19,7 @@
 #include "common/program_frame.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -144,15 +145,11 @@ class ArchiveTest : public ::testing::Test {
   }
 
   void SetUpBlock() {
-    common_.TodayDate = "122226";
-    common_.ContribYear = "2026";
+    common_ = DatedBlock();
     common_.RetrieveYear = "2026";
     common_.InstallOptions = "00";
     common_.DataPath = "data/";
     common_.SystemPath = "system/";
-    common_.EnterKeyCode = 13;
-    common_.EscapeKeyCode = 27;
-    common_.BackspaceKeyCode = 8;
     common_.ColourTable = DefaultColourTable(false);
   }
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/archive_disks.h"
 #include "archive/archive_fixture.h"
+#include "archive/disk_sums.h"
 #include "archive/pewretc.h"
-#include "support/cut_files.h"
 #include "platform/files_wrapper.h"
+#include "support/cut_files.h"
 
 namespace pews {
 namespace {

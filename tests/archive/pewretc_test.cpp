@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <map>
 
-#include "archive/archive_disks.h"
 #include "archive/archive_fixture.h"
+#include "archive/disk_sums.h"
 #include "platform/journal.h"
 
 namespace pews {

@@ -9,6 +9,16 @@
 namespace pews {
 namespace {
 
+// What a picture parsed once appends to a line that already holds text, that text taken off
+// again.
+template <typename Value, typename Append>
+std::string Parsed(const char* picture, Value value, Append append) {
+  std::string line = "x";
+  const NumberPicture parsed(picture);
+  (parsed.*append)(line, value);
+  return line.substr(1);
+}
+
 struct CentsCase {
   const char* Picture;
   int64_t Cents;
@@ -49,11 +59,18 @@ TEST(NumberPicture, AmountsInCents) {
       {"####.##-",          2000, "  20.00 "},
       {"###.##+",          -2000, " 20.00-"},
       {"###.##+",           2000, " 20.00+"},
+      // Exactly as wide as the field, and one place more: the signs and "$" need room too.
+      {"$$##.##",          -9999, "$-99.99"},
+      {"$$##.##",         -99999, "%$-999.99"},
+      {"+$$###.##",           -1, "   $-0.01"},
+      {"$$##",                 0, "  $0"},
+      {".##",                -50, "%-.50"},
   };
   // clang-format on
   for (const CentsCase& c : cases) {
     SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Cents));
     EXPECT_EQ(FormatPicture(c.Picture, c.Cents), c.Expected);
+    EXPECT_EQ(Parsed(c.Picture, c.Cents, &NumberPicture::AppendCents), c.Expected);
   }
 }
 
@@ -78,11 +95,15 @@ TEST(NumberPicture, WholeNumbers) {
       {"+###",      0, "  +0"},
       {"+###",   1000, "%+1000"},
       {"#####,",  12345, "12,345"},
+      {"######,",123456, "123,456"},
+      {"###,",      999, " 999"},
+      {"###,",     1234, "%1,234"},  // no room for the ","
   };
   // clang-format on
   for (const WholeCase& c : cases) {
     SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Value));
     EXPECT_EQ(FormatWhole(c.Picture, c.Value), c.Expected);
+    EXPECT_EQ(Parsed(c.Picture, c.Value, &NumberPicture::AppendWhole), c.Expected);
   }
 }
 
@@ -117,6 +138,7 @@ TEST(NumberPicture, AveragesAndPercentages) {
   for (const DoubleCase& c : cases) {
     SCOPED_TRACE(std::string(c.Picture) + " " + std::to_string(c.Value));
     EXPECT_EQ(FormatPicture(c.Picture, c.Value), c.Expected);
+    EXPECT_EQ(Parsed(c.Picture, c.Value, &NumberPicture::AppendValue), c.Expected);
   }
 }
 
@@ -130,6 +152,7 @@ TEST(NumberPicture, AppendsToTheLineInHand) {
 
 TEST(NumberPicture, PictureWithoutFieldIsText) {
   EXPECT_EQ(FormatPicture("  ++", int64_t{5}), "  ++");
+  EXPECT_EQ(Parsed("  ++", int64_t{5}, &NumberPicture::AppendCents), "  ++");
 }
 
 }  // namespace

@@ -36,6 +36,28 @@ TEST(ScreenKit, UpperCaseOnlyTouchesSmallLetters) {
   EXPECT_EQ(UpperCase(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
+// The three ways a date MMDDYY is shown: padded to its six places on paper and in the log, as
+// far as it goes in a typed period, and between angle brackets on the screens' top rows.
+TEST(ScreenKit, DatesShowTheirSlashesPaddedOrAsFarAsTheyGo) {
+  struct Case {
+    const char* Date;
+    const char* Slashed;
+    const char* AsTyped;
+    const char* Shown;
+  };
+  const Case cases[] = {{"070426", "07/04/26", "07/04/26", "<07/04/26>"},
+                        {"0704", "07/04/  ", "07/04", "<07/04>"},
+                        {"07", "07/  /  ", "07", "<07>"},
+                        {"0704??", "07/04/??", "07/04/??", "<07/04/?\?>"},
+                        {"07042026", "07/04/20", "07/04/20", "<07/04/20>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Date);
+    EXPECT_EQ(SlashedDate(c.Date), c.Slashed);
+    EXPECT_EQ(SlashedAsTyped(c.Date), c.AsTyped);
+    EXPECT_EQ(ShownDate(c.Date), c.Shown);
+  }
+}
+
 TEST(ScreenKit, FrameScreenPaintsBorderAndWorkArea) {
   TestMachine tm;
   TextScreen& s = tm.screen();

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_entry/pewcon.h"
 #include "formats/env_index.h"
@@ -32,6 +31,7 @@
 #include "pewsetup/init_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -297,9 +297,8 @@ TEST_P(GoldenChurch, DemoAndEntryWriteTheBytesTheyWroteBefore) {
   const std::optional<InstallationSettings> settings = LoadSettings(tm.dir(), &error);
   ASSERT_TRUE(settings) << error;
   tm.SetToday(settings->Today);
-  CommonBlock common = FillMenuBlock(tm.files(), tm.clock(), *settings);
-  const FileSet set =
-      FileSet::From(settings->DataPath, settings->SystemPath, settings->InstallOptions);
+  CommonBlock common = InstalledBlock(tm, *settings);
+  const FileSet set = InstallationFileSet(*settings);
   tm.SetKeys(SessionKeys(tm.files(), set, v.Slip));
   EXPECT_EQ(RunProgram(tm.machine(), common, RunPewcon), "PEWS");
   actual += Listing(v.Name, "entry", tm.dir());

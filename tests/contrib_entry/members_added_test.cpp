@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_entry/pewcon.h"
 #include "formats/contributions.h"
@@ -24,6 +23,7 @@
 #include "formats/envelope_sort.h"
 #include "formats/member_writer.h"
 #include "platform/journal.h"
+#include "support/common_blocks.h"
 #include "support/cut_files.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -160,7 +160,7 @@ TEST_P(MembersAddedLater, AreRefusedOverWhatIsThereStayCleanAndAreFoundByEntry) 
   const std::optional<InstallationSettings> settings = LoadSettings(tm_.dir(), &error);
   ASSERT_TRUE(settings) << error;
   tm_.SetToday("122726");
-  CommonBlock common = FillMenuBlock(tm_.files(), tm_.clock(), *settings);
+  CommonBlock common = InstalledBlock(tm_, *settings);
   tm_.SetKeys("7001{ENTER}20.00{ENTER}{ENTER}1227267161{ENTER}0120.00Y"
               "BROOK{ENTER}BENJAMIN{ENTER}30.00{ENTER}{ENTER}0130.00Y"
               "{ESC}YNS");
@@ -200,8 +200,7 @@ void ExpectEveryCutSound(const std::filesystem::path& model,
     std::string error;
     const std::optional<InstallationSettings> settings = LoadSettings(dir.path(), &error);
     ASSERT_TRUE(settings) << error;
-    const FileSet set = FileSet::From(settings->DataPath, settings->SystemPath,
-                                      settings->InstallOptions);
+    const FileSet set = InstallationFileSet(*settings);
     int seen = 0;
     std::unique_ptr<FileSystem> files =
         MakeDosFiles(dir.path(), settings->Drives, FileOptions{dir.path() / kJournalFile, [&] {

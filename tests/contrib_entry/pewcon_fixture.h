@@ -18,6 +18,7 @@
 #include "pewsetup/check_command.h"
 #include "platform/run_time_error.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
 #include "support/watched_files.h"
@@ -70,12 +71,8 @@ class PewconTest : public ::testing::Test {
     WriteAccounts();
     WriteSysfl();
     tm.temp().WriteFile("CHURCH.DAT", EncodeChurchName("FIRST CHURCH") + std::string(80, ' '));
-    common.TodayDate = "122226";
-    common.ContribYear = "2026";
+    common = DatedBlock();
     common.InstallOptions = "00";
-    common.EnterKeyCode = 13;
-    common.EscapeKeyCode = 27;
-    common.BackspaceKeyCode = 8;
     for (int role = 1; role <= 7; ++role) common.ColourTable[kSchemeEntry][role] = role;
     common.ColourTable[kSchemeEntry][kRoleBackground] = 1;
   }

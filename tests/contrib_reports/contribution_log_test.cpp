@@ -289,6 +289,29 @@ TEST_F(ContributionLog, EscapeAtADisplayPauseStopsWithoutTheEndMark) {
   EXPECT_EQ(tm.ScreenText().find("END OF REPORT"), std::string::npos);
 }
 
+TEST_F(ContributionLog, TheTotalAndRangesThatWouldRunOffTheScreenBeginTheNextPage) {
+  // The empty line and 13 entries stand on rows 6-19: the seven closing lines have no room
+  // above the pause row.
+  for (int t = 1; t <= 13; ++t) Give(1, t, {{1, 100}}, "020126");
+  EXPECT_EQ(Run(7, "D{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}{ENTER}{SNAP}"
+                   "{ENTER}"),
+            "CONTRIB");
+  const std::vector<std::vector<std::string>> screens = tm.Screens();
+  ASSERT_EQ(screens.size(), 2u) << tm.snapshots();
+  const std::vector<std::string>& first = screens[0];
+  const std::string last_entry = T({{19, "   13"}, {29, "02/01/26"}, {42, "200.801"}});
+  EXPECT_EQ(first[18].substr(0, last_entry.size()), last_entry);
+  const std::string pause = T({{20, "--  [ENTER] to continue or [ESC] to abort --"}});
+  EXPECT_EQ(first[24].substr(0, pause.size()), pause);
+  const std::vector<std::string>& last = screens[1];
+  EXPECT_EQ(last[0].substr(0, 47), " 12/22/26               CONTRIBUTION LOG REPORT");
+  EXPECT_EQ(last[0].substr(71, 6), "Page 2");
+  EXPECT_EQ(last[6].substr(0, 66), T({{46, " TOTAL:       $13.00 "}}));
+  EXPECT_EQ(last[11].substr(0, 43), T({{10, "Date range: 01/01/26 thru 12/31/26"}}));
+  const std::string end_mark = T({{19, "-- END OF REPORT... [ENTER] to continue --"}});
+  EXPECT_EQ(last[24].substr(0, end_mark.size()), end_mark);
+}
+
 TEST_F(ContributionLog, F1OnThePrinterAbortsTheReport) {
   Give(1, 1, {{1, 100}}, "020126");
   EXPECT_EQ(Run(7, "P{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{F1}Y"), "CONTRIB");

@@ -15,6 +15,7 @@
 #include "contrib_reports/givlog2.h"
 #include "formats/file_set.h"
 #include "support/accounts_fixture.h"
+#include "support/common_blocks.h"
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
 
@@ -31,13 +32,9 @@ class Givlog2Test : public ::testing::Test {
         .Write();
     WriteSysfl({"200801", "200802", "200805"});
     tm.temp().WriteFile("church.dat", EncodeChurchName("FIRST CHURCH") + std::string(80, ' '));
-    common.TodayDate = "122226";
-    common.ContribYear = "2026";
+    common = DatedBlock();
     common.InstallOptions = "00";
     common.DataFileOption = "0";
-    common.EnterKeyCode = 13;
-    common.EscapeKeyCode = 27;
-    common.BackspaceKeyCode = 8;
     for (int scheme : {kSchemeMenu, kSchemeReport, kSchemeWindow}) {
       for (int role = 1; role <= 7; ++role) common.ColourTable[scheme][role] = role + 8;
       common.ColourTable[scheme][kRoleBackground] = scheme;

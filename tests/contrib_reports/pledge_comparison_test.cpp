@@ -36,6 +36,16 @@ class PledgeComparison : public Givlog2Test {
     member.NextYearPledge = next;
     return member;
   }
+  // `count` envelopes 1, 2, ... of GIVER B, C, ... with the same pledges in all three accounts
+  // both years.
+  void WriteEqualPledgers(int count) {
+    std::vector<FixtureMember> members;
+    for (int e = 1; e <= count; ++e) {
+      members.push_back(Pledger("GIVER", std::string(1, static_cast<char>('A' + e)), e, "W",
+                                {100, 200, 300}, {100, 200, 300}));
+    }
+    WriteMembers(members);
+  }
 };
 
 TEST_F(PledgeComparison, ListsEveryAccountWithTheChangeAndAnnualTotals) {
@@ -198,14 +208,7 @@ namespace {
 // On the display a page holds 15 lines, one less with all of three accounts listed: three
 // envelopes of five lines fill it, the fourth begins the next page after the pause.
 TEST_F(PledgeComparison, DisplayPageOfThreeAccountsHoldsThreeEnvelopes) {
-  std::vector<FixtureMember> members;
-  for (int e = 1; e <= 4; ++e) {
-    FixtureMember m = Giver("GIVER", std::string(1, static_cast<char>('A' + e)), e);
-    m.Pledge = {100, 200, 300};
-    m.NextYearPledge = {100, 200, 300};
-    members.push_back(m);
-  }
-  WriteMembers(members);
+  WriteEqualPledgers(4);
   EXPECT_EQ(Run(1, "D{ENTER}{ENTER}{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}"), "CONTRIB");
   const std::string snaps = tm.snapshots();
   const size_t second = snaps.find("=== SCREEN", 1);
@@ -218,6 +221,28 @@ TEST_F(PledgeComparison, DisplayPageOfThreeAccountsHoldsThreeEnvelopes) {
   EXPECT_NE(second_page.find("Page 2"), std::string::npos) << second_page;
   EXPECT_NE(second_page.find("0004 GIVER, E"), std::string::npos);
   EXPECT_NE(second_page.find("-- END OF REPORT... [ENTER] to continue --"), std::string::npos);
+}
+
+// Three envelopes of five lines stand on rows 6-20: the rule, the three totals and the count
+// of persons would reach the pause row, so they begin the next page under its heading.
+TEST_F(PledgeComparison, TotalsThatWouldRunOffTheScreenBeginTheNextPage) {
+  WriteEqualPledgers(3);
+  EXPECT_EQ(Run(1, "D{ENTER}{ENTER}{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}"), "CONTRIB");
+  const std::vector<std::vector<std::string>> screens = tm.Screens();
+  ASSERT_EQ(screens.size(), 2u) << tm.snapshots();
+  const std::string pause = T({{20, "--  [ENTER] to continue or [ESC] to abort --"}});
+  EXPECT_EQ(screens[0][24].substr(0, pause.size()), pause);
+  const std::vector<std::string>& last = screens[1];
+  EXPECT_EQ(last[0].substr(27, 24), "PLEDGE COMPARISON REPORT");
+  EXPECT_EQ(last[0].substr(71, 6), "Page 2");
+  EXPECT_EQ(last[5].substr(0, 51), std::string(48, ' ') + "\u2500");  // the rule, UTF-8
+  for (const auto& [row, text] : std::vector<std::pair<int, std::string>>{
+           {6, "GENERAL FUND:"}, {8, "MISSIONS:"}, {9, "Number of persons: 3"}}) {
+    const std::string line = T({{32, text}});
+    EXPECT_EQ(last[static_cast<size_t>(row)].substr(0, line.size()), line);
+  }
+  const std::string end_mark = T({{19, "-- END OF REPORT... [ENTER] to continue --"}});
+  EXPECT_EQ(last[24].substr(0, end_mark.size()), end_mark);
 }
 
 }  // namespace

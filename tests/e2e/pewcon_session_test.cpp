@@ -16,6 +16,7 @@
 #include "platform/coding.h"
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -99,15 +100,10 @@ TEST(PewconSession, PrintGoesToThePrinterTarget) {
 TEST(PewconSession, PewconFromItsCommonBlock) {
   PEWS_NEED_PROGRAMS("PEWCON");
   Installation church;
-  CommonBlock common;
-  common.TodayDate = "122226";
-  common.ContribYear = "2026";
+  CommonBlock common = DatedBlock();
   common.InstallOptions = church.Settings.InstallOptions;
   common.DataPath = church.Settings.DataPath;
   common.SystemPath = church.Settings.SystemPath;
-  common.EnterKeyCode = 13;
-  common.EscapeKeyCode = 27;
-  common.BackspaceKeyCode = 8;
   common.NameIndexCount =
       static_cast<float>(church.Files->OpenRandom(church.Set.System("NAM.NDX"), 9)->RecordCount());
   common.EnvelopeIndexCount =

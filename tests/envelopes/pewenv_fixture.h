@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "common/common_block.h"
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "envelopes/pewenv.h"
 #include "formats/accounts.h"
@@ -29,6 +28,7 @@
 #include "pewsetup/member_import.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -61,7 +61,7 @@ class PewenvTest : public ::testing::Test {
     // WHITE SUE deleted on the member side: MemberPresent 0, her envelope entry left.
     PatchRecord(set.System(kMasNdx), kMasNdxRecordLength, 5, 0, std::string("\0\0", 2));
     FileContribution(kSmith, 2500);
-    common = FillMenuBlock(tm->files(), tm->clock(), settings);
+    common = InstalledBlock(*tm, settings);
     ASSERT_EQ(common.EnvelopeIndexCount, 5);
     ASSERT_EQ(common.NameIndexCount, 5);
     ASSERT_EQ(CheckProblems(), std::vector<std::string>{});

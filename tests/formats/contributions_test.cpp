@@ -80,6 +80,7 @@ TEST(MemconRecords, FiguresReadOnceAreWhatTheDecodedSlotsSay) {
       EXPECT_EQ(f.Cents[i], b.Slots[i].Cents());
       EXPECT_EQ(f.Cancelled[i], b.Slots[i].Cancelled());
       EXPECT_EQ(f.Month[i], std::stoi(b.Slots[i].Date.substr(0, 2)));
+      EXPECT_EQ(f.Year[i], std::stoi(b.Slots[i].Date.substr(4, 2)));
     }
   }
   const BlockFigures second = BlockFigures::Of(blocks[1]);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/menu_block.h"
 #include "listing/pewlst_fixture.h"
 #include "platform/run_time_error.h"
 #include "platform/text_screen.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/common_block.h"
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "listing/pewlst.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
 
@@ -35,7 +35,7 @@ class PewlstTest : public ::testing::Test {
     std::string error;
     std::optional<InstallationSettings> settings = InitFirstChurch(tm.dir(), &error);
     ASSERT_TRUE(settings) << error;
-    common = FillMenuBlock(tm.files(), tm.clock(), *settings);
+    common = InstalledBlock(tm, *settings);
     // occupation 12, geographic 3, talent 4, interest 5, shut-in types 6, groups 7, membership 2
     common.CodeCounts = "1203040500060700000002";
     common.NameIndexCount = 25;

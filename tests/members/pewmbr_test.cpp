@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "contrib_entry/pewcon.h"
 #include "formats/attendance.h"
@@ -20,6 +19,7 @@
 #include "pewsetup/init_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/settings.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -58,7 +58,7 @@ class Pewmbr : public testing::TestWithParam<bool> {
   }
   // Runs PEWMBR from the master menu's block on `keys`; the program it started at the end.
   std::string Run(const std::string& keys) {
-    CommonBlock common = FillMenuBlock(tm_.files(), tm_.clock(), Settings());
+    CommonBlock common = InstalledBlock(tm_);
     tm_.SetKeys(keys);
     return RunProgram(tm_.machine(), common, RunPewmbr);
   }
@@ -137,7 +137,7 @@ TEST_P(Pewmbr, AddsChangesAndMarksGoneWithTheFilesSoundAfterEach) {
 
   // Contribution entry finds the new person by envelope and by name.
   tm_.SetToday("122726");
-  CommonBlock common = FillMenuBlock(tm_.files(), tm_.clock(), Settings());
+  CommonBlock common = InstalledBlock(tm_);
   tm_.SetKeys("7001{ENTER}20.00{ENTER}{ENTER}1227267161{ENTER}0120.00Y"
               "NEWMAN{ENTER}PAUL{ENTER}30.00{ENTER}{ENTER}0130.00Y"
               "{ESC}YNS");

@@ -106,6 +106,39 @@ TEST_P(FilesContractTest, DeleteRenameAndReplaceGiveTheNumberedErrors) {
   EXPECT_EQ(ErrorOf([&] { files().Replace("MOVED.DAT", "KEEP.DAT"); }), kErrFileNotFound);
 }
 
+// Every file number on a file sees one file: the length another one's write, cut or commit
+// left, and after a rename, a replacement or a deletion the file the name leads to now.
+TEST_P(FilesContractTest, FileNumbersOnOneFileSeeOneLengthAndTheFileItsNameLeadsTo) {
+  auto first = files().OpenRandom("MEMCON.DAT", 4);
+  auto second = files().OpenRandom("memcon.dat", 4);
+  first->Put(3, "REC3");
+  EXPECT_EQ(second->Length(), 12);
+  second->Truncate(1);
+  EXPECT_EQ(first->Length(), 4);
+  {
+    UnitOfWork unit(files());
+    second->PutRecords(2, "REC2REC3");
+    unit.Commit();
+  }
+  EXPECT_EQ(first->Length(), 12);
+  EXPECT_EQ(first->Get(3), "REC3");
+  first.reset();
+  second.reset();
+
+  files().OpenRandom("OTHER.DAT", 4)->Put(1, "OTH1");
+  files().Replace("OTHER.DAT", "MEMCON.DAT");
+  auto replaced = files().OpenRandom("MEMCON.DAT", 4);
+  EXPECT_EQ(replaced->Length(), 4);
+  EXPECT_EQ(replaced->GetRecords(1, 2), "OTH1" + std::string(4, '\0'));
+  replaced->Put(2, "OTH2");
+  replaced.reset();
+  files().Rename("MEMCON.DAT", "MOVED.DAT");
+  EXPECT_EQ(files().OpenRandom("MOVED.DAT", 4)->Length(), 8);
+  EXPECT_EQ(files().OpenRandom("MEMCON.DAT", 4)->Length(), 0);  // created anew
+  files().Delete("MOVED.DAT");
+  EXPECT_EQ(files().OpenRandom("MOVED.DAT", 4)->Length(), 0);
+}
+
 TEST_P(FilesContractTest, AUnitKeepsItsWritesInHandUntilTheOutermostCommit) {
   auto memcon = files().OpenRandom("MEMCON.DAT", 4);
   memcon->Put(1, "HEAD");

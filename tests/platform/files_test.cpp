@@ -219,6 +219,29 @@ TEST_F(FilesTest, DriveWithoutItsFolderIsNotReady) {
   EXPECT_FALSE(files_->Exists("B:MEMCON.VER"));
 }
 
+// The files of the installation stay open between OPENs; a diskette's or stick's do not, so the
+// office can take it out (or unmount it) once its files are closed.
+TEST_F(FilesTest, NoFileOfADriveStaysOpenOnceItsFileNumbersAreClosed) {
+  auto descriptors_under = [](const fs::path& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const fs::path target = fs::read_symlink(entry.path(), error);
+      if (!error && target.string().starts_with(folder.string())) ++count;
+    }
+    return count;
+  };
+  const fs::path stick = fs::canonical(dir_.path() / "floppy-b");
+  {
+    auto backup = files_->OpenRandom("B:MEMCON.VER", 10);
+    auto again = files_->OpenRandom("B:memcon.ver", 10);
+    backup->Put(1, "VERIFIED");
+    EXPECT_EQ(descriptors_under(stick), 1);
+  }
+  EXPECT_EQ(descriptors_under(stick), 0);
+  EXPECT_EQ(files_->OpenRandom("B:MEMCON.VER", 10)->Get(1), "VERIFIED  ");
+}
+
 TEST_F(FilesTest, DeleteWithWildcards) {
   for (const char* name : {"A1.DAT", "a2.dat", "AB.DAT", "B1.DAT", "NOTES", "keep.txt"}) {
     dir_.WriteFile(name, "x");
@@ -308,6 +331,48 @@ TEST_F(FilesTest, ReplacePutsAFileOverAnotherUnderItsOwnSpelling) {
   out->Flush();
   out->Close();
   EXPECT_EQ(dir_.ReadFile("sys/ENV.NEW"), "synced");
+}
+
+// The files stay open between one OPEN and the next; what changed behind the layer meanwhile
+// (written, cut, or replaced by another program) is what the next OPEN finds, and an output
+// written while a file number is open on the file shows in its length.
+TEST_F(FilesTest, AFileChangedBehindTheLayerIsFoundAsItIsNow) {
+  files_->OpenRandom("MEMCON.DAT", 4)->PutRecords(1, "REC1REC2");
+  dir_.WriteFile("MEMCON.DAT", "NEW1");
+  EXPECT_EQ(files_->OpenRandom("MEMCON.DAT", 4)->GetRecords(1, 2), "NEW1" + std::string(4, '\0'));
+  dir_.WriteFile("ASIDE.DAT", "AS1 AS2 AS3 ");
+  fs::rename(dir_.path() / "ASIDE.DAT", dir_.path() / "MEMCON.DAT");
+  auto file = files_->OpenRandom("MEMCON.DAT", 4);
+  EXPECT_EQ(file->Length(), 12);
+  EXPECT_EQ(file->Get(3), "AS3 ");
+  {
+    auto report = files_->OpenOutput("MEMCON.DAT", true);
+    report->Write("OUT4");
+    EXPECT_EQ(file->Length(), 16);
+    report->Close();
+  }
+  file->Put(6, "REC6");
+  EXPECT_EQ(file->Length(), 24);
+  EXPECT_EQ(dir_.ReadFile("MEMCON.DAT").substr(12), "OUT4" + std::string(4, '\0') + "REC6");
+}
+
+// A file number whose file was renamed behind the layer writes nothing in a unit: the journal
+// could not put back what the name no longer leads to.
+TEST_F(FilesTest, AUnitOverAFileRenamedBehindTheLayerWritesNothing) {
+  auto journaled = MakeDosFiles(dir_.path(), {}, FileOptions{kJournalFile, {}});
+  auto accounts = journaled->OpenRandom("ACCOUNTS.DAT", 4);
+  auto memcon = journaled->OpenRandom("MEMCON.DAT", 4);
+  accounts->Put(1, "0100");
+  memcon->Put(1, "HEAD");
+  fs::rename(dir_.path() / "MEMCON.DAT", dir_.path() / "MEMCON.OLD");
+  UnitOfWork unit(*journaled);
+  accounts->Put(1, "0150");
+  memcon->Put(1, "HEA2");
+  EXPECT_EQ(ErrorOf([&] { unit.Commit(); }), kErrFileNotFound);
+  EXPECT_EQ(dir_.ReadFile("ACCOUNTS.DAT"), "0100");
+  EXPECT_EQ(dir_.ReadFile("MEMCON.OLD"), "HEAD");
+  EXPECT_FALSE(fs::exists(dir_.path() / "MEMCON.DAT"));
+  EXPECT_FALSE(fs::exists(dir_.path() / kJournalFile));
 }
 
 TEST_F(FilesTest, WriteProtectedFileStillReads) {

@@ -10,7 +10,6 @@
 #include <regex>
 #include <string>
 
-#include "common/menu_block.h"
 #include "common/program_frame.h"
 #include "formats/contribution_walk.h"
 #include "formats/contributions.h"
@@ -61,7 +60,7 @@ TEST(Givlog, TotalsAreThoseOfTheChains) {
   const std::string report = tm.temp().ReadFile(common.DataPath + "GIVLOG.TXT");
   ASSERT_FALSE(report.empty());
 
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   const std::map<int, int64_t> chains =
       ChainTotals(tm.files(), set, static_cast<int>(common.EnvelopeIndexCount));
   // Each person: the envelope line, then the person's TOTAL.

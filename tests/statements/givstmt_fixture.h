@@ -24,6 +24,7 @@
 #include "statements/statement.h"
 #include "statements/statement_settings.h"
 #include "support/accounts_fixture.h"
+#include "support/common_blocks.h"
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
 
@@ -59,14 +60,10 @@ class GivstmtTest : public ::testing::Test {
     AccountsFixture chart(tm.files());
     chart.Add("200801", "GENERAL FUND").Add("200802", "BUILDING FUND").Add("200805", "MISSIONS");
     chart.Write();
-    common.TodayDate = "122226";
-    common.ContribYear = "2026";
+    common = DatedBlock();
     common.InstallOptions = "00";
     common.DataFileOption = "0";
     common.DaysPerMonth = "312831303130313130313031";
-    common.EnterKeyCode = 13;
-    common.EscapeKeyCode = 27;
-    common.BackspaceKeyCode = 8;
     for (int scheme : {kSchemeMenu, kSchemeReport, kSchemeWindow}) {
       for (int role = 1; role <= 7; ++role) common.ColourTable[scheme][role] = role + 8;
       common.ColourTable[scheme][kRoleBackground] = 1;

@@ -18,10 +18,15 @@ CommonBlock KeyedBlock() {
   return common;
 }
 
-CommonBlock EntryBlock() {
+CommonBlock DatedBlock() {
   CommonBlock common = KeyedBlock();
   common.TodayDate = "122226";
   common.ContribYear = "2026";
+  return common;
+}
+
+CommonBlock EntryBlock() {
+  CommonBlock common = DatedBlock();
   for (int scheme : {kSchemeMenu, kSchemeEntry}) {
     common.ColourTable[scheme][kRoleText] = 7;
     common.ColourTable[scheme][kRoleBackground] = 1;
@@ -40,7 +45,11 @@ CommonBlock InstalledBlock(TestMachine& tm) {
     ADD_FAILURE() << "PEWS.INI: " << error;
     return CommonBlock{};
   }
-  return FillMenuBlock(tm.files(), tm.clock(), *settings);
+  return InstalledBlock(tm, *settings);
+}
+
+CommonBlock InstalledBlock(TestMachine& tm, const InstallationSettings& settings) {
+  return FillMenuBlock(tm.files(), tm.clock(), settings);
 }
 
 }  // namespace pews

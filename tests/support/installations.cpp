@@ -11,7 +11,7 @@ TestChurch::TestChurch(bool full_member_file) {
   if (!loaded) ADD_FAILURE() << error;
   Settings = loaded.value_or(InstallationSettings{});
   Files = MakeDosFiles(Dir.path(), {});
-  Set = FileSet::From(Settings.DataPath, Settings.SystemPath, Settings.InstallOptions);
+  Set = InstallationFileSet(Settings);
 }
 
 }  // namespace pews

@@ -26,7 +26,7 @@ MemberRecord ListingPerson(const std::string& last, const std::string& first,
 void WriteListingMembers(FileSystem& files, CommonBlock& common,
                          const std::vector<MemberRecord>& members, bool full_member_file) {
   common.InstallOptions = full_member_file ? "10" : "00";
-  const FileSet set = FileSet::From(common.DataPath, common.SystemPath, common.InstallOptions);
+  const FileSet set = FileSetOf(common);
   const MemberFiles member_files = MemberFiles::Open(files, set);
   auto env_ndx = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
   auto envny_ndx = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);

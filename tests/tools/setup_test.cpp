@@ -19,6 +19,7 @@
 #include "pewsetup/init_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/coding.h"
+#include "support/common_blocks.h"
 #include "support/test_machine.h"
 
 namespace pews {
@@ -44,6 +45,31 @@ SetupInstallation Open(const TempDir& dir) {
   std::optional<SetupInstallation> installation = OpenSetupInstallation(dir.path(), &error);
   EXPECT_TRUE(installation.has_value()) << error;
   return std::move(*installation);
+}
+
+// The tool opens the files the programs open: a data or system path written without its "/"
+// gets one, as the menus give it.
+TEST(SetupInstallation, NamesTheFilesTheMenusNameWithOrWithoutTheSlash) {
+  struct Case {
+    const char* Data;
+    const char* System;
+    const char* Memcon;
+    const char* EnvNdx;
+  };
+  for (const Case& c : {Case{"data/", "system/", "data/MEMCON.DAT", "system/ENV.NDX"},
+                        Case{"data", "system", "data/MEMCON.DAT", "system/ENV.NDX"},
+                        Case{"", "", "MEMCON.DAT", "ENV.NDX"}}) {
+    SCOPED_TRACE(std::string("data_path = ") + c.Data);
+    TestMachine tm;
+    tm.temp().WriteFile(kPewsIni, std::string("[installation]\ndata_path = ") + c.Data +
+                                      "\nsystem_path = " + c.System + "\n");
+    const FileSet tool = Open(tm.temp()).Set;
+    const FileSet menus = FileSetOf(InstalledBlock(tm));
+    EXPECT_EQ(tool.Data(kMemconDat), c.Memcon);
+    EXPECT_EQ(tool.System(kEnvNdx), c.EnvNdx);
+    EXPECT_EQ(menus.Data(kMemconDat), c.Memcon);
+    EXPECT_EQ(menus.System(kEnvNdx), c.EnvNdx);
+  }
 }
 
 TEST(Init, WritesTheSettingsChurchNameAndChartAsTheProgramsReadThem) {

@@ -16,6 +16,7 @@
 #include "formats/spool.h"
 #include "formats/vendors.h"
 #include "pewsetup/init_command.h"
+#include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/installation_mode.h"
@@ -146,8 +147,7 @@ bool InitInstallation(const fs::path& directory, const InitOptions& options, std
       std::string(options.FullMemberFile ? "1" : "0") + std::string(options.Ledger ? "1" : "0");
   settings.Drives['A'] = Drive{"floppy-a/", 1457664};
   settings.Drives['B'] = Drive{"floppy-b/", 1457664};
-  const FileSet set =
-      FileSet::From(settings.DataPath, settings.SystemPath, settings.InstallOptions);
+  const FileSet set = InstallationFileSet(settings);
 
   if (!options.Group.empty() && !IsGroup(options.Group)) {
     *error = "there is no group named " + options.Group + " on this computer";

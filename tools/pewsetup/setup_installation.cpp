@@ -25,8 +25,7 @@ std::optional<SetupInstallation> OpenSetupInstallation(const fs::path& directory
   SetupInstallation installation;
   installation.Directory = directory;
   installation.Settings = *settings;
-  installation.Set =
-      FileSet::From(settings->DataPath, settings->SystemPath, settings->InstallOptions);
+  installation.Set = InstallationFileSet(*settings);
   installation.Files = MakeDosFiles(directory, settings->Drives);
   return installation;
 }
