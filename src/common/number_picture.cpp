@@ -67,7 +67,8 @@ char* Put(char* at, std::string_view text) {
 }
 
 // Writes the field for a value whose magnitude, times 10^decimals and rounded, has the decimal
-// digits `scaled` (no sign; leading zeros allowed). The line grows once, by the text's length.
+// digits `scaled` (no sign; leading zeros allowed). The text is made in place and appended in
+// one piece.
 void Render(std::string& out, std::string_view picture, const Layout& f, bool negative,
             std::string_view scaled) {
   size_t first = 0;
@@ -96,9 +97,10 @@ void Render(std::string& out, std::string_view picture, const Layout& f, bool ne
 
   const size_t length = before.size() + (overflow ? 1 : 0) + pad + static_cast<size_t>(needed) +
                         (f.Point ? 1 + d : 0) + (f.TrailSign != 0 ? 1 : 0) + after.size();
-  const size_t at = out.size();
-  out.resize(at + length);
-  char* p = out.data() + at;
+  char small[128];
+  std::string large;
+  char* const start = length <= sizeof small ? small : (large.resize(length), large.data());
+  char* p = start;
 
   p = Put(p, before);
   if (overflow) *p++ = '%';
@@ -127,6 +129,7 @@ void Render(std::string& out, std::string_view picture, const Layout& f, bool ne
   if (f.TrailSign == '+') *p++ = negative ? '-' : '+';
   if (f.TrailSign == '-') *p++ = negative ? '-' : ' ';
   Put(p, after);
+  out.append(start, length);
 }
 
 uint64_t Magnitude(int64_t v) {
@@ -153,6 +156,50 @@ void RenderScaled(std::string& out, std::string_view picture, const Layout& f, b
   Render(out, picture, f, negative, digits);
 }
 
+// The same text as Render for a value that fits its field, `scaled` being the value times
+// 10^decimals, rounded: the picture copied and its field written over from the right, digit by
+// digit. False, with `out` as it was, when the value does not fit (the "%" form).
+bool AppendFitting(std::string& out, std::string_view picture, const Layout& f, bool negative,
+                   uint64_t scaled) {
+  if (scaled == 0) negative = false;  // a value that rounds to zero has no sign
+  const size_t at = out.size();
+  out.append(picture);
+  char* const start = out.data() + at + f.Start;
+  char* p = out.data() + at + f.End;
+  if (f.TrailSign == '+') *--p = negative ? '-' : '+';
+  if (f.TrailSign == '-') *--p = negative ? '-' : ' ';
+  if (f.Point) {
+    for (int k = 0; k < f.Decimals; ++k) {
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+    *--p = '.';
+  }
+  const bool sign_left = f.LeadPlus || (negative && f.TrailSign == 0);
+  const int marks = (sign_left ? 1 : 0) + (f.Dollar ? 1 : 0);
+  if (scaled == 0) {
+    if (p - start >= marks + 1) *--p = '0';  // "0" before the point when there is room for it
+  } else {
+    for (int k = 0; scaled > 0; ++k) {
+      if (f.Comma && k > 0 && k % 3 == 0) {
+        if (p == start) break;
+        *--p = ',';
+      }
+      if (p == start) break;
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+  }
+  if (scaled > 0 || p - start < marks) {
+    out.resize(at);
+    return false;
+  }
+  if (sign_left) *--p = negative ? '-' : '+';
+  if (f.Dollar) *--p = '$';
+  std::memset(start, ' ', static_cast<size_t>(p - start));
+  return true;
+}
+
 void AppendCentsTo(std::string& out, std::string_view picture, const Layout& f, int64_t cents) {
   if (!f.Found) {
     out.append(picture);
@@ -160,10 +207,13 @@ void AppendCentsTo(std::string& out, std::string_view picture, const Layout& f, 
   }
   const uint64_t m = Magnitude(cents);
   if (f.Decimals >= 2) {
+    if (f.Decimals == 2 && AppendFitting(out, picture, f, cents < 0, m)) return;
     RenderScaled(out, picture, f, cents < 0, m, f.Decimals - 2);
   } else {
     const uint64_t unit = f.Decimals == 1 ? 10 : 100;
-    RenderScaled(out, picture, f, cents < 0, m / unit + (m % unit >= unit / 2 ? 1 : 0), 0);
+    const uint64_t rounded = m / unit + (m % unit >= unit / 2 ? 1 : 0);
+    if (AppendFitting(out, picture, f, cents < 0, rounded)) return;
+    RenderScaled(out, picture, f, cents < 0, rounded, 0);
   }
 }
 
@@ -172,6 +222,7 @@ void AppendWholeTo(std::string& out, std::string_view picture, const Layout& f, 
     out.append(picture);
     return;
   }
+  if (f.Decimals == 0 && AppendFitting(out, picture, f, value < 0, Magnitude(value))) return;
   RenderScaled(out, picture, f, value < 0, Magnitude(value), f.Decimals);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/field_input.h"
 #include "common/number_picture.h"
@@ -164,6 +166,40 @@ std::optional<LogOptions> AskLogOptions(Machine& m, const Givlog2Run& run) {
   return options;
 }
 
+// The texts from `from` thru `thru` of a field, in the order of texts (character by character).
+// Texts of one width up to eight characters are compared as numbers whose order is theirs: a
+// slot is looked at for every entry of the year.
+class TextRange {
+ public:
+  TextRange() = default;
+  TextRange(std::string from, std::string thru)
+      : from_(std::move(from)),
+        thru_(std::move(thru)),
+        packed_(from_.size() == thru_.size() && from_.size() <= 8),
+        low_(Packed(from_)),
+        high_(Packed(thru_)) {}
+
+  bool Holds(std::string_view value) const {
+    if (packed_ && value.size() == from_.size()) {
+      const uint64_t v = Packed(value);
+      return v >= low_ && v <= high_;
+    }
+    return value >= from_ && value <= thru_;
+  }
+
+ private:
+  // The first eight characters, the first in the highest byte.
+  static uint64_t Packed(std::string_view text) {
+    uint64_t v = 0;
+    for (char c : text.substr(0, 8)) v = v << 8 | static_cast<unsigned char>(c);
+    return v;
+  }
+
+  std::string from_, thru_;
+  bool packed_ = false;
+  uint64_t low_ = 0, high_ = 0;
+};
+
 class LogReport {
  public:
   LogReport(ReportChannel& out, const Givlog2Run& run, const LogOptions& options,
@@ -178,8 +214,7 @@ class LogReport {
                                {42, "number"},
                                {57, "Amount"}}});
     const std::string year = YearDigits(run_.Common);
-    date_from_ = year + options_.From[kDateRange];
-    date_thru_ = year + options_.Thru[kDateRange];
+    dates_ = TextRange(year + options_.From[kDateRange], year + options_.Thru[kDateRange]);
     envelope_from_ = FieldValue(options_.From[kEnvelopeRange]);
     envelope_thru_ = FieldValue(options_.Thru[kEnvelopeRange]);
   }
@@ -192,39 +227,46 @@ class LogReport {
       const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env_ndx_.Get(r));
       if (entry.FirstContribution <= 0) continue;
       if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
-      ContributionWalk walk(memcon_, entry.FirstContribution);
-      while (walk.Next()) {
-        const ContributionSlot& slot = walk.Slot();
-        const int64_t cents = slot.Cents();  // read once for the test and the line
-        if (!Listed(slot, cents)) continue;
-        if (!Entry(entry.EnvelopeNumber, slot, cents)) return false;
+      // Every slot of every block of the chain, read where it stands in the block's bytes.
+      BlockWalk blocks(memcon_, entry.FirstContribution);
+      while (blocks.Next()) {
+        for (int i = 0; i < kSlotsPerBlock; ++i) {
+          const Slot slot(blocks.Bytes().substr(static_cast<size_t>(kSlotLength * i), kSlotLength));
+          if (!Listed(slot)) continue;
+          if (!Entry(entry.EnvelopeNumber, slot)) return false;
+        }
       }
     }
     return Summary();
   }
 
  private:
-  static bool Within(std::string_view value, const std::string& from, const std::string& thru) {
-    return value >= from && value <= thru;
-  }
+  // A slot's fields as they stand in its 21 bytes (kSlotFields), and its amount read once for
+  // the test and the line.
+  struct Slot {
+    explicit Slot(std::string_view bytes)
+        : TransactionNumber(bytes.substr(0, 5)),
+          AccountCode(bytes.substr(5, 2)),
+          Date(bytes.substr(15, 6)),
+          Cents(FieldValue(bytes.substr(7, 8))) {}
+    std::string_view TransactionNumber;
+    std::string_view AccountCode;
+    std::string_view Date;  // MMDDYY
+    int64_t Cents;
+  };
 
-  bool Listed(const ContributionSlot& slot, int64_t cents) const {
-    if (cents <= 0) return false;
-    if (!Within(slot.TransactionNumber, options_.From[kTransactionRange],
-                options_.Thru[kTransactionRange])) {
-      return false;
-    }
-    if (!Within(slot.AccountCode, options_.From[kAccountRange], options_.Thru[kAccountRange])) {
-      return false;
-    }
+  bool Listed(const Slot& slot) const {
+    if (slot.Cents <= 0) return false;
+    if (!transactions_.Holds(slot.TransactionNumber)) return false;
+    if (!accounts_.Holds(slot.AccountCode)) return false;
     // The date MMDDYY compared as YYMMDD.
-    const std::string& d = slot.Date;
-    const std::string yymmdd = d.substr(4, 2) + d.substr(0, 4);
-    return Within(yymmdd, date_from_, date_thru_);
+    const std::string_view d = slot.Date;
+    const char yymmdd[] = {d[4], d[5], d[0], d[1], d[2], d[3]};
+    return dates_.Holds(std::string_view(yymmdd, sizeof yymmdd));
   }
 
   // One listed entry; false when the report was abandoned at a page pause.
-  bool Entry(int envelope, const ContributionSlot& slot, int64_t cents) {
+  bool Entry(int envelope, const Slot& slot) {
     if (!out_.NewPageIfFull()) return false;
     if (out_.AtPageTop()) {
       // A page begins with the envelope and the transaction it is in.
@@ -237,13 +279,16 @@ class LogReport {
       previous_transaction_.clear();  // every envelope's first line names its transaction
     }
     if (slot.TransactionNumber != previous_transaction_) {
-      out_.Tab(kTransactionColumn).Whole(transaction_picture_, slot.Transaction());
+      out_.Tab(kTransactionColumn)
+          .Whole(transaction_picture_, FieldValue(slot.TransactionNumber));
     }
-    out_.Tab(kDateColumn).Text(SlashedDate(slot.Date));
+    const std::string_view d = slot.Date;
+    const char slashed[] = {d[0], d[1], '/', d[2], d[3], '/', d[4], d[5]};  // MM/DD/YY
+    out_.Tab(kDateColumn).Text(std::string_view(slashed, sizeof slashed));
     out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
-    out_.Tab(kAmountColumn).Cents(amount_picture_, cents);
+    out_.Tab(kAmountColumn).Cents(amount_picture_, slot.Cents);
     out_.Line();
-    total_ += cents;
+    total_ += slot.Cents;
     previous_envelope_ = envelope;
     previous_transaction_ = slot.TransactionNumber;
     return true;
@@ -294,7 +339,10 @@ class LogReport {
   RandomFile& memcon_;
   int page_length_ = kPaperPageLength;
   PageHeading heading_;
-  std::string date_from_, date_thru_;  // YYMMDD
+  const TextRange transactions_{options_.From[kTransactionRange],
+                                options_.Thru[kTransactionRange]};
+  const TextRange accounts_{options_.From[kAccountRange], options_.Thru[kAccountRange]};
+  TextRange dates_;  // YYMMDD
   int64_t envelope_from_ = 0, envelope_thru_ = 0;
   int previous_envelope_ = -1;
   std::string previous_transaction_;

@@ -9,11 +9,7 @@
 namespace pews {
 namespace {
 
-// Bytes 7-49 from 0: pledge k at 6 + 7(k-1), frequency at 27, prepaid k at 28 + 7(k-1).
-constexpr size_t kPledgeOffset = 6;
-constexpr size_t kFrequencyOffset = 27;
-constexpr size_t kPrepaidOffset = 28;
-constexpr size_t kPledgeAmountWidth = 7;
+constexpr size_t kPledgeAmountWidth = kEnvelopePledgeField.Width;
 
 struct Looked {
   int Record = 0;
@@ -87,15 +83,16 @@ class Search {
 
 EnvelopeIndexEntry EnvelopeIndexEntry::Decode(std::string_view record) {
   const std::string r = FitRecord(record, kEnvNdxRecordLength);
+  const EnvelopeIndexView v{r};
   EnvelopeIndexEntry e;
-  e.EnvelopeNumber = DecodeInt16(r.data());
-  e.MemberNumber = DecodeInt16(r.data() + 2);
-  e.FirstContribution = DecodeInt16(r.data() + 4);
+  e.EnvelopeNumber = v.EnvelopeNumber();
+  e.MemberNumber = v.MemberNumber();
+  e.FirstContribution = v.FirstContribution();
   for (int k = 0; k < kPledgeCategories; ++k) {
-    e.Pledge[k] = r.substr(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth);
-    e.Prepaid[k] = r.substr(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth);
+    e.Pledge[k] = v.Pledge(k);
+    e.Prepaid[k] = v.Prepaid(k);
   }
-  e.Frequency = r.substr(kFrequencyOffset, 1);
+  e.Frequency = v.Frequency();
   return e;
 }
 
@@ -105,12 +102,12 @@ std::string EnvelopeIndexEntry::Encode() const {
   EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
   EncodeInt16(r.data() + 4, static_cast<int16_t>(FirstContribution));
   for (int k = 0; k < kPledgeCategories; ++k) {
-    r.replace(kPledgeOffset + kPledgeAmountWidth * k, kPledgeAmountWidth,
-              Fit(Pledge[k], kPledgeAmountWidth));
-    r.replace(kPrepaidOffset + kPledgeAmountWidth * k, kPledgeAmountWidth,
-              Fit(Prepaid[k], kPledgeAmountWidth));
+    const TextField pledge = EnvelopeIndexView::Shifted(kEnvelopePledgeField, k);
+    const TextField prepaid = EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k);
+    r.replace(pledge.Offset, pledge.Width, Fit(Pledge[k], pledge.Width));
+    r.replace(prepaid.Offset, prepaid.Width, Fit(Prepaid[k], prepaid.Width));
   }
-  r.replace(kFrequencyOffset, 1, Fit(Frequency, 1));
+  r.replace(kEnvelopeFrequencyField.Offset, 1, Fit(Frequency, 1));
   return r;
 }
 

@@ -10,6 +10,7 @@
 
 #include "formats/field_text.h"
 #include "formats/member_files.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -41,6 +42,27 @@ struct EnvelopeIndexEntry {
   // Bytes 7-27 as the one 21-character pledge field.
   std::string PledgeField() const { return Pledge[0] + Pledge[1] + Pledge[2]; }
 };
+// Where the text fields of an entry stand (from byte 0); category k (from 0) of the pledges or the
+// prepaid amounts is 7k further on. On disk: keep.
+inline constexpr TextField kEnvelopePledgeField{6, 7};
+inline constexpr TextField kEnvelopeFrequencyField{27, 1};
+inline constexpr TextField kEnvelopePrepaidField{28, 7};
+// An entry's bytes where they stand, read field by field without a copy: for a pass over a whole
+// index. REQUIRES: `Bytes` is a whole 49-byte record.
+struct EnvelopeIndexView {
+  std::string_view Bytes;
+  int EnvelopeNumber() const { return DecodeInt16(Bytes.data()); }
+  int MemberNumber() const { return DecodeInt16(Bytes.data() + 2); }
+  int FirstContribution() const { return DecodeInt16(Bytes.data() + 4); }
+  // Category k from 0.
+  std::string_view Pledge(int k) const { return Shifted(kEnvelopePledgeField, k).In(Bytes); }
+  std::string_view Prepaid(int k) const { return Shifted(kEnvelopePrepaidField, k).In(Bytes); }
+  std::string_view Frequency() const { return kEnvelopeFrequencyField.In(Bytes); }
+  static TextField Shifted(TextField first, int k) {
+    return {first.Offset + first.Width * static_cast<size_t>(k), first.Width};
+  }
+};
+
 // A pledge or prepaid amount as its 7-character field: the number as text, left-aligned.
 // Throws FieldOverflow when it does not fit.
 std::string PledgeText(int64_t cents);

@@ -1,12 +1,13 @@
 #include "formats/giving_history.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
 #include "platform/coding.h"
-#include "platform/file_image.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -80,62 +81,93 @@ void WriteGivingHistory(RandomFile& file, const GivingHistory& history) {
   file.PutRecords(1, records);
 }
 
-GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
+namespace {
+
+// The column of the giving a slot's code adds to: the first pledge category whose code it is,
+// else 3 (all other accounts). `column` holds the answer for the codes 0 to 99.
+size_t ColumnOf(int code, const std::array<uint8_t, 100>& column,
+                const std::vector<int>& pledge_codes) {
+  if (code >= 0 && code < 100) return column[static_cast<size_t>(code)];
+  for (size_t k = 0; k < pledge_codes.size() && k < 3; ++k) {
+    if (pledge_codes[k] == code) return k;
+  }
+  return 3;
+}
+
+}  // namespace
+
+GivingHistory SumGivingHistory(std::string_view env_ndx, std::string_view memcon,
                                const std::vector<int>& pledge_codes) {
   GivingHistory history;
   for (size_t k = 0; k < history.Header.PledgeCodes.size(); ++k) {
     history.Header.PledgeCodes[k] = ZeroPadded(k < pledge_codes.size() ? pledge_codes[k] : 0, 2);
   }
-  FileImage index(env_ndx);
-  // MEMCON.DAT in one read, each block read where it stands into its figures.
-  const int64_t length = memcon.Length();
-  const int readable = static_cast<int>((length + kMemconRecordLength - 1) / kMemconRecordLength);
-  const int most = std::max(memcon.RecordCount(), 1);
-  const std::string chains = memcon.GetRecords(1, readable);
+  // Each slot's code to its column: the pledge category it is the code of, else 3 (the rest).
+  std::array<uint8_t, 100> column;
+  column.fill(3);
+  for (size_t k = std::min<size_t>(pledge_codes.size(), 3); k-- > 0;) {
+    if (pledge_codes[k] >= 0 && pledge_codes[k] < 100) {
+      column[static_cast<size_t>(pledge_codes[k])] = static_cast<uint8_t>(k);
+    }
+  }
+  const size_t block_length = kMemconRecordLength;
+  const int readable = static_cast<int>((memcon.size() + block_length - 1) / block_length);
+  const int most = std::max(static_cast<int>(memcon.size() / block_length), 1);
   struct Summed {
     int MemberNumber;
-    GivingHistoryRecord Record;
+    int Entry;  // from 0, in index order
+    std::array<int64_t, 4> Given;
   };
   std::vector<Summed> summed;
-  for (int r = 1; r <= index.RecordCount(); ++r) {
-    const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(index.Get(r));
-    if (entry.EnvelopeNumber == kFreeEnvelope) continue;
-    std::array<int64_t, 4> given{};
-    int next = entry.FirstContribution;
+  const int entries = static_cast<int>(env_ndx.size() / kEnvNdxRecordLength);
+  summed.reserve(static_cast<size_t>(entries));
+  for (int r = 0; r < entries; ++r) {
+    const EnvelopeIndexView entry{env_ndx.substr(static_cast<size_t>(r) * kEnvNdxRecordLength,
+                                                 kEnvNdxRecordLength)};
+    if (entry.EnvelopeNumber() == kFreeEnvelope) continue;
+    Summed s{entry.MemberNumber(), r, {}};
+    int next = entry.FirstContribution();
     for (int blocks = 0; next != 0; ++blocks) {
       // A chain cannot have more blocks than the file has records (more means it loops), nor
       // lead past the end of the file.
       if (next < kFirstBlock || blocks >= most || next > readable) {
         throw RunTimeError{kErrBadRecordNumber, Here::current()};
       }
-      const BlockFigures block = BlockFigures::Of(std::string_view(chains).substr(
-          static_cast<size_t>(next - 1) * kMemconRecordLength, kMemconRecordLength));
+      const BlockFigures block =
+          BlockFigures::Of(memcon.substr(static_cast<size_t>(next - 1) * block_length, block_length));
       for (int i = 0; i < block.Used; ++i) {
-        size_t column = 3;
-        for (size_t k = 0; k < pledge_codes.size() && k < 3; ++k) {
-          if (pledge_codes[k] == block.Code[i]) {
-            column = k;
-            break;
-          }
-        }
-        given[column] += block.Cents[i];
+        s.Given[ColumnOf(block.Code[i], column, pledge_codes)] += block.Cents[i];
       }
       if (block.Used < kSlotsPerBlock) break;  // the entries of the chain end at an empty slot
       next = std::max(block.Next, 0);
     }
-    GivingHistoryRecord g;
-    g.MemberNumber = entry.MemberNumber;
-    for (int k = 0; k < 3; ++k) g.Pledge[k] = static_cast<float>(entry.PledgeCents(k + 1));
-    for (int k = 0; k < 4; ++k) g.Giving[k] = static_cast<float>(given[k]);
-    g.Frequency = entry.Frequency;
-    summed.push_back({entry.MemberNumber, g});
+    summed.push_back(s);
   }
   std::stable_sort(summed.begin(), summed.end(), [](const Summed& a, const Summed& b) {
     return a.MemberNumber < b.MemberNumber;
   });
-  for (Summed& s : summed) history.Members.push_back(std::move(s.Record));
+  history.Members.resize(summed.size());
+  for (size_t m = 0; m < summed.size(); ++m) {
+    const EnvelopeIndexView entry{env_ndx.substr(
+        static_cast<size_t>(summed[m].Entry) * kEnvNdxRecordLength, kEnvNdxRecordLength)};
+    GivingHistoryRecord& g = history.Members[m];
+    g.MemberNumber = summed[m].MemberNumber;
+    for (int k = 0; k < 3; ++k) g.Pledge[k] = static_cast<float>(FieldValue(entry.Pledge(k)));
+    for (int k = 0; k < 4; ++k) g.Giving[k] = static_cast<float>(summed[m].Given[k]);
+    g.Frequency = std::string(entry.Frequency());
+  }
   history.Header.MemberCount = static_cast<int>(history.Members.size());
   return history;
+}
+
+GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
+                               const std::vector<int>& pledge_codes) {
+  const std::string index = env_ndx.GetRecords(1, env_ndx.RecordCount());
+  const int64_t length = memcon.Length();
+  const std::string chains = memcon.GetRecords(
+      1, static_cast<int>((length + kMemconRecordLength - 1) / kMemconRecordLength));
+  return SumGivingHistory(index, std::string_view(chains).substr(0, static_cast<size_t>(length)),
+                          pledge_codes);
 }
 
 }  // namespace pews

@@ -9,6 +9,7 @@
 
 #include "formats/field_text.h"
 #include "formats/file_set.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -45,6 +46,14 @@ struct GivingHistoryRecord {
   std::string Encode() const;  // exactly 33 bytes
 };
 
+// A member record's bytes where they stand, its amounts left undecoded: for a pass over a whole
+// file. REQUIRES: `Bytes` is a whole 33-byte record.
+struct GivingHistoryView {
+  std::string_view Bytes;
+  int MemberNumber() const { return DecodeInt16(Bytes.data() + 2); }
+  std::string_view Frequency() const { return Bytes.substr(32, 1); }
+};
+
 struct GivingHistory {
   GivingHistoryHeader Header;
   std::vector<GivingHistoryRecord> Members;
@@ -60,8 +69,13 @@ void WriteGivingHistory(RandomFile& file, const GivingHistory& history);
 // "00"), then one record per envelope entry that is not free, in member number order (entries of
 // one member in index order): the member number, the pledges and frequency of the entry as they
 // stand, and the giving of its chain to each pledge category's code and to all other codes, in
-// cents. A chain's entries end at its first empty slot; cancelled entries add nothing. Reads
-// ENV.NDX and MEMCON.DAT once each. Throws RunTimeError on a file error or a damaged chain.
+// cents. A chain's entries end at its first empty slot; cancelled entries add nothing. Works on
+// the bytes of ENV.NDX and MEMCON.DAT as read whole (a part-record at the end of ENV.NDX is not an
+// entry; one at the end of MEMCON.DAT reads as padded with NUL). Throws RunTimeError 63 on a
+// damaged chain.
+GivingHistory SumGivingHistory(std::string_view env_ndx, std::string_view memcon,
+                               const std::vector<int>& pledge_codes);
+// The same, each file read once. Throws RunTimeError on a file error too.
 GivingHistory SumGivingHistory(RandomFile& env_ndx, RandomFile& memcon,
                                const std::vector<int>& pledge_codes);
 

@@ -245,11 +245,17 @@ void WriteMemberEnvelope(const MemberFiles& files, int member_record, int envelo
   files.MemberFile->Put(member_record, bytes);
 }
 
-std::string NameSearchKey(std::string_view last_name, std::string_view first_name) {
-  std::string key = Fit(last_name, 4);
-  if (!first_name.empty() && first_name[0] != ' ') key += first_name[0];
-  if (first_name.size() > 2 && first_name[2] != ' ') key += first_name[2];
+NameSearchKeyText SearchKeyOf(std::string_view last_name, std::string_view first_name) {
+  NameSearchKeyText key;
+  for (size_t i = 0; i < 4; ++i) key.Text[i] = i < last_name.size() ? last_name[i] : ' ';
+  key.Size = 4;
+  if (!first_name.empty() && first_name[0] != ' ') key.Text[key.Size++] = first_name[0];
+  if (first_name.size() > 2 && first_name[2] != ' ') key.Text[key.Size++] = first_name[2];
   return key;
+}
+
+std::string NameSearchKey(std::string_view last_name, std::string_view first_name) {
+  return std::string(SearchKeyOf(last_name, first_name).View());
 }
 
 std::string NameKey(std::string_view last_name, std::string_view first_name) {

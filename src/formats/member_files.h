@@ -12,6 +12,7 @@
 #include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "formats/record_layout.h"
+#include "platform/coding.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -38,6 +39,15 @@ struct MemberIndexEntry {
   std::string Encode() const;                               // exactly 9 bytes
 };
 
+// A MAS.NDX entry's bytes where they stand, for a pass over the whole index.
+// REQUIRES: `Bytes` is a whole 9-byte record.
+struct MemberIndexView {
+  std::string_view Bytes;
+  int MemberPresent() const { return DecodeInt16(Bytes.data()); }
+  int MemberRecord() const { return DecodeInt16(Bytes.data() + 2); }
+  bool Present() const { return MemberPresent() != 0; }
+};
+
 // NAM.NDX: 9-byte records in ascending NameKey order (by character code).
 //   1-7 NameKey  8-9 MemberNumber
 struct NameIndexEntry {
@@ -45,6 +55,13 @@ struct NameIndexEntry {
   int MemberNumber = 0;
   static NameIndexEntry Decode(std::string_view record);
   std::string Encode() const;  // exactly 9 bytes
+};
+
+// A NAM.NDX entry's bytes where they stand. REQUIRES: `Bytes` is a whole 9-byte record.
+struct NameIndexView {
+  std::string_view Bytes;
+  std::string_view NameKey() const { return Bytes.substr(0, kNameKeyLength); }
+  int MemberNumber() const { return DecodeInt16(Bytes.data() + kNameKeyLength); }
 };
 
 // A member's record in either member file. Decode keeps every byte it read in `Main` (and
@@ -284,6 +301,13 @@ void WriteMemberEnvelope(const MemberFiles& files, int member_record, int envelo
 // four, then the first character of the first name unless blank, then its third character unless
 // blank ("X   AN" for X, ANN; "X   " with no first name).
 std::string NameSearchKey(std::string_view last_name, std::string_view first_name);
+// The same key in a buffer of its own, for a pass over every member that makes no string.
+struct NameSearchKeyText {
+  char Text[6] = {};
+  size_t Size = 0;
+  std::string_view View() const { return {Text, Size}; }
+};
+NameSearchKeyText SearchKeyOf(std::string_view last_name, std::string_view first_name);
 // The key stored in NAM.NDX for a name: the search key padded with blanks to seven characters.
 std::string NameKey(std::string_view last_name, std::string_view first_name);
 

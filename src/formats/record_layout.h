@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,18 @@ struct RecordField {
   size_t Width = 0;
   std::string Record::*Member;  // the field's bytes, as they stand
 
-  TextField Place() const { return {Offset, Width}; }
+  constexpr TextField Place() const { return {Offset, Width}; }
 };
+
+// The place of the field that `member` holds, for a reader that looks at the field where it stands
+// (a pass over a whole file). Meant for a constant: a table without the field does not compile.
+template <typename Record, size_t N>
+constexpr TextField PlaceOf(const RecordField<Record> (&fields)[N], std::string Record::*member) {
+  for (const RecordField<Record>& f : fields) {
+    if (f.Member == member) return f.Place();
+  }
+  throw std::logic_error("no such field in the table");
+}
 
 // Each field's bytes into its member. REQUIRES: `record` reaches every field (FitRecord first).
 template <typename Record, size_t N>

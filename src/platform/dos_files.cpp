@@ -103,10 +103,19 @@ class DosFiles : public FileSystem {
     const Place place = Locate(name, at);
     const int fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) FailOpen(errno, place, at);
+    // Straight into a string of the file's length, in one read; a file that grew meanwhile is
+    // read on to its end.
     std::string bytes;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      bytes.resize(static_cast<size_t>(info.st_size));
+    }
+    size_t done = 0;
     char buffer[65536];
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      const bool into = done < bytes.size();
+      const ssize_t got = into ? ::read(fd, bytes.data() + done, bytes.size() - done)
+                               : ::read(fd, buffer, sizeof buffer);
       if (got < 0) {
         if (errno == EINTR) continue;
         const int os_error = errno;
@@ -114,8 +123,14 @@ class DosFiles : public FileSystem {
         FailFromErrno(os_error, at, place.Path.string());  // a folder is 75
       }
       if (got == 0) break;
-      bytes.append(buffer, static_cast<size_t>(got));
+      if (into) {
+        done += static_cast<size_t>(got);
+      } else {
+        bytes.append(buffer, static_cast<size_t>(got));
+        done = bytes.size();
+      }
     }
+    bytes.resize(done);
     ::close(fd);
     return bytes;
   }

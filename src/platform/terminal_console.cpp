@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -127,11 +128,17 @@ class TerminalConsole : public Console {
 
   // A trapped key is caught wherever it stands among the keys typed ahead, as the PC's key trap
   // takes it before it reaches the keyboard buffer; the other keys stay, in their order.
+  // A report asks before every line it writes; the terminal (the screen drawn, the keys read,
+  // several system calls) is looked at once every kTrapInterval, sooner than a person can tell.
   bool TakeKeyIf(const TextScreen& screen, Key key) override {
-    while (pending_.size() < kTypeAheadLimit) {
-      const std::optional<Key> waiting = Poll(screen);
-      if (!waiting) break;
-      pending_.push_back(*waiting);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= next_trap_look_) {
+      next_trap_look_ = now + kTrapInterval;
+      while (pending_.size() < kTypeAheadLimit) {
+        const std::optional<Key> waiting = Poll(screen);
+        if (!waiting) break;
+        pending_.push_back(*waiting);
+      }
     }
     const auto found = std::find(pending_.begin(), pending_.end(), key);
     if (found == pending_.end()) return false;
@@ -380,6 +387,8 @@ class TerminalConsole : public Console {
   const TextScreen* last_screen_ = nullptr;  // the machine's screen, which outlives this
   static constexpr size_t kTypeAheadLimit = 64;
   std::deque<Key> pending_;  // keys looked at by TakeKeyIf and left for the next read
+  static constexpr std::chrono::milliseconds kTrapInterval{10};
+  std::chrono::steady_clock::time_point next_trap_look_{};  // TakeKeyIf's next look
 };
 
 }  // namespace

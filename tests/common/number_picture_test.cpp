@@ -59,6 +59,12 @@ TEST(NumberPicture, AmountsInCents) {
       {"####.##-",          2000, "  20.00 "},
       {"###.##+",          -2000, " 20.00-"},
       {"###.##+",           2000, " 20.00+"},
+      // Exactly as wide as the field, and one place more: the signs and "$" need room too.
+      {"$$##.##",          -9999, "$-99.99"},
+      {"$$##.##",         -99999, "%$-999.99"},
+      {"+$$###.##",           -1, "   $-0.01"},
+      {"$$##",                 0, "  $0"},
+      {".##",                -50, "%-.50"},
   };
   // clang-format on
   for (const CentsCase& c : cases) {
@@ -89,6 +95,9 @@ TEST(NumberPicture, WholeNumbers) {
       {"+###",      0, "  +0"},
       {"+###",   1000, "%+1000"},
       {"#####,",  12345, "12,345"},
+      {"######,",123456, "123,456"},
+      {"###,",      999, " 999"},
+      {"###,",     1234, "%1,234"},  // no room for the ","
   };
   // clang-format on
   for (const WholeCase& c : cases) {

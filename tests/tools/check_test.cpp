@@ -224,6 +224,45 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
          return first;
        },
        "data/MEMCON.DAT", "slot 1: date \"13XX26\" is not MMDDYY"},
+      {"a transaction below the one before it on its chain",
+       [](const Damaged& d) {
+         for (int nth = 0;; ++nth) {
+           const int first = d.Giver(nth).second.FirstContribution;
+           std::string block = d.Get("data/MEMCON.DAT", 131, first);
+           if (block[21] == ' ') continue;  // one slot only
+           block.replace(0, 5, "99999");
+           d.Put("data/MEMCON.DAT", 131, first, block);
+           return first;
+         }
+       },
+       "data/MEMCON.DAT", "slot 2: transaction"},
+      {"a contribution to a code the chart has no account for",
+       [](const Damaged& d) {
+         const int first = d.Giver(3).second.FirstContribution;
+         std::string block = d.Get("data/MEMCON.DAT", 131, first);
+         block.replace(5, 2, "98");
+         d.Put("data/MEMCON.DAT", 131, first, block);
+         return first;
+       },
+       "data/MEMCON.DAT", "slot 1: account code 98: no account 200898 in the chart"},
+      {"a name index key that is not the member's name",
+       [](const Damaged& d) {
+         std::string entry = d.Get("system/NAM.NDX", 9, 4);
+         entry.replace(0, 4, entry.substr(0, 3) + "~");
+         d.Put("system/NAM.NDX", 9, 4, entry);
+         return 4;
+       },
+       "system/NAM.NDX", "the key of member"},
+      {"an envelope whose member carries another",
+       [](const Damaged& d) {
+         const auto [r, e] = d.Giver(2);
+         const int record = DecodeInt16(d.Get("system/MAS.NDX", 9, e.MemberNumber).data() + 2);
+         std::string m = d.Get("data/MASCON.DAT", 143, record);
+         m.replace(139, 4, "9876");
+         d.Put("data/MASCON.DAT", 143, record, m);
+         return r;
+       },
+       "system/ENV.NDX", "whose record carries \"9876\""},
       {"a member file record with another member's number",
        [](const Damaged& d) {
          d.Put("data/MASCON.DAT", 143, 3, "00007");

@@ -236,6 +236,50 @@ TEST_P(CloseYearTest, SumsTheYearTurnsThePledgesAndOpensTheNextYear) {
   EXPECT_TRUE(Contents() == before);
 }
 
+// Each entry takes next year's prepaid amounts and the frequency next year's entry names (a
+// blank one keeps this year's); next year's entry keeps the frequency, its amounts 0.
+TEST_P(CloseYearTest, TheTurnTakesNextYearsFrequencyWhereItNamesOneAndItsPrepaidAmounts) {
+  std::string env = dir.ReadFile("system/ENV.NDX");
+  std::string envny = dir.ReadFile("system/ENVNY.NDX");
+  struct Case {
+    char Now, Next, Turned;
+    const char* Prepaid;
+  };
+  const Case cases[] = {{'W', 'Q', 'Q', " 1234  "}, {'M', ' ', 'M', " 0     "},
+                        {'A', 'M', 'M', " 99    "}};
+  std::vector<size_t> entries;
+  for (size_t at = 0; at < env.size() && entries.size() < std::size(cases); at += 49) {
+    if (EnvelopeIndexEntry::Decode(env.substr(at, 49)).EnvelopeNumber != kFreeEnvelope) {
+      entries.push_back(at);
+    }
+  }
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    env[entries[i] + 27] = cases[i].Now;
+    envny[entries[i] + 27] = cases[i].Next;
+    envny.replace(entries[i] + 28, 7, cases[i].Prepaid);
+  }
+  dir.WriteFile("system/ENV.NDX", env);
+  dir.WriteFile("system/ENVNY.NDX", envny);
+
+  std::string refusal;
+  ASSERT_TRUE(Close(&refusal).has_value()) << refusal;
+  const std::string turned = dir.ReadFile("system/ENV.NDX");
+  const std::string emptied = dir.ReadFile("system/ENVNY.NDX");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(std::string(1, cases[i].Now) + " then " + cases[i].Next);
+    const EnvelopeIndexEntry now = EnvelopeIndexEntry::Decode(turned.substr(entries[i], 49));
+    const EnvelopeIndexEntry next = EnvelopeIndexEntry::Decode(emptied.substr(entries[i], 49));
+    EXPECT_EQ(now.Frequency, std::string(1, cases[i].Turned));
+    EXPECT_EQ(now.Prepaid[0], cases[i].Prepaid);
+    EXPECT_EQ(next.Frequency, now.Frequency);
+    EXPECT_EQ(next.EnvelopeNumber, now.EnvelopeNumber);
+    EXPECT_EQ(next.MemberNumber, now.MemberNumber);
+    EXPECT_EQ(next.Prepaid[0], PledgeText(0));
+    EXPECT_EQ(next.PledgeField(), PledgeText(0) + PledgeText(0) + PledgeText(0));
+  }
+}
+
 // Each refusal says why and changes nothing: a saved deposit slip, a journal left by a cut,
 // damage that check finds, a year closed before.
 TEST_P(CloseYearTest, RefusesWhileSomethingOfTheYearWaitsAndChangesNothing) {

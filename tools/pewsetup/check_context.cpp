@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/field_text.h"
 #include "platform/installation_mode.h"
 #include "platform/run_time_error.h"
 
@@ -21,6 +22,24 @@ bool IsNumberText(std::string_view text, bool sign) {
   if (i == digits && digits != 0 && text[digits - 1] == '-') return false;
   while (i < text.size() && text[i] == ' ') ++i;
   return i == text.size();
+}
+
+bool ReadNumberText(std::string_view text, int64_t& value, bool sign) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = sign && i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  const size_t digits = i;
+  int64_t v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (i - digits < 18) v = v * 10 + (text[i] - '0');
+  }
+  if (i == digits && negative) return false;
+  const size_t count = i - digits;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i != text.size()) return false;
+  value = count > 18 ? FieldValue(text) : negative ? -v : v;  // past 18 digits as FieldValue caps it
+  return true;
 }
 
 bool IsDigits(std::string_view text) {

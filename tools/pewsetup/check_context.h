@@ -39,6 +39,8 @@ struct FileBytes {
 // Blanks, then an optional minus, digits, then blanks: what the writers put in a number field.
 // An all-blank field reads 0 and is good too.
 bool IsNumberText(std::string_view text, bool sign = true);
+// IsNumberText, with the number's value (FieldValue) into `value` when it is one.
+bool ReadNumberText(std::string_view text, int64_t& value, bool sign = true);
 bool IsDigits(std::string_view text);
 // MMDDYY with a month 1 to 12 and a day 1 to 31.
 bool IsDate(std::string_view mmddyy);
@@ -56,13 +58,31 @@ struct ChartFindings {
   }
 };
 
-// Found by the member group.
+// Found by the member group: the member file in use, read whole, and where each member's record
+// stands in it.
 struct MemberFindings {
-  std::vector<std::optional<MemberRecord>> Members;  // by member number; empty when absent
-  std::vector<int> Records;  // by member number: its record in the member file
-  std::string FileName;      // the member file in use
-  // The member numbers MAS.NDX holds; -1 when it could not be read.
-  int Count() const { return static_cast<int>(Members.size()) - 1; }
+  FileBytes File;
+  bool Full = false;         // MASFL.DAT: two records per member
+  std::vector<int> Records;  // by member number: its record, 0 when absent or not sound
+  // The member numbers MAS.NDX holds; -1 when it or the member file could not be read.
+  int Count() const { return static_cast<int>(Records.size()) - 1; }
+  // Whether member `k` (1..Count()) has a record of its own.
+  bool Has(int k) const { return Records[static_cast<size_t>(k)] != 0; }
+  // Fields of member `k`'s (first) record as they stand. REQUIRES: Has(k).
+  std::string_view EnvelopeNumber(int k) const { return Field(k, kMasconEnvelope, kMasflEnvelope); }
+  std::string_view LastName(int k) const { return Field(k, kMasconLastName, kMasflLastName); }
+  std::string_view FirstName(int k) const { return Field(k, kMasconFirstName, kMasflFirstName); }
+
+ private:
+  static constexpr TextField kMasconEnvelope = PlaceOf(kMasconFields, &MemberRecord::EnvelopeNumber);
+  static constexpr TextField kMasflEnvelope = PlaceOf(kMasflMainFields, &MemberRecord::EnvelopeNumber);
+  static constexpr TextField kMasconLastName = PlaceOf(kMasconFields, &MemberRecord::LastName);
+  static constexpr TextField kMasflLastName = PlaceOf(kMasflMainFields, &MemberRecord::LastName);
+  static constexpr TextField kMasconFirstName = PlaceOf(kMasconFields, &MemberRecord::FirstName);
+  static constexpr TextField kMasflFirstName = PlaceOf(kMasflMainFields, &MemberRecord::FirstName);
+  std::string_view Field(int k, TextField mascon, TextField masfl) const {
+    return (Full ? masfl : mascon).In(File.Record(Records[static_cast<size_t>(k)]));
+  }
 };
 
 // Found by the envelope group: the contribution chains to walk, in ENV.NDX order.

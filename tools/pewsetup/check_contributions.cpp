@@ -29,6 +29,75 @@ struct SlotText {
         Date(kSlotFields[3].Place().In(Raw)) {}
 };
 
+// The value of `n` digits at `p`.
+int64_t DigitsAt(const char* p, int n) {
+  int64_t value = 0;
+  for (int i = 0; i < n; ++i) value = value * 10 + (p[i] - '0');
+  return value;
+}
+
+// A block as the filing writes it, whose fields hold nothing to name: each slot in use 21 digits
+// (a transaction above 0, an account code above 0, a date MMDDYY), blank slots after the first
+// blank one, a next-block field of five digits. Its figures into `f`, as BlockFigures::Of reads
+// them. False for any other block, `f` left undefined.
+bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
+  const char* p = raw.data();
+  f = BlockFigures{};
+  int i = 0;
+  for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
+    bool digits = true;
+    for (int k = 0; k < kSlotLength; ++k) {
+      digits &= static_cast<unsigned>(static_cast<unsigned char>(p[k]) - '0') <= 9;
+    }
+    if (!digits) break;
+    const int month = static_cast<int>(DigitsAt(p + 15, 2));
+    const int day = static_cast<int>(DigitsAt(p + 17, 2));
+    f.Transaction[i] = static_cast<int>(DigitsAt(p, 5));
+    f.Code[i] = static_cast<int>(DigitsAt(p + 5, 2));
+    if (f.Transaction[i] == 0 || f.Code[i] < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
+      return false;
+    }
+    f.Cents[i] = DigitsAt(p + 7, 8);
+    f.Month[i] = month;
+    f.Cancelled[i] = std::string_view(p + 7, 8) == kCancelledAmount;
+  }
+  f.Used = i;
+  for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
+    bool blank = true;
+    for (int k = 0; k < kSlotLength; ++k) blank &= p[k] == ' ';
+    if (!blank) return false;
+  }
+  for (int k = 0; k < 5; ++k) {
+    if (static_cast<unsigned>(static_cast<unsigned char>(p[k]) - '0') > 9) return false;
+  }
+  f.Next = static_cast<int>(DigitsAt(p, 5));
+  return true;
+}
+
+// What can still be named in a block that ReadCleanBlock read: each transaction after the one
+// before it on the chain, each code in the chart. As CheckBlock.
+int CheckCleanBlock(CheckContext& c, const FileBytes& f, int r, const BlockFigures& block,
+                    int last_transaction, int& highest) {
+  for (int i = 0; i < block.Used; ++i) {
+    const int t = block.Transaction[static_cast<size_t>(i)];
+    if (t < last_transaction) {
+      c.Problem(f.Name, r,
+                "slot " + std::to_string(i + 1) + ": transaction " + std::to_string(t) +
+                    " after transaction " + std::to_string(last_transaction) + " on the same chain");
+    }
+    last_transaction = std::max(last_transaction, t);
+    highest = std::max(highest, t);
+    const int code = block.Code[static_cast<size_t>(i)];
+    if (c.Chart.Walked && !c.Chart.ContributionAccount(code)) {
+      char digits[3] = {static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10), 0};
+      c.Problem(f.Name, r,
+                "slot " + std::to_string(i + 1) + ": account code " + digits + ": no account " +
+                    std::to_string(kContributionAccountBase + code) + " in the chart");
+    }
+  }
+  return last_transaction;
+}
+
 // The slots of block `r`: in use up to the first empty one, blank after it, each with its
 // fields. Returns the highest transaction of the chain so far; raises `highest`.
 int CheckBlock(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
@@ -91,7 +160,7 @@ using MonthSums = std::array<std::array<int64_t, 13>, 100>;
 // The slots of `block`, on the chain of `envelope`, into the transactions found and the sums;
 // a transaction already found on another envelope's chain is named here.
 void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
-             const BlockFigures& block, int envelope, MonthSums& sums) {
+             const BlockFigures& block, bool clean, int envelope, MonthSums& sums) {
   FiledTransaction* filed = nullptr;
   int filed_number = 0;
   for (int i = 0; i < block.Used; ++i) {
@@ -118,7 +187,8 @@ void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
     if (!block.Cancelled[static_cast<size_t>(i)]) filed->Cancelled = false;
     const int code = block.Code[static_cast<size_t>(i)];
     const int month = block.Month[static_cast<size_t>(i)];
-    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 && IsDigits(SlotText(raw, i).Amount)) {
+    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 &&
+        (clean || IsDigits(SlotText(raw, i).Amount))) {
       sums[static_cast<size_t>(code)][static_cast<size_t>(month)] += cents;
     }
   }
@@ -233,13 +303,21 @@ int CheckMemcon(CheckContext& c) {
       owner[at] = chain.EnvRecord;
       highest = std::max(highest, at);
       const std::string_view raw = f->Record(at);
-      const BlockFigures block = BlockFigures::Of(raw);
-      last_transaction = CheckBlock(c, *f, at, raw, block, last_transaction, highest_transaction);
-      const std::string_view next_text = raw.substr(kSlotsPerBlock * kSlotLength, 5);
-      if (!IsNumberText(next_text, false)) {
-        c.Problem(f->Name, at, "next block " + QuotedField(next_text) + " is not a number");
+      BlockFigures block;
+      const bool clean = ReadCleanBlock(raw, block);
+      if (clean) {
+        last_transaction =
+            CheckCleanBlock(c, *f, at, block, last_transaction, highest_transaction);
+      } else {
+        block = BlockFigures::Of(raw);
+        last_transaction =
+            CheckBlock(c, *f, at, raw, block, last_transaction, highest_transaction);
+        const std::string_view next_text = raw.substr(kSlotsPerBlock * kSlotLength, 5);
+        if (!IsNumberText(next_text, false)) {
+          c.Problem(f->Name, at, "next block " + QuotedField(next_text) + " is not a number");
+        }
       }
-      Collect(c, *f, at, raw, block, chain.Envelope, sums);
+      Collect(c, *f, at, raw, block, clean, chain.Envelope, sums);
       const int next = block.Next;
       if (next > 0 && block.Used < kSlotsPerBlock) {
         c.Problem(f->Name, at,

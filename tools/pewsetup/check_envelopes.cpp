@@ -1,134 +1,143 @@
 // The envelope group of the installation check: ENV.NDX and ENVNY.NDX beside it.
 
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/env_index.h"
+#include "formats/field_text.h"
 #include "pewsetup/check_context.h"
 
 namespace pews::check {
 namespace {
 
-void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexEntry& e) {
+void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexView& e) {
   for (int k = 0; k < kPledgeCategories; ++k) {
-    c.Numeric(f, r, e.Pledge[k], "pledge");
-    c.Numeric(f, r, e.Prepaid[k], "prepaid amount");
+    c.Numeric(f, r, e.Pledge(k), "pledge");
+    c.Numeric(f, r, e.Prepaid(k), "prepaid amount");
   }
-  if (std::string_view("AQMW ").find(e.Frequency) == std::string_view::npos) {
-    c.Problem(f.Name, r, "frequency " + QuotedField(e.Frequency) + " is not A, Q, M or W");
+  const std::string_view frequency = e.Frequency();
+  if (std::string_view("AQMW ").find(frequency) == std::string_view::npos) {
+    c.Problem(f.Name, r, "frequency " + QuotedField(frequency) + " is not A, Q, M or W");
   }
 }
 
+// The value of member `k`'s EnvelopeNumber.
+int EnvelopeOf(const MemberFindings& members, int k) {
+  int64_t value = 0;
+  const std::string_view text = members.EnvelopeNumber(k);
+  if (!ReadNumberText(text, value)) value = FieldValue(text);
+  return static_cast<int>(value);
+}
+
 // ENV.NDX: envelope order, each entry's member and fields, each member's envelope given once.
-// The entries in order into `envelopes`.
-void CheckEnvelopeIndex(CheckContext& c, std::vector<EnvelopeIndexEntry>& envelopes) {
+// Returns the index, read whole.
+std::optional<FileBytes> CheckEnvelopeIndex(CheckContext& c) {
   std::optional<FileBytes> f = c.Load(c.Set.System(kEnvNdx), kEnvNdxRecordLength, true);
-  if (!f) return;
+  if (!f) return f;
   const MemberFindings& members = c.Members;
   const int n = members.Count();
-  std::map<int, int> leads_to;  // member number -> ENV.NDX record with its envelope
+  std::vector<char> led_to(static_cast<size_t>(std::max(n, 0)) + 1, 0);  // by member number
   int previous = 0;
   int previous_member = 0;
   for (int r = 1; r <= f->Count(); ++r) {
-    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(f->Record(r));
-    envelopes.push_back(e);
-    if (e.EnvelopeNumber < 1 || e.EnvelopeNumber > kFreeEnvelope) {
+    const EnvelopeIndexView e{f->Record(r)};
+    const int envelope = e.EnvelopeNumber();
+    if (envelope < 1 || envelope > kFreeEnvelope) {
       c.Problem(f->Name, r,
-                "envelope number " + std::to_string(e.EnvelopeNumber) +
+                "envelope number " + std::to_string(envelope) +
                     " is not 1 to 9999 (or 10000 for a free entry)");
       continue;
     }
-    if (e.EnvelopeNumber < previous) {
+    if (envelope < previous) {
       c.Problem(f->Name, r,
-                "envelope " + std::to_string(e.EnvelopeNumber) + " after " +
-                    std::to_string(previous) + ": the index is not in envelope order");
+                "envelope " + std::to_string(envelope) + " after " + std::to_string(previous) +
+                    ": the index is not in envelope order");
     }
-    const bool twice = e.EnvelopeNumber == previous;
-    previous = e.EnvelopeNumber;
-    if (e.EnvelopeNumber == kFreeEnvelope) {
-      if (e.FirstContribution != 0) {
-        c.Problem(f->Name, r, "a free entry still leads to contributions");
-      }
+    const bool twice = envelope == previous;
+    previous = envelope;
+    const int first = e.FirstContribution();
+    if (envelope == kFreeEnvelope) {
+      if (first != 0) c.Problem(f->Name, r, "a free entry still leads to contributions");
       previous_member = 0;
       continue;
     }
     CheckEnvelopeFields(c, *f, r, e);
-    if (e.FirstContribution < 0 || e.FirstContribution == 1) {
+    if (first < 0 || first == 1) {
       c.Problem(f->Name, r,
-                "first contribution block " + std::to_string(e.FirstContribution) +
-                    " is no block record");
-    } else if (e.FirstContribution > 0) {
-      c.Envelopes.Chains.push_back({r, e.EnvelopeNumber, e.FirstContribution});
+                "first contribution block " + std::to_string(first) + " is no block record");
+    } else if (first > 0) {
+      c.Envelopes.Chains.push_back({r, envelope, first});
     }
     if (n < 0) continue;
-    if (e.MemberNumber < 1 || e.MemberNumber > n) {
+    const int member = e.MemberNumber();
+    if (member < 1 || member > n) {
       c.Problem(f->Name, r,
-                "member " + std::to_string(e.MemberNumber) + " is not in MAS.NDX (1 to " +
+                "member " + std::to_string(member) + " is not in MAS.NDX (1 to " +
                     std::to_string(n) + ")");
       previous_member = 0;
       continue;
     }
-    const std::optional<MemberRecord>& m = members.Members[e.MemberNumber];
-    if (!m) {  // a member taken out: entry passes over the entry
+    if (!members.Has(member)) {  // a member taken out: entry passes over the entry
       previous_member = 0;
       continue;
     }
-    if (m->EnvelopeValue() != e.EnvelopeNumber) {
+    if (EnvelopeOf(members, member) != envelope) {
       c.Problem(f->Name, r,
-                "envelope " + std::to_string(e.EnvelopeNumber) + " leads to member " +
-                    std::to_string(e.MemberNumber) + ", whose record carries " +
-                    QuotedField(m->EnvelopeNumber));
+                "envelope " + std::to_string(envelope) + " leads to member " +
+                    std::to_string(member) + ", whose record carries " +
+                    QuotedField(members.EnvelopeNumber(member)));
     }
     if (twice && previous_member != 0) {
       c.Problem(f->Name, r,
-                "envelope " + std::to_string(e.EnvelopeNumber) + " is given to members " +
-                    std::to_string(previous_member) + " and " + std::to_string(e.MemberNumber));
+                "envelope " + std::to_string(envelope) + " is given to members " +
+                    std::to_string(previous_member) + " and " + std::to_string(member));
     }
-    previous_member = e.MemberNumber;
-    leads_to[e.MemberNumber] = r;
+    previous_member = member;
+    led_to[static_cast<size_t>(member)] = 1;
   }
   for (int k = 1; k <= n; ++k) {
-    const std::optional<MemberRecord>& m = members.Members[k];
-    if (m && m->EnvelopeValue() > 0 && leads_to.count(k) == 0) {
-      c.Problem(members.FileName, members.Records[k],
-                "member " + std::to_string(k) + " carries envelope " + m->EnvelopeNumber +
+    if (members.Has(k) && EnvelopeOf(members, k) > 0 && !led_to[static_cast<size_t>(k)]) {
+      c.Problem(members.File.Name, members.Records[static_cast<size_t>(k)],
+                "member " + std::to_string(k) + " carries envelope " +
+                    std::string(members.EnvelopeNumber(k)) +
                     ", which no ENV.NDX entry gives to it");
     }
   }
+  return f;
 }
 
-// ENVNY.NDX: record n the same envelope and member as record n of ENV.NDX (`envelopes`).
-void CheckNextYear(CheckContext& c, const std::vector<EnvelopeIndexEntry>& envelopes) {
+// ENVNY.NDX: record n the same envelope and member as record n of ENV.NDX (`envelopes`, none
+// when it could not be read).
+void CheckNextYear(CheckContext& c, const std::optional<FileBytes>& envelopes) {
   std::optional<FileBytes> f = c.Load(c.Set.System(kEnvnyNdx), kEnvNdxRecordLength, true);
   if (!f) return;
-  if (f->Count() != static_cast<int>(envelopes.size())) {
+  const int this_year = envelopes ? envelopes->Count() : 0;
+  if (f->Count() != this_year) {
     c.Problem(f->Name, 0,
               "holds " + std::to_string(f->Count()) + " entries, ENV.NDX " +
-                  std::to_string(envelopes.size()) +
+                  std::to_string(this_year) +
                   ": record n must belong to "
                   "record n of ENV.NDX");
   }
-  for (int r = 1; r <= std::min<int>(f->Count(), static_cast<int>(envelopes.size())); ++r) {
-    const EnvelopeIndexEntry e = EnvelopeIndexEntry::Decode(f->Record(r));
-    const EnvelopeIndexEntry& now = envelopes[r - 1];
-    if (e.EnvelopeNumber != now.EnvelopeNumber || e.MemberNumber != now.MemberNumber) {
+  for (int r = 1; r <= std::min(f->Count(), this_year); ++r) {
+    const EnvelopeIndexView e{f->Record(r)};
+    const EnvelopeIndexView now{envelopes->Record(r)};
+    const int envelope = e.EnvelopeNumber();
+    const int member = e.MemberNumber();
+    if (envelope != now.EnvelopeNumber() || member != now.MemberNumber()) {
       c.Problem(f->Name, r,
-                "envelope " + std::to_string(e.EnvelopeNumber) + " of member " +
-                    std::to_string(e.MemberNumber) + ", but ENV.NDX has envelope " +
-                    std::to_string(now.EnvelopeNumber) + " of member " +
-                    std::to_string(now.MemberNumber));
+                "envelope " + std::to_string(envelope) + " of member " + std::to_string(member) +
+                    ", but ENV.NDX has envelope " + std::to_string(now.EnvelopeNumber()) +
+                    " of member " + std::to_string(now.MemberNumber()));
     }
-    if (e.EnvelopeNumber != kFreeEnvelope) CheckEnvelopeFields(c, *f, r, e);
+    if (envelope != kFreeEnvelope) CheckEnvelopeFields(c, *f, r, e);
   }
 }
 
 }  // namespace
 
-void CheckEnvelopeFiles(CheckContext& c) {
-  std::vector<EnvelopeIndexEntry> envelopes;
-  CheckEnvelopeIndex(c, envelopes);
-  CheckNextYear(c, envelopes);
-}
+void CheckEnvelopeFiles(CheckContext& c) { CheckNextYear(c, CheckEnvelopeIndex(c)); }
 
 }  // namespace pews::check

@@ -36,12 +36,12 @@ void CheckHistoryFiles(CheckContext& c) {
       }
     }
     for (int r = 2; r <= std::min(header.MemberCount + 1, f->Count()); ++r) {
-      const GivingHistoryRecord g = GivingHistoryRecord::Decode(f->Record(r));
-      if (g.MemberNumber < 1) {
-        c.Problem(f->Name, r, "member number " + std::to_string(g.MemberNumber) + " is below 1");
+      const GivingHistoryView g{f->Record(r)};
+      if (const int member = g.MemberNumber(); member < 1) {
+        c.Problem(f->Name, r, "member number " + std::to_string(member) + " is below 1");
       }
-      if (std::string_view("AQMW ").find(g.Frequency) == std::string_view::npos) {
-        c.Problem(f->Name, r, "frequency " + QuotedField(g.Frequency) + " is not A, Q, M or W");
+      if (std::string_view("AQMW ").find(g.Frequency()) == std::string_view::npos) {
+        c.Problem(f->Name, r, "frequency " + QuotedField(g.Frequency()) + " is not A, Q, M or W");
       }
     }
   }

@@ -13,61 +13,86 @@
 namespace pews::check {
 namespace {
 
-// The fields the listings select by, in the forms their writers give them (docs/member-file.md).
-// A code above its category's count in PEWS.INI is a warning: the count may be raised later.
-void CheckSelectionFields(CheckContext& c, const std::string& file, int r, const MemberRecord& m) {
-  auto one_of = [&](const std::string& field, const char* what, std::string_view letters) {
+// Where MASFL.DAT's fields stand in the member's first (main) or second record.
+template <size_t N>
+constexpr TextField In(const RecordField<MemberRecord> (&fields)[N], std::string MemberRecord::*member) {
+  return PlaceOf(fields, member);
+}
+constexpr TextField Main(std::string MemberRecord::*member) { return In(kMasflMainFields, member); }
+constexpr TextField Second(std::string MemberRecord::*member) {
+  return In(kMasflContinuationFields, member);
+}
+
+// The fields the listings select by, in the forms their writers give them (docs/member-file.md),
+// of the MASFL.DAT member at records `r` (`main`) and `r` + 1 (`second`). A code above its
+// category's count in PEWS.INI is a warning: the count may be raised later.
+void CheckSelectionFields(CheckContext& c, const std::string& file, int r, std::string_view main,
+                          std::string_view second) {
+  auto one_of = [&](TextField place, const char* what, std::string_view letters) {
+    const std::string_view field = place.In(main);
     if (!IsBlank(field) && letters.find(field[0]) == std::string_view::npos) {
       c.Problem(file, r, std::string(what) + " " + QuotedField(field) + " is none of " +
                              std::string(letters));
     }
   };
-  one_of(m.Status, "Status", "AIPOHSC");
-  one_of(m.MaritalStatus, "MaritalStatus", "SMDWPU");
-  one_of(m.MembershipType, "MembershipType", "123456789");
-  one_of(m.TerminationType, "TerminationType", "123456789");
-  const size_t digits = m.Telephone.find_last_not_of(' ') + 1;
-  if (!IsBlank(m.Telephone) &&
-      (!IsDigits(m.Telephone.substr(0, digits)) || (digits != 7 && digits != 10))) {
-    c.Problem(file, r, "Telephone " + QuotedField(m.Telephone) + " is not 10 or 7 digits");
+  one_of(Main(&MemberRecord::Status), "Status", "AIPOHSC");
+  one_of(Main(&MemberRecord::MaritalStatus), "MaritalStatus", "SMDWPU");
+  one_of(Main(&MemberRecord::MembershipType), "MembershipType", "123456789");
+  one_of(Main(&MemberRecord::TerminationType), "TerminationType", "123456789");
+  const std::string_view telephone = Main(&MemberRecord::Telephone).In(main);
+  const size_t digits = telephone.find_last_not_of(' ') + 1;
+  if (!IsBlank(telephone) &&
+      (!IsDigits(telephone.substr(0, digits)) || (digits != 7 && digits != 10))) {
+    c.Problem(file, r, "Telephone " + QuotedField(telephone) + " is not 10 or 7 digits");
   }
-  for (const auto& [field, what] : {std::pair{&m.CarrierRoute, "CarrierRoute"},
-                                    std::pair{&m.SchoolGrade, "SchoolGrade"}}) {
-    const std::string trimmed = field->substr(0, field->find_last_not_of(' ') + 1);
+  for (const auto& [place, what] : {std::pair{Main(&MemberRecord::CarrierRoute), "CarrierRoute"},
+                                    std::pair{Main(&MemberRecord::SchoolGrade), "SchoolGrade"}}) {
+    const std::string_view field = place.In(main);
+    const std::string_view trimmed = field.substr(0, field.find_last_not_of(' ') + 1);
     if (trimmed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos) {
-      c.Problem(file, r, std::string(what) + " " + QuotedField(*field) +
+      c.Problem(file, r, std::string(what) + " " + QuotedField(field) +
                              " is not capital letters and digits");
     }
   }
-  if (!IsBlank(m.Email) && m.Email.find('@') == std::string::npos) {
-    c.Problem(file, r, "Email " + QuotedField(m.Email) + " has no @");
+  const std::string_view email = Main(&MemberRecord::Email).In(main);
+  if (!IsBlank(email) && email.find('@') == std::string::npos) {
+    c.Problem(file, r, "Email " + QuotedField(email) + " has no @");
   }
-  const std::pair<const std::string*, const char*> dates[] = {
-      {&m.BirthDate, "BirthDate"},         {&m.MembershipDate, "MembershipDate"},
-      {&m.CDate, "CDate"},                 {&m.BaptismDate, "BaptismDate"},
-      {&m.MarriageDate, "MarriageDate"},   {&m.TerminationDate, "TerminationDate"},
-      {&m.PastoralDate, "PastoralDate"},   {&m.LastVisitDate, "LastVisitDate"}};
-  for (const auto& [field, what] : dates) {
-    if (!IsBlank(*field) && !IsMemberDate(*field)) {
-      c.Problem(file, r + 1, std::string(what) + " " + QuotedField(*field) +
+  static constexpr std::pair<TextField, const char*> kDates[] = {
+      {Second(&MemberRecord::BirthDate), "BirthDate"},
+      {Second(&MemberRecord::MembershipDate), "MembershipDate"},
+      {Second(&MemberRecord::CDate), "CDate"},
+      {Second(&MemberRecord::BaptismDate), "BaptismDate"},
+      {Second(&MemberRecord::MarriageDate), "MarriageDate"},
+      {Second(&MemberRecord::TerminationDate), "TerminationDate"},
+      {Second(&MemberRecord::PastoralDate), "PastoralDate"},
+      {Second(&MemberRecord::LastVisitDate), "LastVisitDate"}};
+  for (const auto& [place, what] : kDates) {
+    const std::string_view field = place.In(second);
+    if (!IsBlank(field) && !IsMemberDate(field)) {
+      c.Problem(file, r + 1, std::string(what) + " " + QuotedField(field) +
                                  " is not a day MMDDYYYY");
     }
   }
   // Category: the place of its count in CodeCounts (two digits each).
   struct Codes {
-    const std::string* Field;
+    TextField Place;
     const char* What;
     int Category;
   };
-  const Codes codes[] = {{&m.Occupation, "Occupation", 0},   {&m.GeographicArea, "GeographicArea", 1},
-                         {&m.ShutIn, "ShutIn", 5},           {&m.Talents, "Talents", 2},
-                         {&m.Interests, "Interests", 3},     {&m.PresentGroups, "PresentGroups", 6},
-                         {&m.PastGroups, "PastGroups", 6}};
-  for (const Codes& k : codes) {
-    const std::string& f = *k.Field;
+  static constexpr Codes kCodes[] = {
+      {Second(&MemberRecord::Occupation), "Occupation", 0},
+      {Second(&MemberRecord::GeographicArea), "GeographicArea", 1},
+      {Second(&MemberRecord::ShutIn), "ShutIn", 5},
+      {Second(&MemberRecord::Talents), "Talents", 2},
+      {Second(&MemberRecord::Interests), "Interests", 3},
+      {Second(&MemberRecord::PresentGroups), "PresentGroups", 6},
+      {Second(&MemberRecord::PastGroups), "PastGroups", 6}};
+  for (const Codes& k : kCodes) {
+    const std::string_view f = k.Place.In(second);
     bool good = true;
     for (size_t at = 0; at < f.size(); at += 2) {
-      const std::string_view code = std::string_view(f).substr(at, 2);
+      const std::string_view code = f.substr(at, 2);
       if (!IsBlank(code) && !IsDigits(code)) good = false;
     }
     if (!good) {
@@ -77,8 +102,12 @@ void CheckSelectionFields(CheckContext& c, const std::string& file, int r, const
     }
     const size_t at = static_cast<size_t>(k.Category) * 2;
     if (c.CodeCounts.size() < at + 2) continue;
-    const int count = static_cast<int>(FieldValue(c.CodeCounts.substr(at, 2)));
-    for (const int code : CodeValues(f)) {
+    const int count = static_cast<int>(FieldValue(std::string_view(c.CodeCounts).substr(at, 2)));
+    // The codes as CodeValues reads them: the places of two digits.
+    for (size_t place = 0; place + 2 <= f.size(); place += 2) {
+      const std::string_view text = f.substr(place, 2);
+      if (!IsDigits(text)) continue;
+      const int code = (text[0] - '0') * 10 + (text[1] - '0');
       if (code > count && !(k.Category == 5 && code == 0)) {
         c.Warning(file, r + 1, std::string(k.What) + " code " + std::to_string(code) +
                                    " is above the " + std::to_string(count) +
@@ -126,19 +155,27 @@ void CheckAttendance(CheckContext& c) {
 void CheckMemberIndex(CheckContext& c) {
   const bool full = c.Set.FullMemberFile;
   std::optional<FileBytes> mas = c.Load(c.Set.System(kMasNdx), kMasNdxRecordLength, true);
-  std::optional<FileBytes> file = c.Load(c.Set.Data(full ? kMasflDat : kMasconDat),
-                                         full ? kMasflRecordLength : kMasconRecordLength, true);
-  if (!mas || !file) return;
+  std::optional<FileBytes> loaded = c.Load(c.Set.Data(full ? kMasflDat : kMasconDat),
+                                           full ? kMasflRecordLength : kMasconRecordLength, true);
+  if (!mas || !loaded) return;
   MemberFindings& found = c.Members;
-  found.FileName = file->Name;
+  found.File = std::move(*loaded);
+  found.Full = full;
+  const FileBytes* file = &found.File;
   const int n = mas->Count();
-  found.Members.assign(static_cast<size_t>(n) + 1, std::nullopt);
   found.Records.assign(static_cast<size_t>(n) + 1, 0);
   std::vector<int> owner(static_cast<size_t>(file->Count()) + 1, 0);  // record -> member number
+  static constexpr TextField kNumber[] = {PlaceOf(kMasconFields, &MemberRecord::MemberNumber),
+                                          Main(&MemberRecord::MemberNumber)};
+  static constexpr TextField kEnvelope[] = {PlaceOf(kMasconFields, &MemberRecord::EnvelopeNumber),
+                                            Main(&MemberRecord::EnvelopeNumber)};
+  static constexpr TextField kHead{Second(&MemberRecord::HouseholdLinks).Offset +
+                                       MemberRecord::kHouseholdHeadField.Offset,
+                                   MemberRecord::kHouseholdHeadField.Width};
   for (int k = 1; k <= n; ++k) {
-    const MemberIndexEntry entry = MemberIndexEntry::Decode(mas->Record(k));
+    const MemberIndexView entry{mas->Record(k)};
     if (!entry.Present()) continue;
-    const int r = entry.MemberRecord;
+    const int r = entry.MemberRecord();
     const int last = full ? r + 1 : r;
     if (r < 1 || last > file->Count()) {
       c.Problem(mas->Name, k,
@@ -159,44 +196,45 @@ void CheckMemberIndex(CheckContext& c) {
       }
     }
     if (shared) continue;
-    MemberRecord m = full ? MemberRecord::DecodeMasfl(file->Record(r), file->Record(r + 1))
-                          : MemberRecord::DecodeMascon(file->Record(r));
-    if (!IsNumberText(m.MemberNumber, false) || m.MemberNumberValue() != k) {
+    const std::string_view main = file->Record(r);
+    const std::string_view number = kNumber[full].In(main);
+    int64_t value = 0;
+    if (!ReadNumberText(number, value, false) || value != k) {
       c.Problem(file->Name, r,
-                "carries member number " + QuotedField(m.MemberNumber) + ", MAS.NDX " +
+                "carries member number " + QuotedField(number) + ", MAS.NDX " +
                     "gives it to member " + std::to_string(k));
     }
-    if (!IsBlank(m.EnvelopeNumber) && !IsDigits(m.EnvelopeNumber)) {
+    const std::string_view envelope = kEnvelope[full].In(main);
+    if (!IsBlank(envelope) && !IsDigits(envelope)) {
       c.Problem(file->Name, r,
-                "EnvelopeNumber " + QuotedField(m.EnvelopeNumber) +
-                    " is not four digits (\"0000\" for none)");
+                "EnvelopeNumber " + QuotedField(envelope) + " is not four digits (\"0000\" for none)");
     }
     if (full) {
-      const std::string_view head = MemberRecord::kHouseholdHeadField.In(m.HouseholdLinks);
-      if (!IsNumberText(head, false)) {
+      const std::string_view second = file->Record(r + 1);
+      const std::string_view head = kHead.In(second);
+      if (!ReadNumberText(head, value, false)) {
         c.Problem(file->Name, r + 1, "household head " + QuotedField(head) + " is not a number");
-      } else if (m.HouseholdHead() > n) {
+      } else if (value > n) {
         c.Problem(file->Name, r + 1,
-                  "household head " + std::to_string(m.HouseholdHead()) +
-                      " is no member number (at most " + std::to_string(n) + ")");
+                  "household head " + std::to_string(value) + " is no member number (at most " +
+                      std::to_string(n) + ")");
       }
-      if (!IsNumberText(m.RelationCode, false)) {
-        c.Problem(file->Name, r + 1,
-                  "RelationCode " + QuotedField(m.RelationCode) + " is not a number");
+      const std::string_view relation = Second(&MemberRecord::RelationCode).In(second);
+      if (!IsNumberText(relation, false)) {
+        c.Problem(file->Name, r + 1, "RelationCode " + QuotedField(relation) + " is not a number");
       }
-      if (!IsNumberText(m.SeasonalTo, false)) {
-        c.Problem(file->Name, r + 1,
-                  "SeasonalTo " + QuotedField(m.SeasonalTo) + " is not a number");
-      } else if (FieldValue(m.SeasonalTo) > 0 &&
-                 (!IsMonthDay(m.SeasonalTo) || !IsMonthDay(m.SeasonalFrom))) {
+      const std::string_view to = Second(&MemberRecord::SeasonalTo).In(second);
+      const std::string_view from = Main(&MemberRecord::SeasonalFrom).In(main);
+      if (!ReadNumberText(to, value, false)) {
+        c.Problem(file->Name, r + 1, "SeasonalTo " + QuotedField(to) + " is not a number");
+      } else if (value > 0 && (!IsMonthDay(to) || !IsMonthDay(from))) {
         c.Problem(file->Name, r,
-                  "season " + QuotedField(m.SeasonalFrom) + " to " + QuotedField(m.SeasonalTo) +
+                  "season " + QuotedField(from) + " to " + QuotedField(to) +
                       " is not two days MMDD");
       }
+      CheckSelectionFields(c, file->Name, r, main, second);
     }
-    if (full) CheckSelectionFields(c, file->Name, r, m);
-    found.Members[k] = std::move(m);
-    found.Records[k] = r;
+    found.Records[static_cast<size_t>(k)] = r;
   }
 }
 
@@ -206,37 +244,39 @@ void CheckNames(CheckContext& c) {
   if (!f) return;
   const MemberFindings& found = c.Members;
   const int n = found.Count();
-  std::vector<int> seen(found.Members.size(), 0);
-  std::string previous;
+  std::vector<int> seen(found.Records.size(), 0);
+  std::string_view previous;
   for (int r = 1; r <= f->Count(); ++r) {
-    const NameIndexEntry e = NameIndexEntry::Decode(f->Record(r));
-    if (r > 1 && e.NameKey < previous) {
+    const NameIndexView e{f->Record(r)};
+    const std::string_view name_key = e.NameKey();
+    if (r > 1 && name_key < previous) {
       c.Problem(f->Name, r,
-                "key " + QuotedField(e.NameKey) + " after " + QuotedField(previous) +
+                "key " + QuotedField(name_key) + " after " + QuotedField(previous) +
                     ": the index is not in key order");
     }
-    previous = e.NameKey;
+    previous = name_key;
     if (n < 0) continue;
-    if (e.MemberNumber < 1 || e.MemberNumber > n) {
+    const int member = e.MemberNumber();
+    if (member < 1 || member > n) {
       c.Problem(f->Name, r,
-                "member " + std::to_string(e.MemberNumber) + " is not in MAS.NDX (1 to " +
+                "member " + std::to_string(member) + " is not in MAS.NDX (1 to " +
                     std::to_string(n) + ")");
       continue;
     }
-    const std::optional<MemberRecord>& m = found.Members[e.MemberNumber];
-    if (!m) continue;  // a member taken out since; the name search passes over it
-    if (++seen[e.MemberNumber] == 2) {
-      c.Problem(f->Name, r, "member " + std::to_string(e.MemberNumber) + " has a second entry");
+    if (!found.Has(member)) continue;  // a member taken out since; the name search passes over it
+    if (++seen[static_cast<size_t>(member)] == 2) {
+      c.Problem(f->Name, r, "member " + std::to_string(member) + " has a second entry");
     }
-    const std::string key = NameSearchKey(m->LastName, m->FirstName);
-    if (e.NameKey.compare(0, key.size(), key) != 0) {
+    const NameSearchKeyText key = SearchKeyOf(found.LastName(member), found.FirstName(member));
+    if (name_key.compare(0, key.Size, key.View()) != 0) {
       c.Problem(f->Name, r,
-                "key " + QuotedField(e.NameKey) + " does not begin with " + QuotedField(key) +
-                    ", the key of member " + std::to_string(e.MemberNumber) + "'s name");
+                "key " + QuotedField(name_key) + " does not begin with " +
+                    QuotedField(key.View()) + ", the key of member " + std::to_string(member) +
+                    "'s name");
     }
   }
   for (int k = 1; k <= n; ++k) {
-    if (found.Members[k] && seen[k] == 0) {
+    if (found.Has(k) && seen[static_cast<size_t>(k)] == 0) {
       c.Problem(c.Set.System(kMasNdx), k,
                 "member has no NAM.NDX entry: the name search cannot "
                 "find it");

@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "common/system_files.h"
@@ -23,6 +26,8 @@
 #include "pewsetup/check_command.h"
 #include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
+#include "platform/coding.h"
+#include "platform/files_wrapper.h"
 #include "platform/run_time_error.h"
 
 namespace pews {
@@ -37,6 +42,53 @@ void SyncFolder(const fs::path& folder) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// The installation's files as read once for the closing: the check, the copies kept and the
+// summing all get the bytes of one read of each file. For the part of the closing before its
+// unit, which writes nowhere but closed-years/: a file opened for writing through it, renamed or
+// deleted is read again.
+class ReadOnce : public FilesWrapper {
+ public:
+  using FilesWrapper::FilesWrapper;
+  std::string ReadAll(std::string_view name, Here at) override { return Image(name, at); }
+  // The bytes of `name` as read once; error 53 when there is no such file.
+  const std::string& Image(std::string_view name, Here at = Here::current()) {
+    std::string path = Resolve(name, at).string();
+    auto found = images_.find(path);
+    if (found == images_.end()) {
+      found = images_.emplace(std::move(path), FilesWrapper::ReadAll(name, at)).first;
+    }
+    return found->second;
+  }
+  // The same, and nothing for a file that is not there.
+  std::string_view ImageIfAny(std::string_view name) {
+    return Exists(name) ? std::string_view(Image(name)) : std::string_view();
+  }
+  std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
+                                         Here at) override {
+    images_.erase(Resolve(name, at).string());
+    return FilesWrapper::OpenRandom(name, record_length, at);
+  }
+  std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here at) override {
+    images_.erase(Resolve(name, at).string());
+    return FilesWrapper::OpenOutput(name, append, at);
+  }
+  void Delete(std::string_view pattern, Here at) override {
+    images_.clear();
+    FilesWrapper::Delete(pattern, at);
+  }
+  void Rename(std::string_view from, std::string_view to, Here at) override {
+    images_.clear();
+    FilesWrapper::Rename(from, to, at);
+  }
+  void Replace(std::string_view from, std::string_view to, Here at) override {
+    images_.clear();
+    FilesWrapper::Replace(from, to, at);
+  }
+
+ private:
+  std::map<std::string, std::string> images_;  // by the path each name stands for
+};
 
 std::string OpenYear(const InstallationSettings& settings) {
   if (!settings.ContribYear.empty()) return settings.ContribYear;
@@ -123,41 +175,44 @@ std::vector<std::pair<std::string, std::string>> KeepClosedYear(FileSystem& file
 }
 
 // ENV.NDX gets next year's pledges, frequency and prepaid amounts from ENVNY.NDX and no chains;
-// ENVNY.NDX keeps each envelope beside it, its pledges 0 until the next year's are made.
-void TurnPledges(RandomFile& env, RandomFile& envny) {
-  const int count = env.RecordCount();
-  const int next_count = envny.RecordCount();
-  std::string this_year, next_year;
-  this_year.reserve(static_cast<size_t>(count) * kEnvNdxRecordLength);
-  next_year.reserve(this_year.capacity());
-  const std::string old_this = env.GetRecords(1, count);
-  const std::string old_next = envny.GetRecords(1, std::min(count, next_count));
-  for (int r = 1; r <= count; ++r) {
-    const size_t at = static_cast<size_t>(r - 1) * kEnvNdxRecordLength;
-    EnvelopeIndexEntry e =
-        EnvelopeIndexEntry::Decode(std::string_view(old_this).substr(at, kEnvNdxRecordLength));
-    EnvelopeIndexEntry n;
-    if (r <= next_count) {
-      n = EnvelopeIndexEntry::Decode(std::string_view(old_next).substr(at, kEnvNdxRecordLength));
-    }
-    e.FirstContribution = 0;
-    if (e.EnvelopeNumber != kFreeEnvelope) {
-      e.Pledge = n.Pledge;
-      e.Prepaid = n.Prepaid;
+// ENVNY.NDX keeps each envelope beside it, its pledges 0 until the next year's are made. From the
+// bytes of both as read whole (`this_year`, `next_year`): an entry that ENVNY.NDX lacks reads as
+// a free one, blank.
+void TurnPledges(std::string_view this_year, std::string_view next_year, RandomFile& env,
+                 RandomFile& envny) {
+  constexpr size_t kLength = kEnvNdxRecordLength;
+  constexpr TextField kPledges{kEnvelopePledgeField.Offset,
+                               kEnvelopePledgeField.Width * kPledgeCategories};
+  constexpr TextField kPrepaid{kEnvelopePrepaidField.Offset,
+                               kEnvelopePrepaidField.Width * kPledgeCategories};
+  constexpr size_t kFrequency = kEnvelopeFrequencyField.Offset;
+  const size_t count = this_year.size() / kLength;
+  const size_t next_count = next_year.size() / kLength;
+  const std::string missing = EnvelopeIndexEntry().Encode();
+  std::string nothing_pledged;
+  for (int k = 0; k < kPledgeCategories; ++k) nothing_pledged += PledgeText(0);
+  std::string turned(this_year.substr(0, count * kLength));
+  std::string emptied(count * kLength, '\0');
+  for (size_t r = 0; r < count; ++r) {
+    char* entry = turned.data() + r * kLength;
+    const char* next = r < next_count ? next_year.data() + r * kLength : missing.data();
+    EncodeInt16(entry + 4, 0);  // no chain
+    if (DecodeInt16(entry) != kFreeEnvelope) {
+      std::copy_n(next + kPledges.Offset, kPledges.Width, entry + kPledges.Offset);
+      std::copy_n(next + kPrepaid.Offset, kPrepaid.Width, entry + kPrepaid.Offset);
       // The way a member pays stays unless next year's entry says otherwise.
-      if (n.Frequency != " " && n.Frequency != std::string(1, '\0')) e.Frequency = n.Frequency;
+      if (next[kFrequency] != ' ' && next[kFrequency] != '\0') entry[kFrequency] = next[kFrequency];
     }
-    n.EnvelopeNumber = e.EnvelopeNumber;
-    n.MemberNumber = e.MemberNumber;
-    n.FirstContribution = 0;
-    for (int k = 0; k < kPledgeCategories; ++k) n.Pledge[k] = n.Prepaid[k] = PledgeText(0);
-    n.Frequency = e.Frequency;
-    this_year += e.Encode();
-    next_year += n.Encode();
+    char* beside = emptied.data() + r * kLength;
+    std::copy_n(entry, 4, beside);  // envelope and member
+    EncodeInt16(beside + 4, 0);
+    std::copy(nothing_pledged.begin(), nothing_pledged.end(), beside + kPledges.Offset);
+    beside[kFrequency] = entry[kFrequency];
+    std::copy(nothing_pledged.begin(), nothing_pledged.end(), beside + kPrepaid.Offset);
   }
-  env.PutRecords(1, this_year);
-  envny.PutRecords(1, next_year);
-  envny.Truncate(count);
+  env.PutRecords(1, turned);
+  envny.PutRecords(1, emptied);
+  envny.Truncate(static_cast<int>(count));
 }
 
 // The yearly figures of the chart. With the contribution journal the whole chart is the year's
@@ -204,23 +259,27 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
                     closing.ClosedYear + "\")"};
     }
     closing.OpenedYear = std::to_string(std::stoi(closing.ClosedYear) + 1);
-    RefuseWhatWaits(files, directory, settings, set, closing.ClosedYear);
+    // Every file read once: by the check, then for the copies and the closing.
+    ReadOnce read(files);
+    RefuseWhatWaits(read, directory, settings, set, closing.ClosedYear);
     closing.Kept = std::string(kClosedYearsFolder) + "/" + closing.ClosedYear;
     const std::vector<std::pair<std::string, std::string>> copies =
-        KeepClosedYear(files, directory, set, closing.ClosedYear);
+        KeepClosedYear(read, directory, set, closing.ClosedYear);
 
     auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
     std::vector<std::string> pledge_records;
     for (int k = 0; k < 3; ++k) pledge_records.push_back(sysfl->Get(kSysflPledgeAccount1 + k));
     sysfl.reset();
+    const std::string_view this_year = read.ImageIfAny(set.System(kEnvNdx));
+    const std::string_view next_year = read.ImageIfAny(set.System(kEnvnyNdx));
+    const GivingHistory history = SumGivingHistory(
+        this_year, read.ImageIfAny(set.Data(kMemconDat)), PledgeAccountCodes(pledge_records));
+    closing.Members = history.Header.MemberCount;
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
     auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
     auto memcon = files.OpenRandom(set.Data(kMemconDat), kMemconRecordLength);
     auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
     auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
-    const GivingHistory history =
-        SumGivingHistory(*env, *memcon, PledgeAccountCodes(pledge_records));
-    closing.Members = history.Header.MemberCount;
     const JournalHeader counters = ReadJournalHeader(*journal);
 
     UnitOfWork unit(files);
@@ -230,7 +289,7 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
         files.OpenRandom(GivingHistoryName(set, closing.ClosedYear), kGivingHistoryRecordLength);
     giving->Truncate(0);
     WriteGivingHistory(*giving, history);
-    TurnPledges(*env, *envny);
+    TurnPledges(this_year, next_year, *env, *envny);
     memcon->Truncate(1);
     if (set.LedgerJournal) {
       // The ledger's journal keeps its records, and the transaction numbers go on, so that each
