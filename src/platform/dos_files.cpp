@@ -80,7 +80,7 @@ class DosFiles : public FileSystem {
     UnitState unit = std::move(*unit_);
     unit_->Clear();
     unit_->Depth = 0;
-    if (!unit.Writes.empty()) CommitWrites(unit, options_, at);
+    if (!unit.Writes.empty()) CommitWrites(unit, options_, syncs_, at);
   }
 
   void KeptCopyOf(std::string_view name, std::string_view copy, Here at) override {
@@ -318,6 +318,7 @@ class DosFiles : public FileSystem {
   std::shared_ptr<UnitState> unit_;  // null without a journal
   // The files open for the session; closed with this (files still open close with them).
   std::shared_ptr<OpenFileTable> open_ = std::make_shared<OpenFileTable>();
+  SyncPool syncs_;  // the commit's syncs side by side
 };
 
 }  // namespace
