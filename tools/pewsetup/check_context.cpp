@@ -158,21 +158,10 @@ void CheckContext::Numeric(const FileBytes& f, int record, std::string_view fiel
   }
 }
 
-FiledTransaction& TransactionTable::Look(int t, bool& added) {
-  if (table_.empty()) {
-    table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
-    found_.resize(table_.size(), 0);
-  }
-  const size_t i = static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest);
-  added = found_[i] == 0;
-  found_[i] = 1;
-  return table_[i];
-}
-
 const FiledTransaction* TransactionTable::Find(int t) const {
-  if (t < kLowest || t > kHighest || found_.empty()) return nullptr;
-  const size_t i = static_cast<size_t>(t - kLowest);
-  return found_[i] ? &table_[i] : nullptr;
+  if (t < kLowest || t > kHighest || table_.empty()) return nullptr;
+  const FiledTransaction& filed = table_[static_cast<size_t>(t - kLowest)];
+  return filed.Envelope != 0 ? &filed : nullptr;
 }
 
 }  // namespace pews::check

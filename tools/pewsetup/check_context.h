@@ -8,6 +8,7 @@
 // (a check_<group>.cpp here), declare it below with what it reads and finds, and put it in
 // kCheckGroups after the groups whose findings it reads.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -127,9 +128,9 @@ struct EnvelopeFindings {
 // Found by the contribution group: each transaction number on the chains, with the envelope
 // whose chain holds it and what its slots still hold (cancelled slots count 0).
 struct FiledTransaction {
-  int Envelope = 0;
-  int Record = 0;          // the MEMCON.DAT block of its first slot
   int64_t Live = 0;        // cents
+  int32_t Record = 0;      // the MEMCON.DAT block of its first slot
+  int16_t Envelope = 0;    // 1..9999; 0 while no chain holds it
   bool Cancelled = false;  // every slot of it cancelled by a correction
 };
 // The transactions by number: a slot's five characters read -9999 to 99999, so a table with a
@@ -138,21 +139,27 @@ class TransactionTable {
  public:
   static constexpr int kLowest = -9999;
   static constexpr int kHighest = 99999;
-  // The transaction `t` (kLowest..kHighest), made empty on its first look (`added` true then).
-  FiledTransaction& Look(int t, bool& added);
+  // The transaction `t` (kLowest..kHighest) with `envelope` (1..9999) for a new one; `added`
+  // says whether it was new.
+  FiledTransaction& Look(int t, int envelope, bool& added) {
+    if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
+    FiledTransaction& filed = table_[static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest)];
+    added = filed.Envelope == 0;
+    if (added) filed.Envelope = static_cast<int16_t>(envelope);
+    return filed;
+  }
   // The transaction `t`, or null when no chain holds it.
   const FiledTransaction* Find(int t) const;
   // `visit(t, filed)` for each transaction found, in ascending order of number.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (size_t i = 0; i < found_.size(); ++i) {
-      if (found_[i]) visit(static_cast<int>(i) + kLowest, table_[i]);
+    for (size_t i = 0; i < table_.size(); ++i) {
+      if (table_[i].Envelope != 0) visit(static_cast<int>(i) + kLowest, table_[i]);
     }
   }
 
  private:
   std::vector<FiledTransaction> table_;
-  std::vector<char> found_;
 };
 struct ContributionFindings {
   TransactionTable Transactions;

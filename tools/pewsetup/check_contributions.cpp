@@ -62,11 +62,11 @@ int64_t EightDigitsValue(uint64_t v) {
 // A block as the filing writes it, whose fields hold nothing to name: each slot in use 21 digits
 // (a transaction above 0, an account code above 0, a date MMDDYY), blank slots after the first
 // blank one, a next-block field of five digits. Its figures into `f`, as BlockFigures::Of reads
-// them. False for any other block, `f` left undefined.
+// them (the fields of the slots past Used as `f` held them). False for any other block, `f`
+// left undefined.
 bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   static_assert(kSlotLength == 21 && kMemconRecordLength == 131);
   const char* p = raw.data();
-  f = BlockFigures{};
   int i = 0;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
     const uint64_t amount = EightAt(p + 7);
@@ -84,6 +84,7 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   }
   f.Used = i;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
+    f.Transaction[i] = 0;
     if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) | (EightAt(p + 13) ^ kEach(' '))) {
       return false;
     }
@@ -189,10 +190,9 @@ void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
     // The slots of one transaction stand together: one look for all of them.
     if (filed == nullptr || t != filed_number) {
       bool added = false;
-      filed = &c.Contributions.Transactions.Look(t, added);
+      filed = &c.Contributions.Transactions.Look(t, envelope, added);
       filed_number = t;
       if (added) {
-        filed->Envelope = envelope;
         filed->Record = r;
         filed->Cancelled = true;
       } else if (filed->Envelope != envelope) {
@@ -290,6 +290,7 @@ int CheckMemcon(CheckContext& c) {
   int highest_transaction = 0;
   std::vector<int> owner(static_cast<size_t>(f->Count()) + 1, 0);  // block -> ENV.NDX record
   int highest = 0;
+  BlockFigures block;  // the block at hand, its figures
   for (const EnvelopeChain& chain : c.Envelopes.Chains) {
     int at = chain.First;
     int last_transaction = 0;
@@ -324,7 +325,6 @@ int CheckMemcon(CheckContext& c) {
       owner[at] = chain.EnvRecord;
       highest = std::max(highest, at);
       const std::string_view raw = f->Record(at);
-      BlockFigures block;
       const bool clean = ReadCleanBlock(raw, block);
       if (clean) {
         last_transaction =
