@@ -15,7 +15,6 @@
 #include "formats/field_text.h"
 #include "formats/journal.h"
 #include "pewsetup/check_context.h"
-#include "platform/run_time_error.h"
 
 namespace pews::check {
 namespace {
@@ -69,15 +68,25 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   const char* p = raw.data();
   int i = 0;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
+    const uint64_t head = EightAt(p);        // transaction, code, amount's first digit
     const uint64_t amount = EightAt(p + 7);
-    if (!EightDigits(EightAt(p)) || !EightDigits(amount) || !EightDigits(EightAt(p + 13))) break;
-    const int month = static_cast<int>(DigitsAt(p + 15, 2));
-    const int day = static_cast<int>(DigitsAt(p + 17, 2));
-    f.Transaction[i] = static_cast<int>(DigitsAt(p, 5));
-    f.Code[i] = static_cast<int>(DigitsAt(p + 5, 2));
-    if (f.Transaction[i] == 0 || f.Code[i] < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
+    const uint64_t tail = EightAt(p + 13);   // amount's last two digits, MMDDYY
+    if (!EightDigits(head) || !EightDigits(amount) || !EightDigits(tail)) break;
+    const uint64_t h = head - kEach('0');
+    const uint64_t d = tail - kEach('0');
+    auto two = [](uint64_t digits, int at) {
+      return static_cast<int>((digits >> (8 * at)) & 0xFF) * 10 +
+             static_cast<int>((digits >> (8 * at + 8)) & 0xFF);
+    };
+    const int transaction = static_cast<int>(EightDigitsValue((head << 24) | 0x303030));
+    const int code = two(h, 5);
+    const int month = two(d, 2);
+    const int day = two(d, 4);
+    if (transaction == 0 || code < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
       return false;
     }
+    f.Transaction[i] = transaction;
+    f.Code[i] = code;
     f.Cents[i] = EightDigitsValue(amount);
     f.Month[i] = month;
     f.Cancelled[i] = f.Cents[i] == 0;  // "00000000"
@@ -228,12 +237,7 @@ std::string Money(int64_t cents) {
 void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
   if (!c.Chart.Walked) return;
   const std::string name = c.Set.Data(kAccountsDat);
-  std::string bytes;
-  try {
-    bytes = c.Files.ReadAll(name);
-  } catch (const RunTimeError&) {
-    return;  // named by the chart group
-  }
+  const std::string& bytes = c.Chart.Accounts;
   auto name_it = [&](int record, const std::string& message) {
     if (c.Set.LedgerJournal) {
       c.Warning(name, record, message);
