@@ -119,21 +119,13 @@ void ReportChannel::EndPrinting() {
   if (style_.RestrictPrintArea) m_->Screen.ResetPrintArea();
 }
 
-ReportChannel& ReportChannel::Tab(int column) {
+ReportChannel& ReportChannel::TabOnNextLine(int column) {
   if (column < 1) column = 1;
   if (column < column_) {
     statement_.append(kLineEnd);
     column_ = 1;
   }
-  statement_.append(static_cast<size_t>(column - column_), ' ');
-  column_ = column;
-  return *this;
-}
-
-ReportChannel& ReportChannel::Text(std::string_view text) {
-  statement_.append(text);
-  column_ += static_cast<int>(text.size());
-  return *this;
+  return Tab(column);
 }
 
 ReportChannel& ReportChannel::Repeat(char c, int count) {

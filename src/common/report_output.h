@@ -180,8 +180,23 @@ class ReportChannel {
   bool IsOpen() const { return open_; }
 
   // Building one statement.
-  ReportChannel& Tab(int column);
-  ReportChannel& Text(std::string_view text);
+  // Tab and Text are written out here: a report calls them for every field of every line.
+  ReportChannel& Tab(int column) {
+    if (column < column_ || column < 1) return TabOnNextLine(column);
+    const size_t blanks = static_cast<size_t>(column - column_);
+    if (blanks <= kBlankRun.size()) {
+      statement_.append(kBlankRun.data(), blanks);
+    } else {
+      statement_.append(blanks, ' ');
+    }
+    column_ = column;
+    return *this;
+  }
+  ReportChannel& Text(std::string_view text) {
+    statement_.append(text);
+    column_ += static_cast<int>(text.size());
+    return *this;
+  }
   ReportChannel& Repeat(char c, int count);  // STRING$(count, c)
   ReportChannel& Cents(std::string_view picture, int64_t cents);
   ReportChannel& Value(std::string_view picture, double value);
@@ -219,6 +234,10 @@ class ReportChannel {
   void AbortDialogue(Here at = Here::current());
 
  private:
+  static constexpr std::string_view kBlankRun =
+      "                                                                                ";
+  // Tab to a column the line has passed (the next line first), or to one below 1 (column 1).
+  ReportChannel& TabOnNextLine(int column);
   // The print position moved on over what was appended to the statement since `before`.
   ReportChannel& Advanced(size_t before);
   void Emit(bool end_line, Here at);
