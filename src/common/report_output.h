@@ -185,15 +185,15 @@ class ReportChannel {
     if (column < column_ || column < 1) return TabOnNextLine(column);
     const size_t blanks = static_cast<size_t>(column - column_);
     if (blanks <= kBlankRun.size()) {
-      statement_.append(kBlankRun.data(), blanks);
+      line_->append(kBlankRun.data(), blanks);
     } else {
-      statement_.append(blanks, ' ');
+      line_->append(blanks, ' ');
     }
     column_ = column;
     return *this;
   }
   ReportChannel& Text(std::string_view text) {
-    statement_.append(text);
+    line_->append(text);
     column_ += static_cast<int>(text.size());
     return *this;
   }
@@ -236,6 +236,10 @@ class ReportChannel {
  private:
   static constexpr std::string_view kBlankRun =
       "                                                                                ";
+  // Statements built at the end of the sink's buffer when it has one.
+  void BuildInSinkBuffer();
+  // The statement in hand taken off, the print position back where it began.
+  void DropStatementInHand();
   // Tab to a column the line has passed (the next line first), or to one below 1 (column 1).
   ReportChannel& TabOnNextLine(int column);
   // The print position moved on over what was appended to the statement since `before`.
@@ -253,6 +257,10 @@ class ReportChannel {
   ScreenSink* screen_ = nullptr;  // sink_ when the channel is on the display
   std::optional<ReportPages> pages_;  // the report begun with BeginReport
   std::string statement_;  // the statement in hand, reused
+  // Where statements are built: statement_, or the end of the sink's buffer (Buffer()), the
+  // statement in hand from start_ on.
+  std::string* line_ = &statement_;
+  size_t start_ = 0;
   int column_ = 1;
   bool open_ = false;
   int statement_column_ = 1;  // the print position where the statement in hand began
