@@ -20,9 +20,7 @@ struct Table {
   StatementForms& Forms;
   const StatementSettings& Settings;
   const pews::givstmt::Statement& Statement;
-  // [k]: the pledge and the prepaid amount of category k (1..3), cents, read once.
-  std::array<int64_t, 4> Pledge{};
-  std::array<int64_t, 4> Prepaid{};
+  const PledgeFigures& Pledges;
   std::array<bool, 3> HasPledge{};
   int PledgeColumns = 0;
   std::array<int64_t, 5> Quarter{};
@@ -103,7 +101,7 @@ void PrintPrepaidRow(Table& t) {
   bool any = false;
   for (int k = 1; k <= 3; ++k) {
     prepaid[static_cast<size_t>(k - 1)] =
-        t.Prepaid[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
+        t.Pledges.Prepaid[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     any |= prepaid[static_cast<size_t>(k - 1)];
   }
   if (!any) return;
@@ -115,7 +113,7 @@ void PrintPrepaidRow(Table& t) {
     if (!prepaid[k] && !t.HasPledge[k]) continue;
     ++position;
     if (!prepaid[k]) continue;
-    const int64_t amount = t.Prepaid[k + 1];
+    const int64_t amount = t.Pledges.Prepaid[k + 1];
     out.Tab(12 * position + 6).Cents(t.Forms.Amount, amount);
     total += amount;
     t.Year[k] += amount;
@@ -163,13 +161,11 @@ void PrintMonthRow(Table& t, int month) {
 }  // namespace
 
 void PrintMonthTable(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
-                     const Statement& st) {
+                     const Statement& st, const PledgeFigures& pledges) {
   const StatementSettings& s = forms.Settings;
-  Table t{out, forms, s, st};
+  Table t{out, forms, s, st, pledges};
   for (int k = 1; k <= 3; ++k) {
-    t.Pledge[static_cast<size_t>(k)] = st.Pledge(k);
-    t.Prepaid[static_cast<size_t>(k)] = st.Prepaid(k);
-    const bool pledge = t.Pledge[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
+    const bool pledge = t.Pledges.Pledge[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     t.HasPledge[static_cast<size_t>(k - 1)] = pledge;
     t.PledgeColumns += pledge ? 1 : 0;
   }
