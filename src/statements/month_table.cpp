@@ -46,6 +46,16 @@ void PrintColumnTitles(ReportChannel& out, const std::array<bool, 3>& has_pledge
   out.EmptyLine();
 }
 
+// A cell: `cents` through `picture`, a zero as the picture gave it once (`zero`).
+void PrintCell(ReportChannel& out, const NumberPicture& picture, const std::string& zero,
+               int64_t cents) {
+  if (cents == 0) {
+    out.Text(zero);
+  } else {
+    out.Cents(picture, cents);
+  }
+}
+
 void PrintHeading(Table& t) {
   ReportChannel& out = t.Out;
   t.Forms.MonthRules.PrintTo(out);
@@ -71,7 +81,7 @@ void PrintTotalsRow(Table& t, const std::array<int64_t, 5>& totals) {
   int column = 17;
   for (size_t k = 0; k < 5; ++k) {
     if (!t.Used[k]) continue;
-    t.Out.Tab(column).Cents(t.Forms.Total, totals[k]);
+    PrintCell(t.Out.Tab(column), t.Forms.Total, t.Forms.TotalZero, totals[k]);
     column += 12;
   }
   t.Quarter = {};
@@ -135,7 +145,7 @@ void PrintMonthRow(Table& t, int month) {
   out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
-    out.Tab(column).Cents(t.Forms.Amount, cents);
+    PrintCell(out.Tab(column), t.Forms.Amount, t.Forms.AmountZero, cents);
     t.Quarter[k] += cents;
     t.Year[k] += cents;
     t.Used[k] = true;
@@ -148,7 +158,7 @@ void PrintMonthRow(Table& t, int month) {
   }
   value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
   if (column > 40) {
-    out.Tab(column - 1).Cents(t.Forms.Total, sum);
+    PrintCell(out.Tab(column - 1), t.Forms.Total, t.Forms.TotalZero, sum);
     t.Quarter[kTotal] += sum;
     t.Year[kTotal] += sum;
     t.Used[kTotal] = true;

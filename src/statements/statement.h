@@ -114,6 +114,9 @@ struct StatementForms {
   const NumberPicture Difference{"$$#####,.##+"};  // over or under the amount due
   const NumberPicture DetailAmount{"#######,.##"};
   const NumberPicture TransactionNumber{"#####"};
+  // Amount and Total of 0, the commonest cell of the month table, as the pictures give it.
+  std::string AmountZero;
+  std::string TotalZero;
 };
 
 // The statement of one envelope, through `out`: the head (a form feed before every statement

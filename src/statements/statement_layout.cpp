@@ -342,6 +342,8 @@ StatementForms::StatementForms(const StatementSettings& settings)
   for (int month = 1; month <= 12; ++month) {
     MonthLabels[static_cast<size_t>(month)] = settings.MonthName(month) + ":";
   }
+  Amount.AppendCents(AmountZero, 0);
+  Total.AppendCents(TotalZero, 0);
 }
 
 void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
