@@ -5,7 +5,6 @@
 // installation before the first file is overwritten. The files of the installation change once,
 // when the last diskette has been read, all of them or none. Ends by starting CONTRIB.
 
-
 #include "common/common_block.h"
 #include "platform/machine.h"
 
