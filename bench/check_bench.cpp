@@ -3,15 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "floor_io.h"
 #include "formats/accounts.h"
+#include "formats/check_index.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/journal.h"
 #include "formats/member_files.h"
+#include "formats/spool.h"
 #include "formats/vendors.h"
 #include "pewsetup/check_command.h"
 #include "pewsetup/setup_installation.h"
@@ -23,19 +27,27 @@ namespace {
 
 constexpr int kMembers = 16000;
 
-// One sample church for every benchmark of the run, made the way `demo --members 5000` makes it.
+// One sample church for every benchmark of the run, made the way `demo --members 16000` makes it,
+// and the files the check reads: each data file, both church.dat, the spools and the histories.
 struct BigChurch {
   BigChurch()
       : Installation(std::make_unique<SetupInstallation>(MakeSampleChurch(Dir.path(), kMembers))) {
     const FileSet& set = Installation->Set;
-    Files = {set.Data(kAccountsDat), set.Data(kVendorDat), set.System("SYSFL.DAT"),
-             set.Data("church.dat"), set.System(kMasNdx),  set.Data(kMasconDat),
-             set.System(kNamNdx),    set.System(kEnvNdx),  set.System(kEnvnyNdx),
-             set.Data(kMemconDat),   JournalName(set)};
+    FileSystem& files = *Installation->Files;
+    std::vector<std::string> names = {
+        set.Data(kAccountsDat), set.Data(kVendorDat),  set.System("SYSFL.DAT"),
+        set.Data("church.dat"), "church.dat",          set.System(kMasNdx),
+        set.Data(kMasconDat),   set.System(kNamNdx),   set.System(kEnvNdx),
+        set.System(kEnvnyNdx),  set.Data(kMemconDat),  JournalName(set),
+        set.Data(kDepslipSpl),  set.Data(kGivsumSpl),  set.Data(kCheckNdx)};
+    for (const std::string& history : files.List(set.Data("giv*.dat"))) {
+      names.push_back(set.Data(history));
+    }
+    for (const std::string& name : names) Paths.push_back(files.Resolve(name));
   }
   TempDir Dir;
   std::unique_ptr<SetupInstallation> Installation;
-  std::vector<std::string> Files;
+  std::vector<std::filesystem::path> Paths;
 };
 
 BigChurch& Church() {
@@ -54,12 +66,13 @@ void BM_CheckInstallation(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckInstallation)->Unit(benchmark::kMillisecond);
 
+// The floor: each of those files read whole in one read.
 void BM_ReadTheSameFilesWhole(benchmark::State& state) {
   BigChurch& church = Church();
   int64_t bytes = 0;
   for (auto _ : state) {
-    for (const std::string& name : church.Files) {
-      const std::string all = church.Installation->Files->ReadAll(name);
+    for (const std::filesystem::path& path : church.Paths) {
+      const std::string all = floor::ReadWhole(path);
       benchmark::DoNotOptimize(all.data());
       bytes += static_cast<int64_t>(all.size());
     }

@@ -1,7 +1,9 @@
 // One giver's contributions typed into PEWCON one after another (the sample church of 200
 // members, the rollback journal on): the time of a filing and the records read per filing, for
 // the first 100 and for 300 (the reads of the 101st to 300th follow from the two), against the
-// floor of the commit protocol: the same writes and syncs in plain system calls, nothing read.
+// floor of the commit protocol: the same writes and syncs in plain system calls, nothing read;
+// and, beside it, the floors of the same commit with one sync at a time, of a journal kept in
+// place and of a write-ahead log.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/program_frame.h"
 #include "contrib_entry/pewcon.h"
@@ -21,6 +24,7 @@
 #include "formats/env_index.h"
 #include "formats/journal.h"
 #include "platform/files.h"
+#include "platform/sync_pool.h"
 #include "support/common_blocks.h"
 #include "support/executables.h"
 #include "support/test_machine.h"
@@ -102,50 +106,124 @@ void SyncData(int fd) {
   if (::fdatasync(fd) != 0) std::abort();
 }
 
-// The floor of one filing's commit, in plain system calls on the files of the church: the
-// journal written (the original bytes of the three records) and synced, its folder synced; the
-// contribution's block, an account and the counters written; each of the three files synced;
-// the journal marked spent and synced, then removed.
-void BM_FloorCommitProtocol(benchmark::State& state) {
-  Church& church = SampleChurch();
-  TempDir copy;
-  fs::copy(church.Dir.path(), copy.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  const fs::path data = copy.path() / "data";
-  const int memcon = ::open((data / kMemconDat).c_str(), O_RDWR | O_CLOEXEC);
-  const int accounts = ::open((data / kAccountsDat).c_str(), O_RDWR | O_CLOEXEC);
-  const int journal_file = ::open((data / kTransconDat).c_str(), O_RDWR | O_CLOEXEC);
-  if (memcon < 0 || accounts < 0 || journal_file < 0) std::abort();
-  const fs::path journal = copy.path() / kJournalFile;
-  const std::string block(kMemconRecordLength, '0');
-  const std::string account(kAccountsRecordLength, ' ');
-  const std::string counters(kJournalRecordLength, ' ');
-  const std::string journal_bytes = std::string(64, 'J') + block + account + counters;
-  const std::string spent(8, '\0');
+// The files of a copy of the sample church a floor writes: the contribution's block, an account
+// and the counters, and the journal's name beside them.
+struct FloorFiles {
+  TempDir Copy;
+  fs::path Journal;
+  int Memcon = -1;
+  int Accounts = -1;
+  int Counters = -1;
+  const std::string Block = std::string(kMemconRecordLength, '0');
+  const std::string Account = std::string(kAccountsRecordLength, ' ');
+  const std::string Count = std::string(kJournalRecordLength, ' ');
+  const std::string JournalBytes = std::string(64, 'J') + Block + Account + Count;
+  const std::string Spent = std::string(8, '\0');
+
+  FloorFiles() {
+    fs::copy(SampleChurch().Dir.path(), Copy.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path data = Copy.path() / "data";
+    Memcon = ::open((data / kMemconDat).c_str(), O_RDWR | O_CLOEXEC);
+    Accounts = ::open((data / kAccountsDat).c_str(), O_RDWR | O_CLOEXEC);
+    Counters = ::open((data / kTransconDat).c_str(), O_RDWR | O_CLOEXEC);
+    if (Memcon < 0 || Accounts < 0 || Counters < 0) std::abort();
+    Journal = Copy.path() / kJournalFile;
+  }
+  ~FloorFiles() {
+    ::close(Memcon);
+    ::close(Accounts);
+    ::close(Counters);
+  }
+  void WriteData() const {
+    WriteAt(Memcon, Block, kMemconRecordLength);
+    WriteAt(Accounts, Account, 2 * kAccountsRecordLength);
+    WriteAt(Counters, Count, 0);
+  }
+};
+
+// The floor of one filing's commit as the files make it, in plain system calls: the journal
+// written (the original bytes of the three records), synced side by side with its folder; the
+// contribution's block, an account and the counters written; the three files synced side by
+// side; the journal marked spent and synced, then removed. `side_by_side` false: every sync
+// waited for in turn (the commit before its syncs went side by side).
+void CommitFloor(benchmark::State& state, bool side_by_side) {
+  const FloorFiles f;
+  dos::SyncPool syncs;
+  auto sync = [&](std::vector<dos::SyncJob> jobs) {
+    if (side_by_side) {
+      syncs.Run(jobs);
+    } else {
+      for (dos::SyncJob& job : jobs) dos::MakeSync(job);
+    }
+  };
   for (auto _ : state) {
-    const int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int jfd = ::open(f.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (jfd < 0) std::abort();
-    WriteAt(jfd, journal_bytes, 0);
-    SyncData(jfd);
-    const int folder = ::open(copy.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::fsync(folder);
+    WriteAt(jfd, f.JournalBytes, 0);
+    const int folder = ::open(f.Copy.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    sync({{jfd, true}, {folder, false}});
     ::close(folder);
-    WriteAt(memcon, block, kMemconRecordLength);
-    WriteAt(accounts, account, 2 * kAccountsRecordLength);
-    WriteAt(journal_file, counters, 0);
-    SyncData(memcon);
-    SyncData(accounts);
-    SyncData(journal_file);
-    WriteAt(jfd, spent, 0);
+    f.WriteData();
+    sync({{f.Memcon, true}, {f.Accounts, true}, {f.Counters, true}});
+    WriteAt(jfd, f.Spent, 0);
     SyncData(jfd);
     ::close(jfd);
-    ::unlink(journal.c_str());
+    ::unlink(f.Journal.c_str());
   }
-  ::close(memcon);
-  ::close(accounts);
-  ::close(journal_file);
 }
+void BM_FloorCommitProtocol(benchmark::State& state) { CommitFloor(state, true); }
 BENCHMARK(BM_FloorCommitProtocol)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FloorCommitOneSyncAtATime(benchmark::State& state) { CommitFloor(state, false); }
+BENCHMARK(BM_FloorCommitOneSyncAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Other protocols, for comparison (neither is what the files do: each leaves a journal file in
+// the installation between units). A journal kept in place and spent by overwriting its header:
+// no open, folder sync or removal.
+void BM_FloorJournalKeptInPlace(benchmark::State& state) {
+  const FloorFiles f;
+  const int jfd = ::open(f.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (jfd < 0) std::abort();
+  for (auto _ : state) {
+    WriteAt(jfd, f.JournalBytes, 0);
+    SyncData(jfd);
+    f.WriteData();
+    SyncData(f.Memcon);
+    SyncData(f.Accounts);
+    SyncData(f.Counters);
+    WriteAt(jfd, f.Spent, 0);
+    SyncData(jfd);
+  }
+  ::close(jfd);
+}
+BENCHMARK(BM_FloorJournalKeptInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A write-ahead log: the three new records appended and synced, once; every 100 filings they go
+// to their files, which are synced, and the log is emptied.
+void BM_FloorWriteAheadLog(benchmark::State& state) {
+  const FloorFiles f;
+  const int log = ::open(f.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (log < 0) std::abort();
+  const std::string entry = f.Block + f.Account + f.Count;
+  off_t end = 0;
+  int filings = 0;
+  for (auto _ : state) {
+    WriteAt(log, entry, end);
+    end += static_cast<off_t>(entry.size());
+    SyncData(log);
+    if (++filings % 100 == 0) {
+      f.WriteData();
+      SyncData(f.Memcon);
+      SyncData(f.Accounts);
+      SyncData(f.Counters);
+      if (::ftruncate(log, 0) != 0) std::abort();
+      SyncData(log);
+      end = 0;
+    }
+  }
+  ::close(log);
+}
+BENCHMARK(BM_FloorWriteAheadLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pews

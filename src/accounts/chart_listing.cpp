@@ -308,6 +308,8 @@ bool ChartLines(ReportChannel& channel, const PewchtRun& run, const ChartOptions
     }
     channel.Line();
   }
+  // The empty line and the rule stand above the end mark, on the page's screen.
+  if (!channel.NewPageUnlessRoom(2)) return false;
   channel.EmptyLine();
   channel.Colour(kRoleError);
   channel.Rule('=', static_cast<uint8_t>(kDoubleLine));

@@ -81,9 +81,11 @@ void EndGroup(Projection& p, const std::string& number) {
 }
 
 // The section's total; with `last`, the report's end after it (the rule; the end mark follows),
-// whichever section it closes.
-void SectionTotal(Projection& p, bool last) {
+// whichever section it closes. They stand together on one screen: without room above the end
+// mark they begin the next page. False when the report was abandoned at that page's pause.
+bool SectionTotal(Projection& p, bool last) {
   ReportChannel& out = p.Out;
+  if (!out.NewPageUnlessRoom(last ? 3 : 2)) return false;
   out.EmptyLine();
   out.Colour(kRoleHighlight);
   out.Tab(24).Text(p.Income ? "TOTAL PROJECTED INCOME" : "TOTAL BUDGETED EXPENSES");
@@ -96,6 +98,7 @@ void SectionTotal(Projection& p, bool last) {
   p.SectionTotal = 0;
   p.Income = false;
   out.CountLines(2);  // the total counts four lines on the page
+  return true;
 }
 
 // The report's lines, from the heading to the rule under the last total. False when left at a
@@ -113,16 +116,16 @@ bool ProjectionLines(ReportChannel& out, const PewchtRun& run,
     const bool last = i + 1 == chain.size();
     if (f.Number >= "800000") {
       if (p.GroupCount != 0) EndGroup(p, f.Number);
-      SectionTotal(p, true);
+      if (!SectionTotal(p, true)) return false;
       break;
     }
     if (f.Number == "400000") {
       EndGroup(p, f.Number);
       p.Prefixes.Level3 = "400";
-      if (last) SectionTotal(p, true);
+      if (last && !SectionTotal(p, true)) return false;
       continue;
     }
-    if (f.Number > "400000" && p.Income) SectionTotal(p, false);
+    if (f.Number > "400000" && p.Income && !SectionTotal(p, false)) return false;
     if (f.Number.compare(0, 3, p.GroupPrefix) != 0) {
       EndGroup(p, f.Number);
     } else {
@@ -137,11 +140,11 @@ bool ProjectionLines(ReportChannel& out, const PewchtRun& run,
     p.SectionTotal += f.Budget;
     if (last) {
       if (p.GroupCount != 0) EndGroup(p, f.Number);
-      SectionTotal(p, true);
+      if (!SectionTotal(p, true)) return false;
     }
   }
   // A chain that ends at 200000 itself still gets its total and its end.
-  if (!p.Ended) SectionTotal(p, true);
+  if (!p.Ended && !SectionTotal(p, true)) return false;
   return true;
 }
 

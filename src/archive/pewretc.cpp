@@ -26,6 +26,11 @@ namespace pews {
 namespace pewretc {
 namespace {
 
+// The folder of the installation that keeps, for each retrieval, a folder named by its date and
+// time (MMDDYY-HHMMSS) with the files the retrieval was about to overwrite, under their data and
+// system folders as the installation has them.
+constexpr const char* kBeforeRetrievalFolder = "before-retrieval";
+
 using archive::ArchivedFile;
 using archive::DiskVolume;
 

@@ -5,17 +5,10 @@
 // installation before the first file is overwritten. The files of the installation change once,
 // when the last diskette has been read, all of them or none. Ends by starting CONTRIB.
 
-#include <string>
-
 #include "common/common_block.h"
 #include "platform/machine.h"
 
 namespace pews {
-
-// The folder of the installation that keeps, for each retrieval, a folder named by its date and
-// time (MMDDYY-HHMMSS) with the files the retrieval was about to overwrite, under their data and
-// system folders as the installation has them.
-inline constexpr const char* kBeforeRetrievalFolder = "before-retrieval";
 
 // The whole program: the source drive, the diskettes of RetrieveYear, EnvelopeIndexCount set
 // from the archive, CONTRIB. A diskette of another year or number is refused with a line saying

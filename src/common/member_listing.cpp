@@ -469,6 +469,14 @@ ReportStyle ListingStyle() {
   return style;
 }
 
+ReportTarget ListingFileTarget(const CommonBlock& common) {
+  ReportTarget target;
+  target.Device = OutputDevice::kFile;
+  target.FileName =
+      common.OutputFile.empty() ? DataFileName(common, "REPORT.TXT") : common.OutputFile;
+  return target;
+}
+
 PageHeading ListingHeading(const ListingData& data, const CommonBlock& common,
                            std::string_view title, std::vector<HeadingItem> columns) {
   PageHeading heading;

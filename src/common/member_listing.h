@@ -10,6 +10,7 @@
 
 #include "common/common_block.h"
 #include "common/member_selection.h"
+#include "common/output_choice.h"
 #include "common/report_output.h"
 #include "platform/machine.h"
 
@@ -66,6 +67,9 @@ ListingData LoadListing(Machine& m, const CommonBlock& common, std::string_view 
 // The report style of the listing programs: the [F1] hint on row 25; the whole screen cleared
 // for the next page on the display.
 ReportStyle ListingStyle();
+// The data file a listing goes to: the block's OutputFile, or REPORT.TXT (with the data path
+// when DataFileOption allows it).
+ReportTarget ListingFileTarget(const CommonBlock& common);
 // The page heading: the church name centred, the date from column 2, `title` centred, "Page"
 // at column 72, a rule, `columns`, a rule.
 PageHeading ListingHeading(const ListingData& data, const CommonBlock& common,

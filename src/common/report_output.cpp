@@ -292,7 +292,9 @@ bool ReportChannel::NewPageIfFull(Here at) {
 
 bool ReportChannel::NewPageUnlessRoom(int lines, Here at) {
   if (screen_ == nullptr || !pages_) return true;
-  const int last_row = std::min(style_.PauseRow, style_.EndRow) - 1;
+  int last_row = std::min(style_.PauseRow, style_.EndRow) - 1;
+  // A line ended on the printing area's last row would scroll it.
+  if (style_.RestrictPrintArea) last_row = std::min(last_row, kScreenRows - 2);
   if (m_->Screen.CursorRow() + lines - 1 <= last_row) return true;
   return NewPage(pages_->Heading, at);
 }

@@ -17,11 +17,7 @@ ReportTarget DirectoryTarget(const CommonBlock& common) {
   ReportTarget target;
   const int output = static_cast<int>(common.OutputTarget);
   if (output == kDirectoryPrinter) target.Device = OutputDevice::kPrinter;
-  if (output == kDirectoryFile) {
-    target.Device = OutputDevice::kFile;
-    target.FileName =
-        common.OutputFile.empty() ? DataFileName(common, "REPORT.TXT") : common.OutputFile;
-  }
+  if (output == kDirectoryFile) target = ListingFileTarget(common);
   return target;
 }
 

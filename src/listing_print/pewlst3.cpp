@@ -18,14 +18,6 @@ constexpr int kLabelsToDataFile = 15;
 constexpr int kMailMerge = 50;
 constexpr int kDataFile = 60;
 
-ReportTarget FileTarget(const CommonBlock& common) {
-  ReportTarget target;
-  target.Device = OutputDevice::kFile;
-  target.FileName =
-      common.OutputFile.empty() ? DataFileName(common, "REPORT.TXT") : common.OutputFile;
-  return target;
-}
-
 void WriteListing(Machine& m, const CommonBlock& common) {
   const ListingData data = LoadListing(m, common, pewlst3::kTitle);
   const ListingLayout layout = LayoutOf(common);
@@ -37,7 +29,7 @@ void WriteListing(Machine& m, const CommonBlock& common) {
   if (output == kLabelsOnDisplay) target.Device = OutputDevice::kDisplay;
   if (output == kLabelsToMailMerge || output == kLabelsToDataFile || output == kMailMerge ||
       output == kDataFile) {
-    target = FileTarget(common);
+    target = ListingFileTarget(common);
   }
   const bool mail_merge = output == kLabelsToMailMerge || output == kMailMerge;
   const bool labels = !mail_merge && output / 10 == 1;

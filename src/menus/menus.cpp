@@ -2,15 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "common/error_log.h"
 #include "common/menu_screen.h"
+#include "menus/menus_steps.h"
 #include "platform/run_time_error.h"
 
 namespace pews::menus {
 namespace {
+
+// One menu item: the key, what the screen calls it, the program it starts and the MenuChoice
+// the program gets.
+struct MenuItem {
+  char Key;
+  const char* Text;
+  const char* Program;
+  float MenuChoice;
+};
 
 // clang-format off
 constexpr MenuItem kPewsItems[] = {
@@ -218,9 +229,6 @@ void RunMenu(Machine& m, CommonBlock& common, const Menu& menu) {
 }
 
 }  // namespace
-
-std::span<const MenuItem> PewsItems() { return kPewsItems; }
-std::span<const MenuItem> ContribItems() { return kContribItems; }
 
 void RunPews(Machine& m, CommonBlock& common) {
   RunMenu(m, common, Menu{"M A S T E R   M E N U", kPewsItems, "LEAVE THE SYSTEM", nullptr});

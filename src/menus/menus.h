@@ -3,7 +3,6 @@
 // shows its items and starts the chosen program with the COMMON block; a program that is not
 // installed is named on the message row and the menu goes on.
 
-#include <span>
 #include <string_view>
 
 #include "common/common_block.h"
@@ -11,25 +10,6 @@
 #include "platform/machine.h"
 
 namespace pews::menus {
-
-// One menu item: the key, what the screen calls it, the program it starts and the MenuChoice
-// the program gets.
-struct MenuItem {
-  char Key;
-  const char* Text;
-  const char* Program;
-  float MenuChoice;
-};
-
-// PEWS: 1 PEWCON, 2 PEWCHT, 3 GIVSTMT, 4 PEWLST, 5 CONTRIB, all with MenuChoice 0.
-std::span<const MenuItem> PewsItems();
-// CONTRIB: 1 PEWENV, 2-4 GIVLOG2 with the report numbers 1, 7 and 8, 5 PEWCHT, 6 PEWLST,
-// 7 PEWARCHC, 8 PEWRETC; MenuChoice the item number except for GIVLOG2.
-std::span<const MenuItem> ContribItems();
-
-// Rows of the menu screens. On screen: keep.
-inline constexpr int kMenuMessageRow = 21;
-inline constexpr int kMenuPromptRow = 23;
 
 // The master menu over `common` as the menu filled it: the frame with the church name
 // (DataPath + church.dat) and today's date, the items, and a key. An item's key starts its

@@ -80,7 +80,7 @@ class DosFiles : public FileSystem {
     UnitState unit = std::move(*unit_);
     unit_->Clear();
     unit_->Depth = 0;
-    if (!unit.Writes.empty()) CommitWrites(unit, options_, at);
+    if (!unit.Writes.empty()) CommitWrites(unit, options_, syncs_, at);
   }
 
   void KeptCopyOf(std::string_view name, std::string_view copy, Here at) override {
@@ -103,10 +103,19 @@ class DosFiles : public FileSystem {
     const Place place = Locate(name, at);
     const int fd = ::open(place.Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) FailOpen(errno, place, at);
+    // Straight into a string of the file's length, in one read; a file that grew meanwhile is
+    // read on to its end.
     std::string bytes;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      bytes.resize(static_cast<size_t>(info.st_size));
+    }
+    size_t done = 0;
     char buffer[65536];
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      const bool into = done < bytes.size();
+      const ssize_t got = into ? ::read(fd, bytes.data() + done, bytes.size() - done)
+                               : ::read(fd, buffer, sizeof buffer);
       if (got < 0) {
         if (errno == EINTR) continue;
         const int os_error = errno;
@@ -114,8 +123,14 @@ class DosFiles : public FileSystem {
         FailFromErrno(os_error, at, place.Path.string());  // a folder is 75
       }
       if (got == 0) break;
-      bytes.append(buffer, static_cast<size_t>(got));
+      if (into) {
+        done += static_cast<size_t>(got);
+      } else {
+        bytes.append(buffer, static_cast<size_t>(got));
+        done = bytes.size();
+      }
     }
+    bytes.resize(done);
     ::close(fd);
     return bytes;
   }
@@ -303,6 +318,7 @@ class DosFiles : public FileSystem {
   std::shared_ptr<UnitState> unit_;  // null without a journal
   // The files open for the session; closed with this (files still open close with them).
   std::shared_ptr<OpenFileTable> open_ = std::make_shared<OpenFileTable>();
+  SyncPool syncs_;  // the commit's syncs side by side
 };
 
 }  // namespace

@@ -76,10 +76,14 @@ std::string FileBuffer::GetRecords(int first, int count, Here at) {
 
 void FileBuffer::Put(int record, std::string_view bytes, Here at) {
   if (record < 1) Fail(kErrBadRecordNumber, at, Name(), "record " + std::to_string(record));
+  // The record padded with blanks or cut, written over its place.
   const size_t length = static_cast<size_t>(RecordLength());
-  std::string padded(bytes.substr(0, length));
-  padded.resize(length, ' ');
-  PutRecords(record, padded, at);
+  const size_t from = static_cast<size_t>(record - 1) * length;
+  if (bytes_.size() < from + length) bytes_.resize(from + length, '\0');
+  const size_t given = std::min(bytes.size(), length);
+  bytes_.replace(from, given, bytes.substr(0, given));
+  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(from + given),
+            bytes_.begin() + static_cast<std::ptrdiff_t>(from + length), ' ');
 }
 
 void FileBuffer::PutRecords(int first, std::string_view bytes, Here at) {

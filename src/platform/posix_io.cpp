@@ -57,9 +57,12 @@ int64_t FileLength(int fd) {
   return info.st_size;
 }
 
+int OpenDirectory(const std::filesystem::path& directory) {
+  return ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 void SyncDirectory(const std::filesystem::path& directory) {
-  const int fd =
-      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenDirectory(directory);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);

@@ -21,6 +21,9 @@ bool ReadAllAt(int fd, std::string& bytes, int64_t offset);
 // The length of the open file; 0 when it cannot be learnt.
 int64_t FileLength(int fd);
 
+// Opens `directory` (empty: the working directory) for a sync of its names; -1 when it cannot.
+int OpenDirectory(const std::filesystem::path& directory);
+
 // Makes a new or removed name in `directory` safe on the disk; nothing when it cannot be opened.
 void SyncDirectory(const std::filesystem::path& directory);
 

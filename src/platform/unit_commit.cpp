@@ -123,14 +123,7 @@ class KeptCopies {
   std::map<std::string, int> fds_;
 };
 
-// Makes what was written to `fd` safe on the disk: its bytes and the length that reaches them
-// (fdatasync; the times of the file are not waited for). 0, or the errno of the failure.
-int SyncData(int fd) {
-  if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
-  return errno;
-}
-
-void CommitWrites(const UnitState& unit, const FileOptions& options,
+void CommitWrites(const UnitState& unit, const FileOptions& options, SyncPool& syncs,
                   const std::source_location& at) {
   // What the test's double says of the next write of a commit: 0 to make it, an errno to fail
   // it with; it may also throw to cut the power there.
@@ -202,13 +195,20 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
   if (const int failure = fault()) FailFromErrno(failure, at, journal_name);
   const int jfd = ::open(options.Journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (jfd < 0) FailFromErrno(errno, at, journal_name);
-  if (!WriteAll(jfd, journal_bytes) || SyncData(jfd) != 0) {
-    const int os_error = errno;
+  auto journal_failed = [&](int os_error) {
     ::close(jfd);
     ::unlink(options.Journal.c_str());
     FailFromErrno(os_error, at, journal_name);
-  }
-  SyncDirectory(options.Journal.parent_path());
+  };
+  if (!WriteAll(jfd, journal_bytes)) journal_failed(errno);
+  // Its bytes and its folder's names are synced side by side (a folder that cannot be synced is
+  // left as it is).
+  std::vector<SyncJob> journal_step{{jfd, true}};
+  const int folder = OpenDirectory(options.Journal.parent_path());
+  if (folder >= 0) journal_step.push_back({folder, false});
+  syncs.Run(journal_step);
+  if (folder >= 0) ::close(folder);
+  if (journal_step[0].Error != 0) journal_failed(journal_step[0].Error);
 
   // Every file back from the journal, then the error of the file whose write failed.
   auto undo = [&](int os_error, const std::string& path) {
@@ -223,15 +223,26 @@ void CommitWrites(const UnitState& unit, const FileOptions& options,
       undo(errno, w.Path);
     }
   }
+  // Every file synced, side by side; the first that failed is the error.
+  std::vector<SyncJob> data_step;
+  std::vector<const std::string*> synced;
   for (const auto& [path, file] : unit.Files) {
     if (const int failure = fault()) undo(failure, path);
-    if (const int failure = SyncData(file->Fd)) undo(failure, path);
+    data_step.push_back({file->Fd, true});
+    synced.push_back(&path);
+  }
+  syncs.Run(data_step);
+  for (size_t i = 0; i < data_step.size(); ++i) {
+    if (data_step[i].Error != 0) undo(data_step[i].Error, *synced[i]);
   }
   // The unit is whole on the disk. A cut before the journal is marked spent leaves it for the
   // next start, which undoes the whole unit; once the mark is on the disk nothing undoes it, and
   // the journal's removal need not wait for the disk: a journal that comes back is spent.
   if (const int failure = fault()) undo(failure, journal_name);
-  if (!WriteAllAt(jfd, kSpentJournalMark, 0) || SyncData(jfd) != 0) undo(errno, journal_name);
+  if (!WriteAllAt(jfd, kSpentJournalMark, 0)) undo(errno, journal_name);
+  SyncJob spent{jfd, true};
+  MakeSync(spent);
+  if (spent.Error != 0) undo(spent.Error, journal_name);
   ::close(jfd);
   ::unlink(options.Journal.c_str());
   lengths.Committed = true;

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/open_files.h"
+#include "platform/sync_pool.h"
 
 namespace pews::dos {
 
@@ -46,13 +47,14 @@ struct UnitState {
   void Overlay(const std::string& path, int64_t offset, std::string& bytes) const;
 };
 
-// Makes the writes of `unit` on the disk: the journal (options.Journal) first, synced; then the
-// writes in their order; the files synced; the journal removed. Original bytes that a copy of
+// Makes the writes of `unit` on the disk: the journal (options.Journal) first, synced with its
+// folder; then the writes in their order; the files synced (side by side, through `syncs`); the
+// journal marked spent, synced, and removed. Original bytes that a copy of
 // unit.Copies holds at the same place (compared here) are named in the journal by the copy and a
 // check sum instead of being held again. Each write is first put to
 // options.BeforeCommitWrite. A failure before the first data write leaves the files alone; one
 // after puts them back from the journal. Throws RunTimeError with the failure's number.
-void CommitWrites(const UnitState& unit, const FileOptions& options,
+void CommitWrites(const UnitState& unit, const FileOptions& options, SyncPool& syncs,
                   const std::source_location& at);
 
 }  // namespace pews::dos

@@ -3,6 +3,7 @@
 // prepaid row, quarter subtotals for a quarter, the closing row and the legend.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "statements/statement.h"
@@ -11,15 +12,15 @@ namespace pews::givstmt {
 namespace {
 
 constexpr int kPageLimit = 55;
-constexpr const char* kMonthAmount = "$$#####,.##";
-constexpr const char* kTotalAmount = "$$######,.##";
 constexpr size_t kNonPledge = 3;  // column 4: the other giving
 constexpr size_t kTotal = 4;      // column 5: the total
 
 struct Table {
   ReportChannel& Out;
+  StatementForms& Forms;
   const StatementSettings& Settings;
   const pews::givstmt::Statement& Statement;
+  const PledgeFigures& Pledges;
   std::array<bool, 3> HasPledge{};
   int PledgeColumns = 0;
   std::array<int64_t, 5> Quarter{};
@@ -28,12 +29,11 @@ struct Table {
   int MonthIndex = 0;
 };
 
-void PrintHeading(Table& t) {
-  ReportChannel& out = t.Out;
-  PrintSummaryRules(out, "MONTH");
+// The column titles, a line and an empty one, for the pledge categories in `has_pledge`.
+void PrintColumnTitles(ReportChannel& out, const std::array<bool, 3>& has_pledge) {
   int n = 0;
   for (int k = 1; k <= 3; ++k) {
-    if (!t.HasPledge[static_cast<size_t>(k - 1)]) continue;
+    if (!has_pledge[static_cast<size_t>(k - 1)]) continue;
     out.Tab(12 * n + 22).Text("PLEDGE " + std::to_string((n + 1) % 10) + "*");
     ++n;
   }
@@ -44,6 +44,27 @@ void PrintHeading(Table& t) {
   }
   out.Line();
   out.EmptyLine();
+}
+
+// A cell: `cents` through `picture`, a zero as the picture gave it once (`zero`).
+void PrintCell(ReportChannel& out, const NumberPicture& picture, const std::string& zero,
+               int64_t cents) {
+  if (cents == 0) {
+    out.Text(zero);
+  } else {
+    out.Cents(picture, cents);
+  }
+}
+
+void PrintHeading(Table& t) {
+  ReportChannel& out = t.Out;
+  t.Forms.MonthRules.PrintTo(out);
+  out.LineCount += 4;
+  size_t columns = 0;
+  for (size_t k = 0; k < 3; ++k) columns |= t.HasPledge[k] ? size_t{1} << k : 0;
+  std::optional<FixedLines>& titles = t.Forms.MonthHeadings[columns];
+  if (!titles) titles.emplace([&](ReportChannel& keep) { PrintColumnTitles(keep, t.HasPledge); });
+  titles->PrintTo(out);
   out.LineCount += 2;
 }
 
@@ -60,7 +81,7 @@ void PrintTotalsRow(Table& t, const std::array<int64_t, 5>& totals) {
   int column = 17;
   for (size_t k = 0; k < 5; ++k) {
     if (!t.Used[k]) continue;
-    t.Out.Tab(column).Cents(kTotalAmount, totals[k]);
+    PrintCell(t.Out.Tab(column), t.Forms.Total, t.Forms.TotalZero, totals[k]);
     column += 12;
   }
   t.Quarter = {};
@@ -85,12 +106,12 @@ void PrintQuarterSubtotal(Table& t) {
 
 // The prepaid amounts stand where their columns stand in the closing row.
 void PrintPrepaidRow(Table& t) {
-  const Statement& st = t.Statement;
   const StatementSettings& s = t.Settings;
   std::array<bool, 3> prepaid{};
   bool any = false;
   for (int k = 1; k <= 3; ++k) {
-    prepaid[static_cast<size_t>(k - 1)] = st.Prepaid(k) > 0 && s.CategoryCode(k) > 0;
+    prepaid[static_cast<size_t>(k - 1)] =
+        t.Pledges.Prepaid[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     any |= prepaid[static_cast<size_t>(k - 1)];
   }
   if (!any) return;
@@ -102,14 +123,14 @@ void PrintPrepaidRow(Table& t) {
     if (!prepaid[k] && !t.HasPledge[k]) continue;
     ++position;
     if (!prepaid[k]) continue;
-    const int64_t amount = st.Prepaid(static_cast<int>(k) + 1);
-    out.Tab(12 * position + 6).Cents(kMonthAmount, amount);
+    const int64_t amount = t.Pledges.Prepaid[k + 1];
+    out.Tab(12 * position + 6).Cents(t.Forms.Amount, amount);
     total += amount;
     t.Year[k] += amount;
     t.Year[kTotal] += amount;
     t.Used[k] = true;
   }
-  out.Tab(12 * t.PledgeColumns + 29).Cents(kTotalAmount, total).Line();
+  out.Tab(12 * t.PledgeColumns + 29).Cents(t.Forms.Total, total).Line();
   if (s.Period == 'Q') {
     out.EmptyLine();
     ++out.LineCount;
@@ -121,10 +142,10 @@ void PrintMonthRow(Table& t, int month) {
   PageRoom(t);
   ReportChannel& out = t.Out;
   const Statement& st = t.Statement;
-  out.Tab(11).Text(t.Settings.MonthName(month) + ":");
+  out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
-    out.Tab(column).Cents(kMonthAmount, cents);
+    PrintCell(out.Tab(column), t.Forms.Amount, t.Forms.AmountZero, cents);
     t.Quarter[k] += cents;
     t.Year[k] += cents;
     t.Used[k] = true;
@@ -137,7 +158,7 @@ void PrintMonthRow(Table& t, int month) {
   }
   value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
   if (column > 40) {
-    out.Tab(column - 1).Cents(kTotalAmount, sum);
+    PrintCell(out.Tab(column - 1), t.Forms.Total, t.Forms.TotalZero, sum);
     t.Quarter[kTotal] += sum;
     t.Year[kTotal] += sum;
     t.Used[kTotal] = true;
@@ -149,11 +170,12 @@ void PrintMonthRow(Table& t, int month) {
 
 }  // namespace
 
-void PrintMonthTable(ReportChannel& out, const StatementSettings& s,
-                     ContributionAccountNames& names, const Statement& st) {
-  Table t{out, s, st};
+void PrintMonthTable(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
+                     const Statement& st, const PledgeFigures& pledges) {
+  const StatementSettings& s = forms.Settings;
+  Table t{out, forms, s, st, pledges};
   for (int k = 1; k <= 3; ++k) {
-    const bool pledge = st.Pledge(k) > 0 && s.CategoryCode(k) > 0;
+    const bool pledge = t.Pledges.Pledge[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     t.HasPledge[static_cast<size_t>(k - 1)] = pledge;
     t.PledgeColumns += pledge ? 1 : 0;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/mailing_block.h"
+#include "common/number_picture.h"
 #include "common/report_output.h"
 #include "formats/contribution_walk.h"
 #include "formats/env_index.h"
@@ -54,6 +55,13 @@ struct Statement {
   char Frequency() const { return Envelope.Frequency.empty() ? ' ' : Envelope.Frequency[0]; }
 };
 
+// The pledge and prepaid amounts of an envelope's three categories, read once from its entry.
+struct PledgeFigures {
+  explicit PledgeFigures(const EnvelopeIndexEntry& entry);
+  std::array<int64_t, 4> Pledge{};   // [k]: category k (1..3), cents
+  std::array<int64_t, 4> Prepaid{};  // [k]: ...
+};
+
 // Clears the totals and walks the chain of `statement.Envelope`: a slot whose transaction
 // number is 0 ends it, a slot of amount 0 is passed over. Every other slot is added to the totals
 // when its month lies from the first month of the fiscal year to the end of the period (for "D"
@@ -61,15 +69,70 @@ struct Statement {
 // above 0 takes it, otherwise the other giving; and the total of its account code. Those whose
 // month lies in the period go into EntryList (sorted) and LatestMonth. Reads only.
 void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement);
+// Lines composed once through a channel that keeps its statements, then sent through a report
+// channel again as they stand: one output statement a line, the same bytes as composing them
+// there would give.
+class FixedLines {
+ public:
+  FixedLines() = default;
+  template <typename Compose>
+  explicit FixedLines(const Compose& compose) {
+    ReportChannel keep(lines_);
+    compose(keep);
+  }
+  // Each line again through `out` (a lone form feed as FormFeed); out.LineCount is left alone.
+  void PrintTo(ReportChannel& out) const;
+
+ private:
+  ReportStatements lines_;
+};
+
+// What every statement of a run prints alike, made once before its first statement: the church's
+// head, the top of the first page, the title, the detail lines' column titles, the summary
+// headings, the message box, the month labels; the month table's heading for each set of pledge
+// columns and the account summary's for each kind of pledge, made when first met.
+struct StatementForms {
+  explicit StatementForms(const StatementSettings& settings);
+
+  const StatementSettings& Settings;
+  FixedLines Head;           // the church's name and today, its address, the blank lines after
+  FixedLines FirstPageTop;   // the blank lines and the rule of "=" above the first page's title
+  FixedLines Title;          // the statement title centred, and its rule of "-"
+  FixedLines DetailHeading;  // the detail lines' column titles and an empty line
+  FixedLines MonthRules;     // PrintSummaryRules of "MONTH"
+  FixedLines AccountRules;   // ... of "ACCOUNT"
+  FixedLines MessageBox;     // the empty line and the box of "*" around the message lines
+  std::array<std::string, 13> MonthLabels;  // [1..12]: "JAN:" ...
+  // By the pledge columns shown (bit k - 1 for category k).
+  std::array<std::optional<FixedLines>, 8> MonthHeadings;
+  // By the pledge's frequency (A, W, M, Q, any other) and whether a prepaid column is shown.
+  std::array<std::optional<FixedLines>, 10> AccountHeadings;
+  int DaysThroughPeriodEnd = 0;  // of the settings, for the amount due of a weekly pledge
+  // The number pictures. On paper: keep.
+  const NumberPicture Amount{"$$#####,.##"};  // a pledge, an amount due or given, a month's cell
+  const NumberPicture Total{"$$######,.##"};  // a totals row, an account's total
+  const NumberPicture Difference{"$$#####,.##+"};  // over or under the amount due
+  const NumberPicture DetailAmount{"#######,.##"};
+  const NumberPicture TransactionNumber{"#####"};
+  // Amount and Total of 0, the commonest cell of the month table, as the pictures give it.
+  std::string AmountZero;
+  std::string TotalZero;
+};
+
 // The statement of one envelope, through `out`: the head (a form feed before every statement
 // but the first), the page headers, the detail lines, the month-by-month table when switched
-// on, the account summary unless switched off, the message box and the closing rule.
+// on, the account summary unless switched off, the message box and the closing rule. `forms`
+// made from the run's settings; the headings first met are added to it.
+void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
+                    const Statement& statement, bool first);
+// The same with forms of its own.
 void PrintStatement(ReportChannel& out, const StatementSettings& settings,
                     ContributionAccountNames& names, const Statement& statement, bool first);
 
-// The month-by-month table of the fiscal year (part of PrintStatement).
-void PrintMonthTable(ReportChannel& out, const StatementSettings& settings,
-                     ContributionAccountNames& names, const Statement& statement);
+// The month-by-month table of the fiscal year (part of PrintStatement); `pledges` of the
+// statement's envelope.
+void PrintMonthTable(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
+                     const Statement& statement, const PledgeFigures& pledges);
 // The summary heading: a blank line, a rule of 79 "-", "CONTRIBUTION SUMMARY - BREAKDOWN BY "
 // + `word`, the rule again.
 void PrintSummaryRules(ReportChannel& out, std::string_view word);

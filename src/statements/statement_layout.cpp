@@ -1,8 +1,12 @@
 // The printed statement of one envelope: head, page headers, detail lines, account summary with
 // the pledge rows and the other accounts, the message box.
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/screen_kit.h"
 #include "formats/field_text.h"
@@ -11,15 +15,12 @@
 namespace pews::givstmt {
 namespace {
 
-constexpr int kPageLimit = 55;         // lines on a page before the next page header
-constexpr int kSummaryRoom = 58;       // a summary starts on a new page past this, less 7
-constexpr int kMessageRoom = 50;       // a message box starts on a new page past this
-constexpr int kHeadOfStatement = 100;  // LineCount before the first page header
-constexpr int kFirstPageLines = 23;    // the head of a statement takes the top of page 1
-constexpr const char* kPledgeAmount = "$$#####,.##";
-constexpr const char* kDifference = "$$#####,.##+";
-constexpr const char* kAccountTotal = "$$######,.##";
-constexpr const char* kDetailAmount = "#######,.##";
+constexpr int kPageLimit = 55;                 // lines on a page before the next page header
+constexpr int kSummaryRoom = 58;               // a summary starts on a new page past this, less 7
+constexpr int kMessageRoom = 50;               // a message box starts on a new page past this
+constexpr int kHeadOfStatement = 100;          // LineCount before the first page header
+constexpr int kFirstPageLines = 23;            // the head of a statement takes the top of page 1
+constexpr std::string_view kLineEnd = "\r\n";  // as the channel ends a line
 
 // The column that centres `text` on 80: (80 - length) / 2, a half rounded to the even neighbour.
 int CentreColumn(std::string_view text) {
@@ -51,9 +52,11 @@ ColumnShift ShiftOf(const Statement& st) {
 // The state of one statement while it prints.
 struct Printing {
   ReportChannel& Out;
+  StatementForms& Forms;
   const StatementSettings& Settings;
   ContributionAccountNames& Names;
   const pews::givstmt::Statement& Statement;
+  const PledgeFigures Pledges{Statement.Envelope};
   bool Details = false;
   bool NewGroup = true;
 };
@@ -64,19 +67,13 @@ void PrintPageHeader(Printing& p) {
     out.FormFeed();
     out.LineCount = 0;
   } else {
-    out.Text(std::string(5, '\n')).Line();
-    out.Repeat('=', 79).Line();
+    p.Forms.FirstPageTop.PrintTo(out);
     out.LineCount = kFirstPageLines;
   }
-  const std::string& title = p.Settings.StatementTitle;
-  Centred(out, title);
-  Centred(out, std::string(title.size(), '-'));
+  p.Forms.Title.PrintTo(out);
   out.LineCount += 2;
   if (p.Details) {
-    out.Tab(8).Text("Contribution").Tab(30).Text("Account").Tab(65).Text("Trans").Line();
-    out.Tab(12).Text("date").Tab(31).Text("name").Tab(53).Text("Amount").Tab(65).Text("number");
-    out.Line();
-    out.EmptyLine();
+    p.Forms.DetailHeading.PrintTo(out);
     out.LineCount += 3;
   }
   p.NewGroup = true;
@@ -84,14 +81,14 @@ void PrintPageHeader(Printing& p) {
 
 void PrintHead(Printing& p, bool first) {
   ReportChannel& out = p.Out;
-  const StatementSettings& s = p.Settings;
   if (!first) out.FormFeed();
-  out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(TodayPrinted(s)).Line();
-  for (const std::string& line : s.ChurchAddress) Centred(out, line);
-  out.Text(std::string(8, '\n')).Line();
+  p.Forms.Head.PrintTo(out);
   const MailingBlock& mail = p.Statement.Mailing;
-  out.Tab(7).Text(mail.NameLine).Tab(73);
-  out.Text(" " + std::to_string(p.Statement.Envelope.EnvelopeNumber) + " ").Line();
+  // " 12 ": the envelope number between blanks.
+  char number[16] = {' '};
+  char* end = std::to_chars(number + 1, number + 15, p.Statement.Envelope.EnvelopeNumber).ptr;
+  *end++ = ' ';
+  out.Tab(7).Text(mail.NameLine).Tab(73).Text(std::string_view(number, end - number)).Line();
   out.Tab(7).Text(mail.StreetLine1).Line();
   if (!IsBlank(mail.StreetLine2)) out.Tab(7).Text(mail.StreetLine2).Line();
   out.Tab(7).Text(mail.CityLine).Line();
@@ -102,22 +99,23 @@ void PrintHead(Printing& p, bool first) {
 void PrintDetailLines(Printing& p) {
   ReportChannel& out = p.Out;
   int previous_transaction = -1;
-  std::string last_date;
+  std::string_view last_date;
   for (const StatementEntry& e : p.Statement.EntryList) {
     const int transaction = e.Transaction;
     if (transaction != previous_transaction) p.NewGroup = true;
     previous_transaction = transaction;
     if (out.LineCount > kPageLimit) PrintPageHeader(p);
     if (p.NewGroup) {
-      std::string date = e.PrintedDate();
+      // The printed date MM/DD/YY differs exactly when the key's YYMMDD does.
+      const std::string_view date = e.YearMonthDay();
       if (date != last_date) {
-        out.Tab(10).Text(date);
-        last_date = std::move(date);
+        out.Tab(10).Text(e.PrintedDate());
+        last_date = date;
       }
     }
-    out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48).Cents(kDetailAmount, e.Cents);
+    out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48).Cents(p.Forms.DetailAmount, e.Cents);
     if (p.NewGroup) {
-      out.Tab(65).Whole("#####", transaction);
+      out.Tab(65).Whole(p.Forms.TransactionNumber, transaction);
       p.NewGroup = false;
     }
     out.Line();
@@ -125,13 +123,11 @@ void PrintDetailLines(Printing& p) {
   }
 }
 
-// The account summary's heading: the rules, then its two lines of column titles.
-void PrintAccountHeading(Printing& p) {
-  ReportChannel& out = p.Out;
-  PrintSummaryRules(out, "ACCOUNT");
-  const char frequency = p.Statement.Frequency();
-  const auto [a, n] = ShiftOf(p.Statement);
-  const bool prepaid = p.Statement.AnyPrepaid;
+// The account summary's column titles, two lines and an empty one, for a pledge of `frequency`
+// with or without the prepaid column.
+void PrintAccountTitles(ReportChannel& out, char frequency, bool prepaid) {
+  const int a = frequency == 'A' ? 1 : 0;
+  const int n = prepaid ? 0 : 1;
   out.Tab(6).Text("Account").Tab(21).Text("Amt pledged");
   if (frequency != 'A') out.Tab(34).Text("Amt pledged");
   out.Tab(48 - 12 * a + n).Text("Amount").Tab(60 - 12 * a).Text("Amount");
@@ -149,6 +145,22 @@ void PrintAccountHeading(Printing& p) {
   out.Tab(61 - 12 * a - 12 * n).Text("given").Tab(70 - 12 * a - 12 * n).Text("over/under");
   out.Line();
   out.EmptyLine();
+}
+
+// The account summary's heading: the rules, then its column titles.
+void PrintAccountHeading(Printing& p) {
+  ReportChannel& out = p.Out;
+  p.Forms.AccountRules.PrintTo(out);
+  out.LineCount += 4;
+  const char frequency = p.Statement.Frequency();
+  const bool prepaid = p.Statement.AnyPrepaid;
+  constexpr std::string_view kKinds = "AWMQ";
+  const size_t kind = std::min(kKinds.find(frequency), kKinds.size());
+  std::optional<FixedLines>& titles = p.Forms.AccountHeadings[kind * 2 + (prepaid ? 1 : 0)];
+  if (!titles) {
+    titles.emplace([&](ReportChannel& keep) { PrintAccountTitles(keep, frequency, prepaid); });
+  }
+  titles->PrintTo(out);
   out.LineCount += 3;
 }
 
@@ -162,18 +174,19 @@ void SummaryRoom(Printing& p) {
 
 // The amount due of category k by the end of the period, counted from the first month of the
 // fiscal year.
-int64_t AmountDue(const StatementSettings& s, const Statement& statement, int k) {
-  const int64_t pledge = statement.Pledge(k);
+int64_t AmountDue(const Printing& p, int k) {
+  const StatementSettings& s = p.Settings;
+  const int64_t pledge = p.Pledges.Pledge[static_cast<size_t>(k)];
   const int months = s.Period == 'M'   ? FiscalMonths(s, s.PeriodMonth)
                      : s.Period == 'Q' ? s.Quarter * 3
                                        : FiscalMonths(s, s.TodayMonth);
-  switch (statement.Frequency()) {
+  switch (p.Statement.Frequency()) {
     case 'M':
       return pledge * months;
     case 'Q':
       return pledge * (s.Period == 'Q' ? s.Quarter : months / 3);
     case 'W':
-      return pledge * (DaysThroughPeriodEnd(s) / 7);
+      return pledge * (p.Forms.DaysThroughPeriodEnd / 7);
     default:
       return pledge;
   }
@@ -184,8 +197,8 @@ void PrintPledgeRows(Printing& p) {
   const Statement& st = p.Statement;
   if (s.HidePledgeRows) return;
   const auto& given = st.GivenByCategory;
-  if (given[0] + given[1] + given[2] == 0 && st.Pledge(1) == 0 && st.Pledge(2) == 0 &&
-      st.Pledge(3) == 0) {
+  const auto& pledge = p.Pledges.Pledge;
+  if (given[0] + given[1] + given[2] == 0 && pledge[1] == 0 && pledge[2] == 0 && pledge[3] == 0) {
     return;
   }
   ReportChannel& out = p.Out;
@@ -194,15 +207,17 @@ void PrintPledgeRows(Printing& p) {
   for (int k = 1; k <= 3; ++k) {
     const int code = s.CategoryCode(k);
     const int64_t given_k = given[static_cast<size_t>(k - 1)];
-    if (code < 0 || (given_k == 0 && st.Pledge(k) == 0)) continue;
+    const int64_t pledge_k = pledge[static_cast<size_t>(k)];
+    const int64_t prepaid_k = p.Pledges.Prepaid[static_cast<size_t>(k)];
+    if (code < 0 || (given_k == 0 && pledge_k == 0)) continue;
     const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
-    out.Tab(1).Text(TrimField(name)).Tab(20).Cents(kPledgeAmount, st.Pledge(k));
-    const int64_t due = AmountDue(s, st, k);
-    if (DueColumn(frequency)) out.Tab(33).Cents(kPledgeAmount, due);
-    if (st.AnyPrepaid) out.Tab(45 - 12 * a).Cents(kPledgeAmount, st.Prepaid(k));
-    out.Tab(56 - 12 * a - 12 * n).Cents(kPledgeAmount, given_k);
-    out.Tab(69 - 12 * a - 12 * n).Cents(kDifference, st.Prepaid(k) + given_k - due).Line();
+    out.Tab(1).Text(TrimField(name)).Tab(20).Cents(p.Forms.Amount, pledge_k);
+    const int64_t due = AmountDue(p, k);
+    if (DueColumn(frequency)) out.Tab(33).Cents(p.Forms.Amount, due);
+    if (st.AnyPrepaid) out.Tab(45 - 12 * a).Cents(p.Forms.Amount, prepaid_k);
+    out.Tab(56 - 12 * a - 12 * n).Cents(p.Forms.Amount, given_k);
+    out.Tab(69 - 12 * a - 12 * n).Cents(p.Forms.Difference, prepaid_k + given_k - due).Line();
     ++out.LineCount;
   }
 }
@@ -216,14 +231,16 @@ void PrintOtherAccountRows(Printing& p) {
   for (const auto& [code, total] : st.AccountTotals) {
     if (code == 0) continue;
     bool pledged = false;
-    for (int k = 1; k <= 3; ++k) pledged |= s.CategoryCode(k) == code && st.Pledge(k) > 0;
+    for (int k = 1; k <= 3; ++k) {
+      pledged |= s.CategoryCode(k) == code && p.Pledges.Pledge[static_cast<size_t>(k)] > 0;
+    }
     if (pledged && !s.HidePledgeRows) continue;
     const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
     out.Tab(1).Text(name).Tab(26).Text("--");
     if (DueColumn(frequency)) out.Tab(39).Text("--");
     if (st.AnyPrepaid) out.Tab(50 - 12 * a).Text("--");
-    out.Tab(57 - 12 * a - 12 * n).Cents(kAccountTotal, total).Tab(75 - 12 * a - 12 * n).Text("--");
+    out.Tab(57 - 12 * a - 12 * n).Cents(p.Forms.Total, total).Tab(75 - 12 * a - 12 * n).Text("--");
     out.Line();
     ++out.LineCount;
   }
@@ -237,7 +254,7 @@ void PrintSummarySections(Printing& p) {
     out.FormFeed();
     out.LineCount = 0;
   }
-  if (s.MonthTable()) PrintMonthTable(out, s, p.Names, p.Statement);
+  if (s.MonthTable()) PrintMonthTable(out, p.Forms, p.Names, p.Statement, p.Pledges);
   if (!s.AccountSummary()) return;
   if (out.LineCount + 7 > kSummaryRoom) {
     out.FormFeed();
@@ -256,6 +273,11 @@ void PrintMessage(Printing& p) {
     out.FormFeed();
     out.LineCount = 0;
   }
+  p.Forms.MessageBox.PrintTo(out);
+  out.LineCount += 6 + static_cast<int>(lines.size());
+}
+
+void PrintMessageBox(ReportChannel& out, const std::vector<std::string>& lines) {
   out.EmptyLine();
   out.Tab(5).Repeat('*', 71).Line();
   out.Tab(5).Text("*").Tab(75).Text("*").Line();
@@ -263,7 +285,6 @@ void PrintMessage(Printing& p) {
     out.Tab(5).Text("*").Tab(10).Text(line).Tab(75).Text("*").Line();
   out.Tab(5).Text("*").Tab(75).Text("*").Line();
   out.Tab(5).Repeat('*', 71).Line();
-  out.LineCount += 6 + static_cast<int>(lines.size());
 }
 
 }  // namespace
@@ -279,15 +300,68 @@ void PrintSummaryRules(ReportChannel& out, std::string_view word) {
   out.LineCount += 4;
 }
 
-void PrintStatement(ReportChannel& out, const StatementSettings& settings,
-                    ContributionAccountNames& names, const Statement& statement, bool first) {
-  Printing p{out, settings, names, statement};
+void FixedLines::PrintTo(ReportChannel& out) const {
+  for (const std::string& line : lines_) {
+    const std::string_view text = line;
+    if (text.ends_with(kLineEnd)) {
+      out.Text(text.substr(0, text.size() - kLineEnd.size())).Line();
+    } else {
+      out.FormFeed();
+    }
+  }
+}
+
+StatementForms::StatementForms(const StatementSettings& settings)
+    : Settings(settings),
+      Head([&](ReportChannel& out) {
+        const StatementSettings& s = settings;
+        out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(TodayPrinted(s));
+        out.Line();
+        for (const std::string& line : s.ChurchAddress) Centred(out, line);
+        out.Text(std::string(8, '\n')).Line();
+      }),
+      FirstPageTop([](ReportChannel& out) {
+        out.Text(std::string(5, '\n')).Line();
+        out.Repeat('=', 79).Line();
+      }),
+      Title([&](ReportChannel& out) {
+        const std::string& title = settings.StatementTitle;
+        Centred(out, title);
+        Centred(out, std::string(title.size(), '-'));
+      }),
+      DetailHeading([](ReportChannel& out) {
+        out.Tab(8).Text("Contribution").Tab(30).Text("Account").Tab(65).Text("Trans").Line();
+        out.Tab(12).Text("date").Tab(31).Text("name").Tab(53).Text("Amount").Tab(65).Text("number");
+        out.Line();
+        out.EmptyLine();
+      }),
+      MonthRules([](ReportChannel& out) { PrintSummaryRules(out, "MONTH"); }),
+      AccountRules([](ReportChannel& out) { PrintSummaryRules(out, "ACCOUNT"); }),
+      MessageBox([&](ReportChannel& out) { PrintMessageBox(out, settings.MessageLines); }),
+      DaysThroughPeriodEnd(givstmt::DaysThroughPeriodEnd(settings)) {
+  for (int month = 1; month <= 12; ++month) {
+    MonthLabels[static_cast<size_t>(month)] = settings.MonthName(month) + ":";
+  }
+  Amount.AppendCents(AmountZero, 0);
+  Total.AppendCents(TotalZero, 0);
+}
+
+void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
+                    const Statement& statement, bool first) {
+  const StatementSettings& settings = forms.Settings;
+  Printing p{out, forms, settings, names, statement};
   p.Details = settings.DetailLines() && !statement.EntryList.empty();
   PrintHead(p, first);
   if (p.Details && statement.Envelope.FirstContribution != 0) PrintDetailLines(p);
   PrintSummarySections(p);
   PrintMessage(p);
   out.Repeat('=', 79).Line();
+}
+
+void PrintStatement(ReportChannel& out, const StatementSettings& settings,
+                    ContributionAccountNames& names, const Statement& statement, bool first) {
+  StatementForms forms(settings);
+  PrintStatement(out, forms, names, statement, first);
 }
 
 }  // namespace pews::givstmt

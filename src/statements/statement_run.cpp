@@ -47,6 +47,7 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
               {.Target = s.Target, .Style = StatementStyle(), .Ending = ReportEnding::kFormFeed},
               [&](ReportChannel& out) {
                 bool first = true;
+                StatementForms forms(s);
                 Statement statement;
                 const int count = static_cast<int>(run.Common.EnvelopeIndexCount);
                 for (int record = 1; record <= count; ++record) {
@@ -57,11 +58,11 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
                   if (!entry) continue;
                   run.Common.MemberRecordNumber = static_cast<float>(entry->MemberRecord);
                   const MemberRecord member = ReadMemberRecord(members, entry->MemberRecord);
-                  statement.Mailing = ComposeMailingBlock(
-                      member, LinkedPersonOf(members, member), s.BypassAddress, s.TodayDate);
+                  statement.Mailing = ComposeMailingBlock(member, LinkedPersonOf(members, member),
+                                                          s.BypassAddress, s.TodayDate);
                   CollectEntries(memcon, s, statement);
                   if (statement.EntryList.empty() && !s.IncludeNonGivers) continue;
-                  PrintStatement(out, s, names, statement, first);
+                  PrintStatement(out, forms, names, statement, first);
                   first = false;
                 }
                 return true;

@@ -31,7 +31,17 @@ class ChartListingTest : public PewchtTest {
     WriteAccount(*Accounts(), found.Record, a);
   }
   std::string Chart() { return tm.temp().ReadFile("data/CHART.TXT"); }
+  // Contribution accounts 2008nn "ACCOUNT nn" for nn from `first` to `last`.
+  void AddNumberedAccounts(int first, int last) {
+    for (int code = first; code <= last; ++code) {
+      AddAccount("2008" + std::to_string(code), "ACCOUNT " + std::to_string(code));
+    }
+  }
 };
+
+// The listing on the display, all funds, this month, numeric, from 200.000; the range's "thru"
+// follows.
+const std::string kDisplayFromIncome = "4D{ENTER}{ENTER}N2{ENTER}{ENTER}";
 
 // A listed line: the number and name part as it stands, then the two amounts at 44 and 60.
 std::string Line(const std::string& start, const std::string& month = "",
@@ -161,18 +171,8 @@ TEST_F(ChartListingTest, AFundKeepsTheHeadingsOnlyInTheNumericSequence) {
 }
 
 TEST_F(ChartListingTest, TheDisplayPausesAfterSixteenLinesAndEscapeEndsIt) {
-  for (int code = 10; code < 30; ++code) {
-    AddAccount("2008" + std::to_string(code), "ACCOUNT " + std::to_string(code));
-  }
-  // Display, all funds, this month, numeric, from 200000 on.
-  Run("4"
-      "D"
-      "{ENTER}"
-      "{ENTER}"
-      "N"
-      "2{ENTER}{ENTER}"
-      "{ENTER}"
-      "{SNAP}{ESC}{SNAP}{ESC}");
+  AddNumberedAccounts(10, 29);
+  Run(kDisplayFromIncome + "{ENTER}{SNAP}{ESC}{SNAP}{ESC}");  // thru 999.999
   const std::string& snaps = tm.snapshots();
   const size_t second = snaps.find("=== SCREEN", 10);
   const std::string first_page = snaps.substr(0, second);
@@ -183,6 +183,26 @@ TEST_F(ChartListingTest, TheDisplayPausesAfterSixteenLinesAndEscapeEndsIt) {
   EXPECT_EQ(snaps.find("END OF REPORT"), std::string::npos);
   // [ESC] at the pause: the heading of the next page is written, then the menu is back.
   EXPECT_NE(snaps.substr(second).find("Chart of accounts"), std::string::npos);
+}
+
+TEST_F(ChartListingTest, AClosingRuleWithoutRoomOnTheScreenBeginsTheNextPage) {
+  AddNumberedAccounts(10, 18);
+  // Thru 200.818: sixteen lines, rows 7-22, leave no room for the empty line and the rule above
+  // the end mark on row 23.
+  Run(kDisplayFromIncome + "200818{SNAP}{ENTER}{SNAP}{ENTER}");
+  const std::vector<std::vector<std::string>> screens = tm.Screens();
+  ASSERT_EQ(screens.size(), 2u) << tm.snapshots();
+  EXPECT_EQ(screens[0][21].substr(0, 28), "      200.818     ACCOUNT 18");
+  EXPECT_EQ(screens[0][24].substr(18, 44), "--  [ENTER] to continue or [ESC] to abort --");
+  const std::vector<std::string>& last = screens[1];
+  EXPECT_EQ(last[0].substr(0, 50), " 12/22/26                  CHART OF ACCOUNTS (DEC)");
+  EXPECT_EQ(last[0].substr(72, 6), "Page 2");
+  EXPECT_EQ(last[6], std::string(80, ' '));
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "\u2550";
+  EXPECT_EQ(last[7], rule);
+  EXPECT_EQ(last[22].substr(0, 62),
+            std::string(19, ' ') + "-- END OF REPORT... [ENTER] to continue --" + " ");
 }
 
 TEST_F(ChartListingTest, ContributionModeListsTheContributionAccountsOnly) {

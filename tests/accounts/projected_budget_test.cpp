@@ -106,5 +106,28 @@ TEST_F(ProjectedBudgetTest, TheDisplayPausesAfterFifteenLinesAndEscapeEndsIt) {
   EXPECT_EQ(snaps.find("TOTAL PROJECTED INCOME"), std::string::npos);
 }
 
+// Fifteen lines stand on rows 7-21, the group's empty line on row 22: the income total and the
+// closing rule have no room above the end mark on row 24 and begin the next page.
+TEST_F(ProjectedBudgetTest, ATotalWithoutRoomOnTheScreenBeginsTheNextPage) {
+  for (int code = 10; code < 19; ++code) {
+    AddAccount("2008" + std::to_string(code), "ACCOUNT " + std::to_string(code));
+  }
+  Run("8"
+      "{ENTER}{SNAP}{ENTER}{SNAP}{ENTER}");
+  const std::vector<std::vector<std::string>> screens = tm.Screens();
+  ASSERT_EQ(screens.size(), 2u) << tm.snapshots();
+  EXPECT_EQ(screens[0][20].substr(0, 34), "         200.818        ACCOUNT 18");
+  EXPECT_EQ(screens[0][24].substr(19, 44), "--  [ENTER] to continue or [ESC] to abort --");
+  const std::vector<std::string>& last = screens[1];
+  EXPECT_EQ(last[0].substr(0, 58), " 12/22/26             PROJECTED INCOME & BUDGETED EXPENSES");
+  EXPECT_EQ(last[0].substr(72, 6), "Page 2");
+  const std::string total = Total("TOTAL PROJECTED INCOME", "$0.00").substr(2);  // no CR LF
+  EXPECT_EQ(last[7].substr(0, total.size() - 2), total.substr(0, total.size() - 2));
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "\u2550";
+  EXPECT_EQ(last[8], rule);
+  EXPECT_EQ(last[23].substr(18, 42), "-- END OF REPORT... [ENTER] to continue --");
+}
+
 }  // namespace
 }  // namespace pews

@@ -18,6 +18,7 @@
 #include "pewsetup/check_command.h"
 #include "platform/run_time_error.h"
 #include "platform/settings.h"
+#include "support/accounts_fixture.h"
 #include "support/common_blocks.h"
 #include "support/member_fixture.h"
 #include "support/test_machine.h"
@@ -57,6 +58,20 @@ class PewconTest : public ::testing::Test {
     file += HandAccountRecord("200802", "BUILDING FUND", 8);
     file += HandAccountRecord("200805", "MISSIONS", 4);
     tm.temp().WriteFile("ACCOUNTS.DAT", file);
+  }
+
+  // The ledger journal ("01"), the three accounts, the members, empty TRANSDAT.DAT and MEMCON.DAT
+  // headers.
+  void WriteLedgerChurch() {
+    common.InstallOptions = "01";
+    WriteMembers();
+    AccountsFixture(tm.files())
+        .Add("200801", "GENERAL FUND")
+        .Add("200802", "BUILDING FUND")
+        .Add("200805", "MISSIONS")
+        .Write();
+    tm.temp().WriteFile("TRANSDAT.DAT", " 0     0    " + std::string(61, ' '));
+    tm.temp().WriteFile("MEMCON.DAT", std::string(126, ' ') + " 2   ");
   }
 
   void WriteSysfl(const std::string& options = "YY") {

@@ -41,15 +41,7 @@ const std::string kTwoLines =
 // file as it stood before the contribution or as the whole contribution left it, never a filing
 // half made, and the next run files on.
 TEST_F(PewconPowerCutTest, EveryCutOfOneContributionLeavesEachFileBeforeOrAfterIt) {
-  common.InstallOptions = "01";
-  WriteMembers();
-  AccountsFixture(tm.files())
-      .Add("200801", "GENERAL FUND")
-      .Add("200802", "BUILDING FUND")
-      .Add("200805", "MISSIONS")
-      .Write();
-  tm.temp().WriteFile("TRANSDAT.DAT", " 0     0    " + std::string(61, ' '));
-  tm.temp().WriteFile("MEMCON.DAT", std::string(126, ' ') + " 2   ");
+  WriteLedgerChurch();
   const std::vector<std::string> names = {"ACCOUNTS.DAT", "ENV.NDX", "MEMCON.DAT", "TRANSDAT.DAT"};
   std::map<std::string, std::string> before;
   for (const std::string& name : names) before[name] = File(name);

@@ -25,18 +25,9 @@ using Files = std::map<std::string, std::string>;
 
 class PewconUnitTest : public PewconTest {
  protected:
-  // Ledger journal, the three accounts, the members, empty headers.
   void SetUp() override {
     PewconTest::SetUp();
-    common.InstallOptions = "01";
-    WriteMembers();
-    AccountsFixture(tm.files())
-        .Add("200801", "GENERAL FUND")
-        .Add("200802", "BUILDING FUND")
-        .Add("200805", "MISSIONS")
-        .Write();
-    tm.temp().WriteFile("TRANSDAT.DAT", " 0     0    " + std::string(61, ' '));
-    tm.temp().WriteFile("MEMCON.DAT", std::string(126, ' ') + " 2   ");
+    WriteLedgerChurch();
   }
 
   Files Contents() const {

@@ -1,4 +1,5 @@
 #include "menus/menus.h"
+#include "menus/menus_steps.h"
 
 #include <gtest/gtest.h>
 
