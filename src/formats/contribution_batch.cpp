@@ -78,9 +78,12 @@ void ContributionBatch::CheckField(AccountField& field, int64_t value,
   field.Value = value;
 }
 
-void ContributionBatch::Post(AccountSums& sums, int record, int64_t cents, int month) {
+ContributionBatch::AccountSums& ContributionBatch::Sums(int record) {
   using account_bytes::kCurrentAt;
   using account_bytes::kMonthsAt;
+  const size_t at = static_cast<size_t>(record);
+  if (sums_.size() <= at) sums_.resize(at + 1);
+  AccountSums& sums = sums_[at];
   if (!sums.Read) {
     const std::string bytes = accounts_.Get(record);
     const std::string_view r(bytes);
@@ -91,11 +94,21 @@ void ContributionBatch::Post(AccountSums& sums, int record, int64_t cents, int m
     }
     sums.Read = true;
   }
+  return sums;
+}
+
+void ContributionBatch::Post(int record, int64_t cents, int month) {
   const size_t slot = account_bytes::SlotIndex(month);
-  CheckField(sums.Balance, PostingSum(sums.Balance.Value, cents), BalanceText);
-  CheckField(sums.Month[slot], PostingSum(sums.Month[slot].Value, cents), SlotText);
-  sums.Added[slot] += cents;
-  sums.Posted[slot] = true;
+  auto p = std::find_if(pending_.begin(), pending_.end(),
+                        [record](const Pending& q) { return q.Record == record; });
+  if (p == pending_.end()) {
+    const AccountSums& sums = Sums(record);
+    pending_.push_back({record, sums.Balance, sums.Month[slot], 0});
+    p = pending_.end() - 1;
+  }
+  CheckField(p->Balance, PostingSum(p->Balance.Value, cents), BalanceText);
+  CheckField(p->Month, PostingSum(p->Month.Value, cents), SlotText);
+  p->Added += cents;
 }
 
 FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const ContributionFiling& c) {
@@ -113,22 +126,13 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
                             .Encode());
     }
   }
-  // The postings made on copies of the accounts' sums, kept only when the filing is.
+  // The postings made on copies of the accounts' fields, kept only when the filing is.
   const int month = MonthOf(c.Date);
-  std::vector<std::pair<int, AccountSums>> posted;
-  auto post = [&](int record, int64_t cents) {
-    if (record == 0) return;
-    auto it = std::find_if(posted.begin(), posted.end(),
-                           [record](const auto& p) { return p.first == record; });
-    if (it == posted.end()) {
-      const size_t at = static_cast<size_t>(record);
-      posted.emplace_back(record, at < sums_.size() ? sums_[at] : AccountSums{});
-      it = posted.end() - 1;
-    }
-    Post(it->second, record, cents, month);
-  };
-  post(kSectionHeadRecord, total);
-  for (const FilingLine& line : c.Lines) post(line.AccountRecord, line.Amount);
+  pending_.clear();
+  Post(kSectionHeadRecord, total, month);
+  for (const FilingLine& line : c.Lines) {
+    if (line.AccountRecord != 0) Post(line.AccountRecord, line.Amount, month);
+  }
   for (const FilingLine& line : c.Lines) {
     // Record 1 is the header: PostAmount refuses it.
     if (line.AccountRecord != 0 && line.AccountRecord < kFirstSectionHead) BadRecord();
@@ -176,9 +180,13 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
               line.AccountCode, line.Amount, c.Date);
     }
   }
-  for (auto& [record, sums] : posted) {
-    if (sums_.size() <= static_cast<size_t>(record)) sums_.resize(static_cast<size_t>(record) + 1);
-    sums_[static_cast<size_t>(record)] = sums;
+  const size_t slot = static_cast<size_t>(month - 1);
+  for (const Pending& p : pending_) {
+    AccountSums& sums = sums_[static_cast<size_t>(p.Record)];
+    sums.Balance = p.Balance;
+    sums.Month[slot] = p.Month;
+    sums.Added[slot] += p.Added;
+    sums.Posted[slot] = true;
   }
   const int first_record = NextJournalRecord(counters_.LastJournalRecord);
   for (size_t i = 0; i < journal.size(); ++i) {

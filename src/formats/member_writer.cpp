@@ -12,7 +12,7 @@ int MemberRecordOf(int number, bool full_member_file) {
   return 1 + (number - 1) * (full_member_file ? 2 : 1);
 }
 
-void WriteMember(const MemberFiles& files, int number, MemberRecord record, bool present) {
+void WriteMember(const MemberFiles& files, int number, MemberRecord& record, bool present) {
   const int at = MemberRecordOf(number, files.FullMemberFile);
   files.MasNdx->Put(number, MemberIndexEntry{present ? 1 : 0, at, "    0"}.Encode());
   record.MemberNumber = ZeroPadded(number, 5);
@@ -82,7 +82,8 @@ MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomF
   std::map<int, std::string> keys;
   for (const NewMember& member : members) {
     const int number = first + written.Members++;
-    WriteMember(files, number, member.Record, member.Present);
+    MemberRecord record = member.Record;
+    WriteMember(files, number, record, member.Present);
     keys[number] = NameKey(member.Record.LastName, member.Record.FirstName);
     if (member.Envelope == 0) continue;
     EnvelopeIndexEntry this_year = member.ThisYear;
@@ -101,7 +102,7 @@ MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomF
 
 void MembershipWriter::Add(NewMember member) {
   keys_.push_back(NameKey(member.Record.LastName, member.Record.FirstName));
-  WriteMember(files_, ++members_, std::move(member.Record), member.Present);
+  WriteMember(files_, ++members_, member.Record, member.Present);
   if (member.Envelope > 0) {
     envelopes_.push_back({members_, member.Envelope, std::move(member.ThisYear),
                           std::move(member.NextYear)});
@@ -178,8 +179,7 @@ std::vector<Attendance> AttendanceOf(const MemberEntry& entry, int number) {
 }
 
 NewMember NewMemberOf(const MemberEntry& s, bool full) {
-  NewMember n;
-  n.Record = MemberRecord::Blank(full);
+  NewMember n{MemberRecord::Blank(full), true, 0, {}, {}};
   StoreMemberFields(s, n.Record, nullptr);
   n.Envelope = s.Envelope;
   n.SetPledges(s.Pledge, s.Prepaid, s.NextYearPledge, s.Frequency.empty() ? " " : s.Frequency);

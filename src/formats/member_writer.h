@@ -23,8 +23,8 @@ namespace pews {
 int MemberRecordOf(int number, bool full_member_file);
 
 // Writes member `number`: its MAS.NDX entry (present or not, at MemberRecordOf) and `record` at
-// that record with MemberNumber the five-digit number. Throws RunTimeError on a file error.
-void WriteMember(const MemberFiles& files, int number, MemberRecord record, bool present = true);
+// that record, its MemberNumber set to the five-digit number. Throws RunTimeError on a file error.
+void WriteMember(const MemberFiles& files, int number, MemberRecord& record, bool present = true);
 
 // Writes an envelope's entries: `this_year` at ENV.NDX record `record` and `next_year` at
 // ENVNY.NDX record `record`, so that record n of both belongs to the same envelope.
