@@ -16,21 +16,30 @@ namespace pews {
 namespace {
 
 // `value` (0 or more, known to fit) as `width` zero-padded digits at `at`, as ZeroPadded writes
-// it.
-void PutDigits(char* at, int64_t value, size_t width) {
-  for (size_t i = width; i-- > 0;) {
-    at[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// it; two digits a step.
+void PutDigits(char* at, uint32_t value, size_t width) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  size_t i = width;
+  while (i >= 2) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    i -= 2;
+    at[i] = kPairs[2 * pair];
+    at[i + 1] = kPairs[2 * pair + 1];
   }
+  if (i == 1) at[0] = static_cast<char>('0' + value % 10);
 }
 
 // One slot's fields over their places in the block's bytes at `slot`, as ContributionSlot's
 // Encode lays them: transaction, code and amount zero-padded, the date fitted to its width.
 void PutSlot(char* slot, int transaction, int code, int64_t cents, std::string_view date) {
   const auto& f = kSlotFields;
-  PutDigits(slot + f[0].Offset, transaction, f[0].Width);
-  PutDigits(slot + f[1].Offset, code, f[1].Width);
-  PutDigits(slot + f[2].Offset, cents, f[2].Width);
+  PutDigits(slot + f[0].Offset, static_cast<uint32_t>(transaction), f[0].Width);
+  PutDigits(slot + f[1].Offset, static_cast<uint32_t>(code), f[1].Width);
+  PutDigits(slot + f[2].Offset, static_cast<uint32_t>(cents), f[2].Width);
   char* d = slot + f[3].Offset;
   const size_t n = std::min(date.size(), f[3].Width);
   std::memcpy(d, date.data(), n);
@@ -173,7 +182,7 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
     for (const FilingLine& line : c.Lines) {
       if (end.Used == kSlotsPerBlock) {
         const int record = NewBlock();
-        PutDigits(Block(end.Record) + kNextBlockAt, record, kNextBlockWidth);
+        PutDigits(Block(end.Record) + kNextBlockAt, static_cast<uint32_t>(record), kNextBlockWidth);
         end = {record, 0};
       }
       PutSlot(Block(end.Record) + static_cast<size_t>(kSlotLength * end.Used++), transaction,
