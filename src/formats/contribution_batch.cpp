@@ -53,7 +53,8 @@ void PutSlot(char* slot, int transaction, int code, int64_t cents, std::string_v
 }  // namespace
 
 ContributionBatch::ContributionBatch(const ContributionFiles& files)
-    : memcon_(files.Memcon),
+    : memcon_file_(files.Memcon),
+      memcon_(files.Memcon),
       env_(files.EnvIndex),
       accounts_(files.Accounts),
       journal_(files.Journal),
@@ -227,9 +228,11 @@ void ContributionBatch::Save() {
     WriteCounters(journal_, counters_.LastJournalRecord, counters_.LastTransaction, memcon_,
                   counters_.BlockNumber);
   }
-  if (!blocks_.empty()) memcon_.PutRecords(kFirstBlock, blocks_);
-  // The blocks before the chain starts that point to them, the counters last.
-  for (FileBuffer* buffer : {&memcon_, &env_, &accounts_, &journal_}) buffer->Save();
+  // MEMCON.DAT's header, then its blocks straight from where they were made; the blocks before
+  // the chain starts that point to them.
+  memcon_.Save();
+  if (!blocks_.empty()) memcon_file_.PutRecords(kFirstBlock, blocks_);
+  for (FileBuffer* buffer : {&env_, &accounts_, &journal_}) buffer->Save();
 }
 
 }  // namespace pews

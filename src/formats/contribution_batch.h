@@ -80,7 +80,8 @@ class ContributionBatch {
     return blocks_.data() + static_cast<size_t>(record - kFirstBlock) * kMemconRecordLength;
   }
 
-  FileBuffer memcon_;
+  RandomFile& memcon_file_;
+  FileBuffer memcon_;  // its header
   FileBuffer env_;
   FileBuffer accounts_;
   FileBuffer journal_;

@@ -80,18 +80,13 @@ class MembershipWriter {
   MembersWritten Finish(int free_entries = 0);
 
  private:
-  struct Envelope {
-    int Member = 0;  // from 1
-    int Number = 0;
-    EnvelopeIndexEntry ThisYear;
-    EnvelopeIndexEntry NextYear;
-  };
   const MemberFiles& files_;
   RandomFile& env_ndx_;
   RandomFile& envny_ndx_;
   int members_ = 0;
   std::vector<std::string> keys_;  // of member k at k - 1
-  std::vector<Envelope> envelopes_;
+  std::vector<int> envelopes_;     // the envelope number of each entry pair, in member order
+  std::string entries_;            // each pair's ENV.NDX and ENVNY.NDX records, encoded
 };
 
 // Writes `members` into the open files, member k being members[k - 1]: each member (WriteMember),
