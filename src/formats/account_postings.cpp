@@ -16,23 +16,19 @@ using account_bytes::kCurrentAt;
 using account_bytes::kMonthsAt;
 using account_bytes::SlotIndex;
 
-namespace {
-
-int64_t Sum(int64_t a, int64_t b) {
+int64_t PostingSum(int64_t value, int64_t cents) {
   int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) {
+  if (__builtin_add_overflow(value, cents, &sum)) {
     throw FieldOverflow{{"AMOUNT TOO LARGE FOR THE ACCOUNTS FILE"}};
   }
   return sum;
 }
 
-}  // namespace
-
 void PostAmountTo(AccountRecord& account, int64_t cents, int month) {
   const size_t slot_index = SlotIndex(month);
   // Both texts are made before either field changes, so a sum that does not fit changes nothing.
-  std::string balance = BalanceText(Sum(account.CurrentCents(), cents));
-  std::string slot = SlotText(Sum(FieldValue(account.MonthAmounts[slot_index]), cents));
+  std::string balance = BalanceText(PostingSum(account.CurrentCents(), cents));
+  std::string slot = SlotText(PostingSum(FieldValue(account.MonthAmounts[slot_index]), cents));
   account.CurrentBalance = std::move(balance);
   account.MonthAmounts[slot_index] = std::move(slot);
 }
@@ -43,10 +39,10 @@ void PostAmountToRecord(std::string& record, int64_t cents, int month) {
   const std::string_view r(record);
   // Both texts are made before either field changes, as PostAmountTo makes them.
   const std::string balance =
-      Fit(BalanceText(Sum(FieldValue(r.substr(kCurrentAt, kAccountAmountWidth)), cents)),
+      Fit(BalanceText(PostingSum(FieldValue(r.substr(kCurrentAt, kAccountAmountWidth)), cents)),
           kAccountAmountWidth);
   const std::string slot =
-      Fit(SlotText(Sum(FieldValue(r.substr(slot_at, kAccountAmountWidth)), cents)),
+      Fit(SlotText(PostingSum(FieldValue(r.substr(slot_at, kAccountAmountWidth)), cents)),
           kAccountAmountWidth);
   record.replace(kCurrentAt, kAccountAmountWidth, balance);
   record.replace(slot_at, kAccountAmountWidth, slot);

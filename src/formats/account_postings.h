@@ -16,6 +16,8 @@ namespace pews {
 // RunTimeError 63 for a record below 2, RunTimeError 5 (nothing written) for a month outside
 // 1..12, as a date from a damaged contribution slot gives.
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
+// A field's value with `cents` posted to it; FieldOverflow when the sum is beyond any number.
+int64_t PostingSum(int64_t value, int64_t cents);
 // The same on a record in hand.
 void PostAmountTo(AccountRecord& account, int64_t cents, int month);
 // The same on a record's bytes in hand (kAccountsRecordLength of them): the two fields changed

@@ -17,8 +17,6 @@ struct Posting {
   int64_t Cents = 0;
 };
 
-int MonthOf(std::string_view date) { return static_cast<int>(FieldValue(date.substr(0, 2))); }
-
 // Throws FieldOverflow when one of `postings`, made in order on `date`, would not fit its
 // account's fields; reads only. Run before the first write, so that a filing is refused whole.
 void CheckPostings(RandomFile& accounts, const std::vector<Posting>& postings,
@@ -36,9 +34,6 @@ void Post(RandomFile& accounts, int record, int64_t cents, std::string_view date
   if (record != 0) PostAmount(accounts, record, cents, MonthOf(date));
 }
 
-// The first journal record of the next entry after `last`: record 1 is the header.
-int NextJournalRecord(int last) { return last < 1 ? 2 : last + 1; }
-
 // Throws FieldOverflow, as WriteCounters would, when the journal's counters of `counters` do not
 // fit its header: checked before the first write of a filing.
 void CheckCounters(const FilingCounters& counters) {
@@ -54,6 +49,10 @@ void WriteFilingCounters(const ContributionFiles& files, const FilingCounters& c
 }
 
 }  // namespace
+
+int MonthOf(std::string_view date) { return static_cast<int>(FieldValue(date.substr(0, 2))); }
+
+int NextJournalRecord(int last) { return last < 1 ? 2 : last + 1; }
 
 int ContributionAccountRecord(RandomFile& accounts, int code) {
   if (code < 1 || code > 99) return 0;

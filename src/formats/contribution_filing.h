@@ -48,6 +48,11 @@ struct ContributionFiles {
 // The counters as the headers of `journal` and `memcon` hold them.
 FilingCounters ReadFilingCounters(RandomFile& journal, RandomFile& memcon);
 
+// The calendar month of an MMDDYY date, the month slot its amounts are posted to.
+int MonthOf(std::string_view date);
+// The journal record of a filing's first line after record `last` (record 1 is the header).
+int NextJournalRecord(int last);
+
 // The ACCOUNTS.DAT record of the account of contribution code `code` (account 200800 + code), 0
 // for a code outside 1..99 or one without an account.
 int ContributionAccountRecord(RandomFile& accounts, int code);

@@ -10,7 +10,7 @@
 namespace pews {
 namespace {
 
-constexpr size_t kSlotsLength = kSlotsPerBlock * kSlotLength;  // 126
+constexpr size_t kSlotsLength = kNextBlockAt;  // 126
 
 [[noreturn]] void BadChain(Here at = Here::current()) {
   throw RunTimeError{kErrBadRecordNumber, at};
@@ -198,20 +198,42 @@ ContributionHistory ReadContributionHistory(RandomFile& memcon, const EnvelopeIn
   return history;
 }
 
+void CheckTransactionNumber(int transaction_number) {
+  if (transaction_number < 1 || transaction_number > kLastTransactionNumber) {
+    throw FieldOverflow{{"TRANSACTION NUMBERS ARE USED UP (AT MOST 99999)"}};
+  }
+}
+
+void CheckContributionLine(const ContributionLine& line) {
+  if (line.AccountCode < 1 || line.AccountCode > 99) {
+    throw FieldOverflow{{"ACCOUNT CODE " + std::to_string(line.AccountCode) + " IS NOT 01-99"}};
+  }
+  // A slot of amount 0 would read as a cancelled entry.
+  if (line.Amount <= 0) throw FieldOverflow{{"AMOUNT MUST BE ABOVE ZERO"}};
+  if (line.Amount > 99'999'999) AmountText(line.Amount);  // refused as the slot's text is
+}
+
+void CheckChainStart(int record) {
+  if (record > kLastChainStart) {
+    throw FileFull{{"CONTRIBUTION FILE FULL: NO NEW ENVELOPE CAN BE STARTED (RECORD " +
+                    std::to_string(record) + " ABOVE 32767)"}};
+  }
+}
+
+void CheckBlockRecord(int record) {
+  if (record > kLastBlock) {
+    throw FileFull{{"CONTRIBUTION FILE FULL: NO ROOM FOR MORE BLOCKS (AT MOST 99999)"}};
+  }
+}
+
 void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEntry& entry,
                         int entry_record, int transaction_number,
                         const std::vector<ContributionLine>& lines, std::string_view date,
                         int& block_number, int* last_block) {
-  if (transaction_number < 1 || transaction_number > kLastTransactionNumber) {
-    throw FieldOverflow{{"TRANSACTION NUMBERS ARE USED UP (AT MOST 99999)"}};
-  }
+  CheckTransactionNumber(transaction_number);
   std::vector<ContributionSlot> slots;
   for (const ContributionLine& line : lines) {
-    if (line.AccountCode < 1 || line.AccountCode > 99) {
-      throw FieldOverflow{{"ACCOUNT CODE " + std::to_string(line.AccountCode) + " IS NOT 01-99"}};
-    }
-    // A slot of amount 0 would read as a cancelled entry.
-    if (line.Amount <= 0) throw FieldOverflow{{"AMOUNT MUST BE ABOVE ZERO"}};
+    CheckContributionLine(line);
     slots.push_back({ZeroPadded(transaction_number, 5), ZeroPadded(line.AccountCode, 2),
                      AmountText(line.Amount), Fit(date, 6)});
   }
@@ -250,10 +272,7 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   } else {
     int record = allocation;
     if (HoldsEntries(memcon, record)) record = free_record_after(record);
-    if (record > kLastChainStart) {
-      throw FileFull{{"CONTRIBUTION FILE FULL: NO NEW ENVELOPE CAN BE STARTED (RECORD " +
-                      std::to_string(record) + " ABOVE 32767)"}};
-    }
+    CheckChainStart(record);
     allocation = record;
     blocks.push_back({record, MemconBlock{}});
   }
@@ -264,9 +283,7 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   for (const ContributionSlot& slot : slots) {
     if (used == kSlotsPerBlock) {
       const int record = free_record_after(allocation);
-      if (record > kLastBlock) {
-        throw FileFull{{"CONTRIBUTION FILE FULL: NO ROOM FOR MORE BLOCKS (AT MOST 99999)"}};
-      }
+      CheckBlockRecord(record);
       allocation = record;
       blocks.back().Block.NextBlock = ZeroPadded(record, 5);
       blocks.push_back({record, MemconBlock{}});
@@ -284,7 +301,7 @@ void AppendContribution(RandomFile& memcon, RandomFile& env_ndx, EnvelopeIndexEn
   for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) memcon.Put(b->Record, b->Block.Encode());
   if (new_chain) {
     std::string bytes = env_ndx.Get(entry_record);
-    EncodeInt16(bytes.data() + 4, static_cast<int16_t>(blocks.front().Record));
+    EncodeInt16(bytes.data() + kFirstContributionAt, static_cast<int16_t>(blocks.front().Record));
     env_ndx.Put(entry_record, bytes);
     entry.FirstContribution = blocks.front().Record;
   }

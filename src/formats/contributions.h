@@ -54,6 +54,10 @@ inline constexpr RecordField<ContributionSlot> kSlotFields[] = {
 };
 // clang-format on
 
+// Where NextBlock stands in a block, after the six slots.
+inline constexpr int kNextBlockAt = kSlotsPerBlock * kSlotLength;
+inline constexpr int kNextBlockWidth = 5;
+
 // A block, records 2 and up: 131 bytes.
 //   1-126 Slots(1..6), slot i at byte 21i-20  127-131 NextBlock ("00000" = last block)
 struct MemconBlock {
@@ -121,6 +125,15 @@ struct ContributionLine {
   int AccountCode = 0;  // 1..99
   int64_t Amount = 0;   // cents
 };
+
+// The refusals of a filing, before anything is written, for AppendContribution and for the
+// writer of many filings at once (ContributionBatch): FieldOverflow for a transaction number
+// outside 1..99999, an account code outside 1..99, an amount not above 0 or beyond eight digits;
+// FileFull for a new chain's first block above record 32767 or any block above 99999.
+void CheckTransactionNumber(int transaction_number);
+void CheckContributionLine(const ContributionLine& line);
+void CheckChainStart(int record);
+void CheckBlockRecord(int record);
 
 // Files one contribution of `lines` (in order) with `transaction_number` and `date` (MMDDYY) at
 // the end of the chain of `entry`, the ENV.NDX entry at `entry_record`. Without a chain a new one

@@ -100,7 +100,7 @@ std::string EnvelopeIndexEntry::Encode() const {
   std::string r(kEnvNdxRecordLength, ' ');
   EncodeInt16(r.data(), static_cast<int16_t>(EnvelopeNumber));
   EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
-  EncodeInt16(r.data() + 4, static_cast<int16_t>(FirstContribution));
+  EncodeInt16(r.data() + kFirstContributionAt, static_cast<int16_t>(FirstContribution));
   for (int k = 0; k < kPledgeCategories; ++k) {
     const TextField pledge = EnvelopeIndexView::Shifted(kEnvelopePledgeField, k);
     const TextField prepaid = EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k);

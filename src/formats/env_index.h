@@ -26,6 +26,8 @@ inline constexpr int kPledgeCategories = 3;
 //   1-2 EnvelopeNumber  3-4 MemberNumber  5-6 FirstContribution (MEMCON.DAT record, 0 = none)
 //   7-13 14-20 21-27 Pledge(1..3), cents as text  28 Frequency ("A" "Q" "M" "W")
 //   29-35 36-42 43-49 Prepaid(1..3), cents as text
+// Where FirstContribution stands (bytes 5-6), for a writer that sets a chain's start alone.
+inline constexpr size_t kFirstContributionAt = 4;
 struct EnvelopeIndexEntry {
   int EnvelopeNumber = kFreeEnvelope;
   int MemberNumber = 0;
@@ -53,7 +55,7 @@ struct EnvelopeIndexView {
   std::string_view Bytes;
   int EnvelopeNumber() const { return DecodeInt16(Bytes.data()); }
   int MemberNumber() const { return DecodeInt16(Bytes.data() + 2); }
-  int FirstContribution() const { return DecodeInt16(Bytes.data() + 4); }
+  int FirstContribution() const { return DecodeInt16(Bytes.data() + kFirstContributionAt); }
   // Category k from 0.
   std::string_view Pledge(int k) const { return Shifted(kEnvelopePledgeField, k).In(Bytes); }
   std::string_view Prepaid(int k) const { return Shifted(kEnvelopePrepaidField, k).In(Bytes); }

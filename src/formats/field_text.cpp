@@ -1,9 +1,11 @@
 #include "formats/field_text.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "platform/coding.h"
 
 namespace pews {
-
 std::string Fit(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
@@ -28,18 +30,20 @@ bool IsBlank(std::string_view text) {
 std::string ZeroPadded(int64_t value, int width) {
   const bool negative = value < 0;
   // Digits of the magnitude without overflow for the most negative value.
-  std::string digits;
+  char digits[24];
   uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
-    magnitude /= 10;
-  } while (magnitude > 0);
+  const size_t count =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
   const int room = negative ? width - 1 : width;
-  if (room < 1 || static_cast<int>(digits.size()) > room) {
-    throw FieldOverflow{{"NUMBER " + std::string(negative ? "-" : "") + digits +
-                         " DOES NOT FIT ITS " + std::to_string(width) + "-DIGIT FIELD"}};
+  if (room < 1 || static_cast<int>(count) > room) {
+    throw FieldOverflow{{"NUMBER " + std::string(negative ? "-" : "") +
+                         std::string(digits, count) + " DOES NOT FIT ITS " +
+                         std::to_string(width) + "-DIGIT FIELD"}};
   }
-  return (negative ? "-" : "") + std::string(room - digits.size(), '0') + digits;
+  std::string out(static_cast<size_t>(width), '0');
+  if (negative) out[0] = '-';
+  std::copy(digits, digits + count, out.end() - static_cast<std::ptrdiff_t>(count));
+  return out;
 }
 
 std::string AmountText(int64_t cents) {
@@ -51,15 +55,24 @@ std::string AmountText(int64_t cents) {
 }
 
 std::string FittingNumber(int64_t value, int width) {
-  std::string text = IntegerToText(value);
-  if (static_cast<int>(text.size()) == width + 1 && text[0] == ' ') text.erase(0, 1);
-  if (static_cast<int>(text.size()) > width) {
-    throw FieldOverflow{
-        {"NUMBER" + text + " DOES NOT FIT ITS " + std::to_string(width) + "-CHARACTER FIELD"}};
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char text[24];  // STR$: a blank or "-", then the digits
+  text[0] = value < 0 ? '-' : ' ';
+  const char* end = std::to_chars(text + 1, text + sizeof text, magnitude).ptr;
+  const char* from = text;
+  if (end - from == width + 1 && *from == ' ') ++from;
+  if (end - from > width) {
+    throw FieldOverflow{{"NUMBER" + std::string(from, end) + " DOES NOT FIT ITS " +
+                         std::to_string(width) + "-CHARACTER FIELD"}};
   }
-  return text;
+  return std::string(from, end);
 }
 
-std::string NumberText(int64_t value, int width) { return Fit(FittingNumber(value, width), width); }
+std::string NumberText(int64_t value, int width) {
+  std::string text = FittingNumber(value, width);
+  text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return text;
+}
 
 }  // namespace pews

@@ -99,48 +99,53 @@ MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomF
   return written;
 }
 
-MembersWritten WriteMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
-                            const std::vector<NewMember>& members, int free_entries) {
-  MembersWritten written;
-  for (const NewMember& member : members) {
-    ++written.Members;
-    WriteMember(files, written.Members, member.Record, member.Present);
+void MembershipWriter::Add(NewMember member) {
+  keys_.push_back(NameKey(member.Record.LastName, member.Record.FirstName));
+  WriteMember(files_, ++members_, std::move(member.Record), member.Present);
+  if (member.Envelope > 0) {
+    envelopes_.push_back({members_, member.Envelope, std::move(member.ThisYear),
+                          std::move(member.NextYear)});
   }
+}
 
-  std::vector<std::string> keys;
-  for (const NewMember& member : members) {
-    keys.push_back(NameKey(member.Record.LastName, member.Record.FirstName));
-  }
-  std::vector<int> by_name(members.size());
+MembersWritten MembershipWriter::Finish(int free_entries) {
+  MembersWritten written;
+  written.Members = members_;
+  std::vector<int> by_name(keys_.size());
   std::iota(by_name.begin(), by_name.end(), 0);
   std::stable_sort(by_name.begin(), by_name.end(),
-                   [&keys](int a, int b) { return keys[a] < keys[b]; });
+                   [this](int a, int b) { return keys_[a] < keys_[b]; });
   for (const int i : by_name) {
-    files.NamNdx->Put(++written.Names, NameIndexEntry{keys[i], i + 1}.Encode());
+    files_.NamNdx->Put(++written.Names, NameIndexEntry{keys_[i], i + 1}.Encode());
   }
 
-  std::vector<int> by_envelope;
-  for (size_t i = 0; i < members.size(); ++i) {
-    if (members[i].Envelope > 0) by_envelope.push_back(static_cast<int>(i));
-  }
-  std::stable_sort(by_envelope.begin(), by_envelope.end(),
-                   [&members](int a, int b) { return members[a].Envelope < members[b].Envelope; });
+  std::vector<int> by_envelope(envelopes_.size());
+  std::iota(by_envelope.begin(), by_envelope.end(), 0);
+  std::stable_sort(by_envelope.begin(), by_envelope.end(), [this](int a, int b) {
+    return envelopes_[a].Number < envelopes_[b].Number;
+  });
   for (const int i : by_envelope) {
-    EnvelopeIndexEntry this_year = members[i].ThisYear;
-    EnvelopeIndexEntry next_year = members[i].NextYear;
-    for (EnvelopeIndexEntry* entry : {&this_year, &next_year}) {
-      entry->EnvelopeNumber = members[i].Envelope;
-      entry->MemberNumber = i + 1;
+    Envelope& e = envelopes_[i];
+    for (EnvelopeIndexEntry* entry : {&e.ThisYear, &e.NextYear}) {
+      entry->EnvelopeNumber = e.Number;
+      entry->MemberNumber = e.Member;
     }
-    WriteEnvelopeEntries(env_ndx, envny_ndx, ++written.Envelopes, this_year, next_year);
-    written.EnvelopeOrder.push_back(members[i].Envelope);
+    WriteEnvelopeEntries(env_ndx_, envny_ndx_, ++written.Envelopes, e.ThisYear, e.NextYear);
+    written.EnvelopeOrder.push_back(e.Number);
   }
   for (int i = 0; i < free_entries; ++i) {
-    WriteEnvelopeEntries(env_ndx, envny_ndx, ++written.Envelopes, EnvelopeIndexEntry{},
+    WriteEnvelopeEntries(env_ndx_, envny_ndx_, ++written.Envelopes, EnvelopeIndexEntry{},
                          EnvelopeIndexEntry{});
     written.EnvelopeOrder.push_back(kFreeEnvelope);
   }
   return written;
+}
+
+MembersWritten WriteMembers(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx,
+                            const std::vector<NewMember>& members, int free_entries) {
+  MembershipWriter writer(files, env_ndx, envny_ndx);
+  for (const NewMember& member : members) writer.Add(member);
+  return writer.Finish(free_entries);
 }
 
 namespace {

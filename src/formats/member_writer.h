@@ -66,6 +66,34 @@ struct MembersWritten {
   std::vector<int> EnvelopeOrder;
 };
 
+// A membership written anew one member at a time, for a writer that makes each member as it goes
+// and keeps none: Add writes the member (WriteMember) and keeps only its name key and envelope
+// entries; Finish writes NAM.NDX and the envelope indexes as WriteMembers does.
+class MembershipWriter {
+ public:
+  MembershipWriter(const MemberFiles& files, RandomFile& env_ndx, RandomFile& envny_ndx)
+      : files_(files), env_ndx_(env_ndx), envny_ndx_(envny_ndx) {}
+  // Writes `member` as the next member number (1, 2, ...). Throws RunTimeError on a file error.
+  void Add(NewMember member);
+  // NAM.NDX in name-key order, ENV.NDX and ENVNY.NDX in envelope order, then `free_entries`
+  // free entries; what was written. Throws RunTimeError on a file error.
+  MembersWritten Finish(int free_entries = 0);
+
+ private:
+  struct Envelope {
+    int Member = 0;  // from 1
+    int Number = 0;
+    EnvelopeIndexEntry ThisYear;
+    EnvelopeIndexEntry NextYear;
+  };
+  const MemberFiles& files_;
+  RandomFile& env_ndx_;
+  RandomFile& envny_ndx_;
+  int members_ = 0;
+  std::vector<std::string> keys_;  // of member k at k - 1
+  std::vector<Envelope> envelopes_;
+};
+
 // Writes `members` into the open files, member k being members[k - 1]: each member (WriteMember),
 // NAM.NDX entries 1, 2, ... in name-key order (equal keys in member order), ENV.NDX and ENVNY.NDX
 // entries 1, 2, ... in envelope order (equal envelopes in member order), then `free_entries` free

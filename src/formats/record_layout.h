@@ -11,6 +11,7 @@
 // The bytes between and after the fields are the record's own to keep (a `Rest`, or a copy of the
 // whole record that Encode writes the fields over).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <stdexcept>
@@ -49,13 +50,24 @@ void DecodeFields(std::string_view record, const RecordField<Record> (&fields)[N
   }
 }
 
+// `text` fitted to `width` (padded with blanks or cut, as Fit) over the bytes of `record` from
+// `offset`, in place.
+inline void PutFitted(std::string& record, size_t offset, size_t width, std::string_view text) {
+  if (record.size() < offset + width) {  // a short record, as replace() treats it
+    record.replace(offset, width, Fit(text, width));
+    return;
+  }
+  const size_t given = std::min(text.size(), width);
+  char* at = record.data() + offset;
+  std::copy_n(text.data(), given, at);
+  std::fill_n(at + given, width - given, ' ');
+}
+
 // Each member fitted to its width (padded with blanks or cut) over its place in `record`.
 // REQUIRES: `record` reaches every field.
 template <typename Record, size_t N>
 void EncodeFields(const Record& from, const RecordField<Record> (&fields)[N], std::string& record) {
-  for (const RecordField<Record>& f : fields) {
-    record.replace(f.Offset, f.Width, Fit(from.*f.Member, f.Width));
-  }
+  for (const RecordField<Record>& f : fields) PutFitted(record, f.Offset, f.Width, from.*f.Member);
 }
 
 // A run of equal fields, each Width wide from Offset on (twelve monthly amounts), held in one
@@ -80,8 +92,7 @@ void DecodeSlots(std::string_view record, const RecordSlots<Record, Count>& slot
 template <typename Record, size_t Count>
 void EncodeSlots(const Record& from, const RecordSlots<Record, Count>& slots, std::string& record) {
   for (size_t i = 0; i < Count; ++i) {
-    record.replace(slots.Offset + i * slots.Width, slots.Width,
-                   Fit((from.*slots.Member)[i], slots.Width));
+    PutFitted(record, slots.Offset + i * slots.Width, slots.Width, (from.*slots.Member)[i]);
   }
 }
 

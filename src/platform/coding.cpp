@@ -1,5 +1,6 @@
 #include "platform/coding.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +156,10 @@ std::string DoubleToText(double v) { return NumberToText(v, 16, 'D'); }
 
 std::string IntegerToText(int64_t v) {
   const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  return (v < 0 ? "-" : " ") + std::to_string(magnitude);
+  char text[24];
+  text[0] = v < 0 ? '-' : ' ';
+  const char* end = std::to_chars(text + 1, text + sizeof text, magnitude).ptr;
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 double TextValue(std::string_view text) {

@@ -18,6 +18,18 @@ FileImage::FileImage(RandomFile& file, Here at)
 
 std::string FileImage::Get(int record, Here at) { return GetRecords(record, 1, at); }
 
+void FileImage::GetInto(int record, std::string& into, Here at) {
+  if (record < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(record));
+  const size_t length = static_cast<size_t>(record_length_);
+  const size_t from = static_cast<size_t>(record - 1) * length;
+  if (from + length <= bytes_.size()) {
+    into.assign(bytes_, from, length);
+  } else {
+    into.assign(from < bytes_.size() ? std::string_view(bytes_).substr(from) : "");
+    into.resize(length, '\0');
+  }
+}
+
 std::string FileImage::GetRecords(int first, int count, Here at) {
   if (first < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(first));
   const size_t length = static_cast<size_t>(record_length_);
@@ -64,10 +76,14 @@ std::string FileBuffer::GetRecords(int first, int count, Here at) {
 
 void FileBuffer::Put(int record, std::string_view bytes, Here at) {
   if (record < 1) Fail(kErrBadRecordNumber, at, Name(), "record " + std::to_string(record));
+  // The record padded with blanks or cut, written over its place.
   const size_t length = static_cast<size_t>(RecordLength());
-  std::string padded(bytes.substr(0, length));
-  padded.resize(length, ' ');
-  PutRecords(record, padded, at);
+  const size_t from = static_cast<size_t>(record - 1) * length;
+  if (bytes_.size() < from + length) bytes_.resize(from + length, '\0');
+  const size_t given = std::min(bytes.size(), length);
+  bytes_.replace(from, given, bytes.substr(0, given));
+  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(from + given),
+            bytes_.begin() + static_cast<std::ptrdiff_t>(from + length), ' ');
 }
 
 void FileBuffer::PutRecords(int first, std::string_view bytes, Here at) {

@@ -15,7 +15,7 @@
 #include "formats/account_chains.h"
 #include "formats/account_edits.h"
 #include "formats/accounts.h"
-#include "formats/contribution_filing.h"
+#include "formats/contribution_batch.h"
 #include "formats/contributions.h"
 #include "formats/env_index.h"
 #include "formats/field_text.h"
@@ -110,79 +110,76 @@ std::string TwoDigits(int n) { return ZeroPadded(n, 2); }
 struct Giver {
   int EnvelopeRecord = 0;  // in ENV.NDX
   EnvelopeIndexEntry Entry;
-  int64_t Weekly = 0;  // cents
+  std::array<int64_t, 3> Pledge{};  // cents of each category, as the entry holds them
+  int64_t Weekly = 0;               // cents
   bool Pledger = false;
   int Periods = 1;  // of the pledge's frequency in a year
   bool Building = false;
   bool Check = false;
   int NextCheck = 0;
-  int LastBlock = 0;  // the record of the last block of its chain, once filed to
 };
 
-std::vector<SetupMember> DemoMembers(DemoRandom& random, int count, bool full) {
-  std::vector<SetupMember> members;
-  int envelope = 0;
-  while (static_cast<int>(members.size()) < count) {
-    const std::string last = random.Pick(kLastNames);
-    const std::string street =
-        std::to_string(100 + random.Below(9800)) + " " + random.Pick(kStreets);
-    const int city = random.Below(4);
-    const int size = 1 + random.Below(4);
-    const int head = static_cast<int>(members.size()) + 1;
-    const bool seasonal = full && random.Chance(6);
-    for (int i = 0; i < size && static_cast<int>(members.size()) < count; ++i) {
-      SetupMember m;
-      const bool male = (i == 0) == (random.Below(10) < 8);
-      m.LastName = last;
-      m.FirstName = male ? random.Pick(kMaleNames) : random.Pick(kFemaleNames);
-      m.MiddleInitial = std::string(1, static_cast<char>('A' + random.Below(26)));
-      m.Title = i >= 2 ? "" : (male ? "MR" : (i == 0 ? "MS" : "MRS"));
-      m.AddressLine1 = street;
-      m.City = kCities[city];
-      m.State = "IL";
-      m.Zip = std::string(kZips[city]) + (random.Chance(30) ? "1234" : "");
-      // Heads of household and a few grown members give with envelopes of their own; numbers
-      // leave a gap here and there, as numbers taken away do.
-      if (i == 0 || (i == 1 && random.Chance(15))) {
-        envelope += 1 + (random.Chance(10) ? 1 : 0);
-        if (envelope <= 9999) m.Envelope = envelope;
+// The next household of the sample church's members, drawn from `random` (its head first):
+// members `made` + 1 on, while there are fewer than `count`; `envelope` the last envelope number
+// given.
+void DrawHousehold(DemoRandom& random, int count, bool full, int& made, int& envelope,
+                   std::vector<SetupMember>& household) {
+  const std::string last = random.Pick(kLastNames);
+  const std::string street = std::to_string(100 + random.Below(9800)) + " " + random.Pick(kStreets);
+  const int city = random.Below(4);
+  const int size = 1 + random.Below(4);
+  const int head = made + 1;
+  const bool seasonal = full && random.Chance(6);
+  for (int i = 0; i < size && made < count; ++i, ++made) {
+    SetupMember& m = household.emplace_back();
+    const bool male = (i == 0) == (random.Below(10) < 8);
+    m.LastName = last;
+    m.FirstName = male ? random.Pick(kMaleNames) : random.Pick(kFemaleNames);
+    m.MiddleInitial = std::string(1, static_cast<char>('A' + random.Below(26)));
+    m.Title = i >= 2 ? "" : (male ? "MR" : (i == 0 ? "MS" : "MRS"));
+    m.AddressLine1 = street;
+    m.City = kCities[city];
+    m.State = "IL";
+    m.Zip = std::string(kZips[city]) + (random.Chance(30) ? "1234" : "");
+    // Heads of household and a few grown members give with envelopes of their own; numbers
+    // leave a gap here and there, as numbers taken away do.
+    if (i == 0 || (i == 1 && random.Chance(15))) {
+      envelope += 1 + (random.Chance(10) ? 1 : 0);
+      if (envelope <= 9999) m.Envelope = envelope;
+    }
+    if (full) {
+      m.Sex = male ? "M" : "F";
+      m.HouseholdHead = head;
+      m.RelationCode = TwoDigits(i == 0 ? 1 : (i == 1 ? 2 : 3));
+      if (i == 1 && random.Chance(20)) {
+        m.RelationCode = TwoDigits(2 + 14);
+        m.PreferredName = male ? "BUD" : "PEG";
       }
-      if (full) {
-        m.Sex = male ? "M" : "F";
-        m.HouseholdHead = head;
-        m.RelationCode = TwoDigits(i == 0 ? 1 : (i == 1 ? 2 : 3));
-        if (i == 1 && random.Chance(20)) {
-          m.RelationCode = TwoDigits(2 + 14);
-          m.PreferredName = male ? "BUD" : "PEG";
-        }
-        if (seasonal) {
-          m.SeasonalStreet = "9 PALM BEACH RD";
-          m.SeasonalCity = "NAPLES";
-          m.SeasonalState = "FL";
-          m.SeasonalZip = "34102";
-          m.SeasonalFrom = "1101";
-          m.SeasonalTo = "0331";
-        }
+      if (seasonal) {
+        m.SeasonalStreet = "9 PALM BEACH RD";
+        m.SeasonalCity = "NAPLES";
+        m.SeasonalState = "FL";
+        m.SeasonalZip = "34102";
+        m.SeasonalFrom = "1101";
+        m.SeasonalTo = "0331";
       }
-      if (m.Envelope > 0 && random.Chance(55)) {
-        m.Frequency = random.Chance(70) ? "W" : (random.Chance(50) ? "M" : "A");
-        // A year's pledge, stored as the amount of each period of its frequency, as the
-        // statements and reports read it.
-        std::array<int64_t, 3> year{};
-        year[0] = (520 + 52 * random.Below(90)) * 100;
-        if (random.Chance(30)) year[1] = (100 + 50 * random.Below(20)) * 100;
-        if (random.Chance(10)) year[2] = (50 + 25 * random.Below(8)) * 100;
-        if (random.Chance(8)) m.Prepaid[0] = year[0] / 4;
-        const int periods = PaymentsPerYear(m.Frequency);
-        for (int k = 0; k < 3; ++k) {
-          m.Pledge[k] = year[k] / periods;
-          m.NextYearPledge[k] = m.Pledge[k] / 100 * (100 + random.Below(11));
-        }
+    }
+    if (m.Envelope > 0 && random.Chance(55)) {
+      m.Frequency = random.Chance(70) ? "W" : (random.Chance(50) ? "M" : "A");
+      // A year's pledge, stored as the amount of each period of its frequency, as the
+      // statements and reports read it.
+      std::array<int64_t, 3> year{};
+      year[0] = (520 + 52 * random.Below(90)) * 100;
+      if (random.Chance(30)) year[1] = (100 + 50 * random.Below(20)) * 100;
+      if (random.Chance(10)) year[2] = (50 + 25 * random.Below(8)) * 100;
+      if (random.Chance(8)) m.Prepaid[0] = year[0] / 4;
+      const int periods = PaymentsPerYear(m.Frequency);
+      for (int k = 0; k < 3; ++k) {
+        m.Pledge[k] = year[k] / periods;
+        m.NextYearPledge[k] = m.Pledge[k] / 100 * (100 + random.Below(11));
       }
-      members.push_back(std::move(m));
     }
   }
-  return members;
 }
 
 // The code counts and the kinds of attendance of the sample church, which keeps its members in
@@ -255,107 +252,97 @@ std::string Lowercase(std::string text) {
 // telephone and e-mail by household, dates that fit each person's age, school grades, carrier
 // routes, code lists, a few members gone, and attendance at worship, Sunday school and Bible
 // study on the Sundays (and Wednesdays) of the year up to today.
-void FillMemberDetails(std::vector<SetupMember>& members, const std::string& today, int year,
-                       const std::vector<std::string>& sundays) {
-  DemoRandom random(kSeed * 31);
+void FillHouseholdDetails(DemoRandom& random, std::vector<SetupMember>& household,
+                          const std::string& today, int year,
+                          const std::vector<std::string>& sundays) {
   const int this_year = 2000 + std::stoi(today.substr(4, 2));
-  size_t i = 0;
-  while (i < members.size()) {
-    // One household: the head, then the members whose household head it is.
-    const size_t head = i;
-    size_t end = i + 1;
-    while (end < members.size() && members[end].HouseholdHead == members[head].HouseholdHead) ++end;
-    const bool couple = end - head > 1 && FieldValue(members[head + 1].RelationCode) % 14 == 2;
-    const int head_age = 28 + random.Below(60);
-    const std::string phone = "21755501" + TwoDigits(random.Below(100));
-    const std::string route = (random.Chance(80) ? "C0" : "R0") + TwoDigits(1 + random.Below(12));
-    const std::string married =
-        DemoDate(random, std::min(this_year, this_year - head_age + 22 + random.Below(8)));
-    const bool shut_in = head_age > 78 && random.Chance(40);
-    const bool gone = random.Chance(3);
-    for (size_t k = head; k < end; ++k) {
-      SetupMember& m = members[k];
-      const int relation = static_cast<int>(FieldValue(m.RelationCode)) % 14;
-      const bool child = relation == 3;
-      const int a = relation == 1 ? head_age
-                    : relation == 2 ? std::max(20, head_age - 4 + random.Below(9))
-                                    : std::max(1, std::min(head_age - 20, 2 + random.Below(25)));
-      const int born = this_year - a;
-      m.BirthDate = DemoDate(random, born);
-      m.Telephone = phone;
-      m.CarrierRoute = route;
-      m.MaritalStatus = child ? (a >= 18 ? "S" : "") : (couple ? "M" : random.Pick(kSingle));
-      if (couple && !child) m.MarriageDate = married;
-      m.Status = child && a < 18 ? "C" : (random.Chance(85) ? "A" : (random.Chance(60) ? "I" : "P"));
-      if (m.Status != "P") {
-        // A day of a year after the birth year, so that no date comes before the birth.
-        const int joined = std::max(born + (child ? 1 : 18), this_year - 40 + random.Below(40));
-        m.MembershipDate = DemoDate(random, std::min(joined, this_year));
-        m.MembershipType = child ? "2" : (random.Chance(90) ? "1" : "3");
-      }
-      if (random.Chance(70)) {
-        m.BaptismDate = DemoDate(random, std::min(this_year, born + (random.Chance(70) ? 1 : 12)));
-      }
-      if (a >= 14 && random.Chance(60)) m.CDate = DemoDate(random, born + 14, 5);
-      if (a >= 5 && a <= 17) m.SchoolGrade = a == 5 ? "K" : std::to_string(a - 5);
-      if (!child && random.Chance(60)) {
-        m.Email = Lowercase(m.FirstName) + "." + Lowercase(m.LastName) + "@example.org";
-      }
-      if (!child) {
-        m.Occupation = TwoDigits(1 + random.Below(12));
-        if (random.Chance(50)) m.Talents = DemoCodes(random, 10, 3);
-        if (random.Chance(50)) m.Interests = DemoCodes(random, 10, 3);
-      }
-      m.GeographicArea = TwoDigits(1 + static_cast<int>(FieldValue(route.substr(2))) % 6);
-      if (random.Chance(40)) m.PresentGroups = DemoCodes(random, 8, 2);
-      if (random.Chance(20)) m.PastGroups = DemoCodes(random, 8, 2);
-      if (shut_in && !child) m.ShutIn = TwoDigits(1 + random.Below(3));
-      if (shut_in || random.Chance(15)) m.LastVisitDate = DemoDate(random, this_year);
-      if (random.Chance(20)) m.PastoralDate = DemoDate(random, this_year);
-      if (gone) {
-        m.Status = "H";
-        m.TerminationDate = DemoDate(random, this_year - random.Below(2));
-        m.TerminationType = std::to_string(1 + random.Below(3));
-      }
-      // Only days up to today: a date drawn this year that is later than today is moved back.
-      for (std::string* date : {&m.LastVisitDate, &m.PastoralDate, &m.TerminationDate,
-                                &m.MembershipDate, &m.BaptismDate, &m.CDate, &m.MarriageDate}) {
-        if (date->size() == 8 && std::stoi(date->substr(4)) == this_year &&
-            date->substr(0, 4) > today.substr(0, 4)) {
-          *date = today.substr(0, 4) + date->substr(4);
-        }
-      }
-      // Attendance of the open year: the regular ones most Sundays, the others now and then.
-      if (gone || m.Status == "P" || sundays.empty()) continue;
-      const int worship = random.Chance(60) ? 85 : 25;
-      const bool school = !m.SchoolGrade.empty() && random.Chance(70);
-      const bool study = !child && random.Chance(15);
-      Attendance w{0, kWorship, year, {}}, ss{0, kSundaySchool, year, {}},
-          bs{0, kBibleStudy, year, {}};
-      for (const std::string& sunday : sundays) {
-        if (random.Chance(worship)) w.MonthDays.push_back(sunday.substr(0, 4));
-        if (school && random.Chance(80)) ss.MonthDays.push_back(sunday.substr(0, 4));
-        if (study && random.Chance(70)) {
-          // The Wednesday after, while it is in the year and not past today.
-          using namespace std::chrono;
-          const sys_days day = sys_days{std::chrono::year{year} /
-                                        std::stoi(sunday.substr(0, 2)) /
-                                        std::stoi(sunday.substr(2, 2))} + days{3};
-          const year_month_day ymd{day};
-          const std::string mmdd =
-              TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.month()))) +
-              TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.day())));
-          if (ymd.year() == std::chrono::year{year} &&
-              (year < this_year || (year == this_year && mmdd <= today.substr(0, 4)))) {
-            bs.MonthDays.push_back(mmdd);
-          }
-        }
-      }
-      for (Attendance* kind : {&w, &ss, &bs}) {
-        if (!kind->MonthDays.empty()) m.Attended.push_back(std::move(*kind));
+  const bool couple = household.size() > 1 && FieldValue(household[1].RelationCode) % 14 == 2;
+  const int head_age = 28 + random.Below(60);
+  const std::string phone = "21755501" + TwoDigits(random.Below(100));
+  const std::string route = (random.Chance(80) ? "C0" : "R0") + TwoDigits(1 + random.Below(12));
+  const std::string married =
+      DemoDate(random, std::min(this_year, this_year - head_age + 22 + random.Below(8)));
+  const bool shut_in = head_age > 78 && random.Chance(40);
+  const bool gone = random.Chance(3);
+  for (SetupMember& m : household) {
+    const int relation = static_cast<int>(FieldValue(m.RelationCode)) % 14;
+    const bool child = relation == 3;
+    const int a = relation == 1   ? head_age
+                  : relation == 2 ? std::max(20, head_age - 4 + random.Below(9))
+                                  : std::max(1, std::min(head_age - 20, 2 + random.Below(25)));
+    const int born = this_year - a;
+    m.BirthDate = DemoDate(random, born);
+    m.Telephone = phone;
+    m.CarrierRoute = route;
+    m.MaritalStatus = child ? (a >= 18 ? "S" : "") : (couple ? "M" : random.Pick(kSingle));
+    if (couple && !child) m.MarriageDate = married;
+    m.Status = child && a < 18 ? "C" : (random.Chance(85) ? "A" : (random.Chance(60) ? "I" : "P"));
+    if (m.Status != "P") {
+      // A day of a year after the birth year, so that no date comes before the birth.
+      const int joined = std::max(born + (child ? 1 : 18), this_year - 40 + random.Below(40));
+      m.MembershipDate = DemoDate(random, std::min(joined, this_year));
+      m.MembershipType = child ? "2" : (random.Chance(90) ? "1" : "3");
+    }
+    if (random.Chance(70)) {
+      m.BaptismDate = DemoDate(random, std::min(this_year, born + (random.Chance(70) ? 1 : 12)));
+    }
+    if (a >= 14 && random.Chance(60)) m.CDate = DemoDate(random, born + 14, 5);
+    if (a >= 5 && a <= 17) m.SchoolGrade = a == 5 ? "K" : std::to_string(a - 5);
+    if (!child && random.Chance(60)) {
+      m.Email = Lowercase(m.FirstName) + "." + Lowercase(m.LastName) + "@example.org";
+    }
+    if (!child) {
+      m.Occupation = TwoDigits(1 + random.Below(12));
+      if (random.Chance(50)) m.Talents = DemoCodes(random, 10, 3);
+      if (random.Chance(50)) m.Interests = DemoCodes(random, 10, 3);
+    }
+    m.GeographicArea = TwoDigits(1 + static_cast<int>(FieldValue(route.substr(2))) % 6);
+    if (random.Chance(40)) m.PresentGroups = DemoCodes(random, 8, 2);
+    if (random.Chance(20)) m.PastGroups = DemoCodes(random, 8, 2);
+    if (shut_in && !child) m.ShutIn = TwoDigits(1 + random.Below(3));
+    if (shut_in || random.Chance(15)) m.LastVisitDate = DemoDate(random, this_year);
+    if (random.Chance(20)) m.PastoralDate = DemoDate(random, this_year);
+    if (gone) {
+      m.Status = "H";
+      m.TerminationDate = DemoDate(random, this_year - random.Below(2));
+      m.TerminationType = std::to_string(1 + random.Below(3));
+    }
+    // Only days up to today: a date drawn this year that is later than today is moved back.
+    for (std::string* date : {&m.LastVisitDate, &m.PastoralDate, &m.TerminationDate,
+                              &m.MembershipDate, &m.BaptismDate, &m.CDate, &m.MarriageDate}) {
+      if (date->size() == 8 && std::stoi(date->substr(4)) == this_year &&
+          date->substr(0, 4) > today.substr(0, 4)) {
+        *date = today.substr(0, 4) + date->substr(4);
       }
     }
-    i = end;
+    // Attendance of the open year: the regular ones most Sundays, the others now and then.
+    if (gone || m.Status == "P" || sundays.empty()) continue;
+    const int worship = random.Chance(60) ? 85 : 25;
+    const bool school = !m.SchoolGrade.empty() && random.Chance(70);
+    const bool study = !child && random.Chance(15);
+    Attendance w{0, kWorship, year, {}}, ss{0, kSundaySchool, year, {}},
+        bs{0, kBibleStudy, year, {}};
+    for (const std::string& sunday : sundays) {
+      if (random.Chance(worship)) w.MonthDays.push_back(sunday.substr(0, 4));
+      if (school && random.Chance(80)) ss.MonthDays.push_back(sunday.substr(0, 4));
+      if (study && random.Chance(70)) {
+        // The Wednesday after, while it is in the year and not past today.
+        using namespace std::chrono;
+        const sys_days day = sys_days{std::chrono::year{year} / std::stoi(sunday.substr(0, 2)) /
+                                      std::stoi(sunday.substr(2, 2))} +
+                             days{3};
+        const year_month_day ymd{day};
+        const std::string mmdd = TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.month()))) +
+                                 TwoDigits(static_cast<int>(static_cast<unsigned>(ymd.day())));
+        if (ymd.year() == std::chrono::year{year} &&
+            (year < this_year || (year == this_year && mmdd <= today.substr(0, 4)))) {
+          bs.MonthDays.push_back(mmdd);
+        }
+      }
+    }
+    for (Attendance* kind : {&w, &ss, &bs}) {
+      if (!kind->MonthDays.empty()) m.Attended.push_back(std::move(*kind));
+    }
   }
 }
 
@@ -417,20 +404,25 @@ std::vector<std::string> Sundays(int year, const std::string& today) {
 // givers of the open year (fewer the farther back: the newest members joined since), their
 // pledges a little lower each year back, their giving a whole year of their habits give or take
 // a tenth, each year's figures drawn from a stream of its own.
-void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> givers, int percent,
-                    int64_t most, int year) {
-  std::stable_sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
-    return a.Entry.MemberNumber < b.Entry.MemberNumber;
+void WritePastYears(FileSystem& files, const FileSet& set, const std::vector<Giver>& all,
+                    int percent, int64_t most, int year) {
+  std::vector<const Giver*> givers;
+  givers.reserve(all.size());
+  for (const Giver& g : all) givers.push_back(&g);
+  std::stable_sort(givers.begin(), givers.end(), [](const Giver* a, const Giver* b) {
+    return a->Entry.MemberNumber < b->Entry.MemberNumber;
   });
   int highest_member = 0;
-  for (const Giver& g : givers) highest_member = std::max(highest_member, g.Entry.MemberNumber);
+  for (const Giver& g : all) highest_member = std::max(highest_member, g.Entry.MemberNumber);
   for (int back = 1; back <= kPastYears; ++back) {
     const int past = year - back;
     DemoRandom random(kSeed + static_cast<uint32_t>(past));
     GivingHistory history;
     for (int k = 0; k < 3; ++k) history.Header.PledgeCodes[k] = TwoDigits(kPledgeCodes[k]);
     const int64_t members_then = static_cast<int64_t>(highest_member) * (100 - 4 * back) / 100;
-    for (const Giver& g : givers) {
+    history.Members.reserve(givers.size());
+    for (const Giver* giver : givers) {
+      const Giver& g = *giver;
       const EnvelopeIndexEntry& e = g.Entry;
       if (e.MemberNumber > members_then) continue;
       const bool pledged = g.Pledger && !random.Chance(6 * back);
@@ -442,7 +434,7 @@ void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> gi
       r.MemberNumber = e.MemberNumber;
       r.Frequency = pledged ? e.Frequency : " ";
       for (int k = 0; k < 3 && pledged; ++k) {
-        const int64_t then = e.PledgeCents(k + 1) * (100 - back * (2 + random.Below(2))) / 100;
+        const int64_t then = g.Pledge[k] * (100 - back * (2 + random.Below(2))) / 100;
         r.Pledge[k] = static_cast<float>(then / 100 * 100);
       }
       const int64_t gift = year_of(g.Weekly);
@@ -453,9 +445,9 @@ void WritePastYears(FileSystem& files, const FileSet& set, std::vector<Giver> gi
       }
       if (g.Building) {
         r.Giving[1] =
-            static_cast<float>(year_of(std::min(e.PledgeCents(2) * g.Periods / 52 + 100, most)));
+            static_cast<float>(year_of(std::min(g.Pledge[1] * g.Periods / 52 + 100, most)));
       }
-      if (e.PledgeCents(3) > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
+      if (g.Pledge[2] > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
       if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
       history.Members.push_back(r);
     }
@@ -494,12 +486,30 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     mas.reset();
 
     DemoRandom random(kSeed);
-    std::vector<SetupMember> members = DemoMembers(random, member_count, set.FullMemberFile);
-    if (set.FullMemberFile) {
-      SetDemoCodes(installation, installation.Settings);
-      FillMemberDetails(members, today, std::stoi(year_text), Sundays(std::stoi(year_text), today));
-    }
-    WriteMemberFiles(files, set, members, 2);
+    const int year = std::stoi(year_text);
+    const std::vector<std::string> sundays = Sundays(year, today);
+    const bool full = set.FullMemberFile;
+    if (full) SetDemoCodes(installation, installation.Settings);
+    // The members made household by household as they are written, none kept: their own
+    // stream, and with the full member file the details from a stream of their own.
+    DemoRandom details(kSeed * 31);
+    int made = 0;
+    int envelope = 0;
+    std::vector<SetupMember> household;
+    size_t next = 0;
+    WriteMemberFiles(
+        files, set,
+        [&]() -> const SetupMember* {
+          if (next == household.size()) {
+            household.clear();
+            next = 0;
+            if (made >= member_count) return nullptr;
+            DrawHousehold(random, member_count, full, made, envelope, household);
+            if (full) FillHouseholdDetails(details, household, today, year, sundays);
+          }
+          return &household[next++];
+        },
+        2);
 
     auto accounts = files.OpenRandom(set.Data(kAccountsDat), kAccountsRecordLength);
     auto vendors = files.OpenRandom(set.Data(kVendorDat), kVendorRecordLength);
@@ -518,21 +528,24 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
 
     // The givers: every envelope of the index, with habits of their own.
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
+    const int envelopes = env->RecordCount();
     std::vector<Giver> givers;
-    for (int r = 1; r <= env->RecordCount(); ++r) {
+    givers.reserve(static_cast<size_t>(envelopes));
+    const std::string env_records = env->GetRecords(1, envelopes);
+    for (int r = 1; r <= envelopes; ++r) {
       Giver g;
       g.EnvelopeRecord = r;
-      g.Entry = EnvelopeIndexEntry::Decode(env->Get(r));
+      g.Entry = EnvelopeIndexEntry::Decode(std::string_view(env_records).substr(
+          static_cast<size_t>(r - 1) * kEnvNdxRecordLength, kEnvNdxRecordLength));
       if (g.Entry.EnvelopeNumber == kFreeEnvelope) continue;
-      g.Pledger = g.Entry.PledgeCents(1) > 0;
+      for (int k = 0; k < 3; ++k) g.Pledge[k] = g.Entry.PledgeCents(k + 1);
+      g.Pledger = g.Pledge[0] > 0;
       g.Periods = PaymentsPerYear(g.Entry.Frequency);
-      g.Building = g.Entry.PledgeCents(2) > 0;
+      g.Building = g.Pledge[1] > 0;
       g.Check = random.Chance(65);
       g.NextCheck = 1000 + random.Below(8000);
-      givers.push_back(g);
+      givers.push_back(std::move(g));
     }
-    const int year = std::stoi(year_text);
-    const std::vector<std::string> sundays = Sundays(year, today);
     const int64_t possible =
         static_cast<int64_t>(givers.size()) * static_cast<int64_t>(sundays.size());
     const int percent =
@@ -545,29 +558,26 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     for (Giver& g : givers) {
       g.Weekly =
           g.Pledger
-              ? std::min<int64_t>(g.Entry.PledgeCents(1) * g.Periods / 52, average_dollars * 150)
+              ? std::min<int64_t>(g.Pledge[0] * g.Periods / 52, average_dollars * 150)
               : (average_dollars / 2 + random.Below(static_cast<int>(average_dollars))) * 100;
       g.Weekly = std::max<int64_t>(100, g.Weekly / 100 * 100);
     }
 
     auto journal = files.OpenRandom(JournalName(set), kJournalRecordLength);
-    // The year's filings made in memory through the filing routines, each file written once.
-    FileBuffer memcon_buffer(*memcon);
-    FileBuffer env_buffer(*env);
-    FileBuffer accounts_buffer(*accounts);
-    FileBuffer journal_buffer(*journal);
-    const ContributionFiles filing_files{memcon_buffer, env_buffer, accounts_buffer,
-                                         journal_buffer, set.LedgerJournal};
-    FilingCounters counters = ReadFilingCounters(journal_buffer, memcon_buffer);
+    // The year's filings made in memory as the contribution entry files them, each file written
+    // once.
+    ContributionBatch batch(
+        ContributionFiles{*memcon, *env, *accounts, *journal, set.LedgerJournal});
     std::vector<DepositEntry> last_sunday;
     std::vector<GivingTotal> last_totals;
+    ContributionFiling c;
     for (size_t week = 0; week < sundays.size(); ++week) {
       const std::string& date = sundays[week];
       const bool last_week = week + 1 == sundays.size();
       const bool special = week == 14 || last_week;  // Easter-time, Christmas
       for (Giver& g : givers) {
         if (!random.Chance(percent)) continue;
-        ContributionFiling c;
+        c.Lines.clear();
         c.EnvelopeRecord = g.EnvelopeRecord;
         c.Envelope = g.Entry.EnvelopeNumber;
         c.Date = date;
@@ -579,18 +589,17 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         line(g.Pledger ? kPledgeCodes[0] : kLooseOfferingCode, gift);
         const int64_t most = average_dollars * 100;
         if (g.Building) {
-          line(kPledgeCodes[1], std::min(g.Entry.PledgeCents(2) * g.Periods / 52 + 100, most));
+          line(kPledgeCodes[1], std::min(g.Pledge[1] * g.Periods / 52 + 100, most));
         }
-        if (g.Entry.PledgeCents(3) > 0 && random.Chance(25)) {
-          line(kPledgeCodes[2], std::min(g.Entry.PledgeCents(3) * g.Periods / 12 + 100, most));
+        if (g.Pledge[2] > 0 && random.Chance(25)) {
+          line(kPledgeCodes[2], std::min(g.Pledge[2] * g.Periods / 12 + 100, most));
         }
         if (special && random.Chance(40)) line(kSpecialOfferingCode, 1000);
         int64_t total = 0;
         for (const FilingLine& l : c.Lines) total += l.Amount;
         c.Check = g.Check ? ZeroPadded(g.NextCheck++ % 100000, 5) : "00000";
 
-        // As the contribution entry files it.
-        counters = PostContribution(filing_files, counters, g.Entry, c, &g.LastBlock);
+        const FilingCounters counters = batch.File(g.Entry, c);
         if (last_week) {
           for (const FilingLine& l : c.Lines) AddGivingTotal(last_totals, l.AccountCode, l.Amount);
           last_sunday.push_back({g.Entry.EnvelopeNumber, static_cast<int>(FieldValue(c.Check)),
@@ -598,10 +607,7 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
         }
       }
     }
-    // The blocks before the chain starts that point to them, the counters last.
-    for (FileBuffer* buffer : {&memcon_buffer, &env_buffer, &accounts_buffer, &journal_buffer}) {
-      buffer->Save();
-    }
+    batch.Save();
     // The years before were whole years of Sundays.
     const int64_t whole_years = static_cast<int64_t>(givers.size()) * 52;
     const int past_percent =
@@ -613,7 +619,9 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
     if (!last_sunday.empty()) {
       auto depslip = files.OpenRandom(set.Data(kDepslipSpl), kDepslipRecordLength);
       auto givsum = files.OpenRandom(set.Data(kGivsumSpl), kGivsumRecordLength);
-      SaveDepositEntries(*depslip, *givsum, last_sunday, last_totals);
+      FileBuffer slips(*depslip);  // a record for each giver of the day, written at once
+      SaveDepositEntries(slips, *givsum, last_sunday, last_totals);
+      slips.Save();
     }
   } catch (const Refusal& r) {
     *error = r.Message;

@@ -14,16 +14,6 @@
 
 namespace pews {
 
-namespace {
-
-std::vector<NewMember> NewMembers(const std::vector<SetupMember>& members, bool full) {
-  std::vector<NewMember> written_members;
-  for (const SetupMember& s : members) written_members.push_back(NewMemberOf(s, full));
-  return written_members;
-}
-
-}  // namespace
-
 FieldRules InstallationRules(const SetupInstallation& installation) {
   FieldRules rules;
   rules.FullMemberFile = installation.Set.FullMemberFile;
@@ -41,9 +31,17 @@ MemberFilesWritten AddMemberFiles(FileSystem& files, const FileSet& set,
 
 MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                     const std::vector<SetupMember>& members, int free_entries) {
-  const bool full = set.FullMemberFile;
-  const std::vector<NewMember> written_members = NewMembers(members, full);
+  size_t next = 0;
+  return WriteMemberFiles(
+      files, set,
+      [&]() -> const SetupMember* { return next < members.size() ? &members[next++] : nullptr; },
+      free_entries);
+}
 
+MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
+                                    const std::function<const SetupMember*()>& next,
+                                    int free_entries) {
+  const bool full = set.FullMemberFile;
   FileReplacement replacement(files);
   MemberFiles m;
   m.FullMemberFile = full;
@@ -53,19 +51,22 @@ MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                   full ? kMasflRecordLength : kMasconRecordLength);
   auto env = replacement.Open(set.System(kEnvNdx), kEnvNdxRecordLength);
   auto envny = replacement.Open(set.System(kEnvnyNdx), kEnvNdxRecordLength);
-  const MembersWritten written = WriteMembers(m, *env, *envny, written_members, free_entries);
-  if (full) {
-    // The attendance goes with the members it belongs to: a file of their days, or none.
-    std::vector<Attendance> attended;
-    for (size_t i = 0; i < members.size(); ++i) {
-      for (const Attendance& a : AttendanceOf(members[i], static_cast<int>(i) + 1)) {
-        attended.push_back(a);
-      }
-    }
-    if (!attended.empty() || files.Exists(set.Data(kAttendDat))) {
-      auto attend = replacement.Open(set.Data(kAttendDat), kAttendRecordLength);
-      MarkAttendance(*attend, attended);
-    }
+  // Each member made as it is written; one that does not fit (FieldOverflow) leaves the files in
+  // use as they were. The attendance goes with the members it belongs to.
+  MembershipWriter writer(m, *env, *envny);
+  std::vector<Attendance> attended;
+  int number = 0;
+  for (const SetupMember* s = next(); s != nullptr; s = next()) {
+    writer.Add(NewMemberOf(*s, full));
+    ++number;
+    if (!full) continue;
+    for (const Attendance& a : AttendanceOf(*s, number)) attended.push_back(a);
+  }
+  const MembersWritten written = writer.Finish(free_entries);
+  if (full && (!attended.empty() || files.Exists(set.Data(kAttendDat)))) {
+    // A file of the members' days, or none.
+    auto attend = replacement.Open(set.Data(kAttendDat), kAttendRecordLength);
+    MarkAttendance(*attend, attended);
   }
   m = MemberFiles{};
   env.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // Members written to the member files: the whole set anew, or added after those there.
 
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,12 @@ struct MemberFilesWritten {
 // field (nothing put in place), RunTimeError on a file error.
 MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
                                     const std::vector<SetupMember>& members, int free_entries = 0);
+// The same for the members `next` gives one at a time (nothing after the last), each written as
+// it comes: a membership made as it is written need not be held whole. What `next` gives stays
+// valid until it is called again.
+MemberFilesWritten WriteMemberFiles(FileSystem& files, const FileSet& set,
+                                    const std::function<const SetupMember*()>& next,
+                                    int free_entries = 0);
 
 // Adds `members` after the highest member number, with their envelopes, as one unit of work of
 // `files` (which should keep a journal), then puts the envelope indexes back in envelope order.

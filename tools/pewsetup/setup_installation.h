@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/file_set.h"
+#include "platform/file_image.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 
@@ -37,22 +38,30 @@ std::unique_ptr<FileSystem> JournaledFiles(const SetupInstallation& installation
 
 // The files of an installation built aside under temporary names and put in place together:
 // nothing replaces a file in use until Commit, and a builder dropped before Commit removes what
-// it wrote.
+// it wrote. What is written to a file opened here is held in memory (FileBuffer) and reaches its
+// temporary file in one write at Commit.
 class FileReplacement {
  public:
   explicit FileReplacement(FileSystem& files) : files_(files) {}
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
-  // Opens (created empty) the temporary file that will become `name`.
+  // Opens (created empty) the temporary file that will become `name`; the file returned works
+  // on its bytes in memory and may be dropped before Commit.
   std::unique_ptr<RandomFile> Open(const std::string& name, int record_length);
-  // Renames every temporary file over its final name (each rename replaces at once).
+  // Writes each temporary file's bytes, then renames every temporary file over its final name
+  // (each rename replaces at once). Throws RunTimeError when a file cannot be written.
   void Commit();
 
  private:
+  struct Built {
+    std::string Name;
+    std::unique_ptr<RandomFile> File;  // the temporary file
+    std::unique_ptr<FileBuffer> Bytes;
+  };
   static std::string TemporaryName(const std::string& name);
   FileSystem& files_;
-  std::vector<std::string> names_;
+  std::vector<Built> built_;
   bool committed_ = false;
 };
 
