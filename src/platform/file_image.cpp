@@ -18,6 +18,18 @@ FileImage::FileImage(RandomFile& file, Here at)
 
 std::string FileImage::Get(int record, Here at) { return GetRecords(record, 1, at); }
 
+void FileImage::GetInto(int record, std::string& into, Here at) {
+  if (record < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(record));
+  const size_t length = static_cast<size_t>(record_length_);
+  const size_t from = static_cast<size_t>(record - 1) * length;
+  if (from + length <= bytes_.size()) {
+    into.assign(bytes_, from, length);
+  } else {
+    into.assign(from < bytes_.size() ? std::string_view(bytes_).substr(from) : "");
+    into.resize(length, '\0');
+  }
+}
+
 std::string FileImage::GetRecords(int first, int count, Here at) {
   if (first < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(first));
   const size_t length = static_cast<size_t>(record_length_);

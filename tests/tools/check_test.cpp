@@ -236,6 +236,15 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
          }
        },
        "data/MEMCON.DAT", "slot 2: transaction"},
+      {"a transaction number with a point in it",
+       [](const Damaged& d) {
+         const int first = d.Giver(4).second.FirstContribution;
+         std::string block = d.Get("data/MEMCON.DAT", 131, first);
+         block.replace(0, 5, "1.345");
+         d.Put("data/MEMCON.DAT", 131, first, block);
+         return first;
+       },
+       "data/MEMCON.DAT", "slot 1: transaction number \"1.345\" is not five digits"},
       {"a contribution to a code the chart has no account for",
        [](const Damaged& d) {
          const int first = d.Giver(3).second.FirstContribution;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -48,6 +50,37 @@ bool IsDigits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+namespace {
+
+constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
+
+// The high bit of each byte of `v` that is zero, no other bit.
+uint64_t ZeroBytes(uint64_t v) {
+  return ~(((v & kEach(0x7F)) + kEach(0x7F)) | v) & kEach(0x80);
+}
+// The high bit of each byte of `v` below 10, no other bit.
+uint64_t BytesBelowTen(uint64_t v) {
+  return ~(((v & kEach(0x7F)) + kEach(0x80 - 10)) | v) & kEach(0x80);
+}
+// The high bits of the bytes of `v` as eight bits, byte i in bit i.
+uint64_t Gather(uint64_t high_bits) { return ((high_bits >> 7) * 0x0102040810204080u) >> 56; }
+
+}  // namespace
+
+ByteKinds::ByteKinds(std::string_view bytes) {
+  static_assert(std::endian::native == std::endian::little);
+  for (size_t at = 0; at < bytes.size(); at += 8) {
+    uint64_t v = kEach(0xFF);  // neither a digit nor a blank past the end
+    if (at + 8 <= bytes.size()) {
+      std::memcpy(&v, bytes.data() + at, 8);
+    } else {
+      std::memcpy(&v, bytes.data() + at, bytes.size() - at);
+    }
+    digits_ |= Gather(BytesBelowTen(v ^ kEach('0'))) << at;
+    blanks_ |= Gather(ZeroBytes(v ^ kEach(' '))) << at;
+  }
 }
 
 bool IsDate(std::string_view mmddyy) {

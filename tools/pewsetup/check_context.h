@@ -42,6 +42,34 @@ bool IsNumberText(std::string_view text, bool sign = true);
 // IsNumberText, with the number's value (FieldValue) into `value` when it is one.
 bool ReadNumberText(std::string_view text, int64_t& value, bool sign = true);
 bool IsDigits(std::string_view text);
+
+// Which of up to 64 bytes of a record are digits and which blanks, a bit for each byte (byte i of
+// `bytes` in bit i): for a pass over many records that finds most of their fields sound and looks
+// closer only at the others.
+class ByteKinds {
+ public:
+  explicit ByteKinds(std::string_view bytes);  // REQUIRES: at most 64 bytes
+  // Whether the field at `place` is blanks, digits, blanks (IsNumberText then holds, with a sign
+  // or without). False says only: look closer.
+  bool PlainNumber(TextField place) const {
+    const uint64_t field = (place.Width >= 64 ? ~uint64_t{0} : (uint64_t{1} << place.Width) - 1)
+                           << place.Offset;
+    const uint64_t digits = digits_ & field;
+    if (((digits | blanks_) & field) != field) return false;
+    const uint64_t run = digits >> (digits == 0 ? 0 : __builtin_ctzll(digits));
+    return (run & (run + 1)) == 0;  // one run of digits, or none
+  }
+  // Whether every byte of the field at `place` is a digit (IsDigits).
+  bool AllDigits(TextField place) const {
+    const uint64_t field = (place.Width >= 64 ? ~uint64_t{0} : (uint64_t{1} << place.Width) - 1)
+                           << place.Offset;
+    return place.Width > 0 && (digits_ & field) == field;
+  }
+
+ private:
+  uint64_t digits_ = 0;
+  uint64_t blanks_ = 0;
+};
 // MMDDYY with a month 1 to 12 and a day 1 to 31.
 bool IsDate(std::string_view mmddyy);
 bool IsMonthDay(std::string_view mmdd);
@@ -64,6 +92,7 @@ struct MemberFindings {
   FileBytes File;
   bool Full = false;         // MASFL.DAT: two records per member
   std::vector<int> Records;  // by member number: its record, 0 when absent or not sound
+  std::vector<int> Envelopes;  // by member number: the value of its EnvelopeNumber
   // The member numbers MAS.NDX holds; -1 when it or the member file could not be read.
   int Count() const { return static_cast<int>(Records.size()) - 1; }
   // Whether member `k` (1..Count()) has a record of its own.

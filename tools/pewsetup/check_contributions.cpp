@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -36,20 +38,39 @@ int64_t DigitsAt(const char* p, int n) {
   return value;
 }
 
+// Eight bytes at `p`, the first in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+uint64_t EightAt(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
+// Whether each byte of `v` is a digit: its high half 3 before and after adding 6.
+bool EightDigits(uint64_t v) {
+  return (v & kEach(0xF0)) == kEach(0x30) && ((v + kEach(0x06)) & kEach(0xF0)) == kEach(0x30);
+}
+// The value of eight digits.
+int64_t EightDigitsValue(uint64_t v) {
+  v -= kEach('0');
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+  v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFu;
+  return static_cast<int64_t>(v);
+}
+
 // A block as the filing writes it, whose fields hold nothing to name: each slot in use 21 digits
 // (a transaction above 0, an account code above 0, a date MMDDYY), blank slots after the first
 // blank one, a next-block field of five digits. Its figures into `f`, as BlockFigures::Of reads
 // them. False for any other block, `f` left undefined.
 bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
+  static_assert(kSlotLength == 21 && kMemconRecordLength == 131);
   const char* p = raw.data();
   f = BlockFigures{};
   int i = 0;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
-    bool digits = true;
-    for (int k = 0; k < kSlotLength; ++k) {
-      digits &= static_cast<unsigned>(static_cast<unsigned char>(p[k]) - '0') <= 9;
-    }
-    if (!digits) break;
+    const uint64_t amount = EightAt(p + 7);
+    if (!EightDigits(EightAt(p)) || !EightDigits(amount) || !EightDigits(EightAt(p + 13))) break;
     const int month = static_cast<int>(DigitsAt(p + 15, 2));
     const int day = static_cast<int>(DigitsAt(p + 17, 2));
     f.Transaction[i] = static_cast<int>(DigitsAt(p, 5));
@@ -57,19 +78,19 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
     if (f.Transaction[i] == 0 || f.Code[i] < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
       return false;
     }
-    f.Cents[i] = DigitsAt(p + 7, 8);
+    f.Cents[i] = EightDigitsValue(amount);
     f.Month[i] = month;
-    f.Cancelled[i] = std::string_view(p + 7, 8) == kCancelledAmount;
+    f.Cancelled[i] = f.Cents[i] == 0;  // "00000000"
   }
   f.Used = i;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
-    bool blank = true;
-    for (int k = 0; k < kSlotLength; ++k) blank &= p[k] == ' ';
-    if (!blank) return false;
+    if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) | (EightAt(p + 13) ^ kEach(' '))) {
+      return false;
+    }
   }
-  for (int k = 0; k < 5; ++k) {
-    if (static_cast<unsigned>(static_cast<unsigned char>(p[k]) - '0') > 9) return false;
-  }
+  // The next-block field: the last five of the eight bytes before the end of the record.
+  const uint64_t next = EightAt(p - 3);
+  if (!EightDigits((next & ~uint64_t{0xFFFFFF}) | 0x303030)) return false;
   f.Next = static_cast<int>(DigitsAt(p, 5));
   return true;
 }

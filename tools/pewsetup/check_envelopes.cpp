@@ -13,6 +13,14 @@ namespace pews::check {
 namespace {
 
 void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexView& e) {
+  // Most entries are sound: the amounts as the writers leave them, a frequency of the four.
+  const ByteKinds kinds(e.Bytes);
+  bool plain = std::string_view("AQMW ").find(e.Frequency()) != std::string_view::npos;
+  for (int k = 0; k < kPledgeCategories && plain; ++k) {
+    plain = kinds.PlainNumber(EnvelopeIndexView::Shifted(kEnvelopePledgeField, k)) &&
+            kinds.PlainNumber(EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k));
+  }
+  if (plain) return;
   for (int k = 0; k < kPledgeCategories; ++k) {
     c.Numeric(f, r, e.Pledge(k), "pledge");
     c.Numeric(f, r, e.Prepaid(k), "prepaid amount");
@@ -21,14 +29,6 @@ void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const Envel
   if (std::string_view("AQMW ").find(frequency) == std::string_view::npos) {
     c.Problem(f.Name, r, "frequency " + QuotedField(frequency) + " is not A, Q, M or W");
   }
-}
-
-// The value of member `k`'s EnvelopeNumber.
-int EnvelopeOf(const MemberFindings& members, int k) {
-  int64_t value = 0;
-  const std::string_view text = members.EnvelopeNumber(k);
-  if (!ReadNumberText(text, value)) value = FieldValue(text);
-  return static_cast<int>(value);
 }
 
 // ENV.NDX: envelope order, each entry's member and fields, each member's envelope given once.
@@ -83,7 +83,7 @@ std::optional<FileBytes> CheckEnvelopeIndex(CheckContext& c) {
       previous_member = 0;
       continue;
     }
-    if (EnvelopeOf(members, member) != envelope) {
+    if (members.Envelopes[static_cast<size_t>(member)] != envelope) {
       c.Problem(f->Name, r,
                 "envelope " + std::to_string(envelope) + " leads to member " +
                     std::to_string(member) + ", whose record carries " +
@@ -98,7 +98,7 @@ std::optional<FileBytes> CheckEnvelopeIndex(CheckContext& c) {
     led_to[static_cast<size_t>(member)] = 1;
   }
   for (int k = 1; k <= n; ++k) {
-    if (members.Has(k) && EnvelopeOf(members, k) > 0 && !led_to[static_cast<size_t>(k)]) {
+    if (members.Has(k) && members.Envelopes[static_cast<size_t>(k)] > 0 && !led_to[static_cast<size_t>(k)]) {
       c.Problem(members.File.Name, members.Records[static_cast<size_t>(k)],
                 "member " + std::to_string(k) + " carries envelope " +
                     std::string(members.EnvelopeNumber(k)) +

@@ -164,6 +164,7 @@ void CheckMemberIndex(CheckContext& c) {
   const FileBytes* file = &found.File;
   const int n = mas->Count();
   found.Records.assign(static_cast<size_t>(n) + 1, 0);
+  found.Envelopes.assign(static_cast<size_t>(n) + 1, 0);
   std::vector<int> owner(static_cast<size_t>(file->Count()) + 1, 0);  // record -> member number
   static constexpr TextField kNumber[] = {PlaceOf(kMasconFields, &MemberRecord::MemberNumber),
                                           Main(&MemberRecord::MemberNumber)};
@@ -205,9 +206,17 @@ void CheckMemberIndex(CheckContext& c) {
                     "gives it to member " + std::to_string(k));
     }
     const std::string_view envelope = kEnvelope[full].In(main);
-    if (!IsBlank(envelope) && !IsDigits(envelope)) {
-      c.Problem(file->Name, r,
-                "EnvelopeNumber " + QuotedField(envelope) + " is not four digits (\"0000\" for none)");
+    if (IsDigits(envelope)) {
+      found.Envelopes[static_cast<size_t>(k)] =
+          (envelope[0] - '0') * 1000 + (envelope[1] - '0') * 100 + (envelope[2] - '0') * 10 +
+          (envelope[3] - '0');
+    } else {
+      found.Envelopes[static_cast<size_t>(k)] = static_cast<int>(FieldValue(envelope));
+      if (!IsBlank(envelope)) {
+        c.Problem(file->Name, r,
+                  "EnvelopeNumber " + QuotedField(envelope) +
+                      " is not four digits (\"0000\" for none)");
+      }
     }
     if (full) {
       const std::string_view second = file->Record(r + 1);
