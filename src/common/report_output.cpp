@@ -63,6 +63,7 @@ ReportChannel::ReportChannel(Machine& m, const CommonBlock& common, ReportTarget
       break;
   }
   statement_.reserve(256);
+  BuildInSinkBuffer();
   open_ = true;
 }
 
@@ -73,7 +74,19 @@ ReportChannel::ReportChannel(ReportStatements& statements, ReportStyle style)
   open_ = true;
 }
 
-ReportChannel::~ReportChannel() = default;
+ReportChannel::~ReportChannel() { DropStatementInHand(); }
+
+void ReportChannel::BuildInSinkBuffer() {
+  if (std::string* buffer = sink_->Buffer()) {
+    line_ = buffer;
+    start_ = buffer->size();
+  }
+}
+
+void ReportChannel::DropStatementInHand() {
+  line_->resize(start_);
+  column_ = statement_column_;
+}
 
 void ReportChannel::ReportColours() {
   if (screen_ != nullptr) screen_->Colour(kRoleText);
@@ -81,7 +94,7 @@ void ReportChannel::ReportColours() {
 
 void ReportChannel::Colour(int role) {
   if (screen_ == nullptr) return;
-  if (!statement_.empty()) Emit(false, Here::current());
+  if (line_->size() > start_) Emit(false, Here::current());
   screen_->Colour(role);
 }
 
@@ -119,68 +132,60 @@ void ReportChannel::EndPrinting() {
   if (style_.RestrictPrintArea) m_->Screen.ResetPrintArea();
 }
 
-ReportChannel& ReportChannel::Tab(int column) {
+ReportChannel& ReportChannel::TabOnNextLine(int column) {
   if (column < 1) column = 1;
   if (column < column_) {
-    statement_.append(kLineEnd);
+    line_->append(kLineEnd);
     column_ = 1;
   }
-  statement_.append(static_cast<size_t>(column - column_), ' ');
-  column_ = column;
-  return *this;
-}
-
-ReportChannel& ReportChannel::Text(std::string_view text) {
-  statement_.append(text);
-  column_ += static_cast<int>(text.size());
-  return *this;
+  return Tab(column);
 }
 
 ReportChannel& ReportChannel::Repeat(char c, int count) {
   if (count <= 0) return *this;
-  statement_.append(static_cast<size_t>(count), c);
+  line_->append(static_cast<size_t>(count), c);
   column_ += count;
   return *this;
 }
 
 ReportChannel& ReportChannel::Advanced(size_t before) {
-  column_ += static_cast<int>(statement_.size() - before);
+  column_ += static_cast<int>(line_->size() - before);
   return *this;
 }
 
 ReportChannel& ReportChannel::Cents(std::string_view picture, int64_t cents) {
-  const size_t before = statement_.size();
-  AppendPicture(statement_, picture, cents);
+  const size_t before = line_->size();
+  AppendPicture(*line_, picture, cents);
   return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Value(std::string_view picture, double value) {
-  const size_t before = statement_.size();
-  AppendPicture(statement_, picture, value);
+  const size_t before = line_->size();
+  AppendPicture(*line_, picture, value);
   return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Whole(std::string_view picture, int64_t value) {
-  const size_t before = statement_.size();
-  AppendWhole(statement_, picture, value);
+  const size_t before = line_->size();
+  AppendWhole(*line_, picture, value);
   return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Cents(const NumberPicture& picture, int64_t cents) {
-  const size_t before = statement_.size();
-  picture.AppendCents(statement_, cents);
+  const size_t before = line_->size();
+  picture.AppendCents(*line_, cents);
   return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Value(const NumberPicture& picture, double value) {
-  const size_t before = statement_.size();
-  picture.AppendValue(statement_, value);
+  const size_t before = line_->size();
+  picture.AppendValue(*line_, value);
   return Advanced(before);
 }
 
 ReportChannel& ReportChannel::Whole(const NumberPicture& picture, int64_t value) {
-  const size_t before = statement_.size();
-  picture.AppendWhole(statement_, value);
+  const size_t before = line_->size();
+  picture.AppendWhole(*line_, value);
   return Advanced(before);
 }
 
@@ -193,13 +198,13 @@ void ReportChannel::Send(Here at) { Emit(false, at); }
 
 void ReportChannel::FormFeed(Here at) {
   if (OnDisplay()) return;
-  statement_.push_back(kFormFeed);
+  line_->push_back(kFormFeed);
   Emit(false, at);
 }
 
 void ReportChannel::Raw(std::string_view bytes, Here at) {
   if (OnDisplay()) return;
-  statement_.append(bytes);
+  line_->append(bytes);
   Emit(false, at);
 }
 
@@ -221,16 +226,29 @@ void ReportChannel::Rule(char paper_char, uint8_t display_char, Here at) {
 void ReportChannel::Emit(bool end_line, Here at) {
   if (armed_ && m_->TakeKeyIf(kKeyF1)) AbortDialogue(at);
   if (end_line) {
-    statement_.append(kLineEnd);
+    line_->append(kLineEnd);
     column_ = 1;
   }
   if (!open_) {  // a closed channel takes nothing
-    statement_.clear();
+    line_->resize(start_);
     statement_column_ = column_;
     return;
   }
-  if (sink_->Write(statement_, at) && armed_) ShowHint();
-  statement_.clear();
+  bool over_hint = false;
+  if (line_ == &statement_) {
+    over_hint = sink_->Write(statement_, at);
+    statement_.clear();
+  } else {
+    // Built where the sink keeps it: taken as it stands, the next statement after it.
+    try {
+      over_hint = sink_->Took(at);
+    } catch (...) {
+      start_ = line_->size();
+      throw;
+    }
+    start_ = line_->size();
+  }
+  if (over_hint && armed_) ShowHint();
   statement_column_ = column_;
 }
 
@@ -320,6 +338,12 @@ void ReportChannel::EndMark(Here at) {
 void ReportChannel::Close(Here at) {
   if (!open_) return;
   open_ = false;
+  // A statement in hand is not the sink's: it does not go out with what the sink holds.
+  const int column = column_;
+  DropStatementInHand();
+  column_ = column;
+  line_ = &statement_;
+  start_ = 0;
   sink_->Close(at);
 }
 
@@ -355,8 +379,7 @@ void ReportChannel::AbortDialogue(Here at) {
     return;
   }
   // The statement in hand is never written: the report stops before it.
-  statement_.clear();
-  column_ = statement_column_;
+  DropStatementInHand();
   if (OnPrinter() || style_.AbortedMarkOnAnyChannel) {
     EmptyLine(at);
     Tab(kAbortedMarkColumn).Text(kAbortedMark).Line(at);

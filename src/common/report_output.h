@@ -180,8 +180,23 @@ class ReportChannel {
   bool IsOpen() const { return open_; }
 
   // Building one statement.
-  ReportChannel& Tab(int column);
-  ReportChannel& Text(std::string_view text);
+  // Tab and Text are written out here: a report calls them for every field of every line.
+  ReportChannel& Tab(int column) {
+    if (column < column_ || column < 1) return TabOnNextLine(column);
+    const size_t blanks = static_cast<size_t>(column - column_);
+    if (blanks <= kBlankRun.size()) {
+      line_->append(kBlankRun.data(), blanks);
+    } else {
+      line_->append(blanks, ' ');
+    }
+    column_ = column;
+    return *this;
+  }
+  ReportChannel& Text(std::string_view text) {
+    line_->append(text);
+    column_ += static_cast<int>(text.size());
+    return *this;
+  }
   ReportChannel& Repeat(char c, int count);  // STRING$(count, c)
   ReportChannel& Cents(std::string_view picture, int64_t cents);
   ReportChannel& Value(std::string_view picture, double value);
@@ -219,6 +234,14 @@ class ReportChannel {
   void AbortDialogue(Here at = Here::current());
 
  private:
+  static constexpr std::string_view kBlankRun =
+      "                                                                                ";
+  // Statements built at the end of the sink's buffer when it has one.
+  void BuildInSinkBuffer();
+  // The statement in hand taken off, the print position back where it began.
+  void DropStatementInHand();
+  // Tab to a column the line has passed (the next line first), or to one below 1 (column 1).
+  ReportChannel& TabOnNextLine(int column);
   // The print position moved on over what was appended to the statement since `before`.
   ReportChannel& Advanced(size_t before);
   void Emit(bool end_line, Here at);
@@ -234,6 +257,10 @@ class ReportChannel {
   ScreenSink* screen_ = nullptr;  // sink_ when the channel is on the display
   std::optional<ReportPages> pages_;  // the report begun with BeginReport
   std::string statement_;  // the statement in hand, reused
+  // Where statements are built: statement_, or the end of the sink's buffer (Buffer()), the
+  // statement in hand from start_ on.
+  std::string* line_ = &statement_;
+  size_t start_ = 0;
   int column_ = 1;
   bool open_ = false;
   int statement_column_ = 1;  // the print position where the statement in hand began

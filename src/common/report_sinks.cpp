@@ -123,6 +123,14 @@ bool DataFileSink::Write(std::string_view bytes, Here at) {
   } else {
     held_back_.append(bytes);
   }
+  return Took(at);
+}
+
+std::string* DataFileSink::Buffer() {
+  return code_ == ReportFileCode::kPc && file_ ? &held_back_ : nullptr;
+}
+
+bool DataFileSink::Took(Here at) {
   if (held_back_.size() >= kHeldBackBytes) WriteHeldBack(at);
   return false;
 }

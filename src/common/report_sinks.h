@@ -40,6 +40,15 @@ class ReportSink {
   // or GoHome ends the report) does the same quietly in its destructor: what was printed stays
   // printed, what was written stays in the file.
   virtual void Close(Here at) = 0;
+  // The buffer of a sink that holds statements back before it writes them, for the channel to
+  // build each statement at its end; nullptr for a sink that takes each statement as it comes.
+  virtual std::string* Buffer() { return nullptr; }
+  // The statement the channel built at the end of Buffer() is delivered, as by Write, without a
+  // copy. Throws as Write.
+  virtual bool Took(Here at) {
+    (void)at;
+    return false;
+  }
 };
 
 // "SCRN:": each statement printed at the cursor in the colours set (CR LF a new row, scrolling in
@@ -106,6 +115,10 @@ class DataFileSink : public ReportSink {
   DataFileSink& operator=(const DataFileSink&) = delete;
   bool Write(std::string_view statement, Here at) override;
   void Close(Here at) override;
+  // The statements' own bytes are held back as they come: built in place. Not with kUtf8, whose
+  // bytes differ from the statements'.
+  std::string* Buffer() override;
+  bool Took(Here at) override;
 
  private:
   void WriteHeldBack(Here at);

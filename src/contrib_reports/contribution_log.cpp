@@ -3,7 +3,9 @@
 // ranges at the end.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -166,6 +168,37 @@ std::optional<LogOptions> AskLogOptions(Machine& m, const Givlog2Run& run) {
   return options;
 }
 
+// The value of a slot's number field (the transaction number, the amount): digits only, as the
+// filing writes them, read at once (eight at a time); anything else as FieldValue reads it.
+int64_t SlotNumber(std::string_view field) {
+  if (field.size() != 8) {
+    if (field.size() > 18) return FieldValue(field);
+    int64_t value = 0;
+    for (const char c : field) {
+      const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+      if (digit > 9) return FieldValue(field);
+      value = value * 10 + digit;
+    }
+    return value;
+  }
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, field.data(), sizeof bytes);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each byte less '0' must be 0..9: no byte below '0', none above '9'.
+    const uint64_t digits = bytes - 0x3030303030303030u;
+    const uint64_t above = bytes + 0x4646464646464646u;  // a byte above '9' sets its top bit
+    if (((bytes | digits | above) & 0x8080808080808080u) == 0) {
+      // Pairs, then fours, then the eight digits; the first character is the lowest byte.
+      uint64_t v = digits;
+      v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+      v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+      v = (v * 10000 + (v >> 32)) & 0x00000000ffffffffu;
+      return static_cast<int64_t>(v);
+    }
+  }
+  return FieldValue(field);
+}
+
 // The texts from `from` thru `thru` of a field, in the order of texts (character by character).
 // Texts of one width up to eight characters are compared as numbers whose order is theirs: a
 // slot is looked at for every entry of the year.
@@ -248,7 +281,7 @@ class LogReport {
         : TransactionNumber(bytes.substr(0, 5)),
           AccountCode(bytes.substr(5, 2)),
           Date(bytes.substr(15, 6)),
-          Cents(FieldValue(bytes.substr(7, 8))) {}
+          Cents(SlotNumber(bytes.substr(7, 8))) {}
     std::string_view TransactionNumber;
     std::string_view AccountCode;
     std::string_view Date;  // MMDDYY
@@ -280,7 +313,7 @@ class LogReport {
     }
     if (slot.TransactionNumber != previous_transaction_) {
       out_.Tab(kTransactionColumn)
-          .Whole(transaction_picture_, FieldValue(slot.TransactionNumber));
+          .Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
     }
     const std::string_view d = slot.Date;
     const char slashed[] = {d[0], d[1], '/', d[2], d[3], '/', d[4], d[5]};  // MM/DD/YY

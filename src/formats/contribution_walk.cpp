@@ -23,7 +23,7 @@ bool BlockWalk::Next() {
     throw RunTimeError{kErrBadRecordNumber, Here::current()};
   }
   record_ = next_;
-  bytes_ = memcon_.Get(record_);
+  memcon_.GetInto(record_, bytes_);
   if (bytes_.size() < static_cast<size_t>(kMemconRecordLength)) {
     bytes_.resize(static_cast<size_t>(kMemconRecordLength), '\0');
   }

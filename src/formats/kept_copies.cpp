@@ -27,11 +27,13 @@ void MakeFoldersFor(FileSystem& files, const std::string& name) {
   }
 }
 
-std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
-                                 const std::vector<KeptFile>& kept) {
+namespace {
+
+// Writes the copy of each file of `kept` that exists; the copies are left open in `copies`.
+std::vector<KeptFile> WriteEach(FileSystem& files, const FileSet& set, const std::string& folder,
+                                const std::vector<KeptFile>& kept,
+                                std::vector<std::unique_ptr<OutputFile>>& copies) {
   MakeFoldersFor(files, folder + "/");
-  // Every copy written before the first is made safe: the disk then takes them in one go.
-  std::vector<std::unique_ptr<OutputFile>> copies;
   std::vector<KeptFile> copied;
   for (const KeptFile& file : kept) {
     if (!files.Exists(file.Installed)) continue;
@@ -47,7 +49,25 @@ std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const st
     copies.back()->Write(files.ReadAll(file.Installed));
     copied.push_back(std::move(spelled));
   }
+  return copied;
+}
+
+}  // namespace
+
+std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+                                 const std::vector<KeptFile>& kept) {
+  std::vector<std::unique_ptr<OutputFile>> copies;
+  const std::vector<KeptFile> copied = WriteEach(files, set, folder, kept, copies);
+  // Every copy written before the first is made safe: the disk then takes them in one go.
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Flush();
+  for (const std::unique_ptr<OutputFile>& copy : copies) copy->Close();
+  return copied;
+}
+
+std::vector<KeptFile> WriteCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+                                  const std::vector<KeptFile>& kept) {
+  std::vector<std::unique_ptr<OutputFile>> copies;
+  const std::vector<KeptFile> copied = WriteEach(files, set, folder, kept, copies);
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Close();
   return copied;
 }

@@ -33,6 +33,10 @@ void MakeFoldersFor(FileSystem& files, const std::string& name);
 // RunTimeError on a file error (61 for a full disk). The files copied, each as its copy spells it
 // (KeptName of one gives its copy).
 std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
-                const std::vector<KeptFile>& kept);
+                                 const std::vector<KeptFile>& kept);
+// As KeepCopies, but each copy is written and closed without being made safe on the disk: for a
+// caller that syncs them all together.
+std::vector<KeptFile> WriteCopies(FileSystem& files, const FileSet& set, const std::string& folder,
+                                  const std::vector<KeptFile>& kept);
 
 }  // namespace pews

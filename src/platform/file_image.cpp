@@ -18,6 +18,18 @@ FileImage::FileImage(RandomFile& file, Here at)
 
 std::string FileImage::Get(int record, Here at) { return GetRecords(record, 1, at); }
 
+void FileImage::GetInto(int record, std::string& into, Here at) {
+  if (record < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(record));
+  const size_t length = static_cast<size_t>(record_length_);
+  const size_t from = static_cast<size_t>(record - 1) * length;
+  if (from + length <= bytes_.size()) {
+    into.assign(bytes_, from, length);
+  } else {
+    into.assign(from < bytes_.size() ? std::string_view(bytes_).substr(from) : "");
+    into.resize(length, '\0');
+  }
+}
+
 std::string FileImage::GetRecords(int first, int count, Here at) {
   if (first < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(first));
   const size_t length = static_cast<size_t>(record_length_);
@@ -69,9 +81,9 @@ void FileBuffer::Put(int record, std::string_view bytes, Here at) {
   const size_t from = static_cast<size_t>(record - 1) * length;
   if (bytes_.size() < from + length) bytes_.resize(from + length, '\0');
   const size_t given = std::min(bytes.size(), length);
-  bytes_.replace(from, given, bytes.substr(0, given));
-  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(from + given),
-            bytes_.begin() + static_cast<std::ptrdiff_t>(from + length), ' ');
+  char* to = bytes_.data() + from;
+  std::copy_n(bytes.data(), given, to);
+  std::fill_n(to + given, length - given, ' ');
 }
 
 void FileBuffer::PutRecords(int first, std::string_view bytes, Here at) {

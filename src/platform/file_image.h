@@ -18,6 +18,7 @@ class FileImage : public RandomFile {
  public:
   explicit FileImage(RandomFile& file, Here at = Here::current());
   std::string Get(int record, Here at = Here::current()) override;
+  void GetInto(int record, std::string& into, Here at = Here::current()) override;
   void Put(int record, std::string_view bytes, Here at = Here::current()) override;
   std::string GetRecords(int first, int count, Here at = Here::current()) override;
   void PutRecords(int first, std::string_view bytes, Here at = Here::current()) override;

@@ -9,6 +9,8 @@ namespace pews {
 
 using dos::Fail;
 
+void RandomFile::GetInto(int record, std::string& into, Here at) { into = Get(record, at); }
+
 std::string RandomFile::GetRecords(int first, int count, Here at) {
   if (first < 1) Fail(kErrBadRecordNumber, at);
   std::string bytes;

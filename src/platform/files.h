@@ -31,6 +31,9 @@ class RandomFile {
   // GET #n, record: exactly RecordLength() bytes; a record beyond the end is all NUL bytes.
   // REQUIRES: record >= 1 (0 or less throws error 63).
   virtual std::string Get(int record, Here at = Here::current()) = 0;
+  // GET #n, record into `into`, its room reused: the same bytes as Get. A file held in memory
+  // copies them without a new string (a walk over many records reads them through one buffer).
+  virtual void GetInto(int record, std::string& into, Here at = Here::current());
   // PUT #n, record: `bytes` padded with blanks or cut to RecordLength(); writing beyond the end
   // extends the file (the gap NUL bytes). Written through to the file at once.
   virtual void Put(int record, std::string_view bytes, Here at = Here::current()) = 0;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -40,7 +41,10 @@ void SyncPool::Run(std::vector<SyncJob>& jobs) {
   jobs_ = &jobs;
   next_ = 0;
   unfinished_ = jobs.size();
-  wake_.notify_all();
+  const size_t helpers = std::min(jobs.size() - 1, workers_.size());
+  lock.unlock();
+  for (size_t i = 0; i < helpers; ++i) wake_.notify_one();  // as many as there are jobs to share
+  lock.lock();
   while (SyncJob* job = Take()) {
     lock.unlock();
     MakeSync(*job);
@@ -82,7 +86,11 @@ void SyncPool::Work() {
     lock.unlock();
     MakeSync(*job);
     lock.lock();
-    if (--unfinished_ == 0) done_.notify_all();
+    if (--unfinished_ == 0) {
+      lock.unlock();
+      done_.notify_one();
+      lock.lock();
+    }
   }
 }
 

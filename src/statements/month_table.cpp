@@ -20,9 +20,7 @@ struct Table {
   StatementForms& Forms;
   const StatementSettings& Settings;
   const pews::givstmt::Statement& Statement;
-  // [k]: the pledge and the prepaid amount of category k (1..3), cents, read once.
-  std::array<int64_t, 4> Pledge{};
-  std::array<int64_t, 4> Prepaid{};
+  const PledgeFigures& Pledges;
   std::array<bool, 3> HasPledge{};
   int PledgeColumns = 0;
   std::array<int64_t, 5> Quarter{};
@@ -46,6 +44,16 @@ void PrintColumnTitles(ReportChannel& out, const std::array<bool, 3>& has_pledge
   }
   out.Line();
   out.EmptyLine();
+}
+
+// A cell: `cents` through `picture`, a zero as the picture gave it once (`zero`).
+void PrintCell(ReportChannel& out, const NumberPicture& picture, const std::string& zero,
+               int64_t cents) {
+  if (cents == 0) {
+    out.Text(zero);
+  } else {
+    out.Cents(picture, cents);
+  }
 }
 
 void PrintHeading(Table& t) {
@@ -73,7 +81,7 @@ void PrintTotalsRow(Table& t, const std::array<int64_t, 5>& totals) {
   int column = 17;
   for (size_t k = 0; k < 5; ++k) {
     if (!t.Used[k]) continue;
-    t.Out.Tab(column).Cents(t.Forms.Total, totals[k]);
+    PrintCell(t.Out.Tab(column), t.Forms.Total, t.Forms.TotalZero, totals[k]);
     column += 12;
   }
   t.Quarter = {};
@@ -103,7 +111,7 @@ void PrintPrepaidRow(Table& t) {
   bool any = false;
   for (int k = 1; k <= 3; ++k) {
     prepaid[static_cast<size_t>(k - 1)] =
-        t.Prepaid[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
+        t.Pledges.Prepaid[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     any |= prepaid[static_cast<size_t>(k - 1)];
   }
   if (!any) return;
@@ -115,7 +123,7 @@ void PrintPrepaidRow(Table& t) {
     if (!prepaid[k] && !t.HasPledge[k]) continue;
     ++position;
     if (!prepaid[k]) continue;
-    const int64_t amount = t.Prepaid[k + 1];
+    const int64_t amount = t.Pledges.Prepaid[k + 1];
     out.Tab(12 * position + 6).Cents(t.Forms.Amount, amount);
     total += amount;
     t.Year[k] += amount;
@@ -137,7 +145,7 @@ void PrintMonthRow(Table& t, int month) {
   out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
-    out.Tab(column).Cents(t.Forms.Amount, cents);
+    PrintCell(out.Tab(column), t.Forms.Amount, t.Forms.AmountZero, cents);
     t.Quarter[k] += cents;
     t.Year[k] += cents;
     t.Used[k] = true;
@@ -150,7 +158,7 @@ void PrintMonthRow(Table& t, int month) {
   }
   value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
   if (column > 40) {
-    out.Tab(column - 1).Cents(t.Forms.Total, sum);
+    PrintCell(out.Tab(column - 1), t.Forms.Total, t.Forms.TotalZero, sum);
     t.Quarter[kTotal] += sum;
     t.Year[kTotal] += sum;
     t.Used[kTotal] = true;
@@ -163,13 +171,11 @@ void PrintMonthRow(Table& t, int month) {
 }  // namespace
 
 void PrintMonthTable(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
-                     const Statement& st) {
+                     const Statement& st, const PledgeFigures& pledges) {
   const StatementSettings& s = forms.Settings;
-  Table t{out, forms, s, st};
+  Table t{out, forms, s, st, pledges};
   for (int k = 1; k <= 3; ++k) {
-    t.Pledge[static_cast<size_t>(k)] = st.Pledge(k);
-    t.Prepaid[static_cast<size_t>(k)] = st.Prepaid(k);
-    const bool pledge = t.Pledge[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
+    const bool pledge = t.Pledges.Pledge[static_cast<size_t>(k)] > 0 && s.CategoryCode(k) > 0;
     t.HasPledge[static_cast<size_t>(k - 1)] = pledge;
     t.PledgeColumns += pledge ? 1 : 0;
   }

@@ -55,6 +55,13 @@ struct Statement {
   char Frequency() const { return Envelope.Frequency.empty() ? ' ' : Envelope.Frequency[0]; }
 };
 
+// The pledge and prepaid amounts of an envelope's three categories, read once from its entry.
+struct PledgeFigures {
+  explicit PledgeFigures(const EnvelopeIndexEntry& entry);
+  std::array<int64_t, 4> Pledge{};   // [k]: category k (1..3), cents
+  std::array<int64_t, 4> Prepaid{};  // [k]: ...
+};
+
 // Clears the totals and walks the chain of `statement.Envelope`: a slot whose transaction
 // number is 0 ends it, a slot of amount 0 is passed over. Every other slot is added to the totals
 // when its month lies from the first month of the fiscal year to the end of the period (for "D"
@@ -107,6 +114,9 @@ struct StatementForms {
   const NumberPicture Difference{"$$#####,.##+"};  // over or under the amount due
   const NumberPicture DetailAmount{"#######,.##"};
   const NumberPicture TransactionNumber{"#####"};
+  // Amount and Total of 0, the commonest cell of the month table, as the pictures give it.
+  std::string AmountZero;
+  std::string TotalZero;
 };
 
 // The statement of one envelope, through `out`: the head (a form feed before every statement
@@ -119,9 +129,10 @@ void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccou
 void PrintStatement(ReportChannel& out, const StatementSettings& settings,
                     ContributionAccountNames& names, const Statement& statement, bool first);
 
-// The month-by-month table of the fiscal year (part of PrintStatement).
+// The month-by-month table of the fiscal year (part of PrintStatement); `pledges` of the
+// statement's envelope.
 void PrintMonthTable(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
-                     const Statement& statement);
+                     const Statement& statement, const PledgeFigures& pledges);
 // The summary heading: a blank line, a rule of 79 "-", "CONTRIBUTION SUMMARY - BREAKDOWN BY "
 // + `word`, the rule again.
 void PrintSummaryRules(ReportChannel& out, std::string_view word);

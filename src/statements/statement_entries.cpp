@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "formats/contributions.h"
 #include "statements/statement.h"
@@ -28,10 +29,10 @@ bool KeyBefore(const StatementEntry& a, const StatementEntry& b) {
 }
 
 // What every slot of one chain is added up against: the first month of the fiscal year and the
-// envelope's pledges (cents), read once.
+// envelope's pledges.
 struct Totalling {
   YearMonth FiscalStart;
-  std::array<int64_t, 3> Pledge{};
+  const PledgeFigures& Pledges;
 };
 
 // Adds `slot` to the totals when its month lies from the first month of the fiscal year to the
@@ -49,7 +50,7 @@ void Accumulate(const StatementSettings& settings, const Totalling& totalling, S
   const bool known_month = month >= 1 && month <= 12;
   int row = 3;
   for (int k = 1; k <= 3; ++k) {
-    if (code == settings.CategoryCode(k) && totalling.Pledge[static_cast<size_t>(k - 1)] != 0) {
+    if (code == settings.CategoryCode(k) && totalling.Pledges.Pledge[static_cast<size_t>(k)] != 0) {
       statement.GivenByCategory[static_cast<size_t>(k - 1)] += cents;
       row = k - 1;
       break;
@@ -69,6 +70,13 @@ void Accumulate(const StatementSettings& settings, const Totalling& totalling, S
 
 }  // namespace
 
+PledgeFigures::PledgeFigures(const EnvelopeIndexEntry& entry) {
+  for (int k = 1; k <= 3; ++k) {
+    Pledge[static_cast<size_t>(k)] = entry.PledgeCents(k);
+    Prepaid[static_cast<size_t>(k)] = entry.PrepaidCents(k);
+  }
+}
+
 std::string StatementEntry::PrintedDate() const {
   const char* d = Key.data();
   return {d[2], d[3], '/', d[4], d[5], '/', d[0], d[1]};
@@ -81,13 +89,14 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
   statement.AccountTotals.clear();
   statement.LatestMonth = YearMonth{settings.ContribYear, settings.FiscalStartMonth};
   statement.AnyPrepaid = false;
-  for (int k = 1; k <= 3; ++k) {
-    if (statement.Pledge(k) > 0 && settings.CategoryCode(k) > 0 && statement.Prepaid(k) > 0) {
+  const PledgeFigures pledges(statement.Envelope);
+  for (size_t k = 1; k <= 3; ++k) {
+    if (pledges.Pledge[k] > 0 && settings.CategoryCode(static_cast<int>(k)) > 0 &&
+        pledges.Prepaid[k] > 0) {
       statement.AnyPrepaid = true;
     }
   }
-  const Totalling totalling{Normalised(settings.ContribYear, settings.FiscalStartMonth),
-                            {statement.Pledge(1), statement.Pledge(2), statement.Pledge(3)}};
+  const Totalling totalling{Normalised(settings.ContribYear, settings.FiscalStartMonth), pledges};
   BlockWalk walk(memcon, statement.Envelope.FirstContribution);
   while (walk.Next()) {
     const std::string_view bytes = walk.Bytes();
@@ -109,10 +118,14 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
       entry.Transaction = figures.Transaction[i];
       entry.Code = slot.Code;
       entry.Cents = slot.Cents;
-      // Into place past every entry that is greater, so the list stays in character order.
-      auto place = std::upper_bound(statement.EntryList.begin(), statement.EntryList.end(), entry,
-                                    KeyBefore);
-      statement.EntryList.insert(place, entry);
+      // Into place past every entry that is greater, so the list stays in character order; a
+      // chain is mostly filed in date order, so most go at the end.
+      std::vector<StatementEntry>& list = statement.EntryList;
+      if (list.empty() || !KeyBefore(entry, list.back())) {
+        list.push_back(entry);
+      } else {
+        list.insert(std::upper_bound(list.begin(), list.end(), entry, KeyBefore), entry);
+      }
       if (month > statement.LatestMonth.Value()) statement.LatestMonth = slot.Month;
     }
     // A slot whose transaction number is 0 ends the entries of the chain.

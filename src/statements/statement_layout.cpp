@@ -56,9 +56,7 @@ struct Printing {
   const StatementSettings& Settings;
   ContributionAccountNames& Names;
   const pews::givstmt::Statement& Statement;
-  // [k]: the pledge and the prepaid amount of category k (1..3), cents, read once.
-  std::array<int64_t, 4> Pledge{};
-  std::array<int64_t, 4> Prepaid{};
+  const PledgeFigures Pledges{Statement.Envelope};
   bool Details = false;
   bool NewGroup = true;
 };
@@ -178,7 +176,7 @@ void SummaryRoom(Printing& p) {
 // fiscal year.
 int64_t AmountDue(const Printing& p, int k) {
   const StatementSettings& s = p.Settings;
-  const int64_t pledge = p.Pledge[static_cast<size_t>(k)];
+  const int64_t pledge = p.Pledges.Pledge[static_cast<size_t>(k)];
   const int months = s.Period == 'M'   ? FiscalMonths(s, s.PeriodMonth)
                      : s.Period == 'Q' ? s.Quarter * 3
                                        : FiscalMonths(s, s.TodayMonth);
@@ -199,7 +197,7 @@ void PrintPledgeRows(Printing& p) {
   const Statement& st = p.Statement;
   if (s.HidePledgeRows) return;
   const auto& given = st.GivenByCategory;
-  const auto& pledge = p.Pledge;
+  const auto& pledge = p.Pledges.Pledge;
   if (given[0] + given[1] + given[2] == 0 && pledge[1] == 0 && pledge[2] == 0 && pledge[3] == 0) {
     return;
   }
@@ -210,7 +208,7 @@ void PrintPledgeRows(Printing& p) {
     const int code = s.CategoryCode(k);
     const int64_t given_k = given[static_cast<size_t>(k - 1)];
     const int64_t pledge_k = pledge[static_cast<size_t>(k)];
-    const int64_t prepaid_k = p.Prepaid[static_cast<size_t>(k)];
+    const int64_t prepaid_k = p.Pledges.Prepaid[static_cast<size_t>(k)];
     if (code < 0 || (given_k == 0 && pledge_k == 0)) continue;
     const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
@@ -234,7 +232,7 @@ void PrintOtherAccountRows(Printing& p) {
     if (code == 0) continue;
     bool pledged = false;
     for (int k = 1; k <= 3; ++k) {
-      pledged |= s.CategoryCode(k) == code && p.Pledge[static_cast<size_t>(k)] > 0;
+      pledged |= s.CategoryCode(k) == code && p.Pledges.Pledge[static_cast<size_t>(k)] > 0;
     }
     if (pledged && !s.HidePledgeRows) continue;
     const std::string& name = p.Names.Name(code);
@@ -256,7 +254,7 @@ void PrintSummarySections(Printing& p) {
     out.FormFeed();
     out.LineCount = 0;
   }
-  if (s.MonthTable()) PrintMonthTable(out, p.Forms, p.Names, p.Statement);
+  if (s.MonthTable()) PrintMonthTable(out, p.Forms, p.Names, p.Statement, p.Pledges);
   if (!s.AccountSummary()) return;
   if (out.LineCount + 7 > kSummaryRoom) {
     out.FormFeed();
@@ -344,16 +342,14 @@ StatementForms::StatementForms(const StatementSettings& settings)
   for (int month = 1; month <= 12; ++month) {
     MonthLabels[static_cast<size_t>(month)] = settings.MonthName(month) + ":";
   }
+  Amount.AppendCents(AmountZero, 0);
+  Total.AppendCents(TotalZero, 0);
 }
 
 void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
                     const Statement& statement, bool first) {
   const StatementSettings& settings = forms.Settings;
   Printing p{out, forms, settings, names, statement};
-  for (int k = 1; k <= 3; ++k) {
-    p.Pledge[static_cast<size_t>(k)] = statement.Pledge(k);
-    p.Prepaid[static_cast<size_t>(k)] = statement.Prepaid(k);
-  }
   p.Details = settings.DetailLines() && !statement.EntryList.empty();
   PrintHead(p, first);
   if (p.Details && statement.Envelope.FirstContribution != 0) PrintDetailLines(p);

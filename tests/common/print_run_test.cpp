@@ -138,7 +138,8 @@ TEST(PrintRun, DisplayLeftAtAPauseEndsWithoutTheMark) {
   EXPECT_EQ(tm.Row(25).find("[F1]"), std::string::npos);
 }
 
-// A run-time error in the report passes out of the bracket; the data file keeps what was sent.
+// A run-time error in the report passes out of the bracket; the data file keeps what was sent,
+// and not the statement in hand.
 TEST(PrintRun, AnErrorPassesOutAndTheFileKeepsItsLines) {
   const CommonBlock common = PrintCommon();
   TestMachine tm;
@@ -146,6 +147,7 @@ TEST(PrintRun, AnErrorPassesOutAndTheFileKeepsItsLines) {
                            {.Target = {OutputDevice::kFile, "OUT.TXT"}, .Style = {}},
                            [](ReportChannel& out) -> bool {
                              out.WriteLine("KEPT");
+                             out.Tab(10).Text("IN HAND");
                              throw RunTimeError{kErrBadRecordNumber, Here::current()};
                            }),
                RunTimeError);

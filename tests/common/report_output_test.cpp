@@ -239,7 +239,8 @@ TEST(ReportOutput, DataFileIsCreatedAnew) {
 }
 
 // Many pages' worth of statements reach the data file whole and in order, also when an error
-// ends the report before Close (the channel goes as the error passes).
+// ends the report before Close (the channel goes as the error passes, the statement in hand with
+// it).
 TEST(ReportOutput, DataFileGetsEveryStatementSent) {
   const CommonBlock common = ReportCommon();
   std::string lines;
@@ -255,6 +256,7 @@ TEST(ReportOutput, DataFileGetsEveryStatementSent) {
       if (closed) {
         out.EndReport();
       } else {
+        out.Text("IN HAND");
         throw RunTimeError{kErrBadRecordNumber, Here::current()};
       }
     };

@@ -67,7 +67,14 @@ TEST_F(FilesTest, ImageGivesTheRecordsAsTheFileGaveThemAndIsNeverWritten) {
   EXPECT_EQ(image.Get(3), "UVW" + nul.substr(3));
   EXPECT_EQ(image.Get(40), nul);
   EXPECT_EQ(image.GetRecords(2, 3), "KLMNOPQRSTUVW" + nul.substr(3) + nul);
+  // Read into one buffer in turn: the same bytes as Get, whatever the buffer held before.
+  std::string into = "LEFT OVER FROM BEFORE";
+  for (int record : {1, 3, 40, 2}) {
+    image.GetInto(record, into);
+    EXPECT_EQ(into, image.Get(record)) << record;
+  }
   EXPECT_EQ(ErrorOf([&] { image.Get(0); }), kErrBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { image.GetInto(0, into); }), kErrBadRecordNumber);
   EXPECT_EQ(ErrorOf([&] { image.Put(1, "x"); }), kErrPermissionDenied);
   EXPECT_EQ(ErrorOf([&] { image.PutRecords(1, "0123456789"); }), kErrPermissionDenied);
   EXPECT_EQ(ErrorOf([&] { image.Truncate(1); }), kErrPermissionDenied);

@@ -92,5 +92,33 @@ TEST_F(GivstmtStatement, PrintsTheWholeStatementByteForByte) {
   EXPECT_EQ(Printed(), expected);
 }
 
+// A run over several envelopes prints each statement as a run of that envelope alone prints it:
+// a weekly pledge with a prepaid amount, an annual one, two monthly ones, a quarterly one with
+// no pledge; every statement's headings fit its own pledges.
+TEST_F(GivstmtStatement, EachStatementOfARunAsItsEnvelopeAlonePrintsIt) {
+  FixtureMember weekly = Giver("SMITH", "JOHN", 3, {1000, 0, 0}, "W");
+  weekly.Prepaid = {5000, 0, 0};
+  WriteMembers({weekly, Giver("JONES", "MARY", 7, {52000, 0, 0}, "A"),
+                Giver("BROWN", "ANN", 9, {2000, 3000, 0}, "M"), Giver("GRAY", "TOM", 12, {}, "Q")});
+  WriteChain(3, {{SlotOf(1, 1, 1000, "010426"), SlotOf(1, 5, 500, "010426")}});
+  WriteChain(7, {{SlotOf(2, 1, 20000, "020126")}});
+  WriteChain(9, {{SlotOf(3, 2, 1500, "030126"), SlotOf(4, 1, 700, "031526")}});
+  WriteChain(12, {{SlotOf(5, 5, 2500, "040526")}});
+  const std::string rest = "{ENTER}{ENTER}{ENTER}{ENTER}";
+  ASSERT_EQ(Run(ToFile("{ENTER}{ENTER}" + rest, "THANK YOU{ENTER}")), "PEWS");
+  const std::string whole = Printed();
+  std::string alone;
+  for (const char* envelope : {"3", "7", "9", "12"}) {
+    const std::string range = std::string(envelope) + "{ENTER}";
+    ASSERT_EQ(Run(ToFile(range + range + rest, "THANK YOU{ENTER}")), "PEWS");
+    alone += Printed();
+  }
+  EXPECT_EQ(whole, alone);
+  // The kinds of pledge the statements show, so the runs above differ where they should.
+  for (const char* title : {"(per week)", "prepaid", "PLEDGE 2*", "(per quarter)"}) {
+    EXPECT_NE(whole.find(title), std::string::npos) << title;
+  }
+}
+
 }  // namespace
 }  // namespace pews

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -28,19 +30,57 @@
 #include "platform/clock.h"
 #include "platform/coding.h"
 #include "platform/files_wrapper.h"
+#include "platform/os_error.h"
+#include "platform/posix_io.h"
 #include "platform/run_time_error.h"
+#include "platform/sync_pool.h"
 
 namespace pews {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Makes a rename in `folder` safe on the disk.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Makes the new files at `paths` in the new folder `top` safe on the disk, with their names in
+// `top` and in every folder of it on their way, all side by side: a busy disk then takes the
+// syncs in one go instead of one after the other. Throws RunTimeError with the first failure.
+void SyncNewFiles(const std::vector<fs::path>& paths, const fs::path& top) {
+  std::set<fs::path> folders{top};
+  for (const fs::path& path : paths) {
+    const fs::path within = path.lexically_relative(top);
+    if (within.empty() || *within.begin() == "..") continue;
+    fs::path folder = top;
+    for (auto part = within.begin(); std::next(part) != within.end(); ++part) {
+      folder /= *part;
+      folders.insert(folder);
+    }
+  }
+  std::vector<dos::SyncJob> jobs;
+  std::vector<std::string> names;
+  auto close_all = [&] {
+    for (const dos::SyncJob& job : jobs) ::close(job.Fd);
+  };
+  for (const fs::path& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      const int os_error = errno;
+      close_all();
+      dos::FailFromErrno(os_error, Here::current(), path.string());
+    }
+    jobs.push_back({fd, false});
+    names.push_back(path.string());
+  }
+  for (const fs::path& folder : folders) {
+    const int fd = OpenDirectory(folder);
+    if (fd < 0) continue;  // a folder that cannot be opened is left as it is
+    jobs.push_back({fd, false});
+    names.push_back(folder.string());
+  }
+  dos::SyncPool syncs;
+  syncs.Run(jobs);
+  close_all();
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].Error != 0) dos::FailFromErrno(jobs[i].Error, Here::current(), names[i]);
+  }
 }
 
 // The installation's files as read once for the closing: the check, the copies kept and the
@@ -161,14 +201,17 @@ std::vector<std::pair<std::string, std::string>> KeepClosedYear(FileSystem& file
                                       {JournalName(set), KeptFile::Place::kData},
                                       {set.Data(kAccountsDat), KeptFile::Place::kData},
                                       {GivingHistoryName(set, year), KeptFile::Place::kData}};
-  const std::vector<KeptFile> copied = KeepCopies(files, set, aside, kept);
+  const std::vector<KeptFile> copied = WriteCopies(files, set, aside, kept);
+  std::vector<fs::path> written;
+  for (const KeptFile& file : copied) written.push_back(files.Resolve(KeptName(aside, set, file)));
+  SyncNewFiles(written, files.Resolve(aside));
   // A copy left by a closing of this year that did not happen (cut, refused by a full disk)
   // holds the same year's files from before; the new one takes its place.
   fs::remove_all(directory / folder, ignored);
   std::error_code failed;
   fs::rename(directory / aside, directory / folder, failed);
   if (failed) throw fs::filesystem_error("cannot put " + folder + " in place", failed);
-  SyncFolder(directory / kClosedYearsFolder);
+  SyncDirectory(directory / kClosedYearsFolder);
   std::vector<std::pair<std::string, std::string>> copies;
   for (const KeptFile& file : copied) copies.emplace_back(file.Installed, KeptName(folder, set, file));
   return copies;
