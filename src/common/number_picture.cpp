@@ -196,7 +196,7 @@ bool AppendFitting(std::string& out, std::string_view picture, const Layout& f, 
   }
   if (sign_left) *--p = negative ? '-' : '+';
   if (f.Dollar) *--p = '$';
-  std::memset(start, ' ', static_cast<size_t>(p - start));
+  while (p != start) *--p = ' ';
   return true;
 }
 

@@ -168,11 +168,21 @@ std::optional<LogOptions> AskLogOptions(Machine& m, const Givlog2Run& run) {
   return options;
 }
 
-// The cents of a slot's eight-character amount: eight digits, as the filing writes them, read at
-// once; anything else as FieldValue reads it.
-int64_t AmountCents(std::string_view amount) {
+// The value of a slot's number field (the transaction number, the amount): digits only, as the
+// filing writes them, read at once (eight at a time); anything else as FieldValue reads it.
+int64_t SlotNumber(std::string_view field) {
+  if (field.size() != 8) {
+    if (field.size() > 18) return FieldValue(field);
+    int64_t value = 0;
+    for (const char c : field) {
+      const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+      if (digit > 9) return FieldValue(field);
+      value = value * 10 + digit;
+    }
+    return value;
+  }
   uint64_t bytes = 0;
-  std::memcpy(&bytes, amount.data(), sizeof bytes);
+  std::memcpy(&bytes, field.data(), sizeof bytes);
   if constexpr (std::endian::native == std::endian::little) {
     // Each byte less '0' must be 0..9: no byte below '0', none above '9'.
     const uint64_t digits = bytes - 0x3030303030303030u;
@@ -186,7 +196,7 @@ int64_t AmountCents(std::string_view amount) {
       return static_cast<int64_t>(v);
     }
   }
-  return FieldValue(amount);
+  return FieldValue(field);
 }
 
 // The texts from `from` thru `thru` of a field, in the order of texts (character by character).
@@ -271,7 +281,7 @@ class LogReport {
         : TransactionNumber(bytes.substr(0, 5)),
           AccountCode(bytes.substr(5, 2)),
           Date(bytes.substr(15, 6)),
-          Cents(AmountCents(bytes.substr(7, 8))) {}
+          Cents(SlotNumber(bytes.substr(7, 8))) {}
     std::string_view TransactionNumber;
     std::string_view AccountCode;
     std::string_view Date;  // MMDDYY
@@ -303,7 +313,7 @@ class LogReport {
     }
     if (slot.TransactionNumber != previous_transaction_) {
       out_.Tab(kTransactionColumn)
-          .Whole(transaction_picture_, FieldValue(slot.TransactionNumber));
+          .Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
     }
     const std::string_view d = slot.Date;
     const char slashed[] = {d[0], d[1], '/', d[2], d[3], '/', d[4], d[5]};  // MM/DD/YY
