@@ -41,7 +41,10 @@ std::shared_ptr<OpenFile> OpenFileTable::Acquire(const std::string& path, bool o
     if (there && info.st_dev == file->Device && info.st_ino == file->Inode) {
       Unidle(file);
       // The name leads to the same file; one written behind the layer since shows its length.
-      if (file->Outputs == 0) file->KnownLength = static_cast<int64_t>(info.st_size);
+      if (file->Outputs == 0 && file->KnownLength != static_cast<int64_t>(info.st_size)) {
+        file->KnownLength = static_cast<int64_t>(info.st_size);
+        file->Unsynced = true;
+      }
       ++file->Handles;
       return file;
     }
@@ -74,7 +77,10 @@ std::shared_ptr<OpenFile> OpenFileTable::Acquire(const std::string& path, bool o
       file->Path = path;
     }
     Unidle(file);
-    if (file->Outputs == 0) file->KnownLength = static_cast<int64_t>(info.st_size);
+    if (file->Outputs == 0 && file->KnownLength != static_cast<int64_t>(info.st_size)) {
+      file->KnownLength = static_cast<int64_t>(info.st_size);
+      file->Unsynced = true;
+    }
     by_path_[path] = file;
     ++file->Handles;
     return file;
@@ -108,7 +114,10 @@ void OpenFileTable::Release(const std::shared_ptr<OpenFile>& file) {
 
 void OpenFileTable::OutputOpened(const std::string& path) {
   ++outputs_[path];
-  if (const auto held = by_path_.find(path); held != by_path_.end()) ++held->second->Outputs;
+  if (const auto held = by_path_.find(path); held != by_path_.end()) {
+    ++held->second->Outputs;
+    held->second->Unsynced = true;
+  }
 }
 
 void OpenFileTable::OutputClosed(const std::string& path) {

@@ -31,6 +31,10 @@ struct OpenFile {
   int64_t KnownLength = 0;
   dev_t Device = 0;
   ino_t Inode = 0;
+  // Whether something may have been written to it since its last fsync through the layer (so
+  // from its opening on, as the layer cannot know what was written before): a Flush of a file
+  // that nothing wrote since makes no sync.
+  bool Unsynced = true;
   int Handles = 0;  // file numbers open on it
   int Outputs = 0;  // sequential outputs open on its name, which the layer does not follow
   bool InTable = true;

@@ -79,6 +79,7 @@ class PosixRandomFile : public RandomFile {
       unit_->Length[file_->Path] = length;
       return;
     }
+    file_->Unsynced = true;
     if (::ftruncate(file_->Fd, static_cast<off_t>(length)) != 0) {
       const int os_error = errno;
       file_->Relearn();
@@ -100,9 +101,11 @@ class PosixRandomFile : public RandomFile {
   void Flush(Here at) override {
     if (drive_) drive_->CheckPresent(at);
     if (InUnit()) return;  // the commit syncs
+    if (!file_->Unsynced && file_->Outputs == 0) return;  // nothing written since its last fsync
     if (::fsync(file_->Fd) != 0 && errno != EINVAL && errno != EROFS) {
       FailFromErrno(errno, at, file_->Path);
     }
+    file_->Unsynced = false;
   }
 
   const std::string& Name() const override { return name_; }
@@ -124,6 +127,7 @@ class PosixRandomFile : public RandomFile {
   }
 
   void WriteAt(std::string_view bytes, off_t offset, const Here& at) {
+    file_->Unsynced = true;
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t put = ::pwrite(file_->Fd, bytes.data() + done, bytes.size() - done,

@@ -139,6 +139,7 @@ void CommitWrites(const UnitState& unit, const FileOptions& options, SyncPool& s
     bool Committed = false;
     ~Lengths() {
       for (const auto& [path, file] : Unit.Files) {
+        file->Unsynced = true;  // its data synced at most, not its times
         if (Committed) {
           file->KnownLength = Unit.Length.at(path);
         } else {

@@ -449,7 +449,7 @@ void WritePastYears(FileSystem& files, const FileSet& set, const std::vector<Giv
       }
       if (g.Pledge[2] > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
       if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
-      history.Members.push_back(r);
+      history.Members.push_back(std::move(r));
     }
     history.Header.MemberCount = static_cast<int>(history.Members.size());
     auto file =
