@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "formats/contributions.h"
 #include "statements/statement.h"
@@ -117,10 +118,14 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
       entry.Transaction = figures.Transaction[i];
       entry.Code = slot.Code;
       entry.Cents = slot.Cents;
-      // Into place past every entry that is greater, so the list stays in character order.
-      auto place = std::upper_bound(statement.EntryList.begin(), statement.EntryList.end(), entry,
-                                    KeyBefore);
-      statement.EntryList.insert(place, entry);
+      // Into place past every entry that is greater, so the list stays in character order; a
+      // chain is mostly filed in date order, so most go at the end.
+      std::vector<StatementEntry>& list = statement.EntryList;
+      if (list.empty() || !KeyBefore(entry, list.back())) {
+        list.push_back(entry);
+      } else {
+        list.insert(std::upper_bound(list.begin(), list.end(), entry, KeyBefore), entry);
+      }
       if (month > statement.LatestMonth.Value()) statement.LatestMonth = slot.Month;
     }
     // A slot whose transaction number is 0 ends the entries of the chain.
