@@ -16,13 +16,6 @@ using account_bytes::kCurrentAt;
 using account_bytes::kMonthsAt;
 using account_bytes::SlotIndex;
 
-int64_t PostingSum(int64_t value, int64_t cents) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(value, cents, &sum)) {
-    throw FieldOverflow{{"AMOUNT TOO LARGE FOR THE ACCOUNTS FILE"}};
-  }
-  return sum;
-}
 
 void PostAmountTo(AccountRecord& account, int64_t cents, int month) {
   const size_t slot_index = SlotIndex(month);

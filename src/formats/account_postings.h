@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/accounts.h"
+#include "formats/field_text.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -17,7 +18,13 @@ namespace pews {
 // 1..12, as a date from a damaged contribution slot gives.
 void PostAmount(RandomFile& accounts, int record, int64_t cents, int month);
 // A field's value with `cents` posted to it; FieldOverflow when the sum is beyond any number.
-int64_t PostingSum(int64_t value, int64_t cents);
+inline int64_t PostingSum(int64_t value, int64_t cents) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(value, cents, &sum)) {
+    throw FieldOverflow{{"AMOUNT TOO LARGE FOR THE ACCOUNTS FILE"}};
+  }
+  return sum;
+}
 // The same on a record in hand.
 void PostAmountTo(AccountRecord& account, int64_t cents, int month);
 // The same on a record's bytes in hand (kAccountsRecordLength of them): the two fields changed

@@ -16,21 +16,30 @@ namespace pews {
 namespace {
 
 // `value` (0 or more, known to fit) as `width` zero-padded digits at `at`, as ZeroPadded writes
-// it.
-void PutDigits(char* at, int64_t value, size_t width) {
-  for (size_t i = width; i-- > 0;) {
-    at[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// it; two digits a step.
+void PutDigits(char* at, uint32_t value, size_t width) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  size_t i = width;
+  while (i >= 2) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    i -= 2;
+    at[i] = kPairs[2 * pair];
+    at[i + 1] = kPairs[2 * pair + 1];
   }
+  if (i == 1) at[0] = static_cast<char>('0' + value % 10);
 }
 
 // One slot's fields over their places in the block's bytes at `slot`, as ContributionSlot's
 // Encode lays them: transaction, code and amount zero-padded, the date fitted to its width.
 void PutSlot(char* slot, int transaction, int code, int64_t cents, std::string_view date) {
   const auto& f = kSlotFields;
-  PutDigits(slot + f[0].Offset, transaction, f[0].Width);
-  PutDigits(slot + f[1].Offset, code, f[1].Width);
-  PutDigits(slot + f[2].Offset, cents, f[2].Width);
+  PutDigits(slot + f[0].Offset, static_cast<uint32_t>(transaction), f[0].Width);
+  PutDigits(slot + f[1].Offset, static_cast<uint32_t>(code), f[1].Width);
+  PutDigits(slot + f[2].Offset, static_cast<uint32_t>(cents), f[2].Width);
   char* d = slot + f[3].Offset;
   const size_t n = std::min(date.size(), f[3].Width);
   std::memcpy(d, date.data(), n);
@@ -44,7 +53,8 @@ void PutSlot(char* slot, int transaction, int code, int64_t cents, std::string_v
 }  // namespace
 
 ContributionBatch::ContributionBatch(const ContributionFiles& files)
-    : memcon_(files.Memcon),
+    : memcon_file_(files.Memcon),
+      memcon_(files.Memcon),
       env_(files.EnvIndex),
       accounts_(files.Accounts),
       journal_(files.Journal),
@@ -78,9 +88,12 @@ void ContributionBatch::CheckField(AccountField& field, int64_t value,
   field.Value = value;
 }
 
-void ContributionBatch::Post(AccountSums& sums, int record, int64_t cents, int month) {
+ContributionBatch::AccountSums& ContributionBatch::Sums(int record) {
   using account_bytes::kCurrentAt;
   using account_bytes::kMonthsAt;
+  const size_t at = static_cast<size_t>(record);
+  if (sums_.size() <= at) sums_.resize(at + 1);
+  AccountSums& sums = sums_[at];
   if (!sums.Read) {
     const std::string bytes = accounts_.Get(record);
     const std::string_view r(bytes);
@@ -91,11 +104,21 @@ void ContributionBatch::Post(AccountSums& sums, int record, int64_t cents, int m
     }
     sums.Read = true;
   }
+  return sums;
+}
+
+void ContributionBatch::Post(int record, int64_t cents, int month) {
   const size_t slot = account_bytes::SlotIndex(month);
-  CheckField(sums.Balance, PostingSum(sums.Balance.Value, cents), BalanceText);
-  CheckField(sums.Month[slot], PostingSum(sums.Month[slot].Value, cents), SlotText);
-  sums.Added[slot] += cents;
-  sums.Posted[slot] = true;
+  auto p = std::find_if(pending_.begin(), pending_.end(),
+                        [record](const Pending& q) { return q.Record == record; });
+  if (p == pending_.end()) {
+    const AccountSums& sums = Sums(record);
+    pending_.push_back({record, sums.Balance, sums.Month[slot], 0});
+    p = pending_.end() - 1;
+  }
+  CheckField(p->Balance, PostingSum(p->Balance.Value, cents), BalanceText);
+  CheckField(p->Month, PostingSum(p->Month.Value, cents), SlotText);
+  p->Added += cents;
 }
 
 FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const ContributionFiling& c) {
@@ -113,22 +136,13 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
                             .Encode());
     }
   }
-  // The postings made on copies of the accounts' sums, kept only when the filing is.
+  // The postings made on copies of the accounts' fields, kept only when the filing is.
   const int month = MonthOf(c.Date);
-  std::vector<std::pair<int, AccountSums>> posted;
-  auto post = [&](int record, int64_t cents) {
-    if (record == 0) return;
-    auto it = std::find_if(posted.begin(), posted.end(),
-                           [record](const auto& p) { return p.first == record; });
-    if (it == posted.end()) {
-      const size_t at = static_cast<size_t>(record);
-      posted.emplace_back(record, at < sums_.size() ? sums_[at] : AccountSums{});
-      it = posted.end() - 1;
-    }
-    Post(it->second, record, cents, month);
-  };
-  post(kSectionHeadRecord, total);
-  for (const FilingLine& line : c.Lines) post(line.AccountRecord, line.Amount);
+  pending_.clear();
+  Post(kSectionHeadRecord, total, month);
+  for (const FilingLine& line : c.Lines) {
+    if (line.AccountRecord != 0) Post(line.AccountRecord, line.Amount, month);
+  }
   for (const FilingLine& line : c.Lines) {
     // Record 1 is the header: PostAmount refuses it.
     if (line.AccountRecord != 0 && line.AccountRecord < kFirstSectionHead) BadRecord();
@@ -169,16 +183,20 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
     for (const FilingLine& line : c.Lines) {
       if (end.Used == kSlotsPerBlock) {
         const int record = NewBlock();
-        PutDigits(Block(end.Record) + kNextBlockAt, record, kNextBlockWidth);
+        PutDigits(Block(end.Record) + kNextBlockAt, static_cast<uint32_t>(record), kNextBlockWidth);
         end = {record, 0};
       }
       PutSlot(Block(end.Record) + static_cast<size_t>(kSlotLength * end.Used++), transaction,
               line.AccountCode, line.Amount, c.Date);
     }
   }
-  for (auto& [record, sums] : posted) {
-    if (sums_.size() <= static_cast<size_t>(record)) sums_.resize(static_cast<size_t>(record) + 1);
-    sums_[static_cast<size_t>(record)] = sums;
+  const size_t slot = static_cast<size_t>(month - 1);
+  for (const Pending& p : pending_) {
+    AccountSums& sums = sums_[static_cast<size_t>(p.Record)];
+    sums.Balance = p.Balance;
+    sums.Month[slot] = p.Month;
+    sums.Added[slot] += p.Added;
+    sums.Posted[slot] = true;
   }
   const int first_record = NextJournalRecord(counters_.LastJournalRecord);
   for (size_t i = 0; i < journal.size(); ++i) {
@@ -210,9 +228,11 @@ void ContributionBatch::Save() {
     WriteCounters(journal_, counters_.LastJournalRecord, counters_.LastTransaction, memcon_,
                   counters_.BlockNumber);
   }
-  if (!blocks_.empty()) memcon_.PutRecords(kFirstBlock, blocks_);
-  // The blocks before the chain starts that point to them, the counters last.
-  for (FileBuffer* buffer : {&memcon_, &env_, &accounts_, &journal_}) buffer->Save();
+  // MEMCON.DAT's header, then its blocks straight from where they were made; the blocks before
+  // the chain starts that point to them.
+  memcon_.Save();
+  if (!blocks_.empty()) memcon_file_.PutRecords(kFirstBlock, blocks_);
+  for (FileBuffer* buffer : {&env_, &accounts_, &journal_}) buffer->Save();
 }
 
 }  // namespace pews

@@ -60,9 +60,19 @@ class ContributionBatch {
     int Used = 0;
   };
 
-  // `cents` posted to `sums` (account record `record`) in `month`, refused as PostAmountToRecord
-  // refuses it (FieldOverflow).
-  void Post(AccountSums& sums, int record, int64_t cents, int month);
+  // A filing's postings to one account record, made on copies of its two fields (all of a
+  // filing's postings go to one month) and kept only when the filing is.
+  struct Pending {
+    int Record = 0;
+    AccountField Balance;
+    AccountField Month;
+    int64_t Added = 0;
+  };
+  // The sums of account record `record`, its fields read at the first posting.
+  AccountSums& Sums(int record);
+  // `cents` posted to account record `record` in `month` as a pending posting, refused as
+  // PostAmountToRecord refuses it (FieldOverflow; RunTimeError 5 for a month outside 1..12).
+  void Post(int record, int64_t cents, int month);
   static void CheckField(AccountField& field, int64_t value, std::string (*text)(int64_t));
   // A new block at the record after the last, all blank, ending its chain; its record.
   int NewBlock();
@@ -70,7 +80,8 @@ class ContributionBatch {
     return blocks_.data() + static_cast<size_t>(record - kFirstBlock) * kMemconRecordLength;
   }
 
-  FileBuffer memcon_;
+  RandomFile& memcon_file_;
+  FileBuffer memcon_;  // its header
   FileBuffer env_;
   FileBuffer accounts_;
   FileBuffer journal_;
@@ -82,6 +93,7 @@ class ContributionBatch {
   std::string blocks_;             // records 2, 3, ... as they will stand
   std::vector<ChainEnd> chains_;   // by ENV.NDX record
   std::vector<AccountSums> sums_;  // by ACCOUNTS.DAT record
+  std::vector<Pending> pending_;   // the postings of the filing in hand
 };
 
 }  // namespace pews

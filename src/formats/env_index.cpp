@@ -118,7 +118,10 @@ int64_t EnvelopeIndexEntry::PrepaidCents(int category) const {
   return FieldValue(Prepaid[category - 1]);
 }
 
-std::string PledgeText(int64_t cents) { return NumberText(cents, kPledgeAmountWidth); }
+std::string PledgeText(int64_t cents) {
+  static const std::string none = NumberText(0, kPledgeAmountWidth);  // most amounts
+  return cents == 0 ? none : NumberText(cents, kPledgeAmountWidth);
+}
 
 EnvelopeSearch FindEnvelope(RandomFile& env_ndx, const MemberFiles& members,
                             int envelope_index_count, std::string_view envelope) {

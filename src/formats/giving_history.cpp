@@ -44,16 +44,18 @@ std::string GivingHistoryRecord::Encode() const {
   std::string r(kGivingHistoryRecordLength, ' ');
   EncodeInt16(r.data(), static_cast<int16_t>(Unused));
   EncodeInt16(r.data() + 2, static_cast<int16_t>(MemberNumber));
-  std::string amounts = FitRecord(AmountBytes, 28);
-  auto put = [&amounts](size_t offset, float value) {
+  // The amount bytes as read (NUL-padded to 28), each value put over its four where it differs.
+  char* amounts = r.data() + 4;
+  const size_t kept = std::min<size_t>(AmountBytes.size(), 28);
+  std::copy_n(AmountBytes.data(), kept, amounts);
+  std::fill_n(amounts + kept, 28 - kept, '\0');
+  auto put = [amounts](size_t offset, float value) {
     // Bytes that already hold the value stay as they are.
-    if (DecodeMbfSingle(amounts.data() + offset) != value)
-      EncodeMbfSingle(amounts.data() + offset, value);
+    if (DecodeMbfSingle(amounts + offset) != value) EncodeMbfSingle(amounts + offset, value);
   };
   for (int k = 0; k < 3; ++k) put(4 * k, Pledge[k]);
   for (int k = 0; k < 4; ++k) put(12 + 4 * k, Giving[k]);
-  r.replace(4, 28, amounts);
-  r.replace(32, 1, Fit(Frequency, 1));
+  r[32] = Frequency.empty() ? ' ' : Frequency[0];
   return r;
 }
 

@@ -574,8 +574,9 @@ std::string MemberFieldText(const MemberRecord& record, std::string_view name) {
 }
 
 void StoreMemberFields(const MemberEntry& s, MemberRecord& r, const std::vector<std::string>* names) {
-  auto given = [names](std::string_view name) {
-    return names == nullptr || std::find(names->begin(), names->end(), name) != names->end();
+  auto given = [names](const char* name) {
+    return names == nullptr ||
+           std::find(names->begin(), names->end(), std::string_view(name)) != names->end();
   };
   for (const Column& k : Columns()) {
     if (k.Field == nullptr || k.Value == nullptr || !given(k.Name)) continue;

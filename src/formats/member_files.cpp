@@ -67,10 +67,11 @@ MemberRecord MemberRecord::DecodeMasfl(std::string_view main, std::string_view c
 }
 
 MemberRecord MemberRecord::Blank(bool full_member_file) {
-  if (full_member_file) {
-    return DecodeMasfl(std::string(kMasflRecordLength, ' '), std::string(kMasflRecordLength, ' '));
-  }
-  return DecodeMascon(std::string(kMasconRecordLength, ' '));
+  // Decoded once, copied for each new member.
+  static const MemberRecord masfl =
+      DecodeMasfl(std::string(kMasflRecordLength, ' '), std::string(kMasflRecordLength, ' '));
+  static const MemberRecord mascon = DecodeMascon(std::string(kMasconRecordLength, ' '));
+  return full_member_file ? masfl : mascon;
 }
 
 std::string MemberRecord::EncodeMascon() const {

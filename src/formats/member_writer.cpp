@@ -12,7 +12,7 @@ int MemberRecordOf(int number, bool full_member_file) {
   return 1 + (number - 1) * (full_member_file ? 2 : 1);
 }
 
-void WriteMember(const MemberFiles& files, int number, MemberRecord record, bool present) {
+void WriteMember(const MemberFiles& files, int number, MemberRecord& record, bool present) {
   const int at = MemberRecordOf(number, files.FullMemberFile);
   files.MasNdx->Put(number, MemberIndexEntry{present ? 1 : 0, at, "    0"}.Encode());
   record.MemberNumber = ZeroPadded(number, 5);
@@ -82,7 +82,8 @@ MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomF
   std::map<int, std::string> keys;
   for (const NewMember& member : members) {
     const int number = first + written.Members++;
-    WriteMember(files, number, member.Record, member.Present);
+    MemberRecord record = member.Record;
+    WriteMember(files, number, record, member.Present);
     keys[number] = NameKey(member.Record.LastName, member.Record.FirstName);
     if (member.Envelope == 0) continue;
     EnvelopeIndexEntry this_year = member.ThisYear;
@@ -101,10 +102,14 @@ MembersWritten AddMembers(const MemberFiles& files, RandomFile& env_ndx, RandomF
 
 void MembershipWriter::Add(NewMember member) {
   keys_.push_back(NameKey(member.Record.LastName, member.Record.FirstName));
-  WriteMember(files_, ++members_, std::move(member.Record), member.Present);
+  WriteMember(files_, ++members_, member.Record, member.Present);
   if (member.Envelope > 0) {
-    envelopes_.push_back({members_, member.Envelope, std::move(member.ThisYear),
-                          std::move(member.NextYear)});
+    for (EnvelopeIndexEntry* entry : {&member.ThisYear, &member.NextYear}) {
+      entry->EnvelopeNumber = member.Envelope;
+      entry->MemberNumber = members_;
+      entries_ += entry->Encode();
+    }
+    envelopes_.push_back(member.Envelope);
   }
 }
 
@@ -121,17 +126,17 @@ MembersWritten MembershipWriter::Finish(int free_entries) {
 
   std::vector<int> by_envelope(envelopes_.size());
   std::iota(by_envelope.begin(), by_envelope.end(), 0);
-  std::stable_sort(by_envelope.begin(), by_envelope.end(), [this](int a, int b) {
-    return envelopes_[a].Number < envelopes_[b].Number;
-  });
+  std::stable_sort(by_envelope.begin(), by_envelope.end(),
+                   [this](int a, int b) { return envelopes_[a] < envelopes_[b]; });
+  const std::string_view entries(entries_);
   for (const int i : by_envelope) {
-    Envelope& e = envelopes_[i];
-    for (EnvelopeIndexEntry* entry : {&e.ThisYear, &e.NextYear}) {
-      entry->EnvelopeNumber = e.Number;
-      entry->MemberNumber = e.Member;
-    }
-    WriteEnvelopeEntries(env_ndx_, envny_ndx_, ++written.Envelopes, e.ThisYear, e.NextYear);
-    written.EnvelopeOrder.push_back(e.Number);
+    // As WriteEnvelopeEntries writes them: record n of both indexes for the same envelope.
+    const size_t at = 2 * kEnvNdxRecordLength * static_cast<size_t>(i);
+    ++written.Envelopes;
+    env_ndx_.Put(written.Envelopes, entries.substr(at, kEnvNdxRecordLength));
+    envny_ndx_.Put(written.Envelopes,
+                   entries.substr(at + kEnvNdxRecordLength, kEnvNdxRecordLength));
+    written.EnvelopeOrder.push_back(envelopes_[i]);
   }
   for (int i = 0; i < free_entries; ++i) {
     WriteEnvelopeEntries(env_ndx_, envny_ndx_, ++written.Envelopes, EnvelopeIndexEntry{},
@@ -178,8 +183,7 @@ std::vector<Attendance> AttendanceOf(const MemberEntry& entry, int number) {
 }
 
 NewMember NewMemberOf(const MemberEntry& s, bool full) {
-  NewMember n;
-  n.Record = MemberRecord::Blank(full);
+  NewMember n{MemberRecord::Blank(full), true, 0, {}, {}};
   StoreMemberFields(s, n.Record, nullptr);
   n.Envelope = s.Envelope;
   n.SetPledges(s.Pledge, s.Prepaid, s.NextYearPledge, s.Frequency.empty() ? " " : s.Frequency);

@@ -23,8 +23,8 @@ namespace pews {
 int MemberRecordOf(int number, bool full_member_file);
 
 // Writes member `number`: its MAS.NDX entry (present or not, at MemberRecordOf) and `record` at
-// that record with MemberNumber the five-digit number. Throws RunTimeError on a file error.
-void WriteMember(const MemberFiles& files, int number, MemberRecord record, bool present = true);
+// that record, its MemberNumber set to the five-digit number. Throws RunTimeError on a file error.
+void WriteMember(const MemberFiles& files, int number, MemberRecord& record, bool present = true);
 
 // Writes an envelope's entries: `this_year` at ENV.NDX record `record` and `next_year` at
 // ENVNY.NDX record `record`, so that record n of both belongs to the same envelope.
@@ -80,18 +80,13 @@ class MembershipWriter {
   MembersWritten Finish(int free_entries = 0);
 
  private:
-  struct Envelope {
-    int Member = 0;  // from 1
-    int Number = 0;
-    EnvelopeIndexEntry ThisYear;
-    EnvelopeIndexEntry NextYear;
-  };
   const MemberFiles& files_;
   RandomFile& env_ndx_;
   RandomFile& envny_ndx_;
   int members_ = 0;
   std::vector<std::string> keys_;  // of member k at k - 1
-  std::vector<Envelope> envelopes_;
+  std::vector<int> envelopes_;     // the envelope number of each entry pair, in member order
+  std::string entries_;            // each pair's ENV.NDX and ENVNY.NDX records, encoded
 };
 
 // Writes `members` into the open files, member k being members[k - 1]: each member (WriteMember),

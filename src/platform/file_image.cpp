@@ -81,9 +81,9 @@ void FileBuffer::Put(int record, std::string_view bytes, Here at) {
   const size_t from = static_cast<size_t>(record - 1) * length;
   if (bytes_.size() < from + length) bytes_.resize(from + length, '\0');
   const size_t given = std::min(bytes.size(), length);
-  bytes_.replace(from, given, bytes.substr(0, given));
-  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(from + given),
-            bytes_.begin() + static_cast<std::ptrdiff_t>(from + length), ' ');
+  char* to = bytes_.data() + from;
+  std::copy_n(bytes.data(), given, to);
+  std::fill_n(to + given, length - given, ' ');
 }
 
 void FileBuffer::PutRecords(int first, std::string_view bytes, Here at) {

@@ -159,6 +159,7 @@ std::string CheckAccounts(CheckContext& c, std::map<std::string, int>& live) {
       c.Problem(f->Name, r, "on the name chain but not on the number chain");
     }
   }
+  if (walked) c.Chart.Accounts = f->Bytes;
   return f->Name;
 }
 

@@ -15,43 +15,6 @@
 
 namespace pews::check {
 
-bool IsNumberText(std::string_view text, bool sign) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (sign && i < text.size() && text[i] == '-') ++i;
-  const size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == digits && digits != 0 && text[digits - 1] == '-') return false;
-  while (i < text.size() && text[i] == ' ') ++i;
-  return i == text.size();
-}
-
-bool ReadNumberText(std::string_view text, int64_t& value, bool sign) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const bool negative = sign && i < text.size() && text[i] == '-';
-  if (negative) ++i;
-  const size_t digits = i;
-  int64_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (i - digits < 18) v = v * 10 + (text[i] - '0');
-  }
-  if (i == digits && negative) return false;
-  const size_t count = i - digits;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i != text.size()) return false;
-  value = count > 18 ? FieldValue(text) : negative ? -v : v;  // past 18 digits as FieldValue caps it
-  return true;
-}
-
-bool IsDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 namespace {
 
 constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
@@ -158,21 +121,10 @@ void CheckContext::Numeric(const FileBytes& f, int record, std::string_view fiel
   }
 }
 
-FiledTransaction& TransactionTable::Look(int t, bool& added) {
-  if (table_.empty()) {
-    table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
-    found_.resize(table_.size(), 0);
-  }
-  const size_t i = static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest);
-  added = found_[i] == 0;
-  found_[i] = 1;
-  return table_[i];
-}
-
 const FiledTransaction* TransactionTable::Find(int t) const {
-  if (t < kLowest || t > kHighest || found_.empty()) return nullptr;
-  const size_t i = static_cast<size_t>(t - kLowest);
-  return found_[i] ? &table_[i] : nullptr;
+  if (t < kLowest || t > kHighest || table_.empty()) return nullptr;
+  const FiledTransaction& filed = table_[static_cast<size_t>(t - kLowest)];
+  return filed.Envelope != 0 ? &filed : nullptr;
 }
 
 }  // namespace pews::check

@@ -8,6 +8,7 @@
 // (a check_<group>.cpp here), declare it below with what it reads and finds, and put it in
 // kCheckGroups after the groups whose findings it reads.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/field_text.h"
 #include "formats/file_set.h"
 #include "formats/member_files.h"
 #include "pewsetup/check_command.h"
@@ -38,10 +40,10 @@ struct FileBytes {
 
 // Blanks, then an optional minus, digits, then blanks: what the writers put in a number field.
 // An all-blank field reads 0 and is good too.
-bool IsNumberText(std::string_view text, bool sign = true);
+inline bool IsNumberText(std::string_view text, bool sign = true);
 // IsNumberText, with the number's value (FieldValue) into `value` when it is one.
-bool ReadNumberText(std::string_view text, int64_t& value, bool sign = true);
-bool IsDigits(std::string_view text);
+inline bool ReadNumberText(std::string_view text, int64_t& value, bool sign = true);
+inline bool IsDigits(std::string_view text);
 
 // Which of up to 64 bytes of a record are digits and which blanks, a bit for each byte (byte i of
 // `bytes` in bit i): for a pass over many records that finds most of their fields sound and looks
@@ -70,15 +72,58 @@ class ByteKinds {
   uint64_t digits_ = 0;
   uint64_t blanks_ = 0;
 };
+// A frequency of a pledge: A, Q, M, W, or blank for none.
+inline bool IsFrequency(std::string_view f) {
+  return f.size() == 1 && (f[0] == 'A' || f[0] == 'Q' || f[0] == 'M' || f[0] == 'W' || f[0] == ' ');
+}
 // MMDDYY with a month 1 to 12 and a day 1 to 31.
 bool IsDate(std::string_view mmddyy);
 bool IsMonthDay(std::string_view mmdd);
+
+// The number tests above, here for the passes that make them at every record.
+inline bool IsNumberText(std::string_view text, bool sign) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (sign && i < text.size() && text[i] == '-') ++i;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits && digits != 0 && text[digits - 1] == '-') return false;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i == text.size();
+}
+
+inline bool ReadNumberText(std::string_view text, int64_t& value, bool sign) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = sign && i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  const size_t digits = i;
+  int64_t v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (i - digits < 18) v = v * 10 + (text[i] - '0');
+  }
+  if (i == digits && negative) return false;
+  const size_t count = i - digits;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i != text.size()) return false;
+  value = count > 18 ? FieldValue(text) : negative ? -v : v;  // past 18 digits as FieldValue caps it
+  return true;
+}
+
+inline bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 // Found by the chart group.
 struct ChartFindings {
   // The number chain runs whole from record 2, so the other files' accounts can be looked for in
   // it; a chart that breaks off is named once, not again at every account it hides.
   bool Walked = false;
+  std::string Accounts;  // ACCOUNTS.DAT's bytes, when walked
   std::array<bool, 100> ContributionCodes{};   // codes 1..99 whose account 200800 + code is live
   std::array<int, 100> ContributionRecords{};  // the ACCOUNTS.DAT record of each, 0 for none
   bool ContributionAccount(int code) const {
@@ -127,9 +172,9 @@ struct EnvelopeFindings {
 // Found by the contribution group: each transaction number on the chains, with the envelope
 // whose chain holds it and what its slots still hold (cancelled slots count 0).
 struct FiledTransaction {
-  int Envelope = 0;
-  int Record = 0;          // the MEMCON.DAT block of its first slot
   int64_t Live = 0;        // cents
+  int32_t Record = 0;      // the MEMCON.DAT block of its first slot
+  int16_t Envelope = 0;    // 1..9999; 0 while no chain holds it
   bool Cancelled = false;  // every slot of it cancelled by a correction
 };
 // The transactions by number: a slot's five characters read -9999 to 99999, so a table with a
@@ -138,21 +183,27 @@ class TransactionTable {
  public:
   static constexpr int kLowest = -9999;
   static constexpr int kHighest = 99999;
-  // The transaction `t` (kLowest..kHighest), made empty on its first look (`added` true then).
-  FiledTransaction& Look(int t, bool& added);
+  // The transaction `t` (kLowest..kHighest) with `envelope` (1..9999) for a new one; `added`
+  // says whether it was new.
+  FiledTransaction& Look(int t, int envelope, bool& added) {
+    if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
+    FiledTransaction& filed = table_[static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest)];
+    added = filed.Envelope == 0;
+    if (added) filed.Envelope = static_cast<int16_t>(envelope);
+    return filed;
+  }
   // The transaction `t`, or null when no chain holds it.
   const FiledTransaction* Find(int t) const;
   // `visit(t, filed)` for each transaction found, in ascending order of number.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (size_t i = 0; i < found_.size(); ++i) {
-      if (found_[i]) visit(static_cast<int>(i) + kLowest, table_[i]);
+    for (size_t i = 0; i < table_.size(); ++i) {
+      if (table_[i].Envelope != 0) visit(static_cast<int>(i) + kLowest, table_[i]);
     }
   }
 
  private:
   std::vector<FiledTransaction> table_;
-  std::vector<char> found_;
 };
 struct ContributionFindings {
   TransactionTable Transactions;

@@ -15,7 +15,6 @@
 #include "formats/field_text.h"
 #include "formats/journal.h"
 #include "pewsetup/check_context.h"
-#include "platform/run_time_error.h"
 
 namespace pews::check {
 namespace {
@@ -62,28 +61,39 @@ int64_t EightDigitsValue(uint64_t v) {
 // A block as the filing writes it, whose fields hold nothing to name: each slot in use 21 digits
 // (a transaction above 0, an account code above 0, a date MMDDYY), blank slots after the first
 // blank one, a next-block field of five digits. Its figures into `f`, as BlockFigures::Of reads
-// them. False for any other block, `f` left undefined.
+// them (the fields of the slots past Used as `f` held them). False for any other block, `f`
+// left undefined.
 bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   static_assert(kSlotLength == 21 && kMemconRecordLength == 131);
   const char* p = raw.data();
-  f = BlockFigures{};
   int i = 0;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
+    const uint64_t head = EightAt(p);        // transaction, code, amount's first digit
     const uint64_t amount = EightAt(p + 7);
-    if (!EightDigits(EightAt(p)) || !EightDigits(amount) || !EightDigits(EightAt(p + 13))) break;
-    const int month = static_cast<int>(DigitsAt(p + 15, 2));
-    const int day = static_cast<int>(DigitsAt(p + 17, 2));
-    f.Transaction[i] = static_cast<int>(DigitsAt(p, 5));
-    f.Code[i] = static_cast<int>(DigitsAt(p + 5, 2));
-    if (f.Transaction[i] == 0 || f.Code[i] < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
+    const uint64_t tail = EightAt(p + 13);   // amount's last two digits, MMDDYY
+    if (!EightDigits(head) || !EightDigits(amount) || !EightDigits(tail)) break;
+    const uint64_t h = head - kEach('0');
+    const uint64_t d = tail - kEach('0');
+    auto two = [](uint64_t digits, int at) {
+      return static_cast<int>((digits >> (8 * at)) & 0xFF) * 10 +
+             static_cast<int>((digits >> (8 * at + 8)) & 0xFF);
+    };
+    const int transaction = static_cast<int>(EightDigitsValue((head << 24) | 0x303030));
+    const int code = two(h, 5);
+    const int month = two(d, 2);
+    const int day = two(d, 4);
+    if (transaction == 0 || code < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
       return false;
     }
+    f.Transaction[i] = transaction;
+    f.Code[i] = code;
     f.Cents[i] = EightDigitsValue(amount);
     f.Month[i] = month;
     f.Cancelled[i] = f.Cents[i] == 0;  // "00000000"
   }
   f.Used = i;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
+    f.Transaction[i] = 0;
     if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) | (EightAt(p + 13) ^ kEach(' '))) {
       return false;
     }
@@ -189,10 +199,9 @@ void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
     // The slots of one transaction stand together: one look for all of them.
     if (filed == nullptr || t != filed_number) {
       bool added = false;
-      filed = &c.Contributions.Transactions.Look(t, added);
+      filed = &c.Contributions.Transactions.Look(t, envelope, added);
       filed_number = t;
       if (added) {
-        filed->Envelope = envelope;
         filed->Record = r;
         filed->Cancelled = true;
       } else if (filed->Envelope != envelope) {
@@ -228,12 +237,7 @@ std::string Money(int64_t cents) {
 void CheckAccountsAgainstChains(CheckContext& c, const MonthSums& sums) {
   if (!c.Chart.Walked) return;
   const std::string name = c.Set.Data(kAccountsDat);
-  std::string bytes;
-  try {
-    bytes = c.Files.ReadAll(name);
-  } catch (const RunTimeError&) {
-    return;  // named by the chart group
-  }
+  const std::string& bytes = c.Chart.Accounts;
   auto name_it = [&](int record, const std::string& message) {
     if (c.Set.LedgerJournal) {
       c.Warning(name, record, message);
@@ -290,6 +294,7 @@ int CheckMemcon(CheckContext& c) {
   int highest_transaction = 0;
   std::vector<int> owner(static_cast<size_t>(f->Count()) + 1, 0);  // block -> ENV.NDX record
   int highest = 0;
+  BlockFigures block;  // the block at hand, its figures
   for (const EnvelopeChain& chain : c.Envelopes.Chains) {
     int at = chain.First;
     int last_transaction = 0;
@@ -324,7 +329,6 @@ int CheckMemcon(CheckContext& c) {
       owner[at] = chain.EnvRecord;
       highest = std::max(highest, at);
       const std::string_view raw = f->Record(at);
-      BlockFigures block;
       const bool clean = ReadCleanBlock(raw, block);
       if (clean) {
         last_transaction =

@@ -15,7 +15,7 @@ namespace {
 void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexView& e) {
   // Most entries are sound: the amounts as the writers leave them, a frequency of the four.
   const ByteKinds kinds(e.Bytes);
-  bool plain = std::string_view("AQMW ").find(e.Frequency()) != std::string_view::npos;
+  bool plain = IsFrequency(e.Frequency());
   for (int k = 0; k < kPledgeCategories && plain; ++k) {
     plain = kinds.PlainNumber(EnvelopeIndexView::Shifted(kEnvelopePledgeField, k)) &&
             kinds.PlainNumber(EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k));
@@ -26,7 +26,7 @@ void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const Envel
     c.Numeric(f, r, e.Prepaid(k), "prepaid amount");
   }
   const std::string_view frequency = e.Frequency();
-  if (std::string_view("AQMW ").find(frequency) == std::string_view::npos) {
+  if (!IsFrequency(frequency)) {
     c.Problem(f.Name, r, "frequency " + QuotedField(frequency) + " is not A, Q, M or W");
   }
 }

@@ -40,7 +40,7 @@ void CheckHistoryFiles(CheckContext& c) {
       if (const int member = g.MemberNumber(); member < 1) {
         c.Problem(f->Name, r, "member number " + std::to_string(member) + " is below 1");
       }
-      if (std::string_view("AQMW ").find(g.Frequency()) == std::string_view::npos) {
+      if (!IsFrequency(g.Frequency())) {
         c.Problem(f->Name, r, "frequency " + QuotedField(g.Frequency()) + " is not A, Q, M or W");
       }
     }

@@ -449,7 +449,7 @@ void WritePastYears(FileSystem& files, const FileSet& set, const std::vector<Giv
       }
       if (g.Pledge[2] > 0) r.Giving[2] = static_cast<float>(year_of(100 * random.Below(8)));
       if (random.Chance(40)) r.Giving[3] += 1000.0f;  // the Christmas offering
-      history.Members.push_back(r);
+      history.Members.push_back(std::move(r));
     }
     history.Header.MemberCount = static_cast<int>(history.Members.size());
     auto file =
@@ -575,13 +575,13 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       const std::string& date = sundays[week];
       const bool last_week = week + 1 == sundays.size();
       const bool special = week == 14 || last_week;  // Easter-time, Christmas
+      c.Date = date;
+      c.FiledOn = date;
       for (Giver& g : givers) {
         if (!random.Chance(percent)) continue;
         c.Lines.clear();
         c.EnvelopeRecord = g.EnvelopeRecord;
         c.Envelope = g.Entry.EnvelopeNumber;
-        c.Date = date;
-        c.FiledOn = date;
         auto line = [&](int code, int64_t amount) {
           c.Lines.push_back(FilingLine{code, account_record[code], amount});
         };
