@@ -1,7 +1,9 @@
 #include "common/number_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <cstddef>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,17 @@ Layout ParseField(std::string_view p) {
   f.End = i;
   return f;
 }
+
+// "000" to "999", three characters each.
+constexpr std::array<char, 3000> kThreeDigits = [] {
+  std::array<char, 3000> digits{};
+  for (int i = 0; i < 1000; ++i) {
+    digits[static_cast<size_t>(3 * i)] = static_cast<char>('0' + i / 100);
+    digits[static_cast<size_t>(3 * i + 1)] = static_cast<char>('0' + i / 10 % 10);
+    digits[static_cast<size_t>(3 * i + 2)] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
 
 char* Put(char* at, std::string_view text) {
   if (!text.empty()) std::memcpy(at, text.data(), text.size());
@@ -169,7 +182,17 @@ bool AppendFitting(std::string& out, std::string_view picture, const Layout& f, 
   if (f.TrailSign == '+') *--p = negative ? '-' : '+';
   if (f.TrailSign == '-') *--p = negative ? '-' : ' ';
   if (f.Point) {
-    for (int k = 0; k < f.Decimals; ++k) {
+    int decimals = f.Decimals;
+    for (; decimals >= 3; decimals -= 3) {
+      p -= 3;
+      std::memcpy(p, &kThreeDigits[3 * (scaled % 1000)], 3);
+      scaled /= 1000;
+    }
+    if (decimals == 2) {  // cents: the divisions by constants, no division instruction
+      p -= 2;
+      std::memcpy(p, &kThreeDigits[3 * (scaled % 100) + 1], 2);
+      scaled /= 100;
+    } else if (decimals == 1) {
       *--p = static_cast<char>('0' + scaled % 10);
       scaled /= 10;
     }
@@ -180,14 +203,26 @@ bool AppendFitting(std::string& out, std::string_view picture, const Layout& f, 
   if (scaled == 0) {
     if (p - start >= marks + 1) *--p = '0';  // "0" before the point when there is room for it
   } else {
-    for (int k = 0; scaled > 0; ++k) {
-      if (f.Comma && k > 0 && k % 3 == 0) {
+    // Three digits at a time from the right, a "," before each group of three that has more
+    // digits on its left; the leftmost group without its leading zeros.
+    while (scaled >= 1000) {
+      if (p - start < 3) break;
+      p -= 3;
+      std::memcpy(p, &kThreeDigits[3 * (scaled % 1000)], 3);
+      scaled /= 1000;
+      if (f.Comma) {
         if (p == start) break;
         *--p = ',';
       }
-      if (p == start) break;
-      *--p = static_cast<char>('0' + scaled % 10);
-      scaled /= 10;
+    }
+    if (scaled < 1000) {
+      const std::ptrdiff_t digits = scaled >= 100 ? 3 : scaled >= 10 ? 2 : 1;
+      if (p - start >= digits) {
+        p -= digits;
+        std::memcpy(p, &kThreeDigits[3 * scaled + 3 - static_cast<size_t>(digits)],
+                    static_cast<size_t>(digits));
+        scaled = 0;
+      }
     }
   }
   if (scaled > 0 || p - start < marks) {
@@ -210,8 +245,9 @@ void AppendCentsTo(std::string& out, std::string_view picture, const Layout& f, 
     if (f.Decimals == 2 && AppendFitting(out, picture, f, cents < 0, m)) return;
     RenderScaled(out, picture, f, cents < 0, m, f.Decimals - 2);
   } else {
-    const uint64_t unit = f.Decimals == 1 ? 10 : 100;
-    const uint64_t rounded = m / unit + (m % unit >= unit / 2 ? 1 : 0);
+    // Half away from zero at the picture's last decimal (divisions by constants).
+    const uint64_t rounded =
+        f.Decimals == 1 ? m / 10 + (m % 10 >= 5 ? 1 : 0) : m / 100 + (m % 100 >= 50 ? 1 : 0);
     if (AppendFitting(out, picture, f, cents < 0, rounded)) return;
     RenderScaled(out, picture, f, cents < 0, rounded, 0);
   }

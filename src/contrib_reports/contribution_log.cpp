@@ -66,6 +66,12 @@ constexpr int kAmountColumn = 54;
 constexpr int kTotalColumn = 46;
 constexpr int kRangeColumn = 10;
 constexpr std::string_view kAmountPicture = "$$######,.##";
+// An entry's line from kDateColumn to kAmountColumn: "MM/DD/YY", blanks, "200.8" and the code at
+// kCodeAt, blanks.
+constexpr std::string_view kEntryTail = "MM/DD/YY     200.8cc     ";
+constexpr size_t kCodeAt = 18;
+static_assert(kEntryTail.find("200.8") == kAccountColumn - kDateColumn);
+static_assert(kEntryTail.size() == kAmountColumn - kDateColumn && kCodeAt == 18);
 constexpr int kSummaryLines = 7;  // an empty line, the total, an empty line, the four ranges
 
 // The ranges as texts of their widths, zero-padded: the dates as MMDD of the open year.
@@ -257,7 +263,8 @@ class LogReport {
     if (!out_.BeginReport({heading_, page_length_})) return false;
     const int envelopes = static_cast<int>(run_.Common.EnvelopeIndexCount);
     for (int r = 1; r <= envelopes; ++r) {
-      const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(env_ndx_.Get(r));
+      env_ndx_.GetInto(r, record_);
+      const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(record_);
       if (entry.FirstContribution <= 0) continue;
       if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
       // Every slot of every block of the chain, read where it stands in the block's bytes.
@@ -304,26 +311,38 @@ class LogReport {
     if (out_.AtPageTop()) {
       // A page begins with the envelope and the transaction it is in.
       previous_envelope_ = -1;
-      previous_transaction_.clear();
+      transaction_shown_ = false;
     }
     if (envelope != previous_envelope_) {
       out_.EmptyLine();
       out_.Tab(kEnvelopeColumn).Whole(envelope_picture_, envelope);
-      previous_transaction_.clear();  // every envelope's first line names its transaction
+      transaction_shown_ = false;  // every envelope's first line names its transaction
     }
-    if (slot.TransactionNumber != previous_transaction_) {
+    if (!transaction_shown_ ||
+        std::memcmp(previous_transaction_.data(), slot.TransactionNumber.data(),
+                    previous_transaction_.size()) != 0) {
       out_.Tab(kTransactionColumn)
           .Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
     }
+    // From the date's column on, the line is made in one piece: the date MM/DD/YY, the account
+    // and the amount, with the blanks between them that tabbing to their columns gives.
     const std::string_view d = slot.Date;
-    const char slashed[] = {d[0], d[1], '/', d[2], d[3], '/', d[4], d[5]};  // MM/DD/YY
-    out_.Tab(kDateColumn).Text(std::string_view(slashed, sizeof slashed));
-    out_.Tab(kAccountColumn).Text("200.8").Text(slot.AccountCode);
-    out_.Tab(kAmountColumn).Cents(amount_picture_, slot.Cents);
-    out_.Line();
+    tail_.assign(kEntryTail);
+    tail_[0] = d[0];
+    tail_[1] = d[1];
+    tail_[3] = d[2];
+    tail_[4] = d[3];
+    tail_[6] = d[4];
+    tail_[7] = d[5];
+    tail_[kCodeAt] = slot.AccountCode[0];
+    tail_[kCodeAt + 1] = slot.AccountCode[1];
+    amount_picture_.AppendCents(tail_, slot.Cents);
+    out_.Tab(kDateColumn).Text(tail_).Line();
     total_ += slot.Cents;
     previous_envelope_ = envelope;
-    previous_transaction_ = slot.TransactionNumber;
+    std::memcpy(previous_transaction_.data(), slot.TransactionNumber.data(),
+                previous_transaction_.size());
+    transaction_shown_ = true;
     return true;
   }
 
@@ -377,8 +396,12 @@ class LogReport {
   const TextRange accounts_{options_.From[kAccountRange], options_.Thru[kAccountRange]};
   TextRange dates_;  // YYMMDD
   int64_t envelope_from_ = 0, envelope_thru_ = 0;
+  std::string record_;  // the ENV.NDX record in hand
   int previous_envelope_ = -1;
-  std::string previous_transaction_;
+  // The transaction number of the line before; none shown yet on the page or for the envelope.
+  std::array<char, 5> previous_transaction_{};
+  bool transaction_shown_ = false;
+  std::string tail_;  // the entry's line from the date's column on
   int64_t total_ = 0;
   const NumberPicture envelope_picture_{"####"};
   const NumberPicture transaction_picture_{"#####"};

@@ -29,14 +29,17 @@ void MakeFoldersFor(FileSystem& files, const std::string& name) {
 
 namespace {
 
-// Writes the copy of each file of `kept` that exists; the copies are left open in `copies`.
+// Writes the copy of each file of `kept` that `bytes` holds, from those bytes; the copies are left
+// open in `copies`.
 std::vector<KeptFile> WriteEach(FileSystem& files, const FileSet& set, const std::string& folder,
                                 const std::vector<KeptFile>& kept,
+                                const std::map<std::string, std::string>& bytes,
                                 std::vector<std::unique_ptr<OutputFile>>& copies) {
   MakeFoldersFor(files, folder + "/");
   std::vector<KeptFile> copied;
   for (const KeptFile& file : kept) {
-    if (!files.Exists(file.Installed)) continue;
+    const auto read = bytes.find(file.Installed);
+    if (read == bytes.end()) continue;
     // The file's own spelling, as the copy puts it back.
     KeptFile spelled = file;
     const std::string own = files.Resolve(file.Installed).filename().string();
@@ -46,7 +49,7 @@ std::vector<KeptFile> WriteEach(FileSystem& files, const FileSet& set, const std
     const std::string name = KeptName(folder, set, spelled);
     MakeFoldersFor(files, name);
     copies.push_back(files.OpenOutput(name, false));
-    copies.back()->Write(files.ReadAll(file.Installed));
+    copies.back()->Write(read->second);
     copied.push_back(std::move(spelled));
   }
   return copied;
@@ -54,10 +57,19 @@ std::vector<KeptFile> WriteEach(FileSystem& files, const FileSet& set, const std
 
 }  // namespace
 
+std::map<std::string, std::string> ReadKept(FileSystem& files, const std::vector<KeptFile>& kept) {
+  std::map<std::string, std::string> bytes;
+  for (const KeptFile& file : kept) {
+    if (files.Exists(file.Installed)) bytes[file.Installed] = files.ReadAll(file.Installed);
+  }
+  return bytes;
+}
+
 std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
                                  const std::vector<KeptFile>& kept) {
   std::vector<std::unique_ptr<OutputFile>> copies;
-  const std::vector<KeptFile> copied = WriteEach(files, set, folder, kept, copies);
+  const std::vector<KeptFile> copied =
+      WriteEach(files, set, folder, kept, ReadKept(files, kept), copies);
   // Every copy written before the first is made safe: the disk then takes them in one go.
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Flush();
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Close();
@@ -65,9 +77,10 @@ std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const st
 }
 
 std::vector<KeptFile> WriteCopies(FileSystem& files, const FileSet& set, const std::string& folder,
-                                  const std::vector<KeptFile>& kept) {
+                                  const std::vector<KeptFile>& kept,
+                                  const std::map<std::string, std::string>& bytes) {
   std::vector<std::unique_ptr<OutputFile>> copies;
-  const std::vector<KeptFile> copied = WriteEach(files, set, folder, kept, copies);
+  const std::vector<KeptFile> copied = WriteEach(files, set, folder, kept, bytes, copies);
   for (const std::unique_ptr<OutputFile>& copy : copies) copy->Close();
   return copied;
 }

@@ -3,6 +3,7 @@
 // changes them all (a retrieval, the closing of a year), laid out as the installation is, so that
 // copying the folder's contents back over the installation puts every file back.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,14 @@ void MakeFoldersFor(FileSystem& files, const std::string& name);
 // (KeptName of one gives its copy).
 std::vector<KeptFile> KeepCopies(FileSystem& files, const FileSet& set, const std::string& folder,
                                  const std::vector<KeptFile>& kept);
-// As KeepCopies, but each copy is written and closed without being made safe on the disk: for a
-// caller that syncs them all together.
+// The bytes of each file of `kept` that exists, read whole, by its name in `kept`. Throws
+// RunTimeError on a file error.
+std::map<std::string, std::string> ReadKept(FileSystem& files, const std::vector<KeptFile>& kept);
+// As KeepCopies for the files of `kept` that `bytes` holds (ReadKept), each copy written from its
+// bytes there, then closed without being made safe on the disk: for a caller that works on the
+// same bytes and syncs the copies all together.
 std::vector<KeptFile> WriteCopies(FileSystem& files, const FileSet& set, const std::string& folder,
-                                  const std::vector<KeptFile>& kept);
+                                  const std::vector<KeptFile>& kept,
+                                  const std::map<std::string, std::string>& bytes);
 
 }  // namespace pews

@@ -29,7 +29,6 @@
 #include "pewsetup/setup_installation.h"
 #include "platform/clock.h"
 #include "platform/coding.h"
-#include "platform/files_wrapper.h"
 #include "platform/os_error.h"
 #include "platform/posix_io.h"
 #include "platform/run_time_error.h"
@@ -82,53 +81,6 @@ void SyncNewFiles(const std::vector<fs::path>& paths, const fs::path& top) {
     if (jobs[i].Error != 0) dos::FailFromErrno(jobs[i].Error, Here::current(), names[i]);
   }
 }
-
-// The installation's files as read once for the closing: the check, the copies kept and the
-// summing all get the bytes of one read of each file. For the part of the closing before its
-// unit, which writes nowhere but closed-years/: a file opened for writing through it, renamed or
-// deleted is read again.
-class ReadOnce : public FilesWrapper {
- public:
-  using FilesWrapper::FilesWrapper;
-  std::string ReadAll(std::string_view name, Here at) override { return Image(name, at); }
-  // The bytes of `name` as read once; error 53 when there is no such file.
-  const std::string& Image(std::string_view name, Here at = Here::current()) {
-    std::string path = Resolve(name, at).string();
-    auto found = images_.find(path);
-    if (found == images_.end()) {
-      found = images_.emplace(std::move(path), FilesWrapper::ReadAll(name, at)).first;
-    }
-    return found->second;
-  }
-  // The same, and nothing for a file that is not there.
-  std::string_view ImageIfAny(std::string_view name) {
-    return Exists(name) ? std::string_view(Image(name)) : std::string_view();
-  }
-  std::unique_ptr<RandomFile> OpenRandom(std::string_view name, int record_length,
-                                         Here at) override {
-    images_.erase(Resolve(name, at).string());
-    return FilesWrapper::OpenRandom(name, record_length, at);
-  }
-  std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here at) override {
-    images_.erase(Resolve(name, at).string());
-    return FilesWrapper::OpenOutput(name, append, at);
-  }
-  void Delete(std::string_view pattern, Here at) override {
-    images_.clear();
-    FilesWrapper::Delete(pattern, at);
-  }
-  void Rename(std::string_view from, std::string_view to, Here at) override {
-    images_.clear();
-    FilesWrapper::Rename(from, to, at);
-  }
-  void Replace(std::string_view from, std::string_view to, Here at) override {
-    images_.clear();
-    FilesWrapper::Replace(from, to, at);
-  }
-
- private:
-  std::map<std::string, std::string> images_;  // by the path each name stands for
-};
 
 std::string OpenYear(const InstallationSettings& settings) {
   if (!settings.ContribYear.empty()) return settings.ContribYear;
@@ -184,24 +136,29 @@ void RefuseWhatWaits(FileSystem& files, const fs::path& directory,
   }
 }
 
-// The files the closing changes, copied into closed-years/YEAR: written aside first and put in
-// place by one rename, so a copy there is always whole. Each file copied and its copy's name.
-std::vector<std::pair<std::string, std::string>> KeepClosedYear(FileSystem& files,
-                                                                const fs::path& directory,
-                                                                const FileSet& set,
-                                                                const std::string& year) {
+// The files the closing changes: kept in closed-years/YEAR before it.
+std::vector<KeptFile> ClosedYearFiles(const FileSet& set, const std::string& year) {
+  return {{kPewsIni, KeptFile::Place::kInstallation},
+          {set.System(kEnvNdx), KeptFile::Place::kSystem},
+          {set.System(kEnvnyNdx), KeptFile::Place::kSystem},
+          {set.Data(kMemconDat), KeptFile::Place::kData},
+          {JournalName(set), KeptFile::Place::kData},
+          {set.Data(kAccountsDat), KeptFile::Place::kData},
+          {GivingHistoryName(set, year), KeptFile::Place::kData}};
+}
+
+// The files the closing changes, `bytes` as read (ReadKept), copied into closed-years/YEAR:
+// written aside first and put in place by one rename, so a copy there is always whole. Each file
+// copied and its copy's name.
+std::vector<std::pair<std::string, std::string>> KeepClosedYear(
+    FileSystem& files, const fs::path& directory, const FileSet& set, const std::string& year,
+    const std::map<std::string, std::string>& bytes) {
   const std::string folder = std::string(kClosedYearsFolder) + "/" + year;
   const std::string aside = folder + ".partial";
   std::error_code ignored;
   fs::remove_all(directory / aside, ignored);
-  const std::vector<KeptFile> kept = {{kPewsIni, KeptFile::Place::kInstallation},
-                                      {set.System(kEnvNdx), KeptFile::Place::kSystem},
-                                      {set.System(kEnvnyNdx), KeptFile::Place::kSystem},
-                                      {set.Data(kMemconDat), KeptFile::Place::kData},
-                                      {JournalName(set), KeptFile::Place::kData},
-                                      {set.Data(kAccountsDat), KeptFile::Place::kData},
-                                      {GivingHistoryName(set, year), KeptFile::Place::kData}};
-  const std::vector<KeptFile> copied = WriteCopies(files, set, aside, kept);
+  const std::vector<KeptFile> copied =
+      WriteCopies(files, set, aside, ClosedYearFiles(set, year), bytes);
   std::vector<fs::path> written;
   for (const KeptFile& file : copied) written.push_back(files.Resolve(KeptName(aside, set, file)));
   SyncNewFiles(written, files.Resolve(aside));
@@ -302,21 +259,27 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
                     closing.ClosedYear + "\")"};
     }
     closing.OpenedYear = std::to_string(std::stoi(closing.ClosedYear) + 1);
-    // Every file read once: by the check, then for the copies and the closing.
-    ReadOnce read(files);
-    RefuseWhatWaits(read, directory, settings, set, closing.ClosedYear);
+    RefuseWhatWaits(files, directory, settings, set, closing.ClosedYear);
     closing.Kept = std::string(kClosedYearsFolder) + "/" + closing.ClosedYear;
+    // Each file the closing changes read once, for its copy and for the closing itself. (The
+    // check reads its own: copies of these bytes handed to it would cost more than its reads.)
+    const std::map<std::string, std::string> bytes =
+        ReadKept(files, ClosedYearFiles(set, closing.ClosedYear));
+    auto read = [&bytes](const std::string& name) {
+      const auto found = bytes.find(name);
+      return found == bytes.end() ? std::string_view() : std::string_view(found->second);
+    };
     const std::vector<std::pair<std::string, std::string>> copies =
-        KeepClosedYear(read, directory, set, closing.ClosedYear);
+        KeepClosedYear(files, directory, set, closing.ClosedYear, bytes);
 
     auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
     std::vector<std::string> pledge_records;
     for (int k = 0; k < 3; ++k) pledge_records.push_back(sysfl->Get(kSysflPledgeAccount1 + k));
     sysfl.reset();
-    const std::string_view this_year = read.ImageIfAny(set.System(kEnvNdx));
-    const std::string_view next_year = read.ImageIfAny(set.System(kEnvnyNdx));
-    const GivingHistory history = SumGivingHistory(
-        this_year, read.ImageIfAny(set.Data(kMemconDat)), PledgeAccountCodes(pledge_records));
+    const std::string_view this_year = read(set.System(kEnvNdx));
+    const std::string_view next_year = read(set.System(kEnvnyNdx));
+    const GivingHistory history = SumGivingHistory(this_year, read(set.Data(kMemconDat)),
+                                                   PledgeAccountCodes(pledge_records));
     closing.Members = history.Header.MemberCount;
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
     auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
