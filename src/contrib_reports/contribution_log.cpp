@@ -321,8 +321,7 @@ class LogReport {
     if (!transaction_shown_ ||
         std::memcmp(previous_transaction_.data(), slot.TransactionNumber.data(),
                     previous_transaction_.size()) != 0) {
-      out_.Tab(kTransactionColumn)
-          .Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
+      out_.Tab(kTransactionColumn).Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
     }
     // From the date's column on, the line is made in one piece: the date MM/DD/YY, the account
     // and the amount, with the blanks between them that tabbing to their columns gives.
@@ -391,8 +390,7 @@ class LogReport {
   RandomFile& memcon_;
   int page_length_ = kPaperPageLength;
   PageHeading heading_;
-  const TextRange transactions_{options_.From[kTransactionRange],
-                                options_.Thru[kTransactionRange]};
+  const TextRange transactions_{options_.From[kTransactionRange], options_.Thru[kTransactionRange]};
   const TextRange accounts_{options_.From[kAccountRange], options_.Thru[kAccountRange]};
   TextRange dates_;  // YYMMDD
   int64_t envelope_from_ = 0, envelope_thru_ = 0;
