@@ -242,7 +242,7 @@ class TextRange {
 class LogReport {
  public:
   LogReport(ReportChannel& out, const Givlog2Run& run, const LogOptions& options,
-            RandomFile& env_ndx, RandomFile& memcon)
+            RandomFile& env_ndx, FileImage& memcon)
       : out_(out), run_(run), options_(options), env_ndx_(env_ndx), memcon_(memcon) {
     page_length_ = PageLength(out_);
     heading_ = ReportHeading(run_, "CONTRIBUTION LOG REPORT", 25,
@@ -387,7 +387,7 @@ class LogReport {
   const Givlog2Run& run_;
   const LogOptions& options_;
   RandomFile& env_ndx_;
-  RandomFile& memcon_;
+  FileImage& memcon_;
   int page_length_ = kPaperPageLength;
   PageHeading heading_;
   const TextRange transactions_{options_.From[kTransactionRange], options_.Thru[kTransactionRange]};
