@@ -189,6 +189,7 @@ int64_t SlotNumber(std::string_view field) {
   }
   uint64_t bytes = 0;
   std::memcpy(&bytes, field.data(), sizeof bytes);
+  if (bytes == 0x2020202020202020u) return 0;  // an empty slot's blanks
   if constexpr (std::endian::native == std::endian::little) {
     // Each byte less '0' must be 0..9: no byte below '0', none above '9'.
     const uint64_t digits = bytes - 0x3030303030303030u;
@@ -305,6 +306,23 @@ class LogReport {
     return dates_.Holds(std::string_view(yymmdd, sizeof yymmdd));
   }
 
+  // The transaction number in "#####". Five digits, as the filing writes them, are the field
+  // already: their leading zeros blanked, the last digit kept.
+  void ShowTransaction(std::string_view number) {
+    char shown[5];
+    bool digits = number.size() == sizeof shown;
+    for (size_t i = 0; digits && i < sizeof shown; ++i) {
+      digits = number[i] >= '0' && number[i] <= '9';
+      shown[i] = number[i];
+    }
+    if (!digits) {
+      out_.Whole(transaction_picture_, SlotNumber(number));
+      return;
+    }
+    for (size_t i = 0; i + 1 < sizeof shown && shown[i] == '0'; ++i) shown[i] = ' ';
+    out_.Text(std::string_view(shown, sizeof shown));
+  }
+
   // One listed entry; false when the report was abandoned at a page pause.
   bool Entry(int envelope, const Slot& slot) {
     if (!out_.NewPageIfFull()) return false;
@@ -321,7 +339,8 @@ class LogReport {
     if (!transaction_shown_ ||
         std::memcmp(previous_transaction_.data(), slot.TransactionNumber.data(),
                     previous_transaction_.size()) != 0) {
-      out_.Tab(kTransactionColumn).Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
+      out_.Tab(kTransactionColumn);
+      ShowTransaction(slot.TransactionNumber);
     }
     // From the date's column on, the line is made in one piece: the date MM/DD/YY, the account
     // and the amount, with the blanks between them that tabbing to their columns gives.
