@@ -137,7 +137,11 @@ FilingCounters ContributionBatch::File(EnvelopeIndexEntry& entry, const Contribu
     }
   }
   // The postings made on copies of the accounts' fields, kept only when the filing is.
-  const int month = MonthOf(c.Date);
+  if (c.Date != month_of_) {  // a run of filings of one day reads its month once
+    month_of_ = c.Date;
+    month_ = MonthOf(c.Date);
+  }
+  const int month = month_;
   pending_.clear();
   Post(kSectionHeadRecord, total, month);
   for (const FilingLine& line : c.Lines) {

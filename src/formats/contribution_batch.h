@@ -94,6 +94,8 @@ class ContributionBatch {
   std::vector<ChainEnd> chains_;   // by ENV.NDX record
   std::vector<AccountSums> sums_;  // by ACCOUNTS.DAT record
   std::vector<Pending> pending_;   // the postings of the filing in hand
+  std::string month_of_;           // the date whose month is month_
+  int month_ = 0;
 };
 
 }  // namespace pews

@@ -1,6 +1,7 @@
 #include "formats/contributions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "formats/field_text.h"
@@ -120,7 +121,7 @@ BlockFigures BlockFigures::Of(std::string_view record) {
     f.Cents[i] = FieldNumber(slot + 7, 8);
     f.Month[i] = static_cast<int>(FieldNumber(slot + 15, 2));
     f.Year[i] = static_cast<int>(FieldNumber(slot + 19, 2));
-    f.Cancelled[i] = std::string_view(slot + 7, 8) == kCancelledAmount;
+    f.Cancelled[i] = std::memcmp(slot + 7, kCancelledAmount, 8) == 0;
     ++f.Used;
   }
   f.Next = static_cast<int>(FieldNumber(record.data() + kSlotsLength, 5));

@@ -28,11 +28,12 @@ bool KeyBefore(const StatementEntry& a, const StatementEntry& b) {
   return std::memcmp(a.Key.data(), b.Key.data(), StatementEntry::kKeyLength) < 0;
 }
 
-// What every slot of one chain is added up against: the first month of the fiscal year and the
-// envelope's pledges.
+// What every slot of one chain is added up against: the first month of the fiscal year, the
+// envelope's pledges and the pledge categories' codes.
 struct Totalling {
   YearMonth FiscalStart;
   const PledgeFigures& Pledges;
+  std::array<int, 4> Codes{};  // [k]: StatementSettings::CategoryCode(k)
 };
 
 // Adds `slot` to the totals when its month lies from the first month of the fiscal year to the
@@ -50,7 +51,8 @@ void Accumulate(const StatementSettings& settings, const Totalling& totalling, S
   const bool known_month = month >= 1 && month <= 12;
   int row = 3;
   for (int k = 1; k <= 3; ++k) {
-    if (code == settings.CategoryCode(k) && totalling.Pledges.Pledge[static_cast<size_t>(k)] != 0) {
+    const size_t category = static_cast<size_t>(k);
+    if (code == totalling.Codes[category] && totalling.Pledges.Pledge[category] != 0) {
       statement.GivenByCategory[static_cast<size_t>(k - 1)] += cents;
       row = k - 1;
       break;
@@ -96,7 +98,8 @@ void CollectEntries(RandomFile& memcon, const StatementSettings& settings, State
       statement.AnyPrepaid = true;
     }
   }
-  const Totalling totalling{Normalised(settings.ContribYear, settings.FiscalStartMonth), pledges};
+  Totalling totalling{Normalised(settings.ContribYear, settings.FiscalStartMonth), pledges};
+  for (int k = 1; k <= 3; ++k) totalling.Codes[static_cast<size_t>(k)] = settings.CategoryCode(k);
   BlockWalk walk(memcon, statement.Envelope.FirstContribution);
   while (walk.Next()) {
     const std::string_view bytes = walk.Bytes();

@@ -233,25 +233,38 @@ TEST_F(FilesTest, DriveWithoutItsFolderIsNotReady) {
 
 // The files of the installation stay open between OPENs; a diskette's or stick's do not, so the
 // office can take it out (or unmount it) once its files are closed.
+// The descriptors of this process open on files under `folder`.
+int DescriptorsUnder(const fs::path& folder) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().starts_with(folder.string() + "/")) ++count;
+  }
+  return count;
+}
+
 TEST_F(FilesTest, NoFileOfADriveStaysOpenOnceItsFileNumbersAreClosed) {
-  auto descriptors_under = [](const fs::path& folder) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-      std::error_code error;
-      const fs::path target = fs::read_symlink(entry.path(), error);
-      if (!error && target.string().starts_with(folder.string())) ++count;
-    }
-    return count;
-  };
   const fs::path stick = fs::canonical(dir_.path() / "floppy-b");
   {
     auto backup = files_->OpenRandom("B:MEMCON.VER", 10);
     auto again = files_->OpenRandom("B:memcon.ver", 10);
     backup->Put(1, "VERIFIED");
-    EXPECT_EQ(descriptors_under(stick), 1);
+    EXPECT_EQ(DescriptorsUnder(stick), 1);
   }
-  EXPECT_EQ(descriptors_under(stick), 0);
+  EXPECT_EQ(DescriptorsUnder(stick), 0);
   EXPECT_EQ(files_->OpenRandom("B:MEMCON.VER", 10)->Get(1), "VERIFIED  ");
+}
+
+// A report or the archive may open hundreds of files one after another: only a few closed ones
+// stay open, so the descriptors never run out.
+TEST_F(FilesTest, FilesOpenedOneAfterAnotherKeepFewDescriptors) {
+  const fs::path folder = fs::canonical(dir_.path());
+  for (int i = 0; i < 300; ++i) {
+    files_->OpenRandom("GIV" + std::to_string(1000 + i) + ".DAT", 4)->Put(1, "YEAR");
+  }
+  EXPECT_LT(DescriptorsUnder(folder), 50);
+  EXPECT_EQ(files_->OpenRandom("GIV1000.DAT", 4)->Get(1), "YEAR");
 }
 
 TEST_F(FilesTest, DeleteWithWildcards) {

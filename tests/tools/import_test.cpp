@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
+#include "formats/field_text.h"
 #include "pewsetup/check_command.h"
 #include "pewsetup/csv_reader.h"
 #include "pewsetup/demo_command.h"
@@ -286,6 +288,31 @@ TEST_F(Import, NamesEachBadRowByLineAndColumnAndWritesNothing) {
     }
   }
   // Nothing left behind under another name either.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().string().find(".NEW"), std::string::npos) << entry.path();
+  }
+}
+
+// Members are made as they are written: one that does not fit, after others were written, still
+// leaves the files in use as they were and no file under another name.
+TEST_F(Import, AMemberThatDoesNotFitReplacesNothing) {
+  Init(false);
+  ASSERT_EQ(Run("last_name,first_name,envelope\nSMITH,JOHN,4\n"), 0) << err_.str();
+  const std::vector<std::string> names = {"system/MAS.NDX", "system/NAM.NDX", "system/ENV.NDX",
+                                          "system/ENVNY.NDX", "data/MASCON.DAT"};
+  std::vector<std::string> before;
+  for (const std::string& name : names) before.push_back(dir_.ReadFile(name));
+  std::string error;
+  std::optional<SetupInstallation> church = OpenSetupInstallation(dir_.path(), &error);
+  ASSERT_TRUE(church) << error;
+  std::vector<SetupMember> members(3);
+  for (SetupMember& m : members) m.LastName = "JONES";
+  members[2].Envelope = 7;
+  members[2].Frequency = "W";
+  members[2].Pledge[0] = 100'000'000'000;  // no 7-character pledge field holds it
+  EXPECT_THROW(WriteMemberFiles(*church->Files, church->Set, members), FieldOverflow);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(dir_.ReadFile(names[i]), before[i]) << names[i];
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
     EXPECT_EQ(entry.path().string().find(".NEW"), std::string::npos) << entry.path();
   }

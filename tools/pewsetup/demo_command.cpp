@@ -575,13 +575,13 @@ bool MakeDemoChurch(SetupInstallation& installation, int member_count, std::stri
       const std::string& date = sundays[week];
       const bool last_week = week + 1 == sundays.size();
       const bool special = week == 14 || last_week;  // Easter-time, Christmas
+      c.Date = date;
+      c.FiledOn = date;
       for (Giver& g : givers) {
         if (!random.Chance(percent)) continue;
         c.Lines.clear();
         c.EnvelopeRecord = g.EnvelopeRecord;
         c.Envelope = g.Entry.EnvelopeNumber;
-        c.Date = date;
-        c.FiledOn = date;
         auto line = [&](int code, int64_t amount) {
           c.Lines.push_back(FilingLine{code, account_record[code], amount});
         };
