@@ -243,7 +243,7 @@ class TextRange {
 class LogReport {
  public:
   LogReport(ReportChannel& out, const Givlog2Run& run, const LogOptions& options,
-            RandomFile& env_ndx, FileImage& memcon)
+            FileImage& env_ndx, FileImage& memcon)
       : out_(out), run_(run), options_(options), env_ndx_(env_ndx), memcon_(memcon) {
     page_length_ = PageLength(out_);
     heading_ = ReportHeading(run_, "CONTRIBUTION LOG REPORT", 25,
@@ -264,17 +264,24 @@ class LogReport {
     if (!out_.BeginReport({heading_, page_length_})) return false;
     const int envelopes = static_cast<int>(run_.Common.EnvelopeIndexCount);
     for (int r = 1; r <= envelopes; ++r) {
-      env_ndx_.GetInto(r, record_);
-      const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(record_);
-      if (entry.FirstContribution <= 0) continue;
-      if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
+      // The entry where the image holds it; a record past the file's end as GET gives it.
+      std::string_view bytes = env_ndx_.Held(r);
+      if (bytes.size() != static_cast<size_t>(kEnvNdxRecordLength)) {
+        env_ndx_.GetInto(r, record_);
+        bytes = record_;
+      }
+      const EnvelopeIndexView index{bytes};
+      const int envelope = index.EnvelopeNumber();
+      const int first_block = index.FirstContribution();
+      if (first_block <= 0) continue;
+      if (envelope < envelope_from_ || envelope > envelope_thru_) continue;
       // Every slot of every block of the chain, read where it stands in the block's bytes.
-      BlockWalk blocks(memcon_, entry.FirstContribution);
+      BlockWalk blocks(memcon_, first_block);
       while (blocks.Next()) {
         for (int i = 0; i < kSlotsPerBlock; ++i) {
           const Slot slot(blocks.Bytes().substr(static_cast<size_t>(kSlotLength * i), kSlotLength));
           if (!Listed(slot)) continue;
-          if (!Entry(entry.EnvelopeNumber, slot)) return false;
+          if (!Entry(envelope, slot)) return false;
         }
       }
     }
@@ -405,7 +412,7 @@ class LogReport {
   ReportChannel& out_;
   const Givlog2Run& run_;
   const LogOptions& options_;
-  RandomFile& env_ndx_;
+  FileImage& env_ndx_;
   FileImage& memcon_;
   int page_length_ = kPaperPageLength;
   PageHeading heading_;
