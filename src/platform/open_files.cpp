@@ -38,17 +38,11 @@ std::shared_ptr<OpenFile> OpenFileTable::Acquire(const std::string& path, bool o
       errno = EISDIR;
       return nullptr;
     }
-    if (there && info.st_dev == file->Device && info.st_ino == file->Inode) {
-      Unidle(file);
-      // The name leads to the same file; one written behind the layer since shows its length.
-      if (file->Outputs == 0 && file->KnownLength != static_cast<int64_t>(info.st_size)) {
-        file->KnownLength = static_cast<int64_t>(info.st_size);
-        file->Unsynced = true;
-      }
-      ++file->Handles;
-      return file;
-    }
-    Remove(file);  // replaced or removed behind the layer
+    const bool same_file = there && info.st_dev == file->Device && info.st_ino == file->Inode;
+    if (same_file && info.st_mode == file->Mode) return Reuse(file, info);
+    // Replaced or removed behind the layer; or the same file with other permissions, which the
+    // opening below gives its entry.
+    if (!same_file) Remove(file);
   }
   bool writable = true;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -58,17 +52,25 @@ std::shared_ptr<OpenFile> OpenFileTable::Acquire(const std::string& path, bool o
     writable = false;
   }
   if (fd < 0) return nullptr;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int os_error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  const bool looked = ::fstat(fd, &info) == 0;
+  if (!looked || S_ISDIR(info.st_mode)) {
+    const int os_error = looked ? EISDIR : errno;
     ::close(fd);
     errno = os_error;
     return nullptr;
   }
   const std::pair<dev_t, ino_t> identity{info.st_dev, info.st_ino};
   if (const auto same = by_inode_.find(identity); same != by_inode_.end()) {
-    // The same file under a second name (a link): one entry, so both see one length.
-    ::close(fd);
+    // A file the table holds (under this name, or a second one: a link): one entry, so every
+    // file number sees one length. Made read-only or writable since, it reads and writes
+    // through this opening from now on.
     const std::shared_ptr<OpenFile> file = same->second;
+    if (file->Mode != info.st_mode) {
+      std::swap(file->Fd, fd);
+      file->Writable = writable;
+      file->Mode = info.st_mode;
+    }
+    ::close(fd);
     struct stat known;
     if (::stat(file->Path.c_str(), &known) != 0 || known.st_dev != file->Device ||
         known.st_ino != file->Inode) {
@@ -76,14 +78,8 @@ std::shared_ptr<OpenFile> OpenFileTable::Acquire(const std::string& path, bool o
       DropNames(file);
       file->Path = path;
     }
-    Unidle(file);
-    if (file->Outputs == 0 && file->KnownLength != static_cast<int64_t>(info.st_size)) {
-      file->KnownLength = static_cast<int64_t>(info.st_size);
-      file->Unsynced = true;
-    }
     by_path_[path] = file;
-    ++file->Handles;
-    return file;
+    return Reuse(file, info);
   }
   auto file = std::make_shared<OpenFile>();
   file->Path = path;
@@ -93,12 +89,25 @@ std::shared_ptr<OpenFile> OpenFileTable::Acquire(const std::string& path, bool o
   file->KnownLength = static_cast<int64_t>(info.st_size);
   file->Device = info.st_dev;
   file->Inode = info.st_ino;
+  file->Mode = info.st_mode;
   file->Handles = 1;
   if (const auto writing = outputs_.find(path); writing != outputs_.end()) {
     file->Outputs = writing->second;
   }
   by_path_[path] = file;
   by_inode_[identity] = file;
+  return file;
+}
+
+std::shared_ptr<OpenFile> OpenFileTable::Reuse(const std::shared_ptr<OpenFile>& file,
+                                               const struct stat& info) {
+  Unidle(file);
+  // A file written behind the layer since shows its length now.
+  if (file->Outputs == 0 && file->KnownLength != static_cast<int64_t>(info.st_size)) {
+    file->KnownLength = static_cast<int64_t>(info.st_size);
+    file->Unsynced = true;
+  }
+  ++file->Handles;
   return file;
 }
 

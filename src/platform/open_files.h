@@ -3,9 +3,10 @@
 // file numbers a program opens on it: the descriptor, and the file's length as every write,
 // cut, rename and removal through the layer leaves it, so a LOF asks nothing of the disk.
 // A file no file number holds any more stays open for the next OPEN, which looks once at its
-// name to see that it is still the same file of the same length; the entries close with the
-// file system (and with the process: descriptors do not pass an exec).
+// name to see that it is still the same file, of the same length and permissions; the entries
+// close with the file system (and with the process: descriptors do not pass an exec).
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct OpenFile {
   int64_t KnownLength = 0;
   dev_t Device = 0;
   ino_t Inode = 0;
+  mode_t Mode = 0;  // as opened: a file made read-only or writable since is opened anew
   // Whether something may have been written to it since its last fsync through the layer (so
   // from its opening on, as the layer cannot know what was written before): a Flush of a file
   // that nothing wrote since makes no sync.
@@ -74,6 +76,8 @@ class OpenFileTable {
 
  private:
   void Remove(const std::shared_ptr<OpenFile>& file);
+  // A new file number on the held `file`, which its name leads to as `info` shows it.
+  std::shared_ptr<OpenFile> Reuse(const std::shared_ptr<OpenFile>& file, const struct stat& info);
   void KeepIdle(const std::shared_ptr<OpenFile>& file);
   void Unidle(const std::shared_ptr<OpenFile>& file);
   // Takes every name of `file` out of the table (the entry itself stays with its holders).

@@ -49,9 +49,6 @@ struct Statement {
   YearMonth LatestMonth;  // the latest month with an entry in the period
   bool AnyPrepaid = false;
 
-  // Pledge and prepaid amount of category k (1..3), cents.
-  int64_t Pledge(int k) const { return Envelope.PledgeCents(k); }
-  int64_t Prepaid(int k) const { return Envelope.PrepaidCents(k); }
   char Frequency() const { return Envelope.Frequency.empty() ? ' ' : Envelope.Frequency[0]; }
 };
 

@@ -38,6 +38,11 @@ ByteKinds::ByteKinds(std::string_view bytes) {
     uint64_t v = kEach(0xFF);  // neither a digit nor a blank past the end
     if (at + 8 <= bytes.size()) {
       std::memcpy(&v, bytes.data() + at, 8);
+    } else if (bytes.size() >= 8) {
+      // The last eight bytes, those before `at` shifted out and 0xFF shifted in.
+      const size_t over = at + 8 - bytes.size();
+      std::memcpy(&v, bytes.data() + bytes.size() - 8, 8);
+      v = (v >> (8 * over)) | (kEach(0xFF) << (8 * (8 - over)));
     } else {
       std::memcpy(&v, bytes.data() + at, bytes.size() - at);
     }

@@ -138,25 +138,19 @@ struct MemberFindings {
   bool Full = false;         // MASFL.DAT: two records per member
   std::vector<int> Records;  // by member number: its record, 0 when absent or not sound
   std::vector<int> Envelopes;  // by member number: the value of its EnvelopeNumber
+  std::vector<NameSearchKeyText> Keys;  // by member number: the search key of its name
   // The member numbers MAS.NDX holds; -1 when it or the member file could not be read.
   int Count() const { return static_cast<int>(Records.size()) - 1; }
   // Whether member `k` (1..Count()) has a record of its own.
   bool Has(int k) const { return Records[static_cast<size_t>(k)] != 0; }
   // Fields of member `k`'s (first) record as they stand. REQUIRES: Has(k).
-  std::string_view EnvelopeNumber(int k) const { return Field(k, kMasconEnvelope, kMasflEnvelope); }
-  std::string_view LastName(int k) const { return Field(k, kMasconLastName, kMasflLastName); }
-  std::string_view FirstName(int k) const { return Field(k, kMasconFirstName, kMasflFirstName); }
+  std::string_view EnvelopeNumber(int k) const {
+    return (Full ? kMasflEnvelope : kMasconEnvelope).In(File.Record(Records[static_cast<size_t>(k)]));
+  }
 
  private:
   static constexpr TextField kMasconEnvelope = PlaceOf(kMasconFields, &MemberRecord::EnvelopeNumber);
   static constexpr TextField kMasflEnvelope = PlaceOf(kMasflMainFields, &MemberRecord::EnvelopeNumber);
-  static constexpr TextField kMasconLastName = PlaceOf(kMasconFields, &MemberRecord::LastName);
-  static constexpr TextField kMasflLastName = PlaceOf(kMasflMainFields, &MemberRecord::LastName);
-  static constexpr TextField kMasconFirstName = PlaceOf(kMasconFields, &MemberRecord::FirstName);
-  static constexpr TextField kMasflFirstName = PlaceOf(kMasflMainFields, &MemberRecord::FirstName);
-  std::string_view Field(int k, TextField mascon, TextField masfl) const {
-    return (Full ? masfl : mascon).In(File.Record(Records[static_cast<size_t>(k)]));
-  }
 };
 
 // Found by the envelope group: the contribution chains to walk, in ENV.NDX order.

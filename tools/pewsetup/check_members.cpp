@@ -165,11 +165,16 @@ void CheckMemberIndex(CheckContext& c) {
   const int n = mas->Count();
   found.Records.assign(static_cast<size_t>(n) + 1, 0);
   found.Envelopes.assign(static_cast<size_t>(n) + 1, 0);
+  found.Keys.assign(static_cast<size_t>(n) + 1, NameSearchKeyText());
   std::vector<int> owner(static_cast<size_t>(file->Count()) + 1, 0);  // record -> member number
   static constexpr TextField kNumber[] = {PlaceOf(kMasconFields, &MemberRecord::MemberNumber),
                                           Main(&MemberRecord::MemberNumber)};
   static constexpr TextField kEnvelope[] = {PlaceOf(kMasconFields, &MemberRecord::EnvelopeNumber),
                                             Main(&MemberRecord::EnvelopeNumber)};
+  static constexpr TextField kLastName[] = {PlaceOf(kMasconFields, &MemberRecord::LastName),
+                                            Main(&MemberRecord::LastName)};
+  static constexpr TextField kFirstName[] = {PlaceOf(kMasconFields, &MemberRecord::FirstName),
+                                             Main(&MemberRecord::FirstName)};
   static constexpr TextField kHead{Second(&MemberRecord::HouseholdLinks).Offset +
                                        MemberRecord::kHouseholdHeadField.Offset,
                                    MemberRecord::kHouseholdHeadField.Width};
@@ -243,6 +248,8 @@ void CheckMemberIndex(CheckContext& c) {
       }
       CheckSelectionFields(c, file->Name, r, main, second);
     }
+    found.Keys[static_cast<size_t>(k)] =
+        SearchKeyOf(kLastName[full].In(main), kFirstName[full].In(main));
     found.Records[static_cast<size_t>(k)] = r;
   }
 }
@@ -276,7 +283,7 @@ void CheckNames(CheckContext& c) {
     if (++seen[static_cast<size_t>(member)] == 2) {
       c.Problem(f->Name, r, "member " + std::to_string(member) + " has a second entry");
     }
-    const NameSearchKeyText key = SearchKeyOf(found.LastName(member), found.FirstName(member));
+    const NameSearchKeyText& key = found.Keys[static_cast<size_t>(member)];
     if (name_key.compare(0, key.Size, key.View()) != 0) {
       c.Problem(f->Name, r,
                 "key " + QuotedField(name_key) + " does not begin with " +
