@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <cstddef>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 

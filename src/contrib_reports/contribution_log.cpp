@@ -189,6 +189,7 @@ int64_t SlotNumber(std::string_view field) {
   }
   uint64_t bytes = 0;
   std::memcpy(&bytes, field.data(), sizeof bytes);
+  if (bytes == 0x2020202020202020u) return 0;  // an empty slot's blanks
   if constexpr (std::endian::native == std::endian::little) {
     // Each byte less '0' must be 0..9: no byte below '0', none above '9'.
     const uint64_t digits = bytes - 0x3030303030303030u;
@@ -242,7 +243,7 @@ class TextRange {
 class LogReport {
  public:
   LogReport(ReportChannel& out, const Givlog2Run& run, const LogOptions& options,
-            RandomFile& env_ndx, RandomFile& memcon)
+            FileImage& env_ndx, FileImage& memcon)
       : out_(out), run_(run), options_(options), env_ndx_(env_ndx), memcon_(memcon) {
     page_length_ = PageLength(out_);
     heading_ = ReportHeading(run_, "CONTRIBUTION LOG REPORT", 25,
@@ -263,17 +264,24 @@ class LogReport {
     if (!out_.BeginReport({heading_, page_length_})) return false;
     const int envelopes = static_cast<int>(run_.Common.EnvelopeIndexCount);
     for (int r = 1; r <= envelopes; ++r) {
-      env_ndx_.GetInto(r, record_);
-      const EnvelopeIndexEntry entry = EnvelopeIndexEntry::Decode(record_);
-      if (entry.FirstContribution <= 0) continue;
-      if (entry.EnvelopeNumber < envelope_from_ || entry.EnvelopeNumber > envelope_thru_) continue;
+      // The entry where the image holds it; a record past the file's end as GET gives it.
+      std::string_view bytes = env_ndx_.Held(r);
+      if (bytes.size() != static_cast<size_t>(kEnvNdxRecordLength)) {
+        env_ndx_.GetInto(r, record_);
+        bytes = record_;
+      }
+      const EnvelopeIndexView index{bytes};
+      const int envelope = index.EnvelopeNumber();
+      const int first_block = index.FirstContribution();
+      if (first_block <= 0) continue;
+      if (envelope < envelope_from_ || envelope > envelope_thru_) continue;
       // Every slot of every block of the chain, read where it stands in the block's bytes.
-      BlockWalk blocks(memcon_, entry.FirstContribution);
+      BlockWalk blocks(memcon_, first_block);
       while (blocks.Next()) {
         for (int i = 0; i < kSlotsPerBlock; ++i) {
           const Slot slot(blocks.Bytes().substr(static_cast<size_t>(kSlotLength * i), kSlotLength));
           if (!Listed(slot)) continue;
-          if (!Entry(entry.EnvelopeNumber, slot)) return false;
+          if (!Entry(envelope, slot)) return false;
         }
       }
     }
@@ -305,6 +313,23 @@ class LogReport {
     return dates_.Holds(std::string_view(yymmdd, sizeof yymmdd));
   }
 
+  // The transaction number in "#####". Five digits, as the filing writes them, are the field
+  // already: their leading zeros blanked, the last digit kept.
+  void ShowTransaction(std::string_view number) {
+    char shown[5];
+    bool digits = number.size() == sizeof shown;
+    for (size_t i = 0; digits && i < sizeof shown; ++i) {
+      digits = number[i] >= '0' && number[i] <= '9';
+      shown[i] = number[i];
+    }
+    if (!digits) {
+      out_.Whole(transaction_picture_, SlotNumber(number));
+      return;
+    }
+    for (size_t i = 0; i + 1 < sizeof shown && shown[i] == '0'; ++i) shown[i] = ' ';
+    out_.Text(std::string_view(shown, sizeof shown));
+  }
+
   // One listed entry; false when the report was abandoned at a page pause.
   bool Entry(int envelope, const Slot& slot) {
     if (!out_.NewPageIfFull()) return false;
@@ -321,8 +346,8 @@ class LogReport {
     if (!transaction_shown_ ||
         std::memcmp(previous_transaction_.data(), slot.TransactionNumber.data(),
                     previous_transaction_.size()) != 0) {
-      out_.Tab(kTransactionColumn)
-          .Whole(transaction_picture_, SlotNumber(slot.TransactionNumber));
+      out_.Tab(kTransactionColumn);
+      ShowTransaction(slot.TransactionNumber);
     }
     // From the date's column on, the line is made in one piece: the date MM/DD/YY, the account
     // and the amount, with the blanks between them that tabbing to their columns gives.
@@ -387,12 +412,11 @@ class LogReport {
   ReportChannel& out_;
   const Givlog2Run& run_;
   const LogOptions& options_;
-  RandomFile& env_ndx_;
-  RandomFile& memcon_;
+  FileImage& env_ndx_;
+  FileImage& memcon_;
   int page_length_ = kPaperPageLength;
   PageHeading heading_;
-  const TextRange transactions_{options_.From[kTransactionRange],
-                                options_.Thru[kTransactionRange]};
+  const TextRange transactions_{options_.From[kTransactionRange], options_.Thru[kTransactionRange]};
   const TextRange accounts_{options_.From[kAccountRange], options_.Thru[kAccountRange]};
   TextRange dates_;  // YYMMDD
   int64_t envelope_from_ = 0, envelope_thru_ = 0;

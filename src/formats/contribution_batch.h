@@ -35,7 +35,8 @@ class ContributionBatch {
 
   // Posts the summed amounts and writes every file once: the blocks, ENV.NDX, ACCOUNTS.DAT, the
   // journal, the counters in the headers. Throws FieldOverflow, before anything is written, when
-  // an account's sum or a counter does not fit its field; RunTimeError on a file error.
+  // a counter does not fit the journal's header (the routine refuses the filing that makes it
+  // so); RunTimeError on a file error.
   void Save();
 
  private:

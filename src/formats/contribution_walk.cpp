@@ -13,6 +13,11 @@ namespace pews {
 BlockWalk::BlockWalk(RandomFile& memcon, int first_block)
     : memcon_(memcon), next_(first_block), most_(std::max(memcon.RecordCount(), 1)) {}
 
+BlockWalk::BlockWalk(FileImage& memcon, int first_block)
+    : BlockWalk(static_cast<RandomFile&>(memcon), first_block) {
+  image_ = &memcon;
+}
+
 bool BlockWalk::Next() {
   if (next_ == 0) return false;
   // A chain cannot have more blocks than the file has records; more means it loops.
@@ -23,14 +28,23 @@ bool BlockWalk::Next() {
     throw RunTimeError{kErrBadRecordNumber, Here::current()};
   }
   record_ = next_;
-  memcon_.GetInto(record_, bytes_);
-  if (bytes_.size() < static_cast<size_t>(kMemconRecordLength)) {
-    bytes_.resize(static_cast<size_t>(kMemconRecordLength), '\0');
+  block_ = image_ != nullptr ? image_->Held(record_) : std::string_view();
+  if (block_.size() != static_cast<size_t>(kMemconRecordLength)) {
+    memcon_.GetInto(record_, bytes_);
+    if (bytes_.size() < static_cast<size_t>(kMemconRecordLength)) {
+      bytes_.resize(static_cast<size_t>(kMemconRecordLength), '\0');
+    }
+    block_ = bytes_;
   }
   ++blocks_;
-  const int next = static_cast<int>(
-      FieldValue(std::string_view(bytes_).substr(kSlotsPerBlock * kSlotLength, 5)));
+  const int next =
+      static_cast<int>(FieldValue(block_.substr(kSlotsPerBlock * kSlotLength, 5)));
   next_ = next < 0 ? 0 : next;
+  if (image_ != nullptr && next_ >= kFirstBlock) {
+    // The chain's next block lies anywhere in the file: fetched while this one is read.
+    const std::string_view ahead = image_->Held(next_);
+    for (size_t at = 0; at < ahead.size(); at += 64) __builtin_prefetch(ahead.data() + at);
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "formats/contributions.h"
+#include "platform/file_image.h"
 #include "platform/files.h"
 
 namespace pews {
@@ -21,19 +22,24 @@ class BlockWalk {
  public:
   // `first_block` 0: no blocks.
   BlockWalk(RandomFile& memcon, int first_block);
+  // The same over MEMCON.DAT read whole: each block read where the image holds it, and the
+  // next one asked of the memory while this one is looked at. `memcon` outlives the walk.
+  BlockWalk(FileImage& memcon, int first_block);
   // The next block of the chain; false after the last.
   bool Next();
-  // The block's 131 bytes (a short record padded with NUL).
-  std::string_view Bytes() const { return bytes_; }
+  // The block's 131 bytes (a short record padded with NUL), until the next Next.
+  std::string_view Bytes() const { return block_; }
   int Record() const { return record_; }  // the MEMCON.DAT record of the block
 
  private:
   RandomFile& memcon_;
+  const FileImage* image_ = nullptr;
   int next_;
   int record_ = 0;
   int blocks_ = 0;
   int most_;
-  std::string bytes_;
+  std::string bytes_;       // a block read with GetInto
+  std::string_view block_;  // bytes_, or the block where the image holds it
 };
 
 // Walks the chain from `first_block` slot by slot (six per block, in order), reading one block

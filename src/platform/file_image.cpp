@@ -18,6 +18,14 @@ FileImage::FileImage(RandomFile& file, Here at)
 
 std::string FileImage::Get(int record, Here at) { return GetRecords(record, 1, at); }
 
+std::string_view FileImage::Held(int record) const {
+  if (record < 1) return {};
+  const size_t length = static_cast<size_t>(record_length_);
+  const size_t from = static_cast<size_t>(record - 1) * length;
+  if (from + length > bytes_.size()) return {};
+  return std::string_view(bytes_).substr(from, length);
+}
+
 void FileImage::GetInto(int record, std::string& into, Here at) {
   if (record < 1) Fail(kErrBadRecordNumber, at, name_, "record " + std::to_string(record));
   const size_t length = static_cast<size_t>(record_length_);

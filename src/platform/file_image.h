@@ -19,6 +19,9 @@ class FileImage : public RandomFile {
   explicit FileImage(RandomFile& file, Here at = Here::current());
   std::string Get(int record, Here at = Here::current()) override;
   void GetInto(int record, std::string& into, Here at = Here::current()) override;
+  // The bytes of `record` where the image holds them, as Get gives them, for as long as the
+  // image lives; empty for a record below 1 or beyond the image (Get gives NUL bytes).
+  std::string_view Held(int record) const;
   void Put(int record, std::string_view bytes, Here at = Here::current()) override;
   std::string GetRecords(int first, int count, Here at = Here::current()) override;
   void PutRecords(int first, std::string_view bytes, Here at = Here::current()) override;

@@ -75,6 +75,11 @@ TEST_F(FilesTest, ImageGivesTheRecordsAsTheFileGaveThemAndIsNeverWritten) {
   }
   EXPECT_EQ(ErrorOf([&] { image.Get(0); }), kErrBadRecordNumber);
   EXPECT_EQ(ErrorOf([&] { image.GetInto(0, into); }), kErrBadRecordNumber);
+  // Where the image holds a record: the same bytes; nothing beyond the image or below record 1.
+  EXPECT_EQ(image.Held(2), "KLMNOPQRST");
+  EXPECT_EQ(image.Held(3), image.Get(3));
+  EXPECT_TRUE(image.Held(4).empty());
+  EXPECT_TRUE(image.Held(0).empty());
   EXPECT_EQ(ErrorOf([&] { image.Put(1, "x"); }), kErrPermissionDenied);
   EXPECT_EQ(ErrorOf([&] { image.PutRecords(1, "0123456789"); }), kErrPermissionDenied);
   EXPECT_EQ(ErrorOf([&] { image.Truncate(1); }), kErrPermissionDenied);
