@@ -46,16 +46,6 @@ void PrintColumnTitles(ReportChannel& out, const std::array<bool, 3>& has_pledge
   out.EmptyLine();
 }
 
-// A cell: `cents` through `picture`, a zero as the picture gave it once (`zero`).
-void PrintCell(ReportChannel& out, const NumberPicture& picture, const std::string& zero,
-               int64_t cents) {
-  if (cents == 0) {
-    out.Text(zero);
-  } else {
-    out.Cents(picture, cents);
-  }
-}
-
 void PrintHeading(Table& t) {
   ReportChannel& out = t.Out;
   t.Forms.MonthRules.PrintTo(out);
@@ -81,7 +71,7 @@ void PrintTotalsRow(Table& t, const std::array<int64_t, 5>& totals) {
   int column = 17;
   for (size_t k = 0; k < 5; ++k) {
     if (!t.Used[k]) continue;
-    PrintCell(t.Out.Tab(column), t.Forms.Total, t.Forms.TotalZero, totals[k]);
+    t.Forms.Total.Print(t.Out.Tab(column), totals[k]);
     column += 12;
   }
   t.Quarter = {};
@@ -124,13 +114,13 @@ void PrintPrepaidRow(Table& t) {
     ++position;
     if (!prepaid[k]) continue;
     const int64_t amount = t.Pledges.Prepaid[k + 1];
-    out.Tab(12 * position + 6).Cents(t.Forms.Amount, amount);
+    t.Forms.Amount.Print(out.Tab(12 * position + 6), amount);
     total += amount;
     t.Year[k] += amount;
     t.Year[kTotal] += amount;
     t.Used[k] = true;
   }
-  out.Tab(12 * t.PledgeColumns + 29).Cents(t.Forms.Total, total).Line();
+  t.Forms.Total.Print(out.Tab(12 * t.PledgeColumns + 29), total).Line();
   if (s.Period == 'Q') {
     out.EmptyLine();
     ++out.LineCount;
@@ -145,7 +135,7 @@ void PrintMonthRow(Table& t, int month) {
   out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
   int column = 18;
   auto value = [&](size_t k, int64_t cents) {
-    PrintCell(out.Tab(column), t.Forms.Amount, t.Forms.AmountZero, cents);
+    t.Forms.Amount.Print(out.Tab(column), cents);
     t.Quarter[k] += cents;
     t.Year[k] += cents;
     t.Used[k] = true;
@@ -158,7 +148,7 @@ void PrintMonthRow(Table& t, int month) {
   }
   value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
   if (column > 40) {
-    PrintCell(out.Tab(column - 1), t.Forms.Total, t.Forms.TotalZero, sum);
+    t.Forms.Total.Print(out.Tab(column - 1), sum);
     t.Quarter[kTotal] += sum;
     t.Year[kTotal] += sum;
     t.Used[kTotal] = true;

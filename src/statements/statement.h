@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,20 @@ class FixedLines {
   ReportStatements lines_;
 };
 
+// A number picture for amounts that recur through a run (a weekly gift, a month's total, zero):
+// the text of each amount is made once and kept, for up to kKeptTexts amounts.
+class RecurringAmounts {
+ public:
+  explicit RecurringAmounts(std::string_view picture) : picture_(picture) {}
+  // The picture's text of `cents` onto the statement in hand of `out`, as out.Cents gives it.
+  ReportChannel& Print(ReportChannel& out, int64_t cents);
+
+ private:
+  static constexpr size_t kKeptTexts = 4096;
+  NumberPicture picture_;
+  std::unordered_map<int64_t, std::string> texts_;
+};
+
 // What every statement of a run prints alike, made once before its first statement: the church's
 // head, the top of the first page, the title, the detail lines' column titles, the summary
 // headings, the message box, the month labels; the month table's heading for each set of pledge
@@ -106,14 +121,11 @@ struct StatementForms {
   std::array<std::optional<FixedLines>, 10> AccountHeadings;
   int DaysThroughPeriodEnd = 0;  // of the settings, for the amount due of a weekly pledge
   // The number pictures. On paper: keep.
-  const NumberPicture Amount{"$$#####,.##"};  // a pledge, an amount due or given, a month's cell
-  const NumberPicture Total{"$$######,.##"};  // a totals row, an account's total
+  RecurringAmounts Amount{"$$#####,.##"};  // a pledge, an amount due or given, a month's cell
+  RecurringAmounts Total{"$$######,.##"};  // a totals row, an account's total
+  RecurringAmounts DetailAmount{"#######,.##"};
   const NumberPicture Difference{"$$#####,.##+"};  // over or under the amount due
-  const NumberPicture DetailAmount{"#######,.##"};
   const NumberPicture TransactionNumber{"#####"};
-  // Amount and Total of 0, the commonest cell of the month table, as the pictures give it.
-  std::string AmountZero;
-  std::string TotalZero;
 };
 
 // The statement of one envelope, through `out`: the head (a form feed before every statement

@@ -113,7 +113,7 @@ void PrintDetailLines(Printing& p) {
         last_date = date;
       }
     }
-    out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48).Cents(p.Forms.DetailAmount, e.Cents);
+    p.Forms.DetailAmount.Print(out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48), e.Cents);
     if (p.NewGroup) {
       out.Tab(65).Whole(p.Forms.TransactionNumber, transaction);
       p.NewGroup = false;
@@ -212,11 +212,11 @@ void PrintPledgeRows(Printing& p) {
     if (code < 0 || (given_k == 0 && pledge_k == 0)) continue;
     const std::string& name = p.Names.Name(code);
     SummaryRoom(p);
-    out.Tab(1).Text(TrimField(name)).Tab(20).Cents(p.Forms.Amount, pledge_k);
+    p.Forms.Amount.Print(out.Tab(1).Text(TrimField(name)).Tab(20), pledge_k);
     const int64_t due = AmountDue(p, k);
-    if (DueColumn(frequency)) out.Tab(33).Cents(p.Forms.Amount, due);
-    if (st.AnyPrepaid) out.Tab(45 - 12 * a).Cents(p.Forms.Amount, prepaid_k);
-    out.Tab(56 - 12 * a - 12 * n).Cents(p.Forms.Amount, given_k);
+    if (DueColumn(frequency)) p.Forms.Amount.Print(out.Tab(33), due);
+    if (st.AnyPrepaid) p.Forms.Amount.Print(out.Tab(45 - 12 * a), prepaid_k);
+    p.Forms.Amount.Print(out.Tab(56 - 12 * a - 12 * n), given_k);
     out.Tab(69 - 12 * a - 12 * n).Cents(p.Forms.Difference, prepaid_k + given_k - due).Line();
     ++out.LineCount;
   }
@@ -240,7 +240,7 @@ void PrintOtherAccountRows(Printing& p) {
     out.Tab(1).Text(name).Tab(26).Text("--");
     if (DueColumn(frequency)) out.Tab(39).Text("--");
     if (st.AnyPrepaid) out.Tab(50 - 12 * a).Text("--");
-    out.Tab(57 - 12 * a - 12 * n).Cents(p.Forms.Total, total).Tab(75 - 12 * a - 12 * n).Text("--");
+    p.Forms.Total.Print(out.Tab(57 - 12 * a - 12 * n), total).Tab(75 - 12 * a - 12 * n).Text("--");
     out.Line();
     ++out.LineCount;
   }
@@ -342,8 +342,15 @@ StatementForms::StatementForms(const StatementSettings& settings)
   for (int month = 1; month <= 12; ++month) {
     MonthLabels[static_cast<size_t>(month)] = settings.MonthName(month) + ":";
   }
-  Amount.AppendCents(AmountZero, 0);
-  Total.AppendCents(TotalZero, 0);
+}
+
+ReportChannel& RecurringAmounts::Print(ReportChannel& out, int64_t cents) {
+  const auto kept = texts_.find(cents);
+  if (kept != texts_.end()) return out.Text(kept->second);
+  if (texts_.size() >= kKeptTexts) return out.Cents(picture_, cents);
+  std::string text;
+  picture_.AppendCents(text, cents);
+  return out.Text(texts_.emplace(cents, std::move(text)).first->second);
 }
 
 void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,

@@ -1,5 +1,6 @@
 // The printed statement, byte for byte, and the statement run's walk over the envelopes.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,25 @@ TEST_F(GivstmtStatement, EachStatementOfARunAsItsEnvelopeAlonePrintsIt) {
   for (const char* title : {"(per week)", "prepaid", "PLEDGE 2*", "(per quarter)"}) {
     EXPECT_NE(whole.find(title), std::string::npos) << title;
   }
+}
+
+// Amounts kept by value print as their picture prints them: repeated, negative, too wide for the
+// picture, and beyond the number of amounts kept.
+TEST(GivstmtRecurringAmounts, PrintAsTheirPictureDoes) {
+  ReportStatements kept_lines;
+  ReportStatements picture_lines;
+  ReportChannel kept(kept_lines);
+  ReportChannel plain(picture_lines);
+  givstmt::RecurringAmounts amounts("$$#####,.##");
+  const NumberPicture picture("$$#####,.##");
+  std::vector<int64_t> values;
+  for (int64_t v = 0; v < 5000; ++v) values.push_back(v * 37);
+  for (int64_t v : {0, 4500, -4500, 123456789, 4500, -4500, 123456789}) values.push_back(v);
+  for (int64_t v : values) {
+    amounts.Print(kept, v).Line();
+    plain.Cents(picture, v).Line();
+  }
+  EXPECT_EQ(kept_lines, picture_lines);
 }
 
 }  // namespace
