@@ -144,11 +144,12 @@ struct EnvelopeFindings {
 
 // Found by the contribution group: each transaction number on the chains, with the envelope
 // whose chain holds it and what its slots still hold (cancelled slots count 0).
+// Plain, so that the table of them starts as zero bytes.
 struct FiledTransaction {
-  int64_t Live = 0;        // cents
-  int32_t Record = 0;      // the MEMCON.DAT block of its first slot
-  int16_t Envelope = 0;    // 1..9999; 0 while no chain holds it
-  bool Cancelled = false;  // every slot of it cancelled by a correction
+  int64_t Live;      // cents
+  int32_t Record;    // the MEMCON.DAT block of its first slot
+  int16_t Envelope;  // 1..9999; 0 while no chain holds it
+  bool Cancelled;    // every slot of it cancelled by a correction
 };
 // The transactions by number: a slot's five characters read -9999 to 99999, so a table with a
 // place for each number, not a tree with a node for each transaction.
@@ -159,7 +160,7 @@ class TransactionTable {
   // The transaction `t` (kLowest..kHighest) with `envelope` (1..9999) for a new one; `added`
   // says whether it was new.
   FiledTransaction& Look(int t, int envelope, bool& added) {
-    if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
+    if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));  // zeros
     FiledTransaction& filed = table_[static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest)];
     added = filed.Envelope == 0;
     if (added) filed.Envelope = static_cast<int16_t>(envelope);

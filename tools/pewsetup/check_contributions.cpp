@@ -229,8 +229,9 @@ void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
     if (!block.Cancelled[static_cast<size_t>(i)]) filed->Cancelled = false;
     const int code = block.Code[static_cast<size_t>(i)];
     const int month = block.Month[static_cast<size_t>(i)];
-    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 &&
-        (clean || IsDigits(SlotText(raw, i).Amount))) {
+    // A clean block's codes and months are all in range, its amounts digits.
+    if (clean || (code >= 1 && code <= 99 && month >= 1 && month <= 12 &&
+                  IsDigits(SlotText(raw, i).Amount))) {
       sums[static_cast<size_t>(code)][static_cast<size_t>(month)] += cents;
     }
   }
