@@ -1,5 +1,7 @@
 #include "common/report_sinks.h"
 
+#include <algorithm>
+
 #include "common/error_handler.h"
 #include "common/report_output.h"
 #include "common/screen_kit.h"
@@ -118,19 +120,22 @@ DataFileSink::~DataFileSink() {
 }
 
 bool DataFileSink::Write(std::string_view bytes, Here at) {
-  if (code_ == ReportFileCode::kUtf8) {
-    held_back_.append(Cp437ReportToUtf8(bytes));
-  } else {
-    held_back_.append(bytes);
-  }
+  held_back_.append(bytes);
   return Took(at);
 }
 
-std::string* DataFileSink::Buffer() {
-  return code_ == ReportFileCode::kPc && file_ ? &held_back_ : nullptr;
-}
+std::string* DataFileSink::Buffer() { return file_ ? &held_back_ : nullptr; }
 
 bool DataFileSink::Took(Here at) {
+  if (code_ == ReportFileCode::kUtf8) {
+    // The statement's characters from 128 up become their UTF-8 forms where they stand.
+    const std::string_view statement = std::string_view(held_back_).substr(taken_);
+    if (std::any_of(statement.begin(), statement.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      held_back_.replace(taken_, std::string::npos, Cp437ReportToUtf8(statement));
+    }
+  }
+  taken_ = held_back_.size();
   if (held_back_.size() >= kHeldBackBytes) WriteHeldBack(at);
   return false;
 }
@@ -141,9 +146,11 @@ void DataFileSink::WriteHeldBack(Here at) {
     file_->Write(held_back_, at);
   } catch (...) {
     held_back_.clear();  // never written twice
+    taken_ = 0;
     throw;
   }
   held_back_.clear();
+  taken_ = 0;
 }
 
 void DataFileSink::Close(Here at) {

@@ -313,21 +313,21 @@ class LogReport {
     return dates_.Holds(std::string_view(yymmdd, sizeof yymmdd));
   }
 
-  // The transaction number in "#####". Five digits, as the filing writes them, are the field
-  // already: their leading zeros blanked, the last digit kept.
+  // The transaction number in "#####" at its column. Five digits, as the filing writes them,
+  // are the field already: their leading zeros blanked (the last digit kept), which is where
+  // the tab to the digits after them leaves the line.
   void ShowTransaction(std::string_view number) {
-    char shown[5];
-    bool digits = number.size() == sizeof shown;
-    for (size_t i = 0; digits && i < sizeof shown; ++i) {
+    bool digits = number.size() == 5;
+    for (size_t i = 0; digits && i < number.size(); ++i) {
       digits = number[i] >= '0' && number[i] <= '9';
-      shown[i] = number[i];
     }
     if (!digits) {
-      out_.Whole(transaction_picture_, SlotNumber(number));
+      out_.Tab(kTransactionColumn).Whole(transaction_picture_, SlotNumber(number));
       return;
     }
-    for (size_t i = 0; i + 1 < sizeof shown && shown[i] == '0'; ++i) shown[i] = ' ';
-    out_.Text(std::string_view(shown, sizeof shown));
+    size_t zeros = 0;
+    while (zeros + 1 < number.size() && number[zeros] == '0') ++zeros;
+    out_.Tab(kTransactionColumn + static_cast<int>(zeros)).Text(number.substr(zeros));
   }
 
   // One listed entry; false when the report was abandoned at a page pause.
@@ -346,7 +346,6 @@ class LogReport {
     if (!transaction_shown_ ||
         std::memcmp(previous_transaction_.data(), slot.TransactionNumber.data(),
                     previous_transaction_.size()) != 0) {
-      out_.Tab(kTransactionColumn);
       ShowTransaction(slot.TransactionNumber);
     }
     // From the date's column on, the line is made in one piece: the date MM/DD/YY, the account

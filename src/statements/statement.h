@@ -65,8 +65,10 @@ struct PledgeFigures {
 // when its month lies from the first month of the fiscal year to the end of the period (for "D"
 // the fiscal year's last month): the first pledge category with the slot's code and a pledge
 // above 0 takes it, otherwise the other giving; and the total of its account code. Those whose
-// month lies in the period go into EntryList (sorted) and LatestMonth. Reads only.
-void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement);
+// month lies in the period go into EntryList (sorted) and LatestMonth. `memcon` MEMCON.DAT read
+// whole; `pledges` of statement.Envelope. Reads only.
+void CollectEntries(FileImage& memcon, const StatementSettings& settings,
+                    const PledgeFigures& pledges, Statement& statement);
 // Lines composed once through a channel that keeps its statements, then sent through a report
 // channel again as they stand: one output statement a line, the same bytes as composing them
 // there would give.
@@ -131,10 +133,11 @@ struct StatementForms {
 // The statement of one envelope, through `out`: the head (a form feed before every statement
 // but the first), the page headers, the detail lines, the month-by-month table when switched
 // on, the account summary unless switched off, the message box and the closing rule. `forms`
-// made from the run's settings; the headings first met are added to it.
+// made from the run's settings; the headings first met are added to it. `pledges` of
+// statement.Envelope.
 void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
-                    const Statement& statement, bool first);
-// The same with forms of its own.
+                    const Statement& statement, const PledgeFigures& pledges, bool first);
+// The same with forms and figures of its own.
 void PrintStatement(ReportChannel& out, const StatementSettings& settings,
                     ContributionAccountNames& names, const Statement& statement, bool first);
 

@@ -84,14 +84,14 @@ std::string StatementEntry::PrintedDate() const {
   return {d[2], d[3], '/', d[4], d[5], '/', d[0], d[1]};
 }
 
-void CollectEntries(RandomFile& memcon, const StatementSettings& settings, Statement& statement) {
+void CollectEntries(FileImage& memcon, const StatementSettings& settings,
+                    const PledgeFigures& pledges, Statement& statement) {
   statement.EntryList.clear();
   statement.GivenByCategory = {};
   statement.MonthTotals = {};
   statement.AccountTotals.clear();
   statement.LatestMonth = YearMonth{settings.ContribYear, settings.FiscalStartMonth};
   statement.AnyPrepaid = false;
-  const PledgeFigures pledges(statement.Envelope);
   for (size_t k = 1; k <= 3; ++k) {
     if (pledges.Pledge[k] > 0 && settings.CategoryCode(static_cast<int>(k)) > 0 &&
         pledges.Prepaid[k] > 0) {

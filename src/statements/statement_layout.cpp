@@ -56,7 +56,7 @@ struct Printing {
   const StatementSettings& Settings;
   ContributionAccountNames& Names;
   const pews::givstmt::Statement& Statement;
-  const PledgeFigures Pledges{Statement.Envelope};
+  const PledgeFigures& Pledges;
   bool Details = false;
   bool NewGroup = true;
 };
@@ -354,9 +354,9 @@ ReportChannel& RecurringAmounts::Print(ReportChannel& out, int64_t cents) {
 }
 
 void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,
-                    const Statement& statement, bool first) {
+                    const Statement& statement, const PledgeFigures& pledges, bool first) {
   const StatementSettings& settings = forms.Settings;
-  Printing p{out, forms, settings, names, statement};
+  Printing p{out, forms, settings, names, statement, pledges};
   p.Details = settings.DetailLines() && !statement.EntryList.empty();
   PrintHead(p, first);
   if (p.Details && statement.Envelope.FirstContribution != 0) PrintDetailLines(p);
@@ -368,7 +368,7 @@ void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccou
 void PrintStatement(ReportChannel& out, const StatementSettings& settings,
                     ContributionAccountNames& names, const Statement& statement, bool first) {
   StatementForms forms(settings);
-  PrintStatement(out, forms, names, statement, first);
+  PrintStatement(out, forms, names, statement, PledgeFigures(statement.Envelope), first);
 }
 
 }  // namespace pews::givstmt

@@ -60,9 +60,10 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
                   const MemberRecord member = ReadMemberRecord(members, entry->MemberRecord);
                   statement.Mailing = ComposeMailingBlock(member, LinkedPersonOf(members, member),
                                                           s.BypassAddress, s.TodayDate);
-                  CollectEntries(memcon, s, statement);
+                  const PledgeFigures pledges(statement.Envelope);
+                  CollectEntries(memcon, s, pledges, statement);
                   if (statement.EntryList.empty() && !s.IncludeNonGivers) continue;
-                  PrintStatement(out, forms, names, statement, first);
+                  PrintStatement(out, forms, names, statement, pledges, first);
                   first = false;
                 }
                 return true;

@@ -254,6 +254,22 @@ TEST(Check, NamesEveryPlantedFaultWithItsFileAndRecord) {
          return first;
        },
        "data/MEMCON.DAT", "slot 1: account code 98: no account 200898 in the chart"},
+      {"a pledge with a point in it",
+       [](const Damaged& d) {
+         std::string entry = d.Get("system/ENV.NDX", 49, 3);
+         entry.replace(6, 7, " 12.5  ");
+         d.Put("system/ENV.NDX", 49, 3, entry);
+         return 3;
+       },
+       "system/ENV.NDX", "pledge \" 12.5  \" is not a number"},
+      {"next year's prepaid amount with a blank among its digits",
+       [](const Damaged& d) {
+         std::string entry = d.Get("system/ENVNY.NDX", 49, 5);
+         entry.replace(42, 7, " 1 2   ");
+         d.Put("system/ENVNY.NDX", 49, 5, entry);
+         return 5;
+       },
+       "system/ENVNY.NDX", "prepaid amount \" 1 2   \" is not a number"},
       {"a name index key that is not the member's name",
        [](const Damaged& d) {
          std::string entry = d.Get("system/NAM.NDX", 9, 4);

@@ -27,28 +27,19 @@ uint64_t ZeroBytes(uint64_t v) {
 uint64_t BytesBelowTen(uint64_t v) {
   return ~(((v & kEach(0x7F)) + kEach(0x80 - 10)) | v) & kEach(0x80);
 }
-// The high bits of the bytes of `v` as eight bits, byte i in bit i.
-uint64_t Gather(uint64_t high_bits) { return ((high_bits >> 7) * 0x0102040810204080u) >> 56; }
-
 }  // namespace
 
-ByteKinds::ByteKinds(std::string_view bytes) {
+bool PlainNumber(std::string_view record, TextField place) {
   static_assert(std::endian::native == std::endian::little);
-  for (size_t at = 0; at < bytes.size(); at += 8) {
-    uint64_t v = kEach(0xFF);  // neither a digit nor a blank past the end
-    if (at + 8 <= bytes.size()) {
-      std::memcpy(&v, bytes.data() + at, 8);
-    } else if (bytes.size() >= 8) {
-      // The last eight bytes, those before `at` shifted out and 0xFF shifted in.
-      const size_t over = at + 8 - bytes.size();
-      std::memcpy(&v, bytes.data() + bytes.size() - 8, 8);
-      v = (v >> (8 * over)) | (kEach(0xFF) << (8 * (8 - over)));
-    } else {
-      std::memcpy(&v, bytes.data() + at, bytes.size() - at);
-    }
-    digits_ |= Gather(BytesBelowTen(v ^ kEach('0'))) << at;
-    blanks_ |= Gather(ZeroBytes(v ^ kEach(' '))) << at;
-  }
+  uint64_t v;
+  std::memcpy(&v, record.data() + place.Offset + place.Width - 8, sizeof v);
+  v >>= 8 * (8 - place.Width);  // the field in the low bytes, NUL above it
+  const uint64_t field = kEach(0x80) >> (8 * (8 - place.Width));
+  const uint64_t digits = BytesBelowTen(v ^ kEach('0')) & field;
+  if ((digits | (ZeroBytes(v ^ kEach(' ')) & field)) != field) return false;
+  if (digits == 0) return true;
+  const uint64_t run = ((digits >> 7) * 0xFF) >> __builtin_ctzll(digits);
+  return (run & (run + 1)) == 0;  // one run of digits
 }
 
 bool IsDate(std::string_view mmddyy) {
@@ -96,6 +87,7 @@ std::optional<FileBytes> CheckContext::Load(const std::string& name, int length,
     Problem(name, 0, "cannot be read (error " + std::to_string(e.Number) + ")");
     return std::nullopt;
   }
+  f.Whole = static_cast<int>(f.Bytes.size() / static_cast<size_t>(length));
   if (f.Bytes.size() % static_cast<size_t>(length) != 0) {
     Problem(name, 0,
             std::to_string(f.Bytes.size()) + " bytes: not whole records of " +

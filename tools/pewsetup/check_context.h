@@ -31,7 +31,8 @@ struct FileBytes {
   std::string Name;
   std::string Bytes;
   int Length = 1;
-  int Count() const { return static_cast<int>(Bytes.size() / static_cast<size_t>(Length)); }
+  int Whole = 0;  // Bytes.size() / Length, the whole records
+  int Count() const { return Whole; }
   // Record `r` (from 1). REQUIRES: 1 <= r <= Count().
   std::string_view Record(int r) const {
     return std::string_view(Bytes).substr(static_cast<size_t>(r - 1) * Length, Length);
@@ -45,33 +46,11 @@ inline bool IsNumberText(std::string_view text, bool sign = true);
 inline bool ReadNumberText(std::string_view text, int64_t& value, bool sign = true);
 inline bool IsDigits(std::string_view text);
 
-// Which of up to 64 bytes of a record are digits and which blanks, a bit for each byte (byte i of
-// `bytes` in bit i): for a pass over many records that finds most of their fields sound and looks
-// closer only at the others.
-class ByteKinds {
- public:
-  explicit ByteKinds(std::string_view bytes);  // REQUIRES: at most 64 bytes
-  // Whether the field at `place` is blanks, digits, blanks (IsNumberText then holds, with a sign
-  // or without). False says only: look closer.
-  bool PlainNumber(TextField place) const {
-    const uint64_t field = (place.Width >= 64 ? ~uint64_t{0} : (uint64_t{1} << place.Width) - 1)
-                           << place.Offset;
-    const uint64_t digits = digits_ & field;
-    if (((digits | blanks_) & field) != field) return false;
-    const uint64_t run = digits >> (digits == 0 ? 0 : __builtin_ctzll(digits));
-    return (run & (run + 1)) == 0;  // one run of digits, or none
-  }
-  // Whether every byte of the field at `place` is a digit (IsDigits).
-  bool AllDigits(TextField place) const {
-    const uint64_t field = (place.Width >= 64 ? ~uint64_t{0} : (uint64_t{1} << place.Width) - 1)
-                           << place.Offset;
-    return place.Width > 0 && (digits_ & field) == field;
-  }
-
- private:
-  uint64_t digits_ = 0;
-  uint64_t blanks_ = 0;
-};
+// Whether the field at `place` of `record` is blanks, digits, blanks: then IsNumberText holds,
+// with a sign or without. False says only: look closer. Eight bytes at a time, for a pass over
+// many records that finds most of their fields sound. REQUIRES: 1 <= place.Width <= 8 and
+// place.Offset + place.Width >= 8 (the eight bytes that end with the field lie in `record`).
+bool PlainNumber(std::string_view record, TextField place);
 // A frequency of a pledge: A, Q, M, W, or blank for none.
 inline bool IsFrequency(std::string_view f) {
   return f.size() == 1 && (f[0] == 'A' || f[0] == 'Q' || f[0] == 'M' || f[0] == 'W' || f[0] == ' ');
@@ -165,11 +144,12 @@ struct EnvelopeFindings {
 
 // Found by the contribution group: each transaction number on the chains, with the envelope
 // whose chain holds it and what its slots still hold (cancelled slots count 0).
+// Plain, so that the table of them starts as zero bytes.
 struct FiledTransaction {
-  int64_t Live = 0;        // cents
-  int32_t Record = 0;      // the MEMCON.DAT block of its first slot
-  int16_t Envelope = 0;    // 1..9999; 0 while no chain holds it
-  bool Cancelled = false;  // every slot of it cancelled by a correction
+  int64_t Live;      // cents
+  int32_t Record;    // the MEMCON.DAT block of its first slot
+  int16_t Envelope;  // 1..9999; 0 while no chain holds it
+  bool Cancelled;    // every slot of it cancelled by a correction
 };
 // The transactions by number: a slot's five characters read -9999 to 99999, so a table with a
 // place for each number, not a tree with a node for each transaction.
@@ -180,7 +160,7 @@ class TransactionTable {
   // The transaction `t` (kLowest..kHighest) with `envelope` (1..9999) for a new one; `added`
   // says whether it was new.
   FiledTransaction& Look(int t, int envelope, bool& added) {
-    if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));
+    if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));  // zeros
     FiledTransaction& filed = table_[static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest)];
     added = filed.Envelope == 0;
     if (added) filed.Envelope = static_cast<int16_t>(envelope);

@@ -45,9 +45,9 @@ uint64_t EightAt(const char* p) {
   return v;
 }
 constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
-// Whether each byte of `v` is a digit: its high half 3 before and after adding 6.
-bool EightDigits(uint64_t v) {
-  return (v & kEach(0xF0)) == kEach(0x30) && ((v + kEach(0x06)) & kEach(0xF0)) == kEach(0x30);
+// Not 0 when a byte of `v` is not a digit: a digit's high half is 3 before and after adding 6.
+uint64_t NotDigits(uint64_t v) {
+  return ((v & kEach(0xF0)) ^ kEach(0x30)) | (((v + kEach(0x06)) & kEach(0xF0)) ^ kEach(0x30));
 }
 // The value of eight digits.
 int64_t EightDigitsValue(uint64_t v) {
@@ -71,7 +71,7 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
     const uint64_t head = EightAt(p);        // transaction, code, amount's first digit
     const uint64_t amount = EightAt(p + 7);
     const uint64_t tail = EightAt(p + 13);   // amount's last two digits, MMDDYY
-    if (!EightDigits(head) || !EightDigits(amount) || !EightDigits(tail)) break;
+    if ((NotDigits(head) | NotDigits(amount) | NotDigits(tail)) != 0) break;
     const uint64_t h = head - kEach('0');
     const uint64_t d = tail - kEach('0');
     auto two = [](uint64_t digits, int at) {
@@ -100,7 +100,7 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   }
   // The next-block field: the last five of the eight bytes before the end of the record.
   const uint64_t next = EightAt(p - 3);
-  if (!EightDigits((next & ~uint64_t{0xFFFFFF}) | 0x303030)) return false;
+  if (NotDigits((next & ~uint64_t{0xFFFFFF}) | 0x303030) != 0) return false;
   f.Next = static_cast<int>(DigitsAt(p, 5));
   return true;
 }
@@ -109,6 +109,18 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
 // before it on the chain, each code in the chart. As CheckBlock.
 int CheckCleanBlock(CheckContext& c, const FileBytes& f, int r, const BlockFigures& block,
                     int last_transaction, int& highest) {
+  // Mostly there is nothing to name: one quick pass says so.
+  bool sound = true;
+  int last = last_transaction;
+  for (int i = 0; i < block.Used; ++i) {
+    const int t = block.Transaction[static_cast<size_t>(i)];
+    sound &= t >= last && (!c.Chart.Walked || c.Chart.ContributionAccount(block.Code[i]));
+    last = std::max(last, t);
+  }
+  if (sound) {
+    highest = std::max(highest, last);
+    return last;
+  }
   for (int i = 0; i < block.Used; ++i) {
     const int t = block.Transaction[static_cast<size_t>(i)];
     if (t < last_transaction) {
@@ -217,8 +229,9 @@ void Collect(CheckContext& c, const FileBytes& f, int r, std::string_view raw,
     if (!block.Cancelled[static_cast<size_t>(i)]) filed->Cancelled = false;
     const int code = block.Code[static_cast<size_t>(i)];
     const int month = block.Month[static_cast<size_t>(i)];
-    if (code >= 1 && code <= 99 && month >= 1 && month <= 12 &&
-        (clean || IsDigits(SlotText(raw, i).Amount))) {
+    // A clean block's codes and months are all in range, its amounts digits.
+    if (clean || (code >= 1 && code <= 99 && month >= 1 && month <= 12 &&
+                  IsDigits(SlotText(raw, i).Amount))) {
       sums[static_cast<size_t>(code)][static_cast<size_t>(month)] += cents;
     }
   }

@@ -14,11 +14,10 @@ namespace {
 
 void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexView& e) {
   // Most entries are sound: the amounts as the writers leave them, a frequency of the four.
-  const ByteKinds kinds(e.Bytes);
   bool plain = IsFrequency(e.Frequency());
   for (int k = 0; k < kPledgeCategories && plain; ++k) {
-    plain = kinds.PlainNumber(EnvelopeIndexView::Shifted(kEnvelopePledgeField, k)) &&
-            kinds.PlainNumber(EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k));
+    plain = PlainNumber(e.Bytes, EnvelopeIndexView::Shifted(kEnvelopePledgeField, k)) &&
+            PlainNumber(e.Bytes, EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k));
   }
   if (plain) return;
   for (int k = 0; k < kPledgeCategories; ++k) {

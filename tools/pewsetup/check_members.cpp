@@ -1,5 +1,8 @@
 // The member group of the installation check: MAS.NDX with the member file in use, and NAM.NDX.
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -254,6 +257,15 @@ void CheckMemberIndex(CheckContext& c) {
   }
 }
 
+// The first seven bytes at `p` as one number that orders as they do, byte by byte by character
+// code (the name key of a NAM.NDX entry, whose record has two bytes more).
+uint64_t KeyOrder(const char* p) {
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_bswap64(v) & ~uint64_t{0xFF};
+}
+
 // NAM.NDX: key order, one entry per present member, each with its name's key.
 void CheckNames(CheckContext& c) {
   std::optional<FileBytes> f = c.Load(c.Set.System(kNamNdx), kNamNdxRecordLength, true);
@@ -262,15 +274,18 @@ void CheckNames(CheckContext& c) {
   const int n = found.Count();
   std::vector<int> seen(found.Records.size(), 0);
   std::string_view previous;
+  uint64_t previous_order = 0;
   for (int r = 1; r <= f->Count(); ++r) {
     const NameIndexView e{f->Record(r)};
     const std::string_view name_key = e.NameKey();
-    if (r > 1 && name_key < previous) {
+    const uint64_t order = KeyOrder(e.Bytes.data());
+    if (r > 1 && order < previous_order) {
       c.Problem(f->Name, r,
                 "key " + QuotedField(name_key) + " after " + QuotedField(previous) +
                     ": the index is not in key order");
     }
     previous = name_key;
+    previous_order = order;
     if (n < 0) continue;
     const int member = e.MemberNumber();
     if (member < 1 || member > n) {
@@ -284,7 +299,10 @@ void CheckNames(CheckContext& c) {
       c.Problem(f->Name, r, "member " + std::to_string(member) + " has a second entry");
     }
     const NameSearchKeyText& key = found.Keys[static_cast<size_t>(member)];
-    if (name_key.compare(0, key.Size, key.View()) != 0) {
+    uint64_t key_bytes = 0;
+    std::memcpy(&key_bytes, key.Text, sizeof key.Text);
+    const uint64_t head = key.Size == 0 ? 0 : ~uint64_t{0} << (64 - 8 * key.Size);
+    if ((order & head) != (__builtin_bswap64(key_bytes) & head)) {
       c.Problem(f->Name, r,
                 "key " + QuotedField(name_key) + " does not begin with " +
                     QuotedField(key.View()) + ", the key of member " + std::to_string(member) +
