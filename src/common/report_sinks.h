@@ -115,8 +115,8 @@ class DataFileSink : public ReportSink {
   DataFileSink& operator=(const DataFileSink&) = delete;
   bool Write(std::string_view statement, Here at) override;
   void Close(Here at) override;
-  // The statements' own bytes are held back as they come: built in place. Not with kUtf8, whose
-  // bytes differ from the statements'.
+  // Statements are built where they are held back; with kUtf8 each is made UTF-8 there when
+  // taken.
   std::string* Buffer() override;
   bool Took(Here at) override;
 
@@ -124,6 +124,7 @@ class DataFileSink : public ReportSink {
   void WriteHeldBack(Here at);
   std::unique_ptr<OutputFile> file_;
   std::string held_back_;
+  size_t taken_ = 0;  // the bytes of held_back_ taken so far; a statement being built follows
   ReportFileCode code_;
 };
 

@@ -85,7 +85,17 @@ class DosFiles : public FileSystem {
 
   void KeptCopyOf(std::string_view name, std::string_view copy, Here at) override {
     if (!unit_ || unit_->Depth == 0) return;
-    unit_->Copies[Locate(name, at).Path.string()] = Locate(copy, at).Path.string();
+    const std::string path = Locate(name, at).Path.string();
+    unit_->Copies[path] = Locate(copy, at).Path.string();
+    unit_->Held.erase(path);
+  }
+
+  void KeptCopyFrom(std::string_view name, std::string_view copy, std::string_view bytes,
+                    Here at) override {
+    if (!unit_ || unit_->Depth == 0) return;
+    const std::string path = Locate(name, at).Path.string();
+    unit_->Copies[path] = Locate(copy, at).Path.string();
+    unit_->Held[path] = bytes;
   }
 
   std::unique_ptr<OutputFile> OpenOutput(std::string_view name, bool append, Here at) override {

@@ -135,6 +135,15 @@ class FileSystem {
   virtual void KeptCopyOf(std::string_view name, std::string_view copy, Here at = Here::current()) {
     (void)name, (void)copy, (void)at;
   }
+  // As KeptCopyOf, for a copy written from `bytes`: the whole of `name` as it stands before the
+  // unit, read with nothing written to it since (under the session's lock). The commit then takes
+  // the original bytes it keeps from them, reading neither the file nor the copy again. REQUIRES:
+  // `bytes` stay as they are until the unit is done.
+  virtual void KeptCopyFrom(std::string_view name, std::string_view copy, std::string_view bytes,
+                            Here at = Here::current()) {
+    (void)bytes;
+    KeptCopyOf(name, copy, at);
+  }
 };
 
 // Brackets a unit of work: commits on Commit, abandons when left by an exception first.

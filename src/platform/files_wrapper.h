@@ -99,6 +99,10 @@ class FilesWrapper : public FileSystem {
   void KeptCopyOf(std::string_view name, std::string_view copy, Here at = Here::current()) override {
     target_.KeptCopyOf(name, copy, at);
   }
+  void KeptCopyFrom(std::string_view name, std::string_view copy, std::string_view bytes,
+                    Here at = Here::current()) override {
+    target_.KeptCopyFrom(name, copy, bytes, at);
+  }
 
  protected:
   // What a file opened through this becomes: the file itself unless a double wraps it.

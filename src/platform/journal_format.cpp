@@ -28,19 +28,27 @@ uint64_t CheckSum(std::string_view bytes) {  // FNV-1a
 
 }  // namespace
 
-uint64_t RangeCheckSum(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull ^ bytes.size();
+RangeCheckSummer::RangeCheckSummer(uint64_t size) : hash_(14695981039346656037ull ^ size) {}
+
+void RangeCheckSummer::Add(std::string_view piece) {
+  uint64_t hash = hash_;
   size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
+  for (; at + 8 <= piece.size(); at += 8) {
     uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
+    std::memcpy(&word, piece.data() + at, 8);
     hash = (hash ^ word) * 1099511628211ull;
     hash ^= hash >> 29;
   }
-  for (; at < bytes.size(); ++at) {
-    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 1099511628211ull;
+  for (; at < piece.size(); ++at) {
+    hash = (hash ^ static_cast<unsigned char>(piece[at])) * 1099511628211ull;
   }
-  return hash;
+  hash_ = hash;
+}
+
+uint64_t RangeCheckSum(std::string_view bytes) {
+  RangeCheckSummer sum(bytes.size());
+  sum.Add(bytes);
+  return sum.Value();
 }
 
 void JournalText::AddPath(char kind, const std::string& path, int64_t number) {
@@ -60,11 +68,16 @@ void JournalText::AddRange(const std::string& path, int64_t offset, std::string_
 
 void JournalText::AddCopiedRange(const std::string& path, int64_t offset, std::string_view bytes,
                                  const std::string& copy) {
+  AddCopiedRange(path, offset, static_cast<int64_t>(bytes.size()), RangeCheckSum(bytes), copy);
+}
+
+void JournalText::AddCopiedRange(const std::string& path, int64_t offset, int64_t count,
+                                 uint64_t sum, const std::string& copy) {
   AddPath('F', path, offset);
-  AppendNumber(text_, bytes.size(), 8);
+  AppendNumber(text_, static_cast<uint64_t>(count), 8);
   AppendNumber(text_, copy.size(), 4);
   text_ += copy;
-  AppendNumber(text_, RangeCheckSum(bytes), 8);
+  AppendNumber(text_, sum, 8);
 }
 
 const std::string& JournalText::Seal() {

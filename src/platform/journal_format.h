@@ -40,6 +40,18 @@ struct JournalEntry {
 // in well under a millisecond).
 uint64_t RangeCheckSum(std::string_view bytes);
 
+// RangeCheckSum of `size` bytes taken in pieces, for a range read a piece at a time.
+class RangeCheckSummer {
+ public:
+  explicit RangeCheckSummer(uint64_t size);
+  // The next piece: each but the last a multiple of eight bytes long.
+  void Add(std::string_view piece);
+  uint64_t Value() const { return hash_; }
+
+ private:
+  uint64_t hash_;
+};
+
 // A journal being written: the magic, then entries, then Seal.
 class JournalText {
  public:
@@ -50,6 +62,9 @@ class JournalText {
   void AddRange(const std::string& path, int64_t offset, std::string_view bytes);
   // 'F': the original `bytes` of `path` at `offset` are those of `copy` at the same offset.
   void AddCopiedRange(const std::string& path, int64_t offset, std::string_view bytes,
+                      const std::string& copy);
+  // The same, for `count` bytes whose RangeCheckSum is `sum`.
+  void AddCopiedRange(const std::string& path, int64_t offset, int64_t count, uint64_t sum,
                       const std::string& copy);
   // 'E' and the check sum; the text is complete.
   const std::string& Seal();

@@ -16,12 +16,14 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,20 @@
 namespace pews {
 
 namespace {
+
+// A monotonic clock in milliseconds, as cheap as a clock can be read: the coarse clock (a few
+// milliseconds' grain) where there is one. Asked before every line of a report.
+int64_t CoarseMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  }
+#endif
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 struct TerminalKey {
   int Curses;
@@ -131,7 +147,7 @@ class TerminalConsole : public Console {
   // A report asks before every line it writes; the terminal (the screen drawn, the keys read,
   // several system calls) is looked at once every kTrapInterval, sooner than a person can tell.
   bool TakeKeyIf(const TextScreen& screen, Key key) override {
-    const auto now = std::chrono::steady_clock::now();
+    const int64_t now = CoarseMilliseconds();
     if (now >= next_trap_look_) {
       next_trap_look_ = now + kTrapInterval;
       while (pending_.size() < kTypeAheadLimit) {
@@ -387,8 +403,9 @@ class TerminalConsole : public Console {
   const TextScreen* last_screen_ = nullptr;  // the machine's screen, which outlives this
   static constexpr size_t kTypeAheadLimit = 64;
   std::deque<Key> pending_;  // keys looked at by TakeKeyIf and left for the next read
-  static constexpr std::chrono::milliseconds kTrapInterval{10};
-  std::chrono::steady_clock::time_point next_trap_look_{};  // TakeKeyIf's next look
+  static constexpr int64_t kTrapInterval = 10;  // milliseconds
+  int64_t next_trap_look_ = 0;  // TakeKeyIf's next look, CoarseMilliseconds
+
 };
 
 }  // namespace

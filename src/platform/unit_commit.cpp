@@ -100,7 +100,8 @@ void UnitState::Overlay(const std::string& path, int64_t offset, std::string& by
   }
 }
 
-// The kept copies a commit compares with the original bytes, each opened once when first asked.
+// The kept copies a commit compares with the original bytes, each opened once when first asked;
+// the bytes read a piece at a time through two buffers kept for the whole commit.
 class KeptCopies {
  public:
   ~KeptCopies() {
@@ -108,19 +109,36 @@ class KeptCopies {
       if (fd >= 0) ::close(fd);
     }
   }
-  // Whether `copy` holds `bytes` at `offset`.
-  bool Hold(const std::string& copy, int64_t offset, const std::string& bytes) {
+  // Whether `copy` holds the bytes of the file `fd` from `offset` on for `count` bytes, and if
+  // so their RangeCheckSum in `sum`. An error reading the file is in `file_error`.
+  bool Hold(const std::string& copy, int fd, int64_t offset, int64_t count, uint64_t& sum,
+            int& file_error) {
     auto found = fds_.find(copy);
     if (found == fds_.end()) {
       found = fds_.emplace(copy, ::open(copy.c_str(), O_RDONLY | O_CLOEXEC)).first;
     }
     if (found->second < 0) return false;
-    std::string held(bytes.size(), '\0');
-    return ReadAllAt(found->second, held, offset) && held == bytes;
+    constexpr int64_t kPiece = int64_t{1} << 18;  // a multiple of eight, as the summer asks
+    RangeCheckSummer summer(static_cast<uint64_t>(count));
+    for (int64_t at = 0; at < count; at += kPiece) {
+      const size_t piece = static_cast<size_t>(std::min(kPiece, count - at));
+      original_.resize(piece);
+      held_.resize(piece);
+      if (!ReadAllAt(fd, original_, offset + at)) {
+        file_error = errno;
+        return false;
+      }
+      if (!ReadAllAt(found->second, held_, offset + at) || held_ != original_) return false;
+      summer.Add(original_);
+    }
+    sum = summer.Value();
+    return true;
   }
 
  private:
   std::map<std::string, int> fds_;
+  std::string original_;
+  std::string held_;
 };
 
 void CommitWrites(const UnitState& unit, const FileOptions& options, SyncPool& syncs,
@@ -168,14 +186,28 @@ void CommitWrites(const UnitState& unit, const FileOptions& options, SyncPool& s
   }
   KeptCopies copies;
   auto keep = [&](const std::string& path, int64_t offset, int64_t count) {
+    const auto copy = unit.Copies.find(path);
+    // The bytes its copy was written from, when the caller holds the whole file as it stands.
+    const auto held = unit.Held.find(path);
+    if (held != unit.Held.end() && copy != unit.Copies.end() &&
+        static_cast<int64_t>(held->second.size()) == unit.OriginalLength.at(path)) {
+      const std::string_view bytes =
+          held->second.substr(static_cast<size_t>(offset), static_cast<size_t>(count));
+      journal.AddCopiedRange(path, offset, bytes, copy->second);
+      return;
+    }
+    if (copy != unit.Copies.end()) {
+      uint64_t sum = 0;
+      int failure = 0;
+      if (copies.Hold(copy->second, fd_of(path), offset, count, sum, failure)) {
+        journal.AddCopiedRange(path, offset, count, sum, copy->second);
+        return;
+      }
+      if (failure != 0) FailFromErrno(failure, at, path);
+    }
     std::string bytes(static_cast<size_t>(count), '\0');
     if (!ReadAllAt(fd_of(path), bytes, offset)) FailFromErrno(errno, at, path);
-    const auto copy = unit.Copies.find(path);
-    if (copy != unit.Copies.end() && copies.Hold(copy->second, offset, bytes)) {
-      journal.AddCopiedRange(path, offset, bytes, copy->second);
-    } else {
-      journal.AddRange(path, offset, bytes);
-    }
+    journal.AddRange(path, offset, bytes);
   };
   for (const auto& [path, from] : kept_from) {
     const int64_t original = unit.OriginalLength.at(path);

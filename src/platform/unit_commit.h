@@ -8,6 +8,7 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -34,6 +35,9 @@ struct UnitState {
   // Copies of files of the unit kept whole on the disk before it (FileSystem::KeptCopyOf): the
   // journal names one for the original bytes it holds where that does.
   std::map<std::string, std::string> Copies;
+  // The whole of a file as it stood before the unit, held by the caller that wrote its copy from
+  // it (FileSystem::KeptCopyFrom): the original bytes the journal keeps of it come from there.
+  std::map<std::string, std::string_view> Held;
 
   bool Active() const { return Depth > 0; }
   void Clear() {
@@ -42,6 +46,7 @@ struct UnitState {
     OriginalLength.clear();
     Length.clear();
     Copies.clear();
+    Held.clear();
   }
   // Lays the writes in hand over `bytes`, read from `path` at `offset`.
   void Overlay(const std::string& path, int64_t offset, std::string& bytes) const;

@@ -65,9 +65,9 @@ struct PledgeFigures {
 // when its month lies from the first month of the fiscal year to the end of the period (for "D"
 // the fiscal year's last month): the first pledge category with the slot's code and a pledge
 // above 0 takes it, otherwise the other giving; and the total of its account code. Those whose
-// month lies in the period go into EntryList (sorted) and LatestMonth. `pledges` of
-// statement.Envelope. Reads only.
-void CollectEntries(RandomFile& memcon, const StatementSettings& settings,
+// month lies in the period go into EntryList (sorted) and LatestMonth. `memcon` MEMCON.DAT read
+// whole; `pledges` of statement.Envelope. Reads only.
+void CollectEntries(FileImage& memcon, const StatementSettings& settings,
                     const PledgeFigures& pledges, Statement& statement);
 // Lines composed once through a channel that keeps its statements, then sent through a report
 // channel again as they stand: one output statement a line, the same bytes as composing them

@@ -84,7 +84,7 @@ std::string StatementEntry::PrintedDate() const {
   return {d[2], d[3], '/', d[4], d[5], '/', d[0], d[1]};
 }
 
-void CollectEntries(RandomFile& memcon, const StatementSettings& settings,
+void CollectEntries(FileImage& memcon, const StatementSettings& settings,
                     const PledgeFigures& pledges, Statement& statement) {
   statement.EntryList.clear();
   statement.GivenByCategory = {};

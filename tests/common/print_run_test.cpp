@@ -72,7 +72,8 @@ TEST(PrintRun, PrinterAndFileGetTheWholeBracket) {
 }
 
 // report_files = utf-8: a data file holds the PC characters as UTF-8 (box characters as their
-// Unicode forms); line ends, form feeds and tabs stay. The printer keeps the PC set.
+// Unicode forms), each statement's once; line ends, form feeds and tabs stay. The printer keeps
+// the PC set.
 TEST(PrintRun, ADataFileInUtf8WhenTheInstallationAsksForIt) {
   const CommonBlock common = PrintCommon();
   const std::string line = "\xC9\xCD\xBB M\x9ALLER\t\xC4";
@@ -84,12 +85,14 @@ TEST(PrintRun, ADataFileInUtf8WhenTheInstallationAsksForIt) {
       PrintReport(tm.machine(), common, {.Target = {device, "OUT.TXT"}, .Style = {}},
                   [&](ReportChannel& out) {
                     out.Text(line).Line();
+                    out.Text(line).Line();
                     return true;
                   });
     }
-    EXPECT_EQ(tm.temp().ReadFile("OUT.TXT"),
-              (utf8 ? "\u2554\u2550\u2557 M\u00DCLLER\t\u2500" : line) + "\r\n" + kEnd);
-    EXPECT_EQ(tm.printer().Text, line + "\r\n" + kEnd);
+    const std::string written =
+        (utf8 ? "\u2554\u2550\u2557 M\u00DCLLER\t\u2500" : line) + std::string("\r\n");
+    EXPECT_EQ(tm.temp().ReadFile("OUT.TXT"), written + written + kEnd);
+    EXPECT_EQ(tm.printer().Text, line + "\r\n" + line + "\r\n" + kEnd);
   }
 }
 

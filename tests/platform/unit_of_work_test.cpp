@@ -229,6 +229,71 @@ TEST_F(UnitOfWorkTest, AKeptCopyStandsInTheJournalForTheBytesItHolds) {
   }
 }
 
+// The copy is compared with the file a piece at a time (here over several pieces, a difference
+// in the last one), and a copy written from bytes the caller holds is named with their sum
+// without either file being read again; the roll-back still checks the copy against that sum.
+TEST_F(UnitOfWorkTest, ACopyIsNamedOnlyWhereItHoldsEveryByteAndWithTheSumOfThem) {
+  std::string chains;
+  for (int r = 0; r < 40000; ++r) chains += "CHAIN" + std::to_string(100 + r % 900);
+  std::string last_differs = chains;
+  last_differs.back() = 'X';
+  struct Case {
+    const char* Name;
+    std::string Copy;  // what KEPT/MEMCON.DAT holds at the commit
+    bool FromHeld;     // the unit is told the bytes the copy was written from (the file's)
+    std::string Held;
+    bool Named;        // whether the journal names the copy
+  };
+  const Case cases[] = {
+      {"compared, the same", chains, false, "", true},
+      {"compared, the last byte differs", last_differs, false, "", false},
+      {"written from the bytes in hand", chains, true, chains, true},
+      {"bytes in hand not the whole file: compared", last_differs, true, chains.substr(0, 80),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir_.WriteFile("MEMCON.DAT", chains);
+    dir_.WriteFile("KEPT/MEMCON.DAT", c.Copy);
+    const std::map<std::string, std::string> before = Contents(dir_.path());
+    int seen = 0;
+    int writes = 0;
+    auto files = Journaled([&] {
+      if (++seen == writes) throw PowerCut{};
+      return 0;
+    });
+    auto cut_at_last_write = [&] {  // every data write made, the journal not yet spent
+      auto memcon = files->OpenRandom("MEMCON.DAT", 8);
+      UnitOfWork unit(*files);
+      if (c.FromHeld) {
+        files->KeptCopyFrom("MEMCON.DAT", "KEPT/MEMCON.DAT", c.Held);
+      } else {
+        files->KeptCopyOf("MEMCON.DAT", "KEPT/MEMCON.DAT");
+      }
+      memcon->Truncate(1);
+      memcon->Put(1, "CLOSED01");
+      unit.Commit();
+    };
+    cut_at_last_write();
+    writes = seen;
+    dir_.WriteFile("MEMCON.DAT", chains);
+    seen = 0;
+    EXPECT_THROW(cut_at_last_write(), PowerCut);
+    ASSERT_EQ(dir_.ReadFile("MEMCON.DAT"), "CLOSED01");
+    const int64_t journal = static_cast<int64_t>(fs::file_size(dir_.path() / kJournalFile));
+    EXPECT_EQ(journal < 500, c.Named) << journal;
+    if (c.Named) {
+      // A copy changed since: refused, nothing written.
+      dir_.WriteFile("KEPT/MEMCON.DAT", last_differs);
+      EXPECT_THROW(RollBackInterruptedUnit(dir_.path() / kJournalFile), RunTimeError);
+      EXPECT_EQ(dir_.ReadFile("MEMCON.DAT"), "CLOSED01");
+      dir_.WriteFile("KEPT/MEMCON.DAT", c.Copy);
+    }
+    EXPECT_TRUE(RollBackInterruptedUnit(dir_.path() / kJournalFile).has_value());
+    EXPECT_TRUE(Contents(dir_.path()) == before);
+  }
+}
+
 TEST_F(UnitOfWorkTest, AFullDiskDuringTheCommitPutsEveryFileBackAndGivesError61) {
   const std::map<std::string, std::string> before = Contents(dir_.path());
   int seen = 0;

@@ -147,18 +147,25 @@ std::vector<KeptFile> ClosedYearFiles(const FileSet& set, const std::string& yea
           {GivingHistoryName(set, year), KeptFile::Place::kData}};
 }
 
+// A file of the closing copied into closed-years/YEAR: its name, its copy's, and the bytes the
+// copy was written from.
+struct ClosedYearCopy {
+  std::string File;
+  std::string Copy;
+  std::string_view Bytes;
+};
+
 // The files the closing changes, `bytes` as read (ReadKept), copied into closed-years/YEAR:
-// written aside first and put in place by one rename, so a copy there is always whole. Each file
-// copied and its copy's name.
-std::vector<std::pair<std::string, std::string>> KeepClosedYear(
+// written aside first and put in place by one rename, so a copy there is always whole.
+std::vector<ClosedYearCopy> KeepClosedYear(
     FileSystem& files, const fs::path& directory, const FileSet& set, const std::string& year,
     const std::map<std::string, std::string>& bytes) {
   const std::string folder = std::string(kClosedYearsFolder) + "/" + year;
   const std::string aside = folder + ".partial";
   std::error_code ignored;
   fs::remove_all(directory / aside, ignored);
-  const std::vector<KeptFile> copied =
-      WriteCopies(files, set, aside, ClosedYearFiles(set, year), bytes);
+  const std::vector<KeptFile> kept = ClosedYearFiles(set, year);
+  const std::vector<KeptFile> copied = WriteCopies(files, set, aside, kept, bytes);
   std::vector<fs::path> written;
   for (const KeptFile& file : copied) written.push_back(files.Resolve(KeptName(aside, set, file)));
   SyncNewFiles(written, files.Resolve(aside));
@@ -169,8 +176,14 @@ std::vector<std::pair<std::string, std::string>> KeepClosedYear(
   fs::rename(directory / aside, directory / folder, failed);
   if (failed) throw fs::filesystem_error("cannot put " + folder + " in place", failed);
   SyncDirectory(directory / kClosedYearsFolder);
-  std::vector<std::pair<std::string, std::string>> copies;
-  for (const KeptFile& file : copied) copies.emplace_back(file.Installed, KeptName(folder, set, file));
+  // WriteCopies copies the files of `kept` that `bytes` holds, in their order.
+  std::vector<ClosedYearCopy> copies;
+  auto from = kept.begin();
+  for (const KeptFile& file : copied) {
+    while (!bytes.contains(from->Installed)) ++from;
+    copies.push_back({file.Installed, KeptName(folder, set, file), bytes.at(from->Installed)});
+    ++from;
+  }
   return copies;
 }
 
@@ -269,7 +282,7 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
       const auto found = bytes.find(name);
       return found == bytes.end() ? std::string_view() : std::string_view(found->second);
     };
-    const std::vector<std::pair<std::string, std::string>> copies =
+    const std::vector<ClosedYearCopy> copies =
         KeepClosedYear(files, directory, set, closing.ClosedYear, bytes);
 
     auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
@@ -289,8 +302,9 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
     const JournalHeader counters = ReadJournalHeader(*journal);
 
     UnitOfWork unit(files);
-    // The copies just made safe in closed-years hold every byte the unit's journal would keep.
-    for (const auto& [file, copy] : copies) files.KeptCopyOf(file, copy);
+    // The copies just made safe in closed-years hold every byte the unit's journal would keep,
+    // and the commit takes them from the bytes the copies were written from.
+    for (const ClosedYearCopy& copy : copies) files.KeptCopyFrom(copy.File, copy.Copy, copy.Bytes);
     auto giving =
         files.OpenRandom(GivingHistoryName(set, closing.ClosedYear), kGivingHistoryRecordLength);
     giving->Truncate(0);
