@@ -119,7 +119,7 @@ void BM_CloseYear(benchmark::State& state) {
   }
   state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_CloseYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CloseYear)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The narrower floor: each file the closing changes read whole and written whole once (as the
 // same bytes, into a .CPY beside it), made safe on the disk one after another; no history file,
@@ -138,7 +138,7 @@ void BM_ReadAndWriteItsFilesOnce(benchmark::State& state) {
   }
   state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_ReadAndWriteItsFilesOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAndWriteItsFilesOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The floor of what the closing must do with its files: every file it reads read whole once;
 // every file it writes (the files it changes, the year's history file, its copies as new files
@@ -174,7 +174,7 @@ void BM_EveryFileItReadsAndWritesOnce(benchmark::State& state) {
   }
   state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_EveryFileItReadsAndWritesOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EveryFileItReadsAndWritesOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace pews
