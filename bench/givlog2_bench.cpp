@@ -54,8 +54,11 @@ Church& SampleChurch() {
   return church;
 }
 
+// The log to a data file in the PC character set (state.range(0) 0), or in UTF-8 (1), as an
+// installation made by `pewsetup init` writes its report files.
 void BM_ContributionLogOfTheYearToAFile(benchmark::State& state) {
   Run run(SampleChurch());
+  run.Tm.machine().Utf8ReportFiles = state.range(0) == 1;
   int64_t bytes = 0;
   for (auto _ : state) {
     run.Tm.SetKeys(kLogKeys);
@@ -68,7 +71,12 @@ void BM_ContributionLogOfTheYearToAFile(benchmark::State& state) {
   state.counters["log bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_ContributionLogOfTheYearToAFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContributionLogOfTheYearToAFile)
+    ->ArgName("utf8")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor: ENV.NDX and MEMCON.DAT read whole, one read each, and the log's bytes written a
 // mebibyte at a time.

@@ -1,6 +1,7 @@
 #include "common/report_sinks.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "common/error_handler.h"
 #include "common/report_output.h"
@@ -13,6 +14,20 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // A data file is written a mebibyte at a time: a year's log or statements in a handful of writes.
 constexpr size_t kHeldBackBytes = size_t{1} << 20;
+
+// Whether `text` holds a character from 128 up: eight bytes at a time, then the rest.
+bool HoldsHighCharacters(std::string_view text) {
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) return true;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -130,8 +145,7 @@ bool DataFileSink::Took(Here at) {
   if (code_ == ReportFileCode::kUtf8) {
     // The statement's characters from 128 up become their UTF-8 forms where they stand.
     const std::string_view statement = std::string_view(held_back_).substr(taken_);
-    if (std::any_of(statement.begin(), statement.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    if (HoldsHighCharacters(statement)) {
       held_back_.replace(taken_, std::string::npos, Cp437ReportToUtf8(statement));
     }
   }
