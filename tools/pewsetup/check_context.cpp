@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -17,8 +15,6 @@ namespace pews::check {
 
 namespace {
 
-constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
-
 // The high bit of each byte of `v` that is zero, no other bit.
 uint64_t ZeroBytes(uint64_t v) {
   return ~(((v & kEach(0x7F)) + kEach(0x7F)) | v) & kEach(0x80);
@@ -30,9 +26,7 @@ uint64_t BytesBelowTen(uint64_t v) {
 }  // namespace
 
 bool PlainNumber(std::string_view record, TextField place) {
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t v;
-  std::memcpy(&v, record.data() + place.Offset + place.Width - 8, sizeof v);
+  uint64_t v = EightAt(record.data() + place.Offset + place.Width - 8);
   v >>= 8 * (8 - place.Width);  // the field in the low bytes, NUL above it
   const uint64_t field = kEach(0x80) >> (8 * (8 - place.Width));
   const uint64_t digits = BytesBelowTen(v ^ kEach('0')) & field;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -45,6 +47,38 @@ inline bool IsNumberText(std::string_view text, bool sign = true);
 // IsNumberText, with the number's value (FieldValue) into `value` when it is one.
 inline bool ReadNumberText(std::string_view text, int64_t& value, bool sign = true);
 inline bool IsDigits(std::string_view text);
+
+// Eight bytes at a time, for the passes over many records: the eight bytes at `p` as one number,
+// the first in the lowest byte.
+inline uint64_t EightAt(const char* p) {
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
+// Not 0 when a byte of `v` is not a digit: a digit's high half is 3 before and after adding 6.
+inline uint64_t NotDigits(uint64_t v) {
+  return ((v & kEach(0xF0)) ^ kEach(0x30)) | (((v + kEach(0x06)) & kEach(0xF0)) ^ kEach(0x30));
+}
+// The value of eight digits (NotDigits 0).
+inline int64_t EightDigitsValue(uint64_t v) {
+  v -= kEach('0');
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+  v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFu;
+  return static_cast<int64_t>(v);
+}
+// The value of the field at `place` of `record` when it is all digits (IsDigits), else -1.
+// REQUIRES: 1 <= place.Width <= 8 and `record` at least 8 bytes long.
+inline int64_t DigitsValue(std::string_view record, TextField place) {
+  const size_t low = 8 - place.Width;  // the bytes below the field, made "0"
+  const size_t at = std::min(place.Offset, record.size() - 8);
+  // The field in the high bytes.
+  const uint64_t v = (EightAt(record.data() + at) >> (8 * (place.Offset - at))) << (8 * low) |
+                     (kEach('0') >> (8 * place.Width));
+  return NotDigits(v) == 0 ? EightDigitsValue(v) : -1;
+}
 
 // Whether the field at `place` of `record` is blanks, digits, blanks: then IsNumberText holds,
 // with a sign or without. False says only: look closer. Eight bytes at a time, for a pass over

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -29,34 +27,6 @@ struct SlotText {
         Amount(kSlotFields[2].Place().In(Raw)),
         Date(kSlotFields[3].Place().In(Raw)) {}
 };
-
-// The value of `n` digits at `p`.
-int64_t DigitsAt(const char* p, int n) {
-  int64_t value = 0;
-  for (int i = 0; i < n; ++i) value = value * 10 + (p[i] - '0');
-  return value;
-}
-
-// Eight bytes at `p`, the first in the lowest byte.
-static_assert(std::endian::native == std::endian::little);
-uint64_t EightAt(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-constexpr uint64_t kEach(uint8_t byte) { return 0x0101010101010101u * byte; }
-// Not 0 when a byte of `v` is not a digit: a digit's high half is 3 before and after adding 6.
-uint64_t NotDigits(uint64_t v) {
-  return ((v & kEach(0xF0)) ^ kEach(0x30)) | (((v + kEach(0x06)) & kEach(0xF0)) ^ kEach(0x30));
-}
-// The value of eight digits.
-int64_t EightDigitsValue(uint64_t v) {
-  v -= kEach('0');
-  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
-  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
-  v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFu;
-  return static_cast<int64_t>(v);
-}
 
 // A block as the filing writes it, whose fields hold nothing to name: each slot in use 21 digits
 // (a transaction above 0, an account code above 0, a date MMDDYY), blank slots after the first
@@ -98,10 +68,9 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
       return false;
     }
   }
-  // The next-block field: the last five of the eight bytes before the end of the record.
-  const uint64_t next = EightAt(p - 3);
-  if (NotDigits((next & ~uint64_t{0xFFFFFF}) | 0x303030) != 0) return false;
-  f.Next = static_cast<int>(DigitsAt(p, 5));
+  const int64_t next = DigitsValue(raw, {kSlotsPerBlock * kSlotLength, 5});
+  if (next < 0) return false;
+  f.Next = static_cast<int>(next);
   return true;
 }
 

@@ -1,6 +1,5 @@
 // The member group of the installation check: MAS.NDX with the member file in use, and NAM.NDX.
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -208,16 +207,15 @@ void CheckMemberIndex(CheckContext& c) {
     const std::string_view main = file->Record(r);
     const std::string_view number = kNumber[full].In(main);
     int64_t value = 0;
-    if (!ReadNumberText(number, value, false) || value != k) {
+    if (DigitsValue(main, kNumber[full]) != k &&
+        (!ReadNumberText(number, value, false) || value != k)) {
       c.Problem(file->Name, r,
                 "carries member number " + QuotedField(number) + ", MAS.NDX " +
                     "gives it to member " + std::to_string(k));
     }
     const std::string_view envelope = kEnvelope[full].In(main);
-    if (IsDigits(envelope)) {
-      found.Envelopes[static_cast<size_t>(k)] =
-          (envelope[0] - '0') * 1000 + (envelope[1] - '0') * 100 + (envelope[2] - '0') * 10 +
-          (envelope[3] - '0');
+    if (const int64_t digits = DigitsValue(main, kEnvelope[full]); digits >= 0) {
+      found.Envelopes[static_cast<size_t>(k)] = static_cast<int>(digits);
     } else {
       found.Envelopes[static_cast<size_t>(k)] = static_cast<int>(FieldValue(envelope));
       if (!IsBlank(envelope)) {
@@ -259,12 +257,7 @@ void CheckMemberIndex(CheckContext& c) {
 
 // The first seven bytes at `p` as one number that orders as they do, byte by byte by character
 // code (the name key of a NAM.NDX entry, whose record has two bytes more).
-uint64_t KeyOrder(const char* p) {
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_bswap64(v) & ~uint64_t{0xFF};
-}
+uint64_t KeyOrder(const char* p) { return __builtin_bswap64(EightAt(p)) & ~uint64_t{0xFF}; }
 
 // NAM.NDX: key order, one entry per present member, each with its name's key.
 void CheckNames(CheckContext& c) {
