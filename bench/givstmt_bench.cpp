@@ -1,7 +1,7 @@
 // GIVSTMT: the statements of every envelope of the sample church of 16,000 members
 // (`pewsetup demo --members 16000`) to a data file, against reading the member, index,
 // contribution and account files whole, once, and writing the same bytes a mebibyte at a time
-// (run the statements first: the floor writes their bytes).
+// (run the statements first: the floor writes the bytes of the PC character set's run).
 
 #include <benchmark/benchmark.h>
 
@@ -47,12 +47,15 @@ std::string& StatementBytes() {
   return bytes;
 }
 
+// The statements to a data file in the PC character set (state.range(0) 0), or in UTF-8 (1), as an
+// installation made by `pewsetup init` writes its report files.
 void BM_GivstmtStatementsOfEveryEnvelopeToAFile(benchmark::State& state) {
   Church& church = SampleChurch();
   TestMachine tm;
-  std::filesystem::copy(church.Dir.path(), tm.dir(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  tm.machine().Utf8ReportFiles = state.range(0) == 1;
+  std::filesystem::copy(
+      church.Dir.path(), tm.dir(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   CommonBlock common = InstalledBlock(tm);
   for (auto _ : state) {
     tm.SetKeys(kKeys);
@@ -62,20 +65,26 @@ void BM_GivstmtStatementsOfEveryEnvelopeToAFile(benchmark::State& state) {
       break;
     }
   }
-  StatementBytes() = tm.temp().ReadFile(common.DataPath + "STMT.TXT");
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(StatementBytes().size()));
+  const std::string bytes = tm.temp().ReadFile(common.DataPath + "STMT.TXT");
+  if (state.range(0) == 0) StatementBytes() = bytes;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   state.counters["envelopes"] = common.EnvelopeIndexCount;
 }
-BENCHMARK(BM_GivstmtStatementsOfEveryEnvelopeToAFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GivstmtStatementsOfEveryEnvelopeToAFile)
+    ->ArgName("utf8")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor: ENV.NDX, MAS.NDX, the member file, MEMCON.DAT and ACCOUNTS.DAT read whole, one read
 // each, and the statements' bytes written a mebibyte at a time.
 void BM_ReadTheFilesOnceAndWriteTheSameBytes(benchmark::State& state) {
   Church& church = SampleChurch();
   TestMachine tm;
-  std::filesystem::copy(church.Dir.path(), tm.dir(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      church.Dir.path(), tm.dir(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   const CommonBlock common = InstalledBlock(tm);
   const FileSet set = FileSetOf(common);
   const std::string& bytes = StatementBytes();

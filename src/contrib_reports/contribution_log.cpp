@@ -95,16 +95,10 @@ std::string YearDigits(const CommonBlock& common) {
 }
 
 void ShowRangeQuestions(Machine& m, const Givlog2Run& run) {
-  TextScreen& screen = m.Screen;
   for (const RangeRow& range : kRanges) {
-    screen.Color(run.Colour(kRoleText), run.Colour(kRoleBackground));
-    screen.Locate(range.Row, kPromptColumn);
-    screen.Print(range.Question);
-    screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-    screen.Locate(range.Row, range.FromColumn);
-    screen.Print(Template(range));
-    screen.Locate(range.Row, range.ThruColumn);
-    screen.Print(Template(range));
+    PrintAt(m, run.Common, kSchemeWindow, range.Row, kPromptColumn, range.Question);
+    PrintAt(m, run.Common, kSchemeWindow, range.Row, range.FromColumn, Template(range), kRoleInput);
+    PrintAt(m, run.Common, kSchemeWindow, range.Row, range.ThruColumn, Template(range), kRoleInput);
   }
 }
 
@@ -124,23 +118,16 @@ std::optional<std::string> AskRangeEnd(Machine& m, const Givlog2Run& run, const 
   d.Default = std::string(thru ? range.ThruDefault : range.FromDefault);
   d.Refusal = RefusedKey::kBell;  // row 21, the message row, lies inside the window
   d.Scheme = kSchemeWindow;
-  TextScreen& screen = m.Screen;
-  screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  screen.Locate(d.Row, d.Column);
-  screen.Print(Template(range));
+  PrintAt(m, run.Common, kSchemeWindow, d.Row, d.Column, Template(range), kRoleInput);
   EnterField(m, run.Common, d, field);
   if (field.Abandoned() || field.SteppedBack()) return std::nullopt;
   std::string value = field.FieldBuffer;
   if (value.size() < static_cast<size_t>(range.Width)) {
     value.insert(0, static_cast<size_t>(range.Width) - value.size(), '0');
   }
-  screen.Color(run.Colour(kRoleInput), run.Colour(kRoleBackground));
-  screen.Locate(d.Row, d.Column);
-  if (range.Kind == FieldKind::kDate) {
-    screen.Print(value.substr(0, 2) + "/" + value.substr(2, 2) + "/" + YearDigits(run.Common));
-  } else {
-    screen.Print(value);
-  }
+  PrintAt(m, run.Common, kSchemeWindow, d.Row, d.Column,
+          range.Kind == FieldKind::kDate ? SlashedDate(value + YearDigits(run.Common)) : value,
+          kRoleInput);
   return value;
 }
 
@@ -375,9 +362,7 @@ class LogReport {
   bool Summary() {
     if (!out_.NewPageUnlessRoom(kSummaryLines)) return false;
     const std::string year = YearDigits(run_.Common);
-    auto date = [&year](const std::string& mmdd) {
-      return mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2) + "/" + year;
-    };
+    auto date = [&year](const std::string& mmdd) { return SlashedDate(mmdd + year); };
     out_.EmptyLine();
     out_.Tab(kTotalColumn).Text(" TOTAL: ").Cents("$$######,.## ", total_).Line();
     out_.EmptyLine();

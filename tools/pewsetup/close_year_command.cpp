@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <map>
 #include <ostream>
@@ -282,17 +283,22 @@ std::optional<YearClosing> CloseContributionYear(FileSystem& files, const fs::pa
       const auto found = bytes.find(name);
       return found == bytes.end() ? std::string_view() : std::string_view(found->second);
     };
-    const std::vector<ClosedYearCopy> copies =
-        KeepClosedYear(files, directory, set, closing.ClosedYear, bytes);
-
     auto sysfl = files.OpenRandom(set.System(kSysflDat), kSysflRecordLength);
     std::vector<std::string> pledge_records;
     for (int k = 0; k < 3; ++k) pledge_records.push_back(sysfl->Get(kSysflPledgeAccount1 + k));
     sysfl.reset();
+    const std::vector<int> pledge_codes = PledgeAccountCodes(pledge_records);
     const std::string_view this_year = read(set.System(kEnvNdx));
     const std::string_view next_year = read(set.System(kEnvnyNdx));
-    const GivingHistory history = SumGivingHistory(this_year, read(set.Data(kMemconDat)),
-                                                   PledgeAccountCodes(pledge_records));
+    const std::string_view chains = read(set.Data(kMemconDat));
+    // The history is summed from the bytes while the copies are written and wait for the disk:
+    // it only reads them, and nothing writes them.
+    std::future<GivingHistory> summed = std::async(std::launch::async, [&] {
+      return SumGivingHistory(this_year, chains, pledge_codes);
+    });
+    const std::vector<ClosedYearCopy> copies =
+        KeepClosedYear(files, directory, set, closing.ClosedYear, bytes);
+    const GivingHistory history = summed.get();
     closing.Members = history.Header.MemberCount;
     auto env = files.OpenRandom(set.System(kEnvNdx), kEnvNdxRecordLength);
     auto envny = files.OpenRandom(set.System(kEnvnyNdx), kEnvNdxRecordLength);
