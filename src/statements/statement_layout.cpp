@@ -31,12 +31,6 @@ void Centred(ReportChannel& out, std::string_view text) {
   out.Tab(CentreColumn(text)).Text(text).Line();
 }
 
-std::string TodayPrinted(const StatementSettings& s) {
-  const std::string& d = s.TodayDate;
-  if (d.size() < 6) return d;
-  return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
-}
-
 bool DueColumn(char frequency) { return frequency == 'W' || frequency == 'M' || frequency == 'Q'; }
 
 // A = 1 for an annual pledge (no due column: the columns after it move 12 to the left);
@@ -179,7 +173,7 @@ int64_t AmountDue(const Printing& p, int k) {
   const int64_t pledge = p.Pledges.Pledge[static_cast<size_t>(k)];
   const int months = s.Period == 'M'   ? FiscalMonths(s, s.PeriodMonth)
                      : s.Period == 'Q' ? s.Quarter * 3
-                                       : FiscalMonths(s, s.TodayMonth);
+                                       : FiscalMonths(s, s.TodayMonth());
   switch (p.Statement.Frequency()) {
     case 'M':
       return pledge * months;
@@ -315,7 +309,7 @@ StatementForms::StatementForms(const StatementSettings& settings)
     : Settings(settings),
       Head([&](ReportChannel& out) {
         const StatementSettings& s = settings;
-        out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(TodayPrinted(s));
+        out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(SlashedDate(s.TodayDate));
         out.Line();
         for (const std::string& line : s.ChurchAddress) Centred(out, line);
         out.Text(std::string(8, '\n')).Line();

@@ -44,11 +44,15 @@ int StatementSettings::FullYear(int two_digit_year) const {
   return ContribCentury + two_digit_year + (two_digit_year < ContribYear ? 100 : 0);
 }
 
+int StatementSettings::TodayMonth() const {
+  return std::max(1, std::min(12, TwoDigits(TodayDate, 0)));
+}
+
+int StatementSettings::TodayDay() const { return std::max(1, TwoDigits(TodayDate, 2)); }
+
 void ReadStartUpValues(Machine& m, const CommonBlock& common, StatementSettings& settings) {
   const StartUp start = StartProgramFrame(m, common, common.DataPath + kChurchDat);
   settings.TodayDate = common.TodayDate;
-  settings.TodayMonth = std::max(1, std::min(12, TwoDigits(common.TodayDate, 0)));
-  settings.TodayDay = std::max(1, TwoDigits(common.TodayDate, 2));
   settings.ChurchName = start.ChurchName;
   settings.ChurchAddress = ReadChurchAddress(m, common.DataPath + kChurchDat);
   settings.HidePledgeRows =
@@ -100,8 +104,8 @@ void DeriveSelection(StatementSettings& s) {
       break;
   }
   if (s.Period == 'D') {
-    s.PeriodEndMonth = s.TodayMonth;
-    s.PeriodEndDay = s.TodayDay;
+    s.PeriodEndMonth = s.TodayMonth();
+    s.PeriodEndDay = s.TodayDay();
   } else {
     s.PeriodEndMonth = s.PeriodEnd.Month;
     s.PeriodEndDay = s.DaysIn(s.PeriodEnd.Month);

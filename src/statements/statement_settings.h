@@ -31,9 +31,7 @@ YearMonth Normalised(int year, int month);
 
 struct StatementSettings {
   // Start-up.
-  std::string TodayDate;  // MMDDYY
-  int TodayMonth = 1;
-  int TodayDay = 1;
+  std::string TodayDate;  // MMDDYY, as the COMMON block holds it
   std::string ChurchName;
   std::array<std::string, 2> ChurchAddress;
   bool HidePledgeRows = false;            // SYSFL.DAT record 20, first character "Y"
@@ -76,6 +74,9 @@ struct StatementSettings {
   std::string MonthName(int month) const;
   // The four digits of a two-digit year of the fiscal year (which may run into the next century).
   int FullYear(int two_digit_year) const;
+  // Today's month (1..12) and day (1 at the least) of TodayDate.
+  int TodayMonth() const;
+  int TodayDay() const;
 };
 
 // Reads the start-up values: today from TodayDate, the church's name and address lines from

@@ -117,8 +117,6 @@ class GivstmtTest : public ::testing::Test {
                                              const std::string& switches, bool hide = false) {
     givstmt::StatementSettings s;
     s.TodayDate = "122226";
-    s.TodayMonth = 12;
-    s.TodayDay = 22;
     s.ChurchName = "FIRST CHURCH";
     s.StatementSwitches = switches;
     s.HidePledgeRows = hide;

@@ -34,8 +34,6 @@ TEST(GivstmtSettings, PeriodTitleAndEndDateFromTheOptions) {
     SCOPED_TRACE(std::string(c.Options) + " from month " + std::to_string(c.Fiscal));
     StatementSettings s;
     s.TodayDate = "122226";
-    s.TodayMonth = 12;
-    s.TodayDay = 22;
     s.FiscalStartMonth = c.Fiscal;
     s.ContribYear = 26;
     s.DaysPerMonth = "312831303130313130313031";
