@@ -74,7 +74,8 @@ std::vector<CheckProblem> CheckContext::TakeProblems() {
     const auto& [first, mode] = open_to_others_.front();
     std::string message = "readable by every user of this computer (mode " + mode + ")";
     if (const size_t more = open_to_others_.size() - 1; more > 0) {
-      message += ", and " + std::to_string(more) + (more == 1 ? " other data file" : " other data files");
+      message +=
+          ", and " + std::to_string(more) + (more == 1 ? " other data file" : " other data files");
     }
     Warning(first, 0, message + "; chmod -R o-rwx the installation to keep them to the office");
     open_to_others_.clear();

@@ -64,7 +64,8 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   f.Used = i;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
     f.Transaction[i] = 0;
-    if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) | (EightAt(p + 13) ^ kEach(' '))) {
+    if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) |
+        (EightAt(p + 13) ^ kEach(' '))) {
       return false;
     }
   }
@@ -100,7 +101,8 @@ int CheckCleanBlock(CheckContext& c, const FileBytes& f, int r, const BlockFigur
     if (t < last_transaction) {
       c.Problem(f.Name, r,
                 "slot " + std::to_string(i + 1) + ": transaction " + std::to_string(t) +
-                    " after transaction " + std::to_string(last_transaction) + " on the same chain");
+                    " after transaction " + std::to_string(last_transaction) +
+                    " on the same chain");
     }
     last_transaction = std::max(last_transaction, t);
     highest = std::max(highest, t);

@@ -102,7 +102,8 @@ std::optional<FileBytes> CheckEnvelopeIndex(CheckContext& c) {
     led_to[static_cast<size_t>(member)] = 1;
   }
   for (int k = 1; k <= n; ++k) {
-    if (members.Has(k) && members.Envelopes[static_cast<size_t>(k)] > 0 && !led_to[static_cast<size_t>(k)]) {
+    if (members.Has(k) && members.Envelopes[static_cast<size_t>(k)] > 0 &&
+        !led_to[static_cast<size_t>(k)]) {
       c.Problem(members.File.Name, members.Records[static_cast<size_t>(k)],
                 "member " + std::to_string(k) + " carries envelope " +
                     std::string(members.EnvelopeNumber(k)) +
