@@ -13,29 +13,6 @@
 
 namespace pews::check {
 
-namespace {
-
-// The high bit of each byte of `v` that is zero, no other bit.
-uint64_t ZeroBytes(uint64_t v) {
-  return ~(((v & kEach(0x7F)) + kEach(0x7F)) | v) & kEach(0x80);
-}
-// The high bit of each byte of `v` below 10, no other bit.
-uint64_t BytesBelowTen(uint64_t v) {
-  return ~(((v & kEach(0x7F)) + kEach(0x80 - 10)) | v) & kEach(0x80);
-}
-}  // namespace
-
-bool PlainNumber(std::string_view record, TextField place) {
-  uint64_t v = EightAt(record.data() + place.Offset + place.Width - 8);
-  v >>= 8 * (8 - place.Width);  // the field in the low bytes, NUL above it
-  const uint64_t field = kEach(0x80) >> (8 * (8 - place.Width));
-  const uint64_t digits = BytesBelowTen(v ^ kEach('0')) & field;
-  if ((digits | (ZeroBytes(v ^ kEach(' ')) & field)) != field) return false;
-  if (digits == 0) return true;
-  const uint64_t run = ((digits >> 7) * 0xFF) >> __builtin_ctzll(digits);
-  return (run & (run + 1)) == 0;  // one run of digits
-}
-
 bool IsDate(std::string_view mmddyy) {
   if (mmddyy.size() != 6 || !IsDigits(mmddyy)) return false;
   const int month = (mmddyy[0] - '0') * 10 + (mmddyy[1] - '0');
@@ -97,7 +74,8 @@ std::vector<CheckProblem> CheckContext::TakeProblems() {
     const auto& [first, mode] = open_to_others_.front();
     std::string message = "readable by every user of this computer (mode " + mode + ")";
     if (const size_t more = open_to_others_.size() - 1; more > 0) {
-      message += ", and " + std::to_string(more) + (more == 1 ? " other data file" : " other data files");
+      message +=
+          ", and " + std::to_string(more) + (more == 1 ? " other data file" : " other data files");
     }
     Warning(first, 0, message + "; chmod -R o-rwx the installation to keep them to the office");
     open_to_others_.clear();

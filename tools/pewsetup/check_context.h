@@ -84,7 +84,23 @@ inline int64_t DigitsValue(std::string_view record, TextField place) {
 // with a sign or without. False says only: look closer. Eight bytes at a time, for a pass over
 // many records that finds most of their fields sound. REQUIRES: 1 <= place.Width <= 8 and
 // place.Offset + place.Width >= 8 (the eight bytes that end with the field lie in `record`).
-bool PlainNumber(std::string_view record, TextField place);
+inline bool PlainNumber(std::string_view record, TextField place) {
+  // The high bit of each byte that is zero, of each byte below 10.
+  auto zero_bytes = [](uint64_t v) {
+    return ~(((v & kEach(0x7F)) + kEach(0x7F)) | v) & kEach(0x80);
+  };
+  auto below_ten = [](uint64_t v) {
+    return ~(((v & kEach(0x7F)) + kEach(0x80 - 10)) | v) & kEach(0x80);
+  };
+  uint64_t v = EightAt(record.data() + place.Offset + place.Width - 8);
+  v >>= 8 * (8 - place.Width);  // the field in the low bytes, NUL above it
+  const uint64_t field = kEach(0x80) >> (8 * (8 - place.Width));
+  const uint64_t digits = below_ten(v ^ kEach('0')) & field;
+  if ((digits | (zero_bytes(v ^ kEach(' ')) & field)) != field) return false;
+  if (digits == 0) return true;
+  const uint64_t run = ((digits >> 7) * 0xFF) >> __builtin_ctzll(digits);
+  return (run & (run + 1)) == 0;  // one run of digits
+}
 // A frequency of a pledge: A, Q, M, W, or blank for none.
 inline bool IsFrequency(std::string_view f) {
   return f.size() == 1 && (f[0] == 'A' || f[0] == 'Q' || f[0] == 'M' || f[0] == 'W' || f[0] == ' ');
@@ -119,7 +135,8 @@ inline bool ReadNumberText(std::string_view text, int64_t& value, bool sign) {
   const size_t count = i - digits;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i != text.size()) return false;
-  value = count > 18 ? FieldValue(text) : negative ? -v : v;  // past 18 digits as FieldValue caps it
+  // Past 18 digits as FieldValue caps it.
+  value = count > 18 ? FieldValue(text) : (negative ? -v : v);
   return true;
 }
 
@@ -158,12 +175,15 @@ struct MemberFindings {
   bool Has(int k) const { return Records[static_cast<size_t>(k)] != 0; }
   // Fields of member `k`'s (first) record as they stand. REQUIRES: Has(k).
   std::string_view EnvelopeNumber(int k) const {
-    return (Full ? kMasflEnvelope : kMasconEnvelope).In(File.Record(Records[static_cast<size_t>(k)]));
+    return (Full ? kMasflEnvelope : kMasconEnvelope)
+        .In(File.Record(Records[static_cast<size_t>(k)]));
   }
 
  private:
-  static constexpr TextField kMasconEnvelope = PlaceOf(kMasconFields, &MemberRecord::EnvelopeNumber);
-  static constexpr TextField kMasflEnvelope = PlaceOf(kMasflMainFields, &MemberRecord::EnvelopeNumber);
+  static constexpr TextField kMasconEnvelope =
+      PlaceOf(kMasconFields, &MemberRecord::EnvelopeNumber);
+  static constexpr TextField kMasflEnvelope =
+      PlaceOf(kMasflMainFields, &MemberRecord::EnvelopeNumber);
 };
 
 // Found by the envelope group: the contribution chains to walk, in ENV.NDX order.
@@ -195,7 +215,8 @@ class TransactionTable {
   // says whether it was new.
   FiledTransaction& Look(int t, int envelope, bool& added) {
     if (table_.empty()) table_.resize(static_cast<size_t>(kHighest - kLowest + 1));  // zeros
-    FiledTransaction& filed = table_[static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest)];
+    FiledTransaction& filed =
+        table_[static_cast<size_t>(std::clamp(t, kLowest, kHighest) - kLowest)];
     added = filed.Envelope == 0;
     if (added) filed.Envelope = static_cast<int16_t>(envelope);
     return filed;

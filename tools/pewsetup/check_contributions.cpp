@@ -64,7 +64,8 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
   f.Used = i;
   for (; i < kSlotsPerBlock; ++i, p += kSlotLength) {
     f.Transaction[i] = 0;
-    if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) | (EightAt(p + 13) ^ kEach(' '))) {
+    if ((EightAt(p) ^ kEach(' ')) | (EightAt(p + 8) ^ kEach(' ')) |
+        (EightAt(p + 13) ^ kEach(' '))) {
       return false;
     }
   }
@@ -76,9 +77,10 @@ bool ReadCleanBlock(std::string_view raw, BlockFigures& f) {
 
 // What can still be named in a block that ReadCleanBlock read: each transaction after the one
 // before it on the chain, each code in the chart. As CheckBlock.
-int CheckCleanBlock(CheckContext& c, const FileBytes& f, int r, const BlockFigures& block,
-                    int last_transaction, int& highest) {
-  // Mostly there is nothing to name: one quick pass says so.
+// Mostly there is nothing to name in such a block: one quick pass says so, and then raises
+// `last_transaction` and `highest` as CheckCleanBlock does.
+bool NothingToName(const CheckContext& c, const BlockFigures& block, int& last_transaction,
+                   int& highest) {
   bool sound = true;
   int last = last_transaction;
   for (int i = 0; i < block.Used; ++i) {
@@ -86,16 +88,21 @@ int CheckCleanBlock(CheckContext& c, const FileBytes& f, int r, const BlockFigur
     sound &= t >= last && (!c.Chart.Walked || c.Chart.ContributionAccount(block.Code[i]));
     last = std::max(last, t);
   }
-  if (sound) {
-    highest = std::max(highest, last);
-    return last;
-  }
+  if (!sound) return false;
+  last_transaction = last;
+  highest = std::max(highest, last);
+  return true;
+}
+
+int CheckCleanBlock(CheckContext& c, const FileBytes& f, int r, const BlockFigures& block,
+                    int last_transaction, int& highest) {
   for (int i = 0; i < block.Used; ++i) {
     const int t = block.Transaction[static_cast<size_t>(i)];
     if (t < last_transaction) {
       c.Problem(f.Name, r,
                 "slot " + std::to_string(i + 1) + ": transaction " + std::to_string(t) +
-                    " after transaction " + std::to_string(last_transaction) + " on the same chain");
+                    " after transaction " + std::to_string(last_transaction) +
+                    " on the same chain");
     }
     last_transaction = std::max(last_transaction, t);
     highest = std::max(highest, t);
@@ -313,8 +320,10 @@ int CheckMemcon(CheckContext& c) {
       const std::string_view raw = f->Record(at);
       const bool clean = ReadCleanBlock(raw, block);
       if (clean) {
-        last_transaction =
-            CheckCleanBlock(c, *f, at, block, last_transaction, highest_transaction);
+        if (!NothingToName(c, block, last_transaction, highest_transaction)) {
+          last_transaction =
+              CheckCleanBlock(c, *f, at, block, last_transaction, highest_transaction);
+        }
       } else {
         block = BlockFigures::Of(raw);
         last_transaction =

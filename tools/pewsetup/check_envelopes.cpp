@@ -12,14 +12,19 @@
 namespace pews::check {
 namespace {
 
-void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexView& e) {
-  // Most entries are sound: the amounts as the writers leave them, a frequency of the four.
+// Most entries hold nothing to name: the amounts as the writers leave them, a frequency of the
+// four. One quick look says so.
+bool PlainEntry(const EnvelopeIndexView& e) {
   bool plain = IsFrequency(e.Frequency());
   for (int k = 0; k < kPledgeCategories && plain; ++k) {
     plain = PlainNumber(e.Bytes, EnvelopeIndexView::Shifted(kEnvelopePledgeField, k)) &&
             PlainNumber(e.Bytes, EnvelopeIndexView::Shifted(kEnvelopePrepaidField, k));
   }
-  if (plain) return;
+  return plain;
+}
+
+// The amounts and the frequency of an entry that is not plain (PlainEntry), each named.
+void CheckEnvelopeFields(CheckContext& c, const FileBytes& f, int r, const EnvelopeIndexView& e) {
   for (int k = 0; k < kPledgeCategories; ++k) {
     c.Numeric(f, r, e.Pledge(k), "pledge");
     c.Numeric(f, r, e.Prepaid(k), "prepaid amount");
@@ -62,7 +67,7 @@ std::optional<FileBytes> CheckEnvelopeIndex(CheckContext& c) {
       previous_member = 0;
       continue;
     }
-    CheckEnvelopeFields(c, *f, r, e);
+    if (!PlainEntry(e)) CheckEnvelopeFields(c, *f, r, e);
     if (first < 0 || first == 1) {
       c.Problem(f->Name, r,
                 "first contribution block " + std::to_string(first) + " is no block record");
@@ -97,7 +102,8 @@ std::optional<FileBytes> CheckEnvelopeIndex(CheckContext& c) {
     led_to[static_cast<size_t>(member)] = 1;
   }
   for (int k = 1; k <= n; ++k) {
-    if (members.Has(k) && members.Envelopes[static_cast<size_t>(k)] > 0 && !led_to[static_cast<size_t>(k)]) {
+    if (members.Has(k) && members.Envelopes[static_cast<size_t>(k)] > 0 &&
+        !led_to[static_cast<size_t>(k)]) {
       c.Problem(members.File.Name, members.Records[static_cast<size_t>(k)],
                 "member " + std::to_string(k) + " carries envelope " +
                     std::string(members.EnvelopeNumber(k)) +
@@ -131,7 +137,7 @@ void CheckNextYear(CheckContext& c, const std::optional<FileBytes>& envelopes) {
                     ", but ENV.NDX has envelope " + std::to_string(now.EnvelopeNumber()) +
                     " of member " + std::to_string(now.MemberNumber()));
     }
-    if (envelope != kFreeEnvelope) CheckEnvelopeFields(c, *f, r, e);
+    if (envelope != kFreeEnvelope && !PlainEntry(e)) CheckEnvelopeFields(c, *f, r, e);
   }
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 // Where MASFL.DAT's fields stand in the member's first (main) or second record.
 template <size_t N>
-constexpr TextField In(const RecordField<MemberRecord> (&fields)[N], std::string MemberRecord::*member) {
+constexpr TextField In(const RecordField<MemberRecord> (&fields)[N],
+                       std::string MemberRecord::*member) {
   return PlaceOf(fields, member);
 }
 constexpr TextField Main(std::string MemberRecord::*member) { return In(kMasflMainFields, member); }
@@ -126,7 +127,8 @@ void CheckAttendance(CheckContext& c) {
   std::optional<FileBytes> f = c.Load(name, kAttendRecordLength, false);
   if (!f) return;
   if (!c.Set.FullMemberFile && f->Count() > 0) {
-    c.Warning(f->Name, 0, "the contribution member file in use keeps no attendance; it is not read");
+    c.Warning(f->Name, 0,
+              "the contribution member file in use keeps no attendance; it is not read");
     return;
   }
   const int n = c.Members.Count();
@@ -143,7 +145,8 @@ void CheckAttendance(CheckContext& c) {
       c.Warning(f->Name, r, "event kind " + std::to_string(a.KindValue()) +
                                 " is not named by attendance in PEWS.INI");
     }
-    if (!IsDigits(a.Year)) c.Problem(f->Name, r, "year " + QuotedField(a.Year) + " is not four digits");
+    if (!IsDigits(a.Year))
+      c.Problem(f->Name, r, "year " + QuotedField(a.Year) + " is not four digits");
     const auto [at, fresh] = seen.emplace(a.MemberNumber + a.EventKind + a.Year, r);
     if (!fresh) {
       c.Problem(f->Name, r, "member " + std::to_string(a.MemberValue()) + ", kind " +
