@@ -128,30 +128,47 @@ void PrintPrepaidRow(Table& t) {
   ++out.LineCount;
 }
 
+// A month's row: its label, then the amounts of `cells` that are shown, 12 columns apart from
+// column 18; the total (cell kTotal) one column to the left of where the next would stand.
+template <typename Out>
+void LayOutMonthRow(Out& out, StatementForms& forms, int month, const std::array<int64_t, 5>& cells,
+                    const std::array<bool, 5>& shown) {
+  out.Tab(11).Text(forms.MonthLabels[static_cast<size_t>(month)]);
+  int column = 18;
+  for (size_t k = 0; k < kTotal; ++k) {
+    if (!shown[k]) continue;
+    out.Tab(column).Text(forms.Amount.Of(cells[k]));
+    column += 12;
+  }
+  if (shown[kTotal]) out.Tab(column - 1).Text(forms.Total.Of(cells[kTotal]));
+}
+
 void PrintMonthRow(Table& t, int month) {
   PageRoom(t);
   ReportChannel& out = t.Out;
   const Statement& st = t.Statement;
-  out.Tab(11).Text(t.Forms.MonthLabels[static_cast<size_t>(month)]);
-  int column = 18;
-  auto value = [&](size_t k, int64_t cents) {
-    t.Forms.Amount.Print(out.Tab(column), cents);
-    t.Quarter[k] += cents;
-    t.Year[k] += cents;
-    t.Used[k] = true;
-    column += 12;
-  };
-  int64_t sum = 0;
-  for (size_t k = 0; k < 4; ++k) sum += st.MonthTotals[k][static_cast<size_t>(month)];
-  for (size_t k = 0; k < 3; ++k) {
-    if (t.HasPledge[k]) value(k, st.MonthTotals[k][static_cast<size_t>(month)]);
+  std::array<int64_t, 5> cells{};
+  std::array<bool, 5> shown{};
+  int values = 0;
+  for (size_t k = 0; k <= kNonPledge; ++k) {
+    cells[k] = st.MonthTotals[k][static_cast<size_t>(month)];
+    cells[kTotal] += cells[k];
+    shown[k] = k == kNonPledge || t.HasPledge[k];
+    values += shown[k] ? 1 : 0;
   }
-  value(kNonPledge, st.MonthTotals[kNonPledge][static_cast<size_t>(month)]);
-  if (column > 40) {
-    t.Forms.Total.Print(out.Tab(column - 1), sum);
-    t.Quarter[kTotal] += sum;
-    t.Year[kTotal] += sum;
-    t.Used[kTotal] = true;
+  shown[kTotal] = values > 1;  // a total beside more than the other giving alone
+  for (size_t k = 0; k < 5; ++k) {
+    if (!shown[k]) continue;
+    t.Quarter[k] += cells[k];
+    t.Year[k] += cells[k];
+    t.Used[k] = true;
+  }
+  LineInPlace line;
+  if (out.Column() == 1) LayOutMonthRow(line, t.Forms, month, cells, shown);
+  if (out.Column() == 1 && line.Whole()) {
+    out.Text(line.Chars());
+  } else {
+    LayOutMonthRow(out, t.Forms, month, cells, shown);
   }
   out.Line();
   ++out.LineCount;

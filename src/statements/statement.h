@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ struct StatementEntry {
   int64_t Cents = 0;
   std::string_view YearMonthDay() const { return std::string_view(Key.data(), 6); }
   // The date as MM/DD/YY.
-  std::string PrintedDate() const;
+  std::array<char, 8> PrintedDate() const;
 };
 
 struct Statement {
@@ -93,12 +94,78 @@ class RecurringAmounts {
  public:
   explicit RecurringAmounts(std::string_view picture) : picture_(picture) {}
   // The picture's text of `cents` onto the statement in hand of `out`, as out.Cents gives it.
-  ReportChannel& Print(ReportChannel& out, int64_t cents);
+  ReportChannel& Print(ReportChannel& out, int64_t cents) { return out.Text(Of(cents)); }
+  // The picture's text of `cents`; valid until the next call.
+  std::string_view Of(int64_t cents);
 
  private:
   static constexpr size_t kKeptTexts = 4096;
   NumberPicture picture_;
   std::unordered_map<int64_t, std::string> texts_;
+  std::string made_;  // the text of an amount past the kept ones
+};
+
+// A line put together in place with the channel's print positions, then sent through the channel
+// as one text: the same statement as building it item by item there. It starts at column 1 and
+// holds up to kWidth characters. Where an item stands at a column the line has passed (the
+// channel would go to the next line first) or past kWidth, the line is not Whole() and is to be
+// built through the channel instead.
+class LineInPlace {
+ public:
+  static constexpr int kWidth = 160;
+  LineInPlace() { chars_.fill(' '); }
+  // The blanks up to `column` stand there already.
+  LineInPlace& Tab(int column) {
+    if (column < column_ || column > kWidth + 1) {
+      whole_ = false;
+    } else {
+      column_ = column;
+    }
+    return *this;
+  }
+  LineInPlace& Text(std::string_view text) {
+    const size_t n = text.size();
+    if (n > static_cast<size_t>(kWidth + 1 - column_)) {
+      whole_ = false;
+      return *this;
+    }
+    char* at = chars_.data() + column_ - 1;
+    if (n >= 8 && n <= 16) {  // two fixed copies, overlapping, in place of a call
+      std::memcpy(at, text.data(), 8);
+      std::memcpy(at + n - 8, text.data() + n - 8, 8);
+    } else {
+      std::memcpy(at, text.data(), n);
+    }
+    column_ += static_cast<int>(n);
+    return *this;
+  }
+  bool Whole() const { return whole_; }
+  // Empty again, for the next line.
+  void Clear() {
+    std::memset(chars_.data(), ' ', static_cast<size_t>(column_ - 1));
+    column_ = 1;
+    whole_ = true;
+  }
+  std::string_view Chars() const { return {chars_.data(), static_cast<size_t>(column_ - 1)}; }
+
+ private:
+  std::array<char, kWidth> chars_;
+  int column_ = 1;
+  bool whole_ = true;
+};
+
+// A transaction number through the picture "#####": from 0 to 99999 its digits stand
+// right-aligned with blanks on their left ("    0" for 0), made here from the number; any other
+// number through the picture.
+class TransactionNumbers {
+ public:
+  // The text of `number`; valid until the next call.
+  std::string_view Of(int number);
+
+ private:
+  std::array<char, 5> digits_{};
+  NumberPicture picture_{"#####"};
+  std::string made_;
 };
 
 // What every statement of a run prints alike, made once before its first statement: the church's
@@ -127,7 +194,7 @@ struct StatementForms {
   RecurringAmounts Total{"$$######,.##"};  // a totals row, an account's total
   RecurringAmounts DetailAmount{"#######,.##"};
   const NumberPicture Difference{"$$#####,.##+"};  // over or under the amount due
-  const NumberPicture TransactionNumber{"#####"};
+  TransactionNumbers TransactionNumber;
 };
 
 // The statement of one envelope, through `out`: the head (a form feed before every statement

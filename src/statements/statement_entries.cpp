@@ -79,7 +79,7 @@ PledgeFigures::PledgeFigures(const EnvelopeIndexEntry& entry) {
   }
 }
 
-std::string StatementEntry::PrintedDate() const {
+std::array<char, 8> StatementEntry::PrintedDate() const {
   const char* d = Key.data();
   return {d[2], d[3], '/', d[4], d[5], '/', d[0], d[1]};
 }

@@ -90,28 +90,45 @@ void PrintHead(Printing& p, bool first) {
   PrintPageHeader(p);
 }
 
+// A detail line: the date when shown, the account, the amount, and the transaction number when
+// shown (the first line of a transaction).
+template <typename Out>
+void LayOutDetailLine(Out& out, StatementForms& forms, std::string_view name,
+                      const StatementEntry& e, bool date, bool number) {
+  if (date) {
+    const std::array<char, 8> printed = e.PrintedDate();
+    out.Tab(10).Text(std::string_view(printed.data(), printed.size()));
+  }
+  out.Tab(23).Text(name).Tab(48).Text(forms.DetailAmount.Of(e.Cents));
+  if (number) out.Tab(65).Text(forms.TransactionNumber.Of(e.Transaction));
+}
+
 void PrintDetailLines(Printing& p) {
   ReportChannel& out = p.Out;
   int previous_transaction = -1;
   std::string_view last_date;
+  LineInPlace line;
   for (const StatementEntry& e : p.Statement.EntryList) {
     const int transaction = e.Transaction;
     if (transaction != previous_transaction) p.NewGroup = true;
     previous_transaction = transaction;
     if (out.LineCount > kPageLimit) PrintPageHeader(p);
+    bool date = false;
     if (p.NewGroup) {
       // The printed date MM/DD/YY differs exactly when the key's YYMMDD does.
-      const std::string_view date = e.YearMonthDay();
-      if (date != last_date) {
-        out.Tab(10).Text(e.PrintedDate());
-        last_date = date;
-      }
+      const std::string_view ymd = e.YearMonthDay();
+      date = ymd != last_date;
+      if (date) last_date = ymd;
     }
-    p.Forms.DetailAmount.Print(out.Tab(23).Text(p.Names.Name(e.Code)).Tab(48), e.Cents);
-    if (p.NewGroup) {
-      out.Tab(65).Whole(p.Forms.TransactionNumber, transaction);
-      p.NewGroup = false;
+    const std::string& name = p.Names.Name(e.Code);
+    line.Clear();
+    if (out.Column() == 1) LayOutDetailLine(line, p.Forms, name, e, date, p.NewGroup);
+    if (out.Column() == 1 && line.Whole()) {
+      out.Text(line.Chars());
+    } else {
+      LayOutDetailLine(out, p.Forms, name, e, date, p.NewGroup);
     }
+    p.NewGroup = false;
     out.Line();
     ++out.LineCount;
   }
@@ -309,7 +326,10 @@ StatementForms::StatementForms(const StatementSettings& settings)
     : Settings(settings),
       Head([&](ReportChannel& out) {
         const StatementSettings& s = settings;
-        out.Tab(CentreColumn(s.ChurchName)).Text(s.ChurchName).Tab(70).Text(SlashedDate(s.TodayDate));
+        out.Tab(CentreColumn(s.ChurchName))
+            .Text(s.ChurchName)
+            .Tab(70)
+            .Text(SlashedDate(s.TodayDate));
         out.Line();
         for (const std::string& line : s.ChurchAddress) Centred(out, line);
         out.Text(std::string(8, '\n')).Line();
@@ -338,13 +358,28 @@ StatementForms::StatementForms(const StatementSettings& settings)
   }
 }
 
-ReportChannel& RecurringAmounts::Print(ReportChannel& out, int64_t cents) {
+std::string_view RecurringAmounts::Of(int64_t cents) {
   const auto kept = texts_.find(cents);
-  if (kept != texts_.end()) return out.Text(kept->second);
-  if (texts_.size() >= kKeptTexts) return out.Cents(picture_, cents);
-  std::string text;
-  picture_.AppendCents(text, cents);
-  return out.Text(texts_.emplace(cents, std::move(text)).first->second);
+  if (kept != texts_.end()) return kept->second;
+  made_.clear();
+  picture_.AppendCents(made_, cents);
+  if (texts_.size() >= kKeptTexts) return made_;
+  return texts_.emplace(cents, made_).first->second;
+}
+
+std::string_view TransactionNumbers::Of(int number) {
+  if (number < 0 || number > 99999) {
+    made_.clear();
+    picture_.AppendWhole(made_, number);
+    return made_;
+  }
+  size_t at = digits_.size();
+  do {
+    digits_[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (at != 0) digits_[--at] = ' ';
+  return std::string_view(digits_.data(), digits_.size());
 }
 
 void PrintStatement(ReportChannel& out, StatementForms& forms, ContributionAccountNames& names,

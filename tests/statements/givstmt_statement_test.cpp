@@ -140,5 +140,54 @@ TEST(GivstmtRecurringAmounts, PrintAsTheirPictureDoes) {
   EXPECT_EQ(kept_lines, picture_lines);
 }
 
+// Transaction numbers print as "#####" prints them: every five-digit number, and those outside.
+TEST(GivstmtTransactionNumbers, PrintAsTheirPictureDoes) {
+  givstmt::TransactionNumbers numbers;
+  for (int n = -120; n <= 100120; ++n) {
+    ASSERT_EQ(numbers.Of(n), FormatWhole("#####", n)) << n;
+  }
+  EXPECT_EQ(numbers.Of(2147483647), FormatWhole("#####", 2147483647));
+}
+
+// A line put together in place is the statement the channel builds from the same items; an item
+// at a column passed, or past its width, leaves it not whole.
+TEST(GivstmtLineInPlace, HoldsWhatTheChannelBuilds) {
+  struct Item {
+    int Column;
+    std::string Text;
+  };
+  struct Case {
+    std::vector<Item> Items;
+    bool Whole;
+  };
+  const std::vector<Case> cases = {
+      {{{10, "01/04/26"}, {23, "GENERAL FUND        "}, {48, "       7.00"}, {65, "    1"}}, true},
+      {{{1, "X"}, {2, "AB"}, {4, "1234567"}, {11, "123456789012345678"}}, true},
+      {{{11, "JAN:"}, {18, std::string(12, '9')}, {30, "$0.00"}}, true},
+      {{{11, "JAN:"}, {18, std::string(13, '9')}, {30, "$0.00"}}, false},  // 30 passed
+      {{{150, "12345678901"}}, true},    // to the last of its 160 columns
+      {{{150, "123456789012"}}, false},  // past them
+      {{{162, "X"}}, false},
+  };
+  for (const Case& c : cases) {
+    givstmt::LineInPlace line;
+    line.Tab(1).Text("stale text to be cleared");
+    line.Clear();
+    ReportStatements statements;
+    ReportChannel out(statements);
+    for (const Item& item : c.Items) {
+      line.Tab(item.Column).Text(item.Text);
+      out.Tab(item.Column).Text(item.Text);
+    }
+    out.Line();
+    SCOPED_TRACE(c.Items.front().Text);
+    EXPECT_EQ(line.Whole(), c.Whole);
+    if (c.Whole) {
+      ASSERT_EQ(statements.size(), 1u);
+      EXPECT_EQ(std::string(line.Chars()) + "\r\n", statements[0]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pews
