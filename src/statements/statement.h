@@ -139,9 +139,13 @@ class LineInPlace {
       return *this;
     }
     char* at = chars_.data() + column_ - 1;
-    if (n >= 8 && n <= 16) {  // two fixed copies, overlapping, in place of a call
+    // Two fixed copies, overlapping, in place of a call.
+    if (n >= 8 && n <= 16) {
       std::memcpy(at, text.data(), 8);
       std::memcpy(at + n - 8, text.data() + n - 8, 8);
+    } else if (n > 16 && n <= 32) {
+      std::memcpy(at, text.data(), 16);
+      std::memcpy(at + n - 16, text.data() + n - 16, 16);
     } else {
       std::memcpy(at, text.data(), n);
     }
