@@ -194,7 +194,7 @@ MemberFiles MemberFiles::Open(FileSystem& files, const FileSet& set) {
   return m;
 }
 
-MemberFiles MemberFiles::Images() const {
+MemberFiles MemberFiles::Images(bool name_index) const {
   MemberFiles m;
   m.FullMemberFile = FullMemberFile;
   auto image = [](const std::unique_ptr<RandomFile>& file) -> std::unique_ptr<RandomFile> {
@@ -202,7 +202,7 @@ MemberFiles MemberFiles::Images() const {
     return std::make_unique<FileImage>(*file);
   };
   m.MasNdx = image(MasNdx);
-  m.NamNdx = image(NamNdx);
+  if (name_index) m.NamNdx = image(NamNdx);
   m.MemberFile = image(MemberFile);
   return m;
 }

@@ -278,8 +278,9 @@ struct MemberFiles {
   static MemberFiles Open(FileSystem& files, const FileSet& set);
   // The same files as they stand, each read once into memory (FileImage), for a run that reads
   // the members of most envelopes and writes none. A file not opened stays so. Throws
-  // RunTimeError on a file error.
-  MemberFiles Images() const;
+  // RunTimeError on a file error. Without `name_index` NAM.NDX is left out of the images (for a
+  // run that never looks a member up by name).
+  MemberFiles Images(bool name_index = true) const;
 };
 
 // Reads MAS.NDX record `member_number`. Empty when the number is below 1 or the member is not

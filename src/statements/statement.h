@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,10 +88,11 @@ class FixedLines {
 };
 
 // A number picture for amounts that recur through a run (a weekly gift, a month's total, zero):
-// the text of each amount is made once and kept, for up to kKeptTexts amounts.
+// the text of each amount is made once and kept, for up to kKeptTexts amounts, found again by a
+// table of twice as many places (multiplied, not divided, into a place; the next free on a clash).
 class RecurringAmounts {
  public:
-  explicit RecurringAmounts(std::string_view picture) : picture_(picture) {}
+  explicit RecurringAmounts(std::string_view picture);
   // The picture's text of `cents` onto the statement in hand of `out`, as out.Cents gives it.
   ReportChannel& Print(ReportChannel& out, int64_t cents) { return out.Text(Of(cents)); }
   // The picture's text of `cents`; valid until the next call.
@@ -100,9 +100,18 @@ class RecurringAmounts {
 
  private:
   static constexpr size_t kKeptTexts = 4096;
+  static constexpr int kPlaceBits = 13;  // 2 x kKeptTexts places
+  struct Kept {
+    int64_t Cents = 0;
+    uint32_t At = kFree;  // where its text starts in texts_
+    uint32_t Length = 0;
+  };
+  static constexpr uint32_t kFree = UINT32_MAX;
   NumberPicture picture_;
-  std::unordered_map<int64_t, std::string> texts_;
-  std::string made_;  // the text of an amount past the kept ones
+  std::vector<Kept> places_;
+  size_t kept_ = 0;
+  std::string texts_;  // the kept texts one after the other
+  std::string made_;   // the text of an amount past the kept ones
 };
 
 // A line put together in place with the channel's print positions, then sent through the channel

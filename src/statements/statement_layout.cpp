@@ -358,13 +358,28 @@ StatementForms::StatementForms(const StatementSettings& settings)
   }
 }
 
+RecurringAmounts::RecurringAmounts(std::string_view picture)
+    : picture_(picture), places_(size_t{1} << kPlaceBits) {
+  texts_.reserve(kKeptTexts * 16);
+}
+
 std::string_view RecurringAmounts::Of(int64_t cents) {
-  const auto kept = texts_.find(cents);
-  if (kept != texts_.end()) return kept->second;
+  constexpr uint64_t kSpread = 0x9E3779B97F4A7C15u;
+  constexpr size_t kMask = (size_t{1} << kPlaceBits) - 1;
+  size_t place = static_cast<size_t>((static_cast<uint64_t>(cents) * kSpread) >> (64 - kPlaceBits));
+  for (;; place = (place + 1) & kMask) {
+    const Kept& kept = places_[place];
+    if (kept.At == kFree) break;
+    if (kept.Cents == cents) return std::string_view(texts_).substr(kept.At, kept.Length);
+  }
   made_.clear();
   picture_.AppendCents(made_, cents);
-  if (texts_.size() >= kKeptTexts) return made_;
-  return texts_.emplace(cents, made_).first->second;
+  if (kept_ >= kKeptTexts) return made_;
+  places_[place] = {cents, static_cast<uint32_t>(texts_.size()),
+                    static_cast<uint32_t>(made_.size())};
+  ++kept_;
+  texts_.append(made_);
+  return made_;
 }
 
 std::string_view TransactionNumbers::Of(int number) {

@@ -41,7 +41,8 @@ void PrintStatements(Machine& m, GivstmtRun& run) {
   // Every envelope's member and chain is read: each file once, not a record at a time.
   FileImage env_ndx(*f.EnvNdx);
   FileImage memcon(*f.Memcon);
-  const MemberFiles members = f.Members.Images();
+  // The members are found through MAS.NDX alone: NAM.NDX is not read.
+  const MemberFiles members = f.Members.Images(false);
   // Each statement starts a page of its own; the last one ends with a form feed.
   PrintReport(m, run.Common,
               {.Target = s.Target, .Style = StatementStyle(), .Ending = ReportEnding::kFormFeed},
