@@ -151,7 +151,8 @@ std::string PrintedTelephone(std::string_view telephone) {
   std::string t(telephone);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
   const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && t.size() == 10) return "(" + t.substr(0, 3) + ") " + t.substr(3, 3) + "-" + t.substr(6);
+  if (digits && t.size() == 10)
+    return "(" + t.substr(0, 3) + ") " + t.substr(3, 3) + "-" + t.substr(6);
   if (digits && t.size() == 7) return t.substr(0, 3) + "-" + t.substr(3);
   return t;
 }
@@ -190,7 +191,7 @@ MemberFiles MemberFiles::Open(FileSystem& files, const FileSet& set) {
   m.MasNdx = files.OpenRandom(set.System(kMasNdx), kMasNdxRecordLength);
   m.NamNdx = files.OpenRandom(set.System(kNamNdx), kNamNdxRecordLength);
   m.MemberFile = set.FullMemberFile ? files.OpenRandom(set.Data(kMasflDat), kMasflRecordLength)
-                                      : files.OpenRandom(set.Data(kMasconDat), kMasconRecordLength);
+                                    : files.OpenRandom(set.Data(kMasconDat), kMasconRecordLength);
   return m;
 }
 
@@ -215,6 +216,18 @@ std::optional<MemberIndexEntry> ReadMemberEntry(RandomFile& mas_ndx, int member_
 }
 
 MemberRecord ReadMemberRecord(const MemberFiles& files, int member_record) {
+  // A member file read whole is decoded where its image holds the record.
+  if (const auto* image = dynamic_cast<const FileImage*>(files.MemberFile.get())) {
+    const std::string_view held = image->Held(member_record);
+    if (!files.FullMemberFile) {
+      if (!held.empty()) return MemberRecord::DecodeMascon(held);
+    } else {
+      const std::string_view continuation = image->Held(member_record + 1);
+      if (!held.empty() && !continuation.empty()) {
+        return MemberRecord::DecodeMasfl(held, continuation);
+      }
+    }
+  }
   if (files.FullMemberFile) {
     std::string continuation = files.MemberFile->Get(member_record + 1);
     return MemberRecord::DecodeMasfl(files.MemberFile->Get(member_record), continuation);

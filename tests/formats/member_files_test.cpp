@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/run_time_error.h"
 #include "support/member_fixture.h"
 #include "support/memory_files.h"
 
@@ -111,8 +112,14 @@ TEST(MemberRecordTest, MasflSelectionFieldsSitAtTheirBytes) {
   continuation.replace(15, 12, Pad("0307", 12));
   continuation.replace(27, 12, Pad("11", 12));
   continuation.replace(39, 64,
-                       "03151961" "09012001" "05201975" "04021961" "06141986" "        "
-                       "11302026" "12062026");
+                       "03151961"
+                       "09012001"
+                       "05201975"
+                       "04021961"
+                       "06141986"
+                       "        "
+                       "11302026"
+                       "12062026");
   continuation.replace(111, 6, "0412  ");
   continuation.replace(117, 12, "010205      ");
   continuation.replace(129, 12, Pad("08", 12));
@@ -170,9 +177,9 @@ TEST(MemberRecordTest, MemberDates) {
     bool Date;
   };
   const Case cases[] = {
-      {"02292024", true},  {"02292100", false}, {"02292000", true}, {"02292027", false},
-      {"12311899", true},  {"13012020", false}, {"00152020", false}, {"04312020", false},
-      {"0415202", false},  {"041520  ", false}, {"        ", false}, {"04150000", false},
+      {"02292024", true}, {"02292100", false}, {"02292000", true},  {"02292027", false},
+      {"12311899", true}, {"13012020", false}, {"00152020", false}, {"04312020", false},
+      {"0415202", false}, {"041520  ", false}, {"        ", false}, {"04150000", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -327,6 +334,41 @@ TEST(MemberFilesTest, EnvelopeIsWrittenIntoTheMemberRecordAlone) {
                               before.Main.substr(set.FullMemberFile ? 154 : 143));
     WriteMemberEnvelope(members, record, 0);
     EXPECT_EQ(ReadMemberRecord(members, record).EnvelopeNumber, "0000");
+  }
+}
+
+// Members read through the files' images are the members read through the files, to past the end
+// of the member file; a record number below 1 is error 63 either way.
+TEST(MemberFilesTest, ImagesReadTheSameMembers) {
+  MemoryFiles files;
+  for (const char* options : {"00", "10"}) {
+    SCOPED_TRACE(options);
+    const FileSet set = FileSet::From("", "", options);
+    MemberFixture f(files, set);
+    f.Add({"ONE", "A", 5});
+    f.Add({"TWO", "B", 6});
+    f.Add({"THREE", "C", 7});
+    f.Write();
+    const MemberFiles members = MemberFiles::Open(files, set);
+    const MemberFiles images = members.Images(false);
+    EXPECT_EQ(images.NamNdx, nullptr);
+    auto bytes = [&set](const MemberRecord& r) {
+      return set.FullMemberFile ? r.EncodeMasflMain() + r.EncodeMasflContinuation()
+                                : r.EncodeMascon();
+    };
+    const int step = set.FullMemberFile ? 2 : 1;
+    for (int record = 1; record <= 5 * step; record += step) {
+      SCOPED_TRACE(record);
+      EXPECT_EQ(bytes(ReadMemberRecord(images, record)), bytes(ReadMemberRecord(members, record)));
+    }
+    for (const MemberFiles* m : {&members, &images}) {
+      try {
+        ReadMemberRecord(*m, 0);
+        ADD_FAILURE() << "record 0 was read";
+      } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.Number, 63);
+      }
+    }
   }
 }
 
