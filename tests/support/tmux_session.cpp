@@ -1,5 +1,7 @@
 #include "support/tmux_session.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +82,15 @@ void TmuxSession::Type(const std::string& script) {
   }
 }
 
-void TmuxSession::KillServer() { Tmux("kill-server"); }
+void TmuxSession::KillServer() {
+  // The pane's shell leads a process group of its own, which the program it runs shares.
+  const int group = std::atoi(Tmux("display -p -t " + session_ + " '#{pane_pid}'").c_str());
+  Tmux("kill-server");
+  if (group <= 1) return;
+  for (int i = 0; i < 100 && ::kill(-group, 0) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(-group, SIGKILL);
+}
 
 }  // namespace pews

@@ -33,7 +33,9 @@ class TmuxSession {
   void SendKeys(const std::string& keys);
   // Sends a key-script text ({ENTER}, {ESC}, characters) one key at a time.
   void Type(const std::string& script);
-  // Kills the server and the session with it.
+  // Kills the server and the session with it. What the session's command started and left
+  // behind (a program that outlived its terminal) gets a few seconds to end, then is killed, so
+  // that no test leaves a process running.
   void KillServer();
 
  private:
