@@ -69,8 +69,9 @@ struct Run {
   }
 };
 
-void BM_ListingInASequenceToAFile(benchmark::State& state) {
-  Run run(SampleChurch(), kSequences[state.range(0)]);
+// Runs PEWLST3 over `run` at each iteration; the bytes of the listing file it wrote, also kept as
+// a counter.
+int64_t ListToFile(benchmark::State& state, Run& run) {
   int64_t bytes = 0;
   for (auto _ : state) {
     if (RunProgram(run.Tm.machine(), run.Common, RunPewlst3) != "PEWS") {
@@ -80,6 +81,12 @@ void BM_ListingInASequenceToAFile(benchmark::State& state) {
     bytes = static_cast<int64_t>(std::filesystem::file_size(run.Tm.dir() / "LIST.TXT"));
   }
   state.counters["listing bytes"] = static_cast<double>(bytes);
+  return bytes;
+}
+
+void BM_ListingInASequenceToAFile(benchmark::State& state) {
+  Run run(SampleChurch(), kSequences[state.range(0)]);
+  const int64_t bytes = ListToFile(state, run);
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_ListingInASequenceToAFile)
@@ -100,15 +107,7 @@ void BM_FullMemberFileSelectedByAChain(benchmark::State& state) {
   run.Common.SelectionCode[4] = 23.1f;
   run.Common.SelectionValue[4] = "3" "0101" + run.Common.ContribYear.substr(2) + "1231" +
                                  run.Common.ContribYear.substr(2);
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    if (RunProgram(run.Tm.machine(), run.Common, RunPewlst3) != "PEWS") {
-      state.SkipWithError("the listing did not go back to PEWS");
-      break;
-    }
-    bytes = static_cast<int64_t>(std::filesystem::file_size(run.Tm.dir() / "LIST.TXT"));
-  }
-  state.counters["listing bytes"] = static_cast<double>(bytes);
+  ListToFile(state, run);
 }
 BENCHMARK(BM_FullMemberFileSelectedByAChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
